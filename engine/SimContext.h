@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/Process.h"
+#include "engine/RandomSource.h"
+#include "engine/SimParams.h"
+#include "log/EventLog.h"
+
+namespace vorlik {
+
+/// The ready queue; it owns its processes. Between operations its length is LiveCount.
+using ProcessQueue = std::vector<std::unique_ptr<Process>>;
+
+/// The state of the simulated system and its operations: dispatcher (Select, Deattach,
+/// Kill, INT_AdrErr), segment manager (MAlloc, MFree, LoadSegm, SwapSegm), memory accesses
+/// (MRead, MWrite, INT_SegmErr) and the run (Create, Execute, RunSimulation).
+///
+/// The application owns one instance for its whole life; its random source goes on from
+/// run to run. The operations report every event as a line of the event log; nothing in
+/// them throws but std::bad_alloc (memory exhausted) and OutputFileError (the log's file).
+/// Fields are public so that tests can set up a state and drive one operation on it.
+class SimContext {
+public:
+  SimContext() = default;
+  SimContext(const SimContext&) = delete;
+  SimContext& operator=(const SimContext&) = delete;
+
+  ProcessQueue Queue;
+  Process* Current = nullptr; ///< the process that Select took last; owns nothing
+  std::int32_t LiveCount = 0;
+  std::int32_t KillPending = 0; ///< Id of the process marked for forced removal; 0 = none
+  std::int32_t NextIndex = 0;
+  std::int32_t LastId = 0;
+  std::int32_t CurrentIndex = 0;
+  std::uint32_t Clock = 0;      ///< wraps modulo 2^32
+  std::uint32_t FreeMemory = 0; ///< KB; a subtraction below 0 wraps
+  TimeCosts Costs;
+  SimParams Params;
+  RandomSource Random;
+  /// The log of the run in progress; set by RunSimulation (or a test) before any operation.
+  EventLog* Log = nullptr;
+
+  /// Prepares a new run from Params: counters and Clock 0, FreeMemory = MemorySize, costs
+  /// recomputed. Releases processes that a run cut short (memory exhausted) left behind.
+  /// The random source goes on.
+  void Reset();
+
+  // Dispatcher.
+  /// Gives the processor to the entry at NextIndex (the last entry when NextIndex lies
+  /// beyond the end) and moves NextIndex on cyclically. Needs a non-empty queue.
+  void Select();
+  /// Takes Current off the processor; it keeps its place in the queue.
+  void Deattach();
+  /// Removes Current (at CurrentIndex) and releases it. NextIndex is not adjusted, so the
+  /// process that moves into the freed position is passed over until NextIndex wraps.
+  void Kill();
+  /// Address error of process: logs it with detail and marks it for forced removal at the
+  /// end of its turn; the caller goes on normally.
+  void INT_AdrErr(Process& process, std::string_view detail);
+
+  // Segment manager.
+  /// Creates a segment of size KB for process. atCreation: the process is being admitted
+  /// and is not in the queue; otherwise it is Current and gives up and retakes the
+  /// processor around the request. When memory is short, segments of the queued processes
+  /// are swapped out first; the segment is created even if that does not suffice.
+  void MAlloc(Process& process, std::uint32_t size, bool atCreation);
+  /// Deletes segment n of Current, or reports an invalid n through INT_AdrErr.
+  void MFree(Process& process, std::uint32_t n);
+  /// Marks segment n in memory and logs the load with suffix; ignores an n outside the table.
+  void LoadSegm(Process& process, std::uint32_t n, std::string_view suffix);
+  /// Moves segment n out to disk, returning its size to FreeMemory whatever its state;
+  /// ignores an n outside the table.
+  void SwapSegm(Process& process, std::uint32_t n);
+
+  // Memory accesses.
+  /// Reads at offset of segment n: logs it, raises INT_SegmErr for a segment on disk, or
+  /// INT_AdrErr for a missing or deleted segment or an offset beyond it.
+  void MRead(Process& process, std::uint32_t n, std::uint32_t offset);
+  /// As MRead, for a write.
+  void MWrite(Process& process, std::uint32_t n, std::uint32_t offset);
+  /// Segment fault: loads segment n, gives the processor back to process and repeats the
+  /// interrupted access at once (process.Step re-entered).
+  void INT_SegmErr(Process& process, std::uint32_t n);
+
+  // The run.
+  /// Admits a new process with its code, data and stack segments at the end of the queue.
+  void Create();
+  /// The turn of Current, just selected: steps until its quantum is used, it has run its
+  /// whole Duration or it is marked for removal; then ends the turn.
+  void Execute();
+  /// Plays out a whole run with params into log and ends by writing the log's output file
+  /// (nothing is written when the log has no file open). params must lie within the
+  /// accepted ranges (kMinProcessCount and the others).
+  void RunSimulation(const SimParams& params, EventLog& log);
+
+private:
+  /// The swap-out of MAlloc under shortage.
+  void SwapOut(std::uint32_t size);
+  /// Formats a line into the log and refreshes the display.
+  template <class F, class... Args> void Line(const F& f, const Args&... args) {
+    Log->AppendFormat(f, args...);
+    Log->Refresh();
+  }
+  /// Formats a line into the log without a refresh.
+  template <class F, class... Args> void Quiet(const F& f, const Args&... args) {
+    Log->AppendFormat(f, args...);
+  }
+};
+
+} // namespace vorlik

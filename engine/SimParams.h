@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vorlik {
+
+/// The four parameters of a run, as the user enters them.
+struct SimParams {
+  std::uint32_t ProcessCount = 5;   ///< processes created in all; a run needs 1 to 50
+  std::uint32_t MaxDuration = 500;  ///< exclusive bound of a process's Duration, ms; >= 40
+  std::uint32_t MemorySize = 100;   ///< main memory, KB; any value
+  std::uint32_t MaxSegmentSize = 16; ///< exclusive bound of segment sizes, KB; >= 8
+};
+
+/// The accepted ranges of the parameters: outside them a run divides by zero or never ends.
+inline constexpr std::uint32_t kMinProcessCount = 1;
+inline constexpr std::uint32_t kMaxProcessCount = 50;
+inline constexpr std::uint32_t kMinMaxDuration = 40;
+inline constexpr std::uint32_t kMinMaxSegmentSize = 8;
+
+/// The time slice and the cost of each operation, derived from MaxDuration.
+struct TimeCosts {
+  std::uint32_t Quantum = 0;
+  std::uint32_t CreateCost = 0;
+  std::uint32_t KillCost = 0;
+  std::uint32_t SelectCost = 0;
+  std::uint32_t DeattachCost = 0;
+  std::uint32_t LoadSegmCost = 0;
+  std::uint32_t SwapSegmCost = 0;
+  std::uint32_t SegCreateCost = 0;
+  std::uint32_t SegDeleteCost = 0;
+  std::uint32_t ReadCost = 0;
+  std::uint32_t WriteCost = 0;
+
+  /// Quantum = m / 20, then each cost from Quantum by one more truncating division.
+  static constexpr TimeCosts FromMaxDuration(std::uint32_t m) {
+    TimeCosts c;
+    c.Quantum = m / 20;
+    c.CreateCost = c.Quantum / 2;
+    c.KillCost = c.Quantum / 2;
+    c.SelectCost = c.Quantum / 3;
+    c.DeattachCost = c.Quantum / 3;
+    c.LoadSegmCost = c.Quantum / 2;
+    c.SwapSegmCost = c.Quantum / 2;
+    c.SegCreateCost = c.Quantum / 4;
+    c.SegDeleteCost = c.Quantum / 4;
+    c.ReadCost = c.Quantum / 3;
+    c.WriteCost = c.Quantum / 2;
+    return c;
+  }
+};
+
+} // namespace vorlik
