@@ -1,13 +1,78 @@
 #include <cstdio>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "cli/Options.h"
+#include "engine/RandomSource.h"
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
+#include "log/EventLog.h"
+
+namespace {
+
+constexpr int kExitFileError = 1;
+constexpr int kExitUsage = 2;
+
+void PrintUtf8(std::string_view cp1251, std::string& buffer) {
+  buffer.clear();
+  vorlik::AppendCp1251AsUtf8(cp1251, buffer);
+  std::fwrite(buffer.data(), 1, buffer.size(), stdout);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+  const vorlik::cli::ParseResult parsed = vorlik::cli::ParseOptions(argc, argv);
+  if (!parsed.Error.empty()) {
+    std::fprintf(stderr, "vorlik-cli: %s\n", parsed.Error.c_str());
+    return kExitUsage;
+  }
+  const vorlik::cli::Options& o = parsed.Opts;
+  if (o.Help) {
+    std::fputs(vorlik::cli::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (o.Version) {
+    std::printf("vorlik-cli %s\n", VORLIK_VERSION);
+    return 0;
+  }
+
   vorlik::SimContext ctx;
-  ctx.Random.Seed(argc > 1 ? static_cast<std::uint32_t>(std::stoul(argv[1])) : 1);
-  vorlik::EventLog log;
-  vorlik::SimParams p;
-  if (argc > 5) { p.ProcessCount = std::stoul(argv[2]); p.MaxDuration = std::stoul(argv[3]); p.MemorySize = std::stoul(argv[4]); p.MaxSegmentSize = std::stoul(argv[5]); }
-  ctx.RunSimulation(p, log);
-  std::string u = vorlik::Cp1251ToUtf8(log.Text());
-  std::fwrite(u.data(), 1, u.size(), stdout);
+  if (o.Seed) {
+    ctx.Random.Seed(*o.Seed);
+  } else {
+    const std::uint32_t seed = vorlik::SeedFromClock();
+    ctx.Random.Seed(seed);
+    std::fprintf(stderr, "seed: %u\n", seed);
+  }
+
+  try {
+    // The file is opened (and emptied) before the first run and held until the end; only
+    // the last run's log goes into it, the earlier runs log into a log without a file.
+    vorlik::EventLog log;
+    log.OpenOutput(o.Output);
+    vorlik::EventLog scratch;
+    std::string utf8;
+    for (std::uint32_t run = 1; run <= o.Runs; ++run) {
+      vorlik::EventLog& target = run == o.Runs ? log : scratch;
+      target.Clear();
+      ctx.RunSimulation(o.Params, target);
+      if (o.Print) {
+        PrintUtf8(target.Text(), utf8);
+      }
+    }
+    log.CloseOutput();
+  } catch (const vorlik::OutputFileError& e) {
+    std::fprintf(stderr, "vorlik-cli: %s\n", e.what());
+    return kExitFileError;
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vorlik-cli: Out of memory.\n");
+    return kExitFileError;
+  }
+  if (std::fflush(stdout) != 0) {
+    std::perror("vorlik-cli: standard output");
+    return kExitFileError;
+  }
+  return 0;
 }

@@ -1,0 +1,210 @@
+#include "cli/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+
+#include <getopt.h>
+
+namespace vorlik::cli {
+namespace {
+
+struct NumericOption {
+  const char* Name;
+  std::uint64_t Min;
+  std::uint64_t Max;
+};
+
+constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+
+constexpr NumericOption kProcesses{"-n/--processes", kMinProcessCount, kMaxProcessCount};
+constexpr NumericOption kDuration{"-d/--duration", kMinMaxDuration, kU32Max};
+constexpr NumericOption kMemory{"-m/--memory", 0, kU32Max};
+constexpr NumericOption kSegment{"-s/--segment", kMinMaxSegmentSize, kU32Max};
+constexpr NumericOption kSeed{"--seed", 0, kU32Max};
+constexpr NumericOption kRuns{"--runs", 1, kU32Max};
+
+std::string RangeError(const NumericOption& o, const char* value) {
+  return std::string(o.Name) + ": '" + value + "' is not an integer from " +
+         std::to_string(o.Min) + " to " + std::to_string(o.Max);
+}
+
+// Digits only: no sign, no blanks, no base prefix; a value beyond the range, however long,
+// is refused rather than wrapped.
+bool ParseNumber(const NumericOption& o, const char* text, std::uint32_t& out,
+                 std::string& error) {
+  const char* end = text + std::strlen(text);
+  bool digits = text != end;
+  for (const char* p = text; p != end; ++p) {
+    digits = digits && *p >= '0' && *p <= '9';
+  }
+  std::uint64_t v = 0;
+  if (!digits || std::from_chars(text, end, v).ec != std::errc{} || v < o.Min || v > o.Max) {
+    error = RangeError(o, text);
+    return false;
+  }
+  out = static_cast<std::uint32_t>(v);
+  return true;
+}
+
+enum LongOnly : int { kOptSeed = 256, kOptRuns, kOptPrint, kOptVersion };
+
+const option kLongOptions[] = {
+    {"processes", required_argument, nullptr, 'n'},
+    {"duration", required_argument, nullptr, 'd'},
+    {"memory", required_argument, nullptr, 'm'},
+    {"segment", required_argument, nullptr, 's'},
+    {"seed", required_argument, nullptr, kOptSeed},
+    {"runs", required_argument, nullptr, kOptRuns},
+    {"output", required_argument, nullptr, 'o'},
+    {"print", no_argument, nullptr, kOptPrint},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kOptVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+const NumericOption* NumericFor(int code) {
+  switch (code) {
+  case 'n':
+    return &kProcesses;
+  case 'd':
+    return &kDuration;
+  case 'm':
+    return &kMemory;
+  case 's':
+    return &kSegment;
+  case kOptSeed:
+    return &kSeed;
+  case kOptRuns:
+    return &kRuns;
+  default:
+    return nullptr;
+  }
+}
+
+// The option as the user wrote it, for messages about it.
+std::string Spelling(int code) {
+  if (code < 256) {
+    for (const option& o : kLongOptions) {
+      if (o.name != nullptr && o.val == code) {
+        return std::string("-") + static_cast<char>(code) + "/--" + o.name;
+      }
+    }
+    return std::string("-") + static_cast<char>(code);
+  }
+  for (const option& o : kLongOptions) {
+    if (o.name != nullptr && o.val == code) {
+      return std::string("--") + o.name;
+    }
+  }
+  return "?";
+}
+
+} // namespace
+
+std::string UsageText() {
+  return "Usage: vorlik-cli [-n N] [-d MS] [-m KB] [-s KB] [--seed S] [--runs K] [-o FILE] "
+         "[--print]\n"
+         "Plays out simulation runs of the segment manager and task dispatcher and writes\n"
+         "the last run's event log (code page 1251, CR LF) to FILE.\n"
+         "\n"
+         "  -n, --processes N  1 to 50 (default 5)\n"
+         "  -d, --duration MS  longest process duration, 40 to 4294967295 (default 500)\n"
+         "  -m, --memory KB    main memory, 0 to 4294967295 (default 100)\n"
+         "  -s, --segment KB   largest segment size, 8 to 4294967295 (default 16)\n"
+         "      --seed S       seed of the random source, 0 to 4294967295; without it the\n"
+         "                     seed comes from the UTC clock and is printed on standard error\n"
+         "      --runs K       K runs one after another on one random sequence (default 1)\n"
+         "  -o, --output FILE  where the last run's log goes (default vorlik.out)\n"
+         "      --print        also print each run's log on standard output as UTF-8\n"
+         "  -h, --help         show this help and exit\n"
+         "      --version      show the version and exit\n"
+         "\n"
+         "Exit status: 0 on success, 1 when the output file fails, 2 on bad usage.\n";
+}
+
+ParseResult ParseOptions(int argc, char** argv) {
+  ParseResult result;
+  Options& o = result.Opts;
+  // getopt keeps its position in globals; start afresh on every call (tests parse often).
+  optind = 0;
+  opterr = 0;
+  for (;;) {
+    const int code = getopt_long(argc, argv, ":n:d:m:s:o:h", kLongOptions, nullptr);
+    if (code == -1) {
+      break;
+    }
+    if (code == '?' || code == ':') {
+      const int which = optopt;
+      if (code == ':') {
+        const NumericOption* n = NumericFor(which);
+        result.Error = "option " + Spelling(which) + " needs a value" +
+                       (n != nullptr ? " from " + std::to_string(n->Min) + " to " +
+                                           std::to_string(n->Max)
+                                     : std::string(which == 'o' ? " (a file name)" : ""));
+        return result;
+      }
+      // optopt is 0 for an unknown long option, which getopt has already stepped over.
+      if (which != 0) {
+        result.Error = std::string("unknown option '-") + static_cast<char>(which) + "'";
+      } else {
+        result.Error = std::string("unknown option '") + argv[optind - 1] + "'";
+      }
+      result.Error += "; see --help";
+      return result;
+    }
+    if (const NumericOption* n = NumericFor(code)) {
+      std::uint32_t v = 0;
+      if (!ParseNumber(*n, optarg, v, result.Error)) {
+        return result;
+      }
+      switch (code) {
+      case 'n':
+        o.Params.ProcessCount = v;
+        break;
+      case 'd':
+        o.Params.MaxDuration = v;
+        break;
+      case 'm':
+        o.Params.MemorySize = v;
+        break;
+      case 's':
+        o.Params.MaxSegmentSize = v;
+        break;
+      case kOptSeed:
+        o.Seed = v;
+        break;
+      default:
+        o.Runs = v;
+        break;
+      }
+      continue;
+    }
+    switch (code) {
+    case 'o':
+      if (*optarg == '\0') {
+        result.Error = "option -o/--output needs a file name";
+        return result;
+      }
+      o.Output = optarg;
+      break;
+    case kOptPrint:
+      o.Print = true;
+      break;
+    case 'h':
+      o.Help = true;
+      break;
+    case kOptVersion:
+      o.Version = true;
+      break;
+    default:
+      break;
+    }
+  }
+  if (optind < argc) {
+    result.Error = std::string("unexpected argument '") + argv[optind] + "'; see --help";
+  }
+  return result;
+}
+
+} // namespace vorlik::cli
