@@ -1,0 +1,67 @@
+// Times whole runs with no display hook and no output file: the engine and the formatting
+// of its lines alone. Reports log lines per second.
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/SimContext.h"
+#include "log/EventLog.h"
+
+namespace {
+
+struct Case {
+  std::uint32_t Seed;
+  vorlik::SimParams Params;
+};
+
+constexpr Case kDefaults{1, {5, 500, 100, 16}};
+// The heaviest run known: about 3,200 lines of shortages, swaps and faults.
+constexpr Case kHeavy{3790209704u, {50, 41, 10, 9}};
+
+void RunCase(benchmark::State& state, const Case& c) {
+  vorlik::SimContext ctx;
+  vorlik::EventLog log;
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    // Every iteration replays the same run from the same seed.
+    ctx.Random.Seed(c.Seed);
+    log.Clear();
+    ctx.RunSimulation(c.Params, log);
+    const std::string_view text = log.Text();
+    benchmark::DoNotOptimize(text.data());
+    lines += std::count(text.begin(), text.end(), '\n');
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["lines/run"] =
+      static_cast<double>(lines) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+
+void BM_RunSimulation_Defaults(benchmark::State& state) { RunCase(state, kDefaults); }
+void BM_RunSimulation_Heavy(benchmark::State& state) { RunCase(state, kHeavy); }
+
+// Many heavy runs on one random sequence, as repeated runs of the runner make them.
+void BM_RunSimulation_HeavySequence(benchmark::State& state) {
+  vorlik::SimContext ctx;
+  ctx.Random.Seed(kHeavy.Seed);
+  vorlik::EventLog log;
+  std::int64_t lines = 0;
+  for (auto _ : state) {
+    log.Clear();
+    ctx.RunSimulation(kHeavy.Params, log);
+    const std::string_view text = log.Text();
+    lines += std::count(text.begin(), text.end(), '\n');
+  }
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
+                                                 benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_RunSimulation_Defaults);
+BENCHMARK(BM_RunSimulation_Heavy);
+BENCHMARK(BM_RunSimulation_HeavySequence);
+
+BENCHMARK_MAIN();
