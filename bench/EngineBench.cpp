@@ -33,14 +33,18 @@ void RunCase(benchmark::State& state, const Case& c) {
     benchmark::DoNotOptimize(text.data());
     lines += std::count(text.begin(), text.end(), '\n');
   }
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
-                                                 benchmark::Counter::kIsRate);
-  state.counters["lines/run"] =
-      static_cast<double>(lines) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
+  state.counters["lines/run"] = static_cast<double>(lines) /
+                                static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
-void BM_RunSimulation_Defaults(benchmark::State& state) { RunCase(state, kDefaults); }
-void BM_RunSimulation_Heavy(benchmark::State& state) { RunCase(state, kHeavy); }
+void BM_RunSimulation_Defaults(benchmark::State& state) {
+  RunCase(state, kDefaults);
+}
+void BM_RunSimulation_Heavy(benchmark::State& state) {
+  RunCase(state, kHeavy);
+}
 
 // Many heavy runs on one random sequence, as repeated runs of the runner make them.
 void BM_RunSimulation_HeavySequence(benchmark::State& state) {
@@ -54,8 +58,8 @@ void BM_RunSimulation_HeavySequence(benchmark::State& state) {
     const std::string_view text = log.Text();
     lines += std::count(text.begin(), text.end(), '\n');
   }
-  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -25,14 +25,13 @@ constexpr NumericOption kSeed{"--seed", 0, kU32Max};
 constexpr NumericOption kRuns{"--runs", 1, kU32Max};
 
 std::string RangeError(const NumericOption& o, const char* value) {
-  return std::string(o.Name) + ": '" + value + "' is not an integer from " +
-         std::to_string(o.Min) + " to " + std::to_string(o.Max);
+  return std::string(o.Name) + ": '" + value + "' is not an integer from " + std::to_string(o.Min) +
+         " to " + std::to_string(o.Max);
 }
 
 // Digits only: no sign, no blanks, no base prefix; a value beyond the range, however long,
 // is refused rather than wrapped.
-bool ParseNumber(const NumericOption& o, const char* text, std::uint32_t& out,
-                 std::string& error) {
+bool ParseNumber(const NumericOption& o, const char* text, std::uint32_t& out, std::string& error) {
   const char* end = text + std::strlen(text);
   bool digits = text != end;
   for (const char* p = text; p != end; ++p) {
@@ -138,10 +137,10 @@ ParseResult ParseOptions(int argc, char** argv) {
       const int which = optopt;
       if (code == ':') {
         const NumericOption* n = NumericFor(which);
-        result.Error = "option " + Spelling(which) + " needs a value" +
-                       (n != nullptr ? " from " + std::to_string(n->Min) + " to " +
-                                           std::to_string(n->Max)
-                                     : std::string(which == 'o' ? " (a file name)" : ""));
+        result.Error =
+            "option " + Spelling(which) + " needs a value" +
+            (n != nullptr ? " from " + std::to_string(n->Min) + " to " + std::to_string(n->Max)
+                          : std::string(which == 'o' ? " (a file name)" : ""));
         return result;
       }
       // optopt is 0 for an unknown long option, which getopt has already stepped over.

@@ -28,8 +28,8 @@ enum class ProcessAction : std::int32_t { NewSegment = 0, DeleteSegment = 1, Rea
 /// The process control block.
 struct Process {
   std::int32_t Id = 0;
-  std::uint32_t SegArg = 0;  ///< size of a new segment, or the segment number of the last action
-  std::uint32_t Offset = 0;  ///< byte offset of the last Read or Write
+  std::uint32_t SegArg = 0; ///< size of a new segment, or the segment number of the last action
+  std::uint32_t Offset = 0; ///< byte offset of the last Read or Write
   std::uint32_t Duration = 0;
   std::uint32_t Elapsed = 0;
   std::uint32_t CodeSize = 0;

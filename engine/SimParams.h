@@ -6,9 +6,9 @@ namespace vorlik {
 
 /// The four parameters of a run, as the user enters them.
 struct SimParams {
-  std::uint32_t ProcessCount = 5;   ///< processes created in all; a run needs 1 to 50
-  std::uint32_t MaxDuration = 500;  ///< exclusive bound of a process's Duration, ms; >= 40
-  std::uint32_t MemorySize = 100;   ///< main memory, KB; any value
+  std::uint32_t ProcessCount = 5;    ///< processes created in all; a run needs 1 to 50
+  std::uint32_t MaxDuration = 500;   ///< exclusive bound of a process's Duration, ms; >= 40
+  std::uint32_t MemorySize = 100;    ///< main memory, KB; any value
   std::uint32_t MaxSegmentSize = 16; ///< exclusive bound of segment sizes, KB; >= 8
 };
 

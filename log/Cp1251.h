@@ -112,7 +112,8 @@ template <Utf8Literal L> consteval auto ToCp1251() {
   return out;
 }
 
-/// A code page 1251 text constant: `Cp1251<u8"Процесс">` holds the seven bytes CF F0 EE F6 E5 F1 F1.
+/// A code page 1251 text constant: `Cp1251<u8"Процесс">` holds the seven bytes CF F0 EE F6 E5 F1
+/// F1.
 template <Utf8Literal L> inline constexpr auto Cp1251 = ToCp1251<L>();
 
 /// Appends the UTF-8 form of code page 1251 bytes to out. Byte 0x98, which the code page

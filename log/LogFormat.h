@@ -78,8 +78,7 @@ template <Utf8Literal L> inline constexpr auto LogFmt = MakeLogFormat<L>();
 
 /// An argument of a log format: a 32-bit integer for "%i" or a text for "%s".
 template <class T>
-concept LogArgument =
-    std::same_as<T, std::int32_t> || std::same_as<T, std::uint32_t> ||
+concept LogArgument = std::same_as<T, std::int32_t> || std::same_as<T, std::uint32_t> ||
     std::convertible_to<const T&, std::string_view>;
 
 namespace detail {

@@ -14,14 +14,18 @@
 namespace vorlik {
 namespace {
 
-std::string Describe(int code) { return std::strerror(code); }
+std::string Describe(int code) {
+  return std::strerror(code);
+}
 
 [[noreturn]] void Fail(const char* action, const std::string& path, int code) {
   throw OutputFileError(action, path, code, Describe(code));
 }
 
 // fsync on something that is not a file on storage: nothing to flush there.
-bool FlushUnsupported(int code) { return code == EINVAL || code == EROFS || code == ENOTSUP; }
+bool FlushUnsupported(int code) {
+  return code == EINVAL || code == EROFS || code == ENOTSUP;
+}
 
 } // namespace
 
@@ -83,8 +87,8 @@ void OutputFile::Write(std::string_view bytes) {
     }
     if (n == 0) {
       throw OutputFileError("write", Path_, 0,
-                            "only " + std::to_string(done) + " of " +
-                                std::to_string(bytes.size()) + " bytes were written");
+                            "only " + std::to_string(done) + " of " + std::to_string(bytes.size()) +
+                                " bytes were written");
     }
     done += static_cast<std::size_t>(n);
   }
