@@ -2,6 +2,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "cli/Options.h"
 #include "engine/RandomSource.h"
@@ -14,10 +15,13 @@ namespace {
 constexpr int kExitFileError = 1;
 constexpr int kExitUsage = 2;
 
-void PrintUtf8(std::string_view cp1251, std::string& buffer) {
-  buffer.clear();
-  vorlik::AppendCp1251AsUtf8(cp1251, buffer);
-  std::fwrite(buffer.data(), 1, buffer.size(), stdout);
+// buffer is reused from run to run, so it is sized (and zeroed) only when a log is longer.
+void PrintUtf8(std::string_view cp1251, std::vector<char>& buffer) {
+  const std::size_t need = vorlik::Utf8MaxSize(cp1251.size());
+  if (buffer.size() < need) {
+    buffer.resize(need);
+  }
+  std::fwrite(buffer.data(), 1, vorlik::Cp1251ToUtf8(cp1251, buffer.data()), stdout);
 }
 
 } // namespace
@@ -53,7 +57,7 @@ int main(int argc, char** argv) {
     vorlik::EventLog log;
     log.OpenOutput(o.Output);
     vorlik::EventLog scratch;
-    std::string utf8;
+    std::vector<char> utf8;
     for (std::uint32_t run = 1; run <= o.Runs; ++run) {
       vorlik::EventLog& target = run == o.Runs ? log : scratch;
       target.Clear();
