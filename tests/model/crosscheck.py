@@ -17,6 +17,8 @@ import subprocess
 import sys
 import tempfile
 
+# Keep the source tree free of __pycache__ directories.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vorlik_model  # noqa: E402
 
