@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "engine/SimContext.h"
+#include "log/Cp1251.h"
 #include "log/EventLog.h"
 
 namespace {
@@ -62,8 +64,22 @@ void BM_RunSimulation_HeavySequence(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
 }
 
+// Conversion of a heavy run's log for display or printing.
+void BM_Cp1251ToUtf8_HeavyLog(benchmark::State& state) {
+  vorlik::SimContext ctx;
+  ctx.Random.Seed(kHeavy.Seed);
+  vorlik::EventLog log;
+  ctx.RunSimulation(kHeavy.Params, log);
+  std::vector<char> out(vorlik::Utf8MaxSize(log.Text().size()));
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(vorlik::Cp1251ToUtf8(log.Text(), out.data()));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(log.Text().size()));
+}
+
 } // namespace
 
+BENCHMARK(BM_Cp1251ToUtf8_HeavyLog);
 BENCHMARK(BM_RunSimulation_Defaults);
 BENCHMARK(BM_RunSimulation_Heavy);
 BENCHMARK(BM_RunSimulation_HeavySequence);

@@ -1,31 +1,28 @@
 #include "log/Cp1251.h"
 
+#include <bit>
 #include <cstring>
 
 namespace vorlik {
 namespace {
 
-// The UTF-8 bytes of every code page 1251 byte, packed for one 4-byte store, and their count.
+// The UTF-8 sequence of every code page 1251 byte, packed into one 32-bit value: the
+// sequence's bytes from the low byte up, its length in the top byte.
 struct Utf8Table {
-  std::array<std::array<char, 4>, 256> Seq{};
-  std::array<std::uint8_t, 256> Len{};
+  std::array<std::uint32_t, 256> Packed{};
   constexpr Utf8Table() {
     for (unsigned b = 0; b < 256; ++b) {
       char32_t cp = b < 0x80 ? b : kCp1251High[b - 0x80];
       if (b >= 0x80 && cp == 0) {
         cp = 0xFFFD;
       }
-      auto& s = Seq[b];
       if (cp < 0x80) {
-        s = {static_cast<char>(cp), 0, 0, 0};
-        Len[b] = 1;
+        Packed[b] = cp | 1u << 24;
       } else if (cp < 0x800) {
-        s = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0, 0};
-        Len[b] = 2;
+        Packed[b] = (0xC0 | cp >> 6) | (0x80 | (cp & 0x3F)) << 8 | 2u << 24;
       } else {
-        s = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (cp & 0x3F)), 0};
-        Len[b] = 3;
+        Packed[b] = (0xE0 | cp >> 12) | (0x80 | ((cp >> 6) & 0x3F)) << 8 |
+                    (0x80 | (cp & 0x3F)) << 16 | 3u << 24;
       }
     }
   }
@@ -37,24 +34,18 @@ constexpr Utf8Table kUtf8;
 
 std::size_t Cp1251ToUtf8(std::string_view cp1251, char* out) {
   char* p = out;
-  const char* in = cp1251.data();
-  const char* const end = in + cp1251.size();
-  while (in != end) {
-    // Eight ASCII bytes at a time pass unchanged.
-    if (end - in >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, in, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        std::memcpy(p, in, 8);
-        p += 8;
-        in += 8;
-        continue;
+  for (const char c : cp1251) {
+    const std::uint32_t packed = kUtf8.Packed[static_cast<unsigned char>(c)];
+    const std::size_t len = packed >> 24;
+    if constexpr (std::endian::native == std::endian::little) {
+      // One four-byte store keeps as many bytes as the sequence has; hence the byte of slack.
+      std::memcpy(p, &packed, 4);
+    } else {
+      for (std::size_t k = 0; k < 3; ++k) {
+        p[k] = static_cast<char>(packed >> (8 * k));
       }
     }
-    const auto b = static_cast<unsigned char>(*in++);
-    // Stores four bytes and keeps as many as the sequence has; hence the one byte of slack.
-    std::memcpy(p, kUtf8.Seq[b].data(), 4);
-    p += kUtf8.Len[b];
+    p += len;
   }
   return static_cast<std::size_t>(p - out);
 }
