@@ -35,7 +35,7 @@ template <std::size_t Bytes, std::size_t Slots> struct LogFormat {
 namespace detail {
 
 template <Utf8Literal L> consteval std::size_t CountSlots() {
-  std::size_t slots = 0;
+  std::size_t slotCount = 0;
   for (std::size_t i = 0; i < L.Size; ++i) {
     if (L.Chars[i] != u8'%') {
       continue;
@@ -43,19 +43,19 @@ template <Utf8Literal L> consteval std::size_t CountSlots() {
     if (i + 1 >= L.Size || (L.Chars[i + 1] != u8'i' && L.Chars[i + 1] != u8's')) {
       throw "only %i and %s are allowed in a log format";
     }
-    ++slots;
+    ++slotCount;
     ++i;
   }
-  return slots;
+  return slotCount;
 }
 
 } // namespace detail
 
 /// Builds the LogFormat of a UTF-8 literal at compile time.
 template <Utf8Literal L> consteval auto MakeLogFormat() {
-  constexpr std::size_t slots = detail::CountSlots<L>();
-  constexpr std::size_t bytes = Cp1251Length<L>() - 2 * slots;
-  LogFormat<bytes, slots> f;
+  constexpr std::size_t slotCount = detail::CountSlots<L>();
+  constexpr std::size_t bytes = Cp1251Length<L>() - 2 * slotCount;
+  LogFormat<bytes, slotCount> f;
   std::size_t n = 0;
   std::size_t slot = 0;
   f.RunStart[0] = 0;
@@ -69,7 +69,7 @@ template <Utf8Literal L> consteval auto MakeLogFormat() {
     }
     f.Text[n++] = Cp1251FromCodePoint(DecodeUtf8(L.Chars, i));
   }
-  f.RunStart[slots + 1] = static_cast<std::uint16_t>(n);
+  f.RunStart[slotCount + 1] = static_cast<std::uint16_t>(n);
   return f;
 }
 

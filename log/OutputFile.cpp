@@ -67,12 +67,18 @@ void OutputFile::Open(const std::string& path) {
     Fail("empty", path, code);
   }
   Fd_ = fd;
+  Regular_ = regular;
   Path_ = path;
 }
 
 void OutputFile::Write(std::string_view bytes) {
   if (Fd_ < 0 || bytes.empty()) {
     return;
+  }
+  // A file on storage receives the text from its start, and nothing of an earlier, longer
+  // write stays behind it.
+  if (Regular_ && ::lseek(Fd_, 0, SEEK_SET) != 0) {
+    Fail("write", Path_, errno);
   }
   // One write of the whole text; the loop only resumes a write that the system cut short
   // (a signal, or a size above its limit for one call).
@@ -91,6 +97,9 @@ void OutputFile::Write(std::string_view bytes) {
                                 " bytes were written");
     }
     done += static_cast<std::size_t>(n);
+  }
+  if (Regular_ && ::ftruncate(Fd_, static_cast<off_t>(bytes.size())) != 0) {
+    Fail("write", Path_, errno);
   }
   if (::fsync(Fd_) != 0 && !FlushUnsupported(errno)) {
     Fail("flush", Path_, errno);

@@ -19,8 +19,8 @@ public:
   /// Opens path. A lock held by another program fails the open before the file is
   /// truncated, so its content stays as it was.
   void Open(const std::string& path);
-  /// Writes bytes after what this opening wrote so far (the start of the emptied file for
-  /// the first call) and flushes them to storage. Empty bytes write
+  /// Writes bytes from the file's start (a regular file is then cut to their length) and
+  /// flushes them to storage. Empty bytes write
   /// nothing. A flush that the target does not support (a pipe, a terminal, /dev/null)
   /// is not a failure.
   void Write(std::string_view bytes);
@@ -32,6 +32,7 @@ public:
 
 private:
   int Fd_ = -1;
+  bool Regular_ = false;
   std::string Path_;
 };
 

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  qt6-base-dev fonts-dejavu-core
+  qt6-base-dev libqt6svg6 fonts-dejavu-core
   xvfb xauth
   python3 clang-format
 )

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/CSimulatorApp.h"
+
+namespace vorlik::test {
+
+/// Answers modal windows and popup menus as they open, from a timer, so that a test can
+/// drive code that runs a modal loop. Each new modal or popup gets the next answer, which
+/// must close it; one that opens when no answer is left is closed and counted as
+/// unexpected. Answers must not use QCOMPARE and the like (a failed check would leave the
+/// window open): record what they see and check after the modal loop has returned.
+class ModalAnswerer : public QObject {
+public:
+  using Answer = std::function<void(QWidget*)>;
+
+  explicit ModalAnswerer(std::deque<Answer> answers = {});
+
+  void Add(Answer answer) { Answers_.push_back(std::move(answer)); }
+  int Answered() const noexcept { return Answered_; }
+  int Unexpected() const noexcept { return Unexpected_; }
+
+  /// Closes w the ordinary way for its kind (reject for a dialog, close for a menu).
+  static void Close(QWidget* w);
+
+private:
+  void Poll();
+
+  QTimer Timer_;
+  std::deque<Answer> Answers_;
+  QPointer<QWidget> Last_;
+  int Answered_ = 0;
+  int Unexpected_ = 0;
+};
+
+/// Makes a fresh temporary directory the current one for its lifetime, since the window
+/// writes "vorlik.out" into the current directory.
+class ScratchDirectory {
+public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  QString Path() const { return Dir_.path(); }
+
+private:
+  QString Previous_;
+  QTemporaryDir Dir_;
+};
+
+/// The bytes of a file; a null array when it does not exist.
+QByteArray ReadFile(const QString& path);
+
+/// A code page 1251 log decoded with CR LF turned into LF, as the log box shows it. Decodes
+/// with Qt's own codec, independently of the log library.
+QString DecodeLog(const QByteArray& cp1251);
+
+} // namespace vorlik::test
+
+/// main() for a window test: the program's own application object, then the test class.
+#define VORLIK_TEST_MAIN(TestClass)                                                                \
+  int main(int argc, char** argv) {                                                                \
+    vorlik::CSimulatorApp app(argc, argv);                                                         \
+    TestClass test;                                                                                \
+    return QTest::qExec(&test, argc, argv);                                                        \
+  }

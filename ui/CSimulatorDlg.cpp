@@ -1,0 +1,325 @@
+#include "ui/CSimulatorDlg.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <new>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QWhatsThis>
+
+#include "log/Cp1251.h"
+#include "log/OutputFileError.h"
+#include "ui/CAboutDlg.h"
+#include "ui/DialogUnits.h"
+#include "ui/FieldExchange.h"
+#include "ui/Strings.h"
+#include "ui/UIntSpinBox.h"
+#include "ui/WaitCursor.h"
+
+namespace vorlik {
+
+namespace {
+
+constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+
+/// Appends code page 1251 log text to utf8 for the box: each CR LF becomes one LF, since
+/// the box would read CR and LF as two line breaks.
+void AppendForDisplay(std::string_view cp1251, std::string& utf8) {
+  while (!cp1251.empty()) {
+    const std::size_t crlf = cp1251.find("\r\n");
+    AppendCp1251AsUtf8(cp1251.substr(0, crlf), utf8);
+    if (crlf == std::string_view::npos) {
+      return;
+    }
+    utf8 += '\n';
+    cp1251.remove_prefix(crlf + 2);
+  }
+}
+
+/// Holds one edit block on a cursor for its lifetime, and says so in open.
+class EditBlock {
+public:
+  EditBlock(QTextCursor& cursor, bool& open) : Cursor_(cursor), Open_(open) {
+    Cursor_.beginEditBlock();
+    Open_ = true;
+  }
+  ~EditBlock() {
+    Open_ = false;
+    Cursor_.endEditBlock();
+  }
+  EditBlock(const EditBlock&) = delete;
+  EditBlock& operator=(const EditBlock&) = delete;
+
+private:
+  QTextCursor& Cursor_;
+  bool& Open_;
+};
+
+bool IsEnter(int key) {
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
+      Context_(context), MessageBoxes_(ui::ShowMessageBox), AboutMenuText_(ui::kAboutMenuText),
+      StartButton_(new QPushButton(ui::kStartText, this)),
+      ExitButton_(new QPushButton(ui::kExitText, this)), LogBox_(new QPlainTextEdit(this)),
+      ProcessCountEdit_(new ui::UIntSpinBox(kMinProcessCount, kMaxProcessCount, this)),
+      DurationEdit_(new ui::UIntSpinBox(kMinMaxDuration, kU32Max, this)),
+      MemoryEdit_(new ui::UIntSpinBox(0, kU32Max, this)),
+      SegmentEdit_(new ui::UIntSpinBox(kMinMaxSegmentSize, kU32Max, this)),
+      LogEnd_(LogBox_->document()) {
+  setWindowTitle(ui::kMainCaption);
+  setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
+  setFont(ui::DialogFont());
+
+  StartButton_->setObjectName("startButton");
+  ExitButton_->setObjectName("exitButton");
+  LogBox_->setObjectName("logBox");
+  ProcessCountEdit_->setObjectName("processCountEdit");
+  DurationEdit_->setObjectName("durationEdit");
+  MemoryEdit_->setObjectName("memoryEdit");
+  SegmentEdit_->setObjectName("segmentEdit");
+
+  LogBox_->setReadOnly(true);
+  LogBox_->setUndoRedoEnabled(false);
+  LogBox_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  LogBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  LogBox_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  LogBox_->setTabChangesFocus(true);
+
+  LayOut();
+
+  StartButton_->setDefault(true);
+  setTabOrder(StartButton_, ExitButton_);
+  setTabOrder(ExitButton_, LogBox_);
+  setTabOrder(LogBox_, MemoryEdit_);
+  setTabOrder(MemoryEdit_, SegmentEdit_);
+  setTabOrder(SegmentEdit_, ProcessCountEdit_);
+  setTabOrder(ProcessCountEdit_, DurationEdit_);
+
+  connect(StartButton_, &QPushButton::clicked, this, &CSimulatorDlg::OnOK);
+  connect(ExitButton_, &QPushButton::clicked, this, &QDialog::reject);
+
+  // F1 reaches whichever control has the focus, so every control's keys pass through
+  // eventFilter first. There the log box's Enter and Escape are routed too, so that they
+  // never depend on what a read-only text box does with them.
+  const QList<QWidget*> controls = findChildren<QWidget*>();
+  for (QWidget* control : controls) {
+    control->installEventFilter(this);
+  }
+  installEventFilter(this);
+  // The "?" of the title bar puts the whole application into What's This mode.
+  qApp->installEventFilter(this);
+
+  Params_ = SimParams{}; // 5, 500, 100 and 16 at every start
+  UpdateData(false);
+  StartButton_->setFocus();
+}
+
+void CSimulatorDlg::LayOut() {
+  const ui::DialogUnits du(font());
+
+  struct LabelCell {
+    const QString& Text;
+    const char* Name;
+    QRect Rect;
+  };
+  const std::array<LabelCell, 4> labels = {{
+      {ui::kProcessCountLabel, "processCountLabel", du.Rect(18, 19, 164, 9)},
+      {ui::kDurationLabel, "durationLabel", du.Rect(18, 35, 163, 10)},
+      {ui::kMemoryLabel, "memoryLabel", du.Rect(18, 51, 163, 10)},
+      {ui::kSegmentLabel, "segmentLabel", du.Rect(18, 67, 163, 10)},
+  }};
+  // The fields stand right of the labels; a label that needs more room than the layout
+  // gives it moves the fields right and widens the window and the log box.
+  const int fieldLeft = du.X(217);
+  int extra = 0;
+  for (const LabelCell& cell : labels) {
+    auto* label = new QLabel(cell.Text, this);
+    label->setObjectName(cell.Name);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setGeometry(cell.Rect);
+    label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
+    extra = std::max(extra, label->geometry().right() + 1 + du.X(2) - fieldLeft);
+  }
+
+  StartButton_->setGeometry(du.Rect(50, 92, 50, 14));
+  ExitButton_->setGeometry(du.Rect(169, 92, 50, 14));
+  LogBox_->setGeometry(du.Rect(7, 113, 256, 106));
+  LogBox_->resize(LogBox_->width() + extra, LogBox_->height());
+  // Each field spans its edit box and the spin button at its right edge.
+  ProcessCountEdit_->setGeometry(du.Rect(217, 15, 33, 12).translated(extra, 0));
+  DurationEdit_->setGeometry(du.Rect(217, 31, 33, 12).translated(extra, 0));
+  MemoryEdit_->setGeometry(du.Rect(217, 48, 33, 12).translated(extra, 0));
+  SegmentEdit_->setGeometry(du.Rect(218, 64, 32, 12).translated(extra, 0));
+  setFixedSize(du.X(270) + extra, du.Y(226));
+}
+
+void CSimulatorDlg::InstallDisplayHook() {
+  Log_.SetDisplayHook([this](std::string_view text) { DisplayHook(text); });
+}
+
+void CSimulatorDlg::DisplayHook(std::string_view text) {
+  if (text.size() < Shown_) {
+    // Dropping the whole document is cheaper than deleting its text, but not allowed
+    // inside an open edit block.
+    if (EditBlockOpen_) {
+      LogEnd_.select(QTextCursor::Document);
+      LogEnd_.removeSelectedText();
+    } else {
+      LogBox_->document()->clear();
+    }
+    Shown_ = 0;
+  }
+  std::string_view fresh = text.substr(Shown_);
+  // A CR whose LF is still to come waits for the next refresh, so no line breaks twice.
+  if (!fresh.empty() && fresh.back() == '\r') {
+    fresh.remove_suffix(1);
+  }
+  if (!fresh.empty()) {
+    Utf8_.clear();
+    AppendForDisplay(fresh, Utf8_);
+    LogEnd_.movePosition(QTextCursor::End);
+    LogEnd_.insertText(QString::fromUtf8(Utf8_));
+    Shown_ += fresh.size();
+  }
+  UpdateData(false);
+}
+
+bool CSimulatorDlg::UpdateData(bool saveAndValidate) {
+  struct Row {
+    ui::UIntSpinBox* Field;
+    std::uint32_t SimParams::*Value;
+  };
+  const std::array<Row, 4> rows = {{
+      {ProcessCountEdit_, &SimParams::ProcessCount},
+      {DurationEdit_, &SimParams::MaxDuration},
+      {MemoryEdit_, &SimParams::MemorySize},
+      {SegmentEdit_, &SimParams::MaxSegmentSize},
+  }};
+  if (!saveAndValidate) {
+    for (const Row& row : rows) {
+      row.Field->SetValue(Params_.*row.Value);
+    }
+    return true;
+  }
+  for (const Row& row : rows) {
+    const std::optional<std::uint32_t> value = ui::ParseUInt(row.Field->text());
+    QString failure;
+    if (!value) {
+      failure = ui::kNotUnsignedMessage;
+    } else if (*value < row.Field->Minimum() || *value > row.Field->Maximum()) {
+      failure = ui::kRangeMessage.arg(row.Field->Minimum()).arg(row.Field->Maximum());
+    }
+    if (!failure.isEmpty()) {
+      MessageBoxes_(this, QMessageBox::Warning, failure);
+      row.Field->setFocus(Qt::OtherFocusReason);
+      row.Field->selectAll();
+      return false;
+    }
+    Params_.*row.Value = *value;
+  }
+  return true;
+}
+
+void CSimulatorDlg::OnOK() {
+  try {
+    Start();
+  } catch (const OutputFileError& e) {
+    CloseOutputQuietly();
+    MessageBoxes_(this, QMessageBox::Critical, QString::fromLocal8Bit(e.what()));
+  } catch (const std::bad_alloc&) {
+    CloseOutputQuietly();
+    MessageBoxes_(this, QMessageBox::Warning, ui::kOutOfMemoryMessage);
+  }
+}
+
+void CSimulatorDlg::Start() {
+  // The fields come first: a typo must not cost the last run's file.
+  if (!UpdateData(true)) {
+    return;
+  }
+  Log_.OpenOutput(ui::kOutputFileName);
+  Log_.Clear();
+  Log_.Refresh();
+  repaint();
+  {
+    const ui::WaitCursor wait;
+    const EditBlock block(LogEnd_, EditBlockOpen_);
+    Context_.RunSimulation(Params_, Log_);
+  }
+  Log_.CloseOutput();
+}
+
+void CSimulatorDlg::CloseOutputQuietly() noexcept {
+  try {
+    Log_.CloseOutput();
+  } catch (const OutputFileError&) {
+  }
+}
+
+void CSimulatorDlg::OpenAbout() {
+  if (AboutOpen_) {
+    return;
+  }
+  AboutOpen_ = true;
+  const auto reopen = qScopeGuard([this] { AboutOpen_ = false; });
+  CAboutDlg about(this);
+  about.exec();
+}
+
+bool CSimulatorDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::EnterWhatsThisMode) {
+    // The window has no help to show: leave the mode at once and show the About box,
+    // once the title-bar click that brought us here has been handled.
+    QWhatsThis::leaveWhatsThisMode();
+    if (isVisible()) {
+      QMetaObject::invokeMethod(this, &CSimulatorDlg::OpenAbout, Qt::QueuedConnection);
+    }
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress || watched == qApp) {
+    return QDialog::eventFilter(watched, event);
+  }
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_F1) {
+    OpenAbout();
+    return true;
+  }
+  if (watched == LogBox_ && IsEnter(key)) {
+    OnOK();
+    return true;
+  }
+  if (watched == LogBox_ && key == Qt::Key_Escape) {
+    reject();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
+  if (AboutMenuText_.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  QMenu menu(this);
+  QAction* about = menu.addAction(AboutMenuText_);
+  if (menu.exec(event->globalPos()) == about) {
+    OpenAbout();
+  }
+}
+
+} // namespace vorlik

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <QDialog>
+#include <QString>
+#include <QTextCursor>
+
+#include "engine/SimContext.h"
+#include "engine/SimParams.h"
+#include "log/EventLog.h"
+#include "ui/MessageBoxes.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vorlik {
+
+namespace ui {
+class UIntSpinBox;
+}
+
+/// The main window: the four run parameters, Start and Exit, and the log box that shows the
+/// event log. It holds the program's one EventLog and the SimParams that its fields edit;
+/// the simulation state belongs to the application and is only borrowed.
+///
+/// Keys: Enter starts a run from anywhere but the Exit button (the log box included),
+/// Escape closes the window from anywhere, F1 opens the About box. X11 window managers own
+/// the window menu, so its About entry lives in the window's context menu; the title-bar
+/// "?" opens the About box too, where the platform shows it.
+class CSimulatorDlg : public QDialog {
+  Q_OBJECT
+
+public:
+  /// context must outlive the window; its random source is used as it stands (the
+  /// application seeds it once at start-up, a test with a seed of its own).
+  explicit CSimulatorDlg(SimContext& context, QWidget* parent = nullptr);
+
+  /// Makes the window the log's display, so that every Refresh reaches DisplayHook.
+  void InstallDisplayHook();
+
+  /// Shows the log: the box gets only what is new since the last call (converted from code
+  /// page 1251, one line per log line), or starts over when the text got shorter, as after
+  /// Clear; the four fields are written from the stored parameters.
+  void DisplayHook(std::string_view text);
+
+  /// The Start handler: reads and validates the fields, then opens the output file, runs
+  /// a whole simulation into the log and closes the file. A failed field is reported and
+  /// touches neither the log nor the file. A file error or exhausted memory is reported
+  /// in a message box; the file is closed and the window carries on.
+  void OnOK();
+
+  /// The field exchange. true: reads and validates the fields in the order process count,
+  /// duration, memory size, segment size into the parameters; the first failure is reported,
+  /// its field gets the focus with its text selected, and false is returned. false: writes
+  /// the parameters into the fields as bare decimal numbers.
+  bool UpdateData(bool saveAndValidate);
+
+  /// Opens the About box modally over the window, unless one is open already.
+  void OpenAbout();
+
+  /// Replaces the way messages are shown (tests answer them without a modal loop).
+  void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
+
+  /// The text of the context menu's About entry; an empty text means no entry and no menu.
+  void SetAboutMenuText(const QString& text) { AboutMenuText_ = text; }
+
+  EventLog& Log() noexcept { return Log_; }
+  const SimParams& Params() const noexcept { return Params_; }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+  /// OnOK without the error reports.
+  void Start();
+  /// Closes the output file on a way out that already reports an error; a second error
+  /// from the close is not reported over the first.
+  void CloseOutputQuietly() noexcept;
+  /// Places the controls from their dialog-unit layout, widened where a label needs it.
+  void LayOut();
+
+  SimContext& Context_;
+  EventLog Log_;
+  SimParams Params_;
+  ui::MessageBoxes MessageBoxes_;
+  QString AboutMenuText_;
+  bool AboutOpen_ = false;
+
+  QPushButton* StartButton_;
+  QPushButton* ExitButton_;
+  QPlainTextEdit* LogBox_;
+  ui::UIntSpinBox* ProcessCountEdit_;
+  ui::UIntSpinBox* DurationEdit_;
+  ui::UIntSpinBox* MemoryEdit_;
+  ui::UIntSpinBox* SegmentEdit_;
+
+  /// Where new log text goes in; a run holds one edit block on it, so the box lays out
+  /// once instead of at every line.
+  QTextCursor LogEnd_;
+  bool EditBlockOpen_ = false;
+  /// Bytes of the log text that the box shows.
+  std::size_t Shown_ = 0;
+  /// Conversion buffer, reused from refresh to refresh.
+  std::string Utf8_;
+};
+
+} // namespace vorlik
