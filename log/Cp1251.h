@@ -118,7 +118,9 @@ template <Utf8Literal L> inline constexpr auto Cp1251 = ToCp1251<L>();
 
 /// Room that Cp1251ToUtf8(text, out) needs at out for n bytes of text: three bytes each at
 /// most, and one byte of slack.
-constexpr std::size_t Utf8MaxSize(std::size_t n) { return 3 * n + 1; }
+constexpr std::size_t Utf8MaxSize(std::size_t n) {
+  return 3 * n + 1;
+}
 
 /// Writes the UTF-8 form of code page 1251 bytes at out, which must hold
 /// Utf8MaxSize(cp1251.size()) bytes; returns the bytes written. Byte 0x98, which the code

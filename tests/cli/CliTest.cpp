@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileHelpers.h"
+
 #include "log/Cp1251.h"
 
 namespace fs = std::filesystem;
@@ -25,14 +27,8 @@ struct Result {
   std::string Err;
 };
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using vorlik::test::ReadFile;
+using vorlik::test::WriteFile;
 
 class Cli : public ::testing::Test {
 protected:

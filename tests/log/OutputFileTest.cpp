@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FileHelpers.h"
+
 #include "log/EventLog.h"
 #include "log/OutputFileError.h"
 
@@ -22,14 +24,8 @@ namespace fs = std::filesystem;
 namespace vorlik {
 namespace {
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 class OutputFile : public ::testing::Test {
 protected:
