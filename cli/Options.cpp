@@ -9,24 +9,43 @@
 namespace vorlik::cli {
 namespace {
 
+enum LongOnly : int { kOptSeed = 256, kOptRuns, kOptPrint, kOptVersion };
+
+/// A numeric option: its code from getopt_long, its spelling for messages, its range, and
+/// where its value goes.
 struct NumericOption {
+  int Code;
   const char* Name;
   std::uint64_t Min;
   std::uint64_t Max;
+  void (*Store)(Options&, std::uint32_t);
 };
 
 constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
-constexpr NumericOption kProcesses{"-n/--processes", kMinProcessCount, kMaxProcessCount};
-constexpr NumericOption kDuration{"-d/--duration", kMinMaxDuration, kU32Max};
-constexpr NumericOption kMemory{"-m/--memory", 0, kU32Max};
-constexpr NumericOption kSegment{"-s/--segment", kMinMaxSegmentSize, kU32Max};
-constexpr NumericOption kSeed{"--seed", 0, kU32Max};
-constexpr NumericOption kRuns{"--runs", 1, kU32Max};
+constexpr NumericOption kNumericOptions[] = {
+    {'n', "-n/--processes", kMinProcessCount, kMaxProcessCount,
+     [](Options& o, std::uint32_t v) { o.Params.ProcessCount = v; }},
+    {'d', "-d/--duration", kMinMaxDuration, kU32Max,
+     [](Options& o, std::uint32_t v) { o.Params.MaxDuration = v; }},
+    {'m', "-m/--memory", 0, kU32Max, [](Options& o, std::uint32_t v) { o.Params.MemorySize = v; }},
+    {'s', "-s/--segment", kMinMaxSegmentSize, kU32Max,
+     [](Options& o, std::uint32_t v) { o.Params.MaxSegmentSize = v; }},
+    {kOptSeed, "--seed", 0, kU32Max, [](Options& o, std::uint32_t v) { o.Seed = v; }},
+    {kOptRuns, "--runs", 1, kU32Max, [](Options& o, std::uint32_t v) { o.Runs = v; }},
+};
 
-std::string RangeError(const NumericOption& o, const char* value) {
-  return std::string(o.Name) + ": '" + value + "' is not an integer from " + std::to_string(o.Min) +
-         " to " + std::to_string(o.Max);
+const NumericOption* NumericFor(int code) {
+  for (const NumericOption& n : kNumericOptions) {
+    if (n.Code == code) {
+      return &n;
+    }
+  }
+  return nullptr;
+}
+
+std::string RangeText(const NumericOption& o) {
+  return "from " + std::to_string(o.Min) + " to " + std::to_string(o.Max);
 }
 
 // Digits only: no sign, no blanks, no base prefix; a value beyond the range, however long,
@@ -39,14 +58,14 @@ bool ParseNumber(const NumericOption& o, const char* text, std::uint32_t& out, s
   }
   std::uint64_t v = 0;
   if (!digits || std::from_chars(text, end, v).ec != std::errc{} || v < o.Min || v > o.Max) {
-    error = RangeError(o, text);
+    error = std::string(o.Name) + ": '" + text + "' is not an integer " + RangeText(o);
     return false;
   }
   out = static_cast<std::uint32_t>(v);
   return true;
 }
 
-enum LongOnly : int { kOptSeed = 256, kOptRuns, kOptPrint, kOptVersion };
+constexpr const char* kOutputNeedsName = "option -o/--output needs a file name";
 
 const option kLongOptions[] = {
     {"processes", required_argument, nullptr, 'n'},
@@ -61,43 +80,6 @@ const option kLongOptions[] = {
     {"version", no_argument, nullptr, kOptVersion},
     {nullptr, 0, nullptr, 0},
 };
-
-const NumericOption* NumericFor(int code) {
-  switch (code) {
-  case 'n':
-    return &kProcesses;
-  case 'd':
-    return &kDuration;
-  case 'm':
-    return &kMemory;
-  case 's':
-    return &kSegment;
-  case kOptSeed:
-    return &kSeed;
-  case kOptRuns:
-    return &kRuns;
-  default:
-    return nullptr;
-  }
-}
-
-// The option as the user wrote it, for messages about it.
-std::string Spelling(int code) {
-  if (code < 256) {
-    for (const option& o : kLongOptions) {
-      if (o.name != nullptr && o.val == code) {
-        return std::string("-") + static_cast<char>(code) + "/--" + o.name;
-      }
-    }
-    return std::string("-") + static_cast<char>(code);
-  }
-  for (const option& o : kLongOptions) {
-    if (o.name != nullptr && o.val == code) {
-      return std::string("--") + o.name;
-    }
-  }
-  return "?";
-}
 
 } // namespace
 
@@ -133,22 +115,19 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (code == -1) {
       break;
     }
-    if (code == '?' || code == ':') {
-      const int which = optopt;
-      if (code == ':') {
-        const NumericOption* n = NumericFor(which);
-        result.Error =
-            "option " + Spelling(which) + " needs a value" +
-            (n != nullptr ? " from " + std::to_string(n->Min) + " to " + std::to_string(n->Max)
-                          : std::string(which == 'o' ? " (a file name)" : ""));
-        return result;
-      }
+    if (code == ':') {
+      // Only -o and the numeric options take a value.
+      const NumericOption* n = NumericFor(optopt);
+      result.Error = n != nullptr
+                         ? "option " + std::string(n->Name) + " needs a value " + RangeText(*n)
+                         : kOutputNeedsName;
+      return result;
+    }
+    if (code == '?') {
       // optopt is 0 for an unknown long option, which getopt has already stepped over.
-      if (which != 0) {
-        result.Error = std::string("unknown option '-") + static_cast<char>(which) + "'";
-      } else {
-        result.Error = std::string("unknown option '") + argv[optind - 1] + "'";
-      }
+      result.Error = optopt != 0
+                         ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
+                         : std::string("unknown option '") + argv[optind - 1] + "'";
       result.Error += "; see --help";
       return result;
     }
@@ -157,32 +136,13 @@ ParseResult ParseOptions(int argc, char** argv) {
       if (!ParseNumber(*n, optarg, v, result.Error)) {
         return result;
       }
-      switch (code) {
-      case 'n':
-        o.Params.ProcessCount = v;
-        break;
-      case 'd':
-        o.Params.MaxDuration = v;
-        break;
-      case 'm':
-        o.Params.MemorySize = v;
-        break;
-      case 's':
-        o.Params.MaxSegmentSize = v;
-        break;
-      case kOptSeed:
-        o.Seed = v;
-        break;
-      default:
-        o.Runs = v;
-        break;
-      }
+      n->Store(o, v);
       continue;
     }
     switch (code) {
     case 'o':
       if (*optarg == '\0') {
-        result.Error = "option -o/--output needs a file name";
+        result.Error = kOutputNeedsName;
         return result;
       }
       o.Output = optarg;

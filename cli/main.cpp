@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,7 +11,7 @@
 
 namespace {
 
-constexpr int kExitFileError = 1;
+constexpr int kExitFailure = 1; // the output file, memory or standard output failed
 constexpr int kExitUsage = 2;
 
 // buffer is reused from run to run, so it is sized (and zeroed) only when a log is longer.
@@ -69,14 +68,14 @@ int main(int argc, char** argv) {
     log.CloseOutput();
   } catch (const vorlik::OutputFileError& e) {
     std::fprintf(stderr, "vorlik-cli: %s\n", e.what());
-    return kExitFileError;
+    return kExitFailure;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vorlik-cli: Out of memory.\n");
-    return kExitFileError;
+    return kExitFailure;
   }
   if (std::fflush(stdout) != 0) {
     std::perror("vorlik-cli: standard output");
-    return kExitFileError;
+    return kExitFailure;
   }
   return 0;
 }

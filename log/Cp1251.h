@@ -112,8 +112,7 @@ template <Utf8Literal L> consteval auto ToCp1251() {
   return out;
 }
 
-/// A code page 1251 text constant: `Cp1251<u8"Процесс">` holds the seven bytes CF F0 EE F6 E5 F1
-/// F1.
+/// A code page 1251 text constant: `Cp1251<u8"Процесс">` is CF F0 EE F6 E5 F1 F1.
 template <Utf8Literal L> inline constexpr auto Cp1251 = ToCp1251<L>();
 
 /// Room that Cp1251ToUtf8(text, out) needs at out for n bytes of text: three bytes each at

@@ -14,12 +14,8 @@
 namespace vorlik {
 namespace {
 
-std::string Describe(int code) {
-  return std::strerror(code);
-}
-
 [[noreturn]] void Fail(const char* action, const std::string& path, int code) {
-  throw OutputFileError(action, path, code, Describe(code));
+  throw OutputFileError(action, path, code, std::strerror(code));
 }
 
 // fsync on something that is not a file on storage: nothing to flush there.
@@ -52,12 +48,13 @@ void OutputFile::Open(const std::string& path) {
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int code = errno;
-    // Devices and pipes may not take locks; only a regular file needs one.
-    if (code == EWOULDBLOCK || regular) {
+    if (code == EWOULDBLOCK) {
       ::close(fd);
-      if (code == EWOULDBLOCK) {
-        throw OutputFileError("open", path, code, "the file is in use by another program");
-      }
+      throw OutputFileError("open", path, code, "the file is in use by another program");
+    }
+    // Devices and pipes may not take locks; only a regular file needs one.
+    if (regular) {
+      ::close(fd);
       Fail("lock", path, code);
     }
   }

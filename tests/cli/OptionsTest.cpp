@@ -82,6 +82,7 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"-x"}, "unknown option '-x'; see --help"},
       {{"extra"}, "unexpected argument 'extra'; see --help"},
       {{"-o", ""}, "option -o/--output needs a file name"},
+      {{"--output"}, "option -o/--output needs a file name"},
   };
   for (const BadCase& c : cases) {
     EXPECT_EQ(Parse(c.Args).Error, c.Message) << c.Args.front();
