@@ -8,6 +8,7 @@
 #include "engine/Process.h"
 #include "engine/RandomSource.h"
 #include "engine/SimParams.h"
+#include "engine/Trace.h"
 #include "log/EventLog.h"
 
 namespace vorlik {
@@ -43,6 +44,8 @@ public:
   RandomSource Random;
   /// The log of the run in progress; set by RunSimulation (or a test) before any operation.
   EventLog* Log = nullptr;
+  /// Receives one typed event per log line; none when nothing observes the run.
+  TraceObserver* Observer = nullptr;
 
   /// Prepares a new run from Params: counters and Clock 0, FreeMemory = MemorySize, costs
   /// recomputed. Releases processes that a run cut short (memory exhausted) left behind.
@@ -94,8 +97,9 @@ public:
   void Execute();
   /// Plays out a whole run with params into log and ends by writing the log's output file
   /// (nothing is written when the log has no file open). params must lie within the
-  /// accepted ranges (kMinProcessCount and the others).
-  void RunSimulation(const SimParams& params, EventLog& log);
+  /// accepted ranges (kMinProcessCount and the others). observer, when given, receives one
+  /// event per log line of the run.
+  void RunSimulation(const SimParams& params, EventLog& log, TraceObserver* observer = nullptr);
 
 private:
   /// The swap-out of MAlloc under shortage.

@@ -17,6 +17,8 @@ inline constexpr std::uint32_t kMinProcessCount = 1;
 inline constexpr std::uint32_t kMaxProcessCount = 50;
 inline constexpr std::uint32_t kMinMaxDuration = 40;
 inline constexpr std::uint32_t kMinMaxSegmentSize = 8;
+/// The upper bound of every 32-bit parameter, seed and count.
+inline constexpr std::uint32_t kU32Max = 0xFFFFFFFFu;
 
 /// The time slice and the cost of each operation, derived from MaxDuration.
 struct TimeCosts {

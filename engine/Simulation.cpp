@@ -53,8 +53,9 @@ void SimContext::Execute() {
   Kill();
 }
 
-void SimContext::RunSimulation(const SimParams& params, EventLog& log) {
+void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObserver* observer) {
   Log = &log;
+  Observer = observer;
   Params = params;
   Reset();
   std::uint32_t remaining = Params.ProcessCount;
