@@ -21,8 +21,6 @@ struct NumericOption {
   void (*Store)(Options&, std::uint32_t);
 };
 
-constexpr std::uint64_t kU32Max = std::numeric_limits<std::uint32_t>::max();
-
 constexpr NumericOption kNumericOptions[] = {
     {'n', "-n/--processes", kMinProcessCount, kMaxProcessCount,
      [](Options& o, std::uint32_t v) { o.Params.ProcessCount = v; }},

@@ -29,8 +29,6 @@ namespace vorlik {
 
 namespace {
 
-constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
-
 /// Appends code page 1251 log text to utf8 for the box: each CR LF becomes one LF, since
 /// the box would read CR and LF as two line breaks.
 void AppendForDisplay(std::string_view cp1251, std::string& utf8) {
