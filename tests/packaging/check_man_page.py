@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Checks a generated man page against its program: the page renders without a single groff
+warning, man-db finds its NAME line, and every option that --help names is in the page."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+# An option: one dash and a letter, or two dashes and a word; not the tail of a hyphenated
+# word such as "round-robin" or "vorlik-cli".
+OPTION = re.compile(r"(?<![\w-])(--[A-Za-z][\w-]*|-[A-Za-z])\b")
+
+
+def run(argv, env=None):
+    return subprocess.run(argv, capture_output=True, text=True, env=env, check=False)
+
+
+def options(text):
+    return set(OPTION.findall(text))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("program")
+    parser.add_argument("page")
+    args = parser.parse_args()
+    failures = []
+
+    # -ww turns on every warning; -z renders without writing the output.
+    lint = run(["groff", "-man", "-Tutf8", "-ww", "-z", args.page])
+    if lint.returncode != 0 or lint.stderr:
+        failures.append(f"groff warns about {args.page}:\n{lint.stderr}")
+
+    if shutil.which("lexgrog"):
+        whatis = run(["lexgrog", args.page])
+        if whatis.returncode != 0:
+            failures.append(f"lexgrog finds no NAME line in {args.page}:\n{whatis.stdout}{whatis.stderr}")
+
+    # A wide line and no hyphenation, so that no option is broken across lines; -P-cbou
+    # leaves plain text without bold or underline.
+    rendered = run(["groff", "-man", "-Tutf8", "-rLL=400n", "-rHY=0", "-P-cbou", args.page])
+    if rendered.returncode != 0:
+        failures.append(f"groff cannot render {args.page}:\n{rendered.stderr}")
+    # groff prints \- as a minus sign and a hyphen as U+2010.
+    page_text = rendered.stdout.replace("\u2212", "-").replace("\u2010", "-")
+
+    env = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="", QT_QPA_PLATFORM="offscreen")
+    helped = run([args.program, "--help"], env=env)
+    if helped.returncode != 0 or not helped.stdout:
+        failures.append(f"{args.program} --help failed ({helped.returncode}):\n{helped.stderr}")
+    wanted = options(helped.stdout)
+    missing = sorted(wanted - options(page_text))
+    if missing:
+        failures.append(f"{args.page} lacks options of --help: {' '.join(missing)}")
+    if not wanted and not failures:
+        failures.append(f"no options found in the --help of {args.program}")
+
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
