@@ -3,15 +3,21 @@
 
 Usage:
     python3 crosscheck.py --cli PATH_TO_vorlik-cli [--cases N] [--keep-going]
+                          [--no-trace]
 
 Builds a fixed table of parameter sets (the same every time), runs each one
 through vorlik-cli and through the model in vorlik_model.py, and compares the
-two logs. Stops at the first mismatch unless --keep-going is given. Ends with
-the line "P passed, F failed" (plus ", S skipped" when the model gave up on a
-run for its length) and exits 0 only if nothing failed.
+two logs. Unless --no-trace is given, the same run of vorlik-cli also writes
+its trace exports (--events, --stats, --totals), which are compared with the
+model's rendering of its own events (vorlik_trace.py); every --events line
+must also parse as a JSON object. Stops at the first mismatch unless
+--keep-going is given. Ends with the line "P passed, F failed" (plus
+", S skipped" when the model gave up on a run for its length) and exits 0
+only if nothing failed.
 """
 
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -21,6 +27,14 @@ import tempfile
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import vorlik_model  # noqa: E402
+import vorlik_trace  # noqa: E402
+
+# The trace exports that each case compares: option, file name, renderer.
+EXPORTS = (
+    ("--events", "cli.jsonl", vorlik_trace.events_jsonl),
+    ("--stats", "cli-stats.csv", vorlik_trace.stats_csv),
+    ("--totals", "cli-totals.csv", vorlik_trace.totals_csv),
+)
 
 U32_MAX = 0xFFFFFFFF
 DEFAULTS = (5, 500, 100, 16)  # process count, duration, memory, segment
@@ -187,9 +201,14 @@ def show(line):
     return repr(line.decode("cp1251", errors="backslashreplace"))
 
 
-def run_cli(cli, case, out_path):
-    """Runs vorlik-cli; returns (bytes or None, problem text or None)."""
-    cmd = [cli] + case.args() + ["-o", out_path]
+def run_cli(cli, case, paths):
+    """Runs vorlik-cli; returns ({option: bytes} or None, problem or None).
+
+    paths maps "-o" and each trace option asked for to its file.
+    """
+    cmd = [cli] + case.args()
+    for option, path in paths.items():
+        cmd += [option, path]
     try:
         proc = subprocess.run(cmd, stdout=subprocess.PIPE,
                               stderr=subprocess.PIPE)
@@ -199,11 +218,71 @@ def run_cli(cli, case, out_path):
         err = proc.stderr.decode("utf-8", errors="replace").strip()
         return None, "vorlik-cli exited with %d%s" % (
             proc.returncode, (": " + err) if err else "")
+    files = {}
+    for option, path in paths.items():
+        try:
+            with open(path, "rb") as f:
+                files[option] = f.read()
+        except OSError as exc:
+            return None, "vorlik-cli wrote no %s file: %s" % (option, exc)
+    return files, None
+
+
+def cli_has_trace(cli):
+    """True when the runner's help lists every trace export option."""
     try:
-        with open(out_path, "rb") as f:
-            return f.read(), None
-    except OSError as exc:
-        return None, "vorlik-cli wrote no output file: %s" % exc
+        proc = subprocess.run([cli, "--help"], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
+    except OSError:
+        return False
+    text = proc.stdout.decode("utf-8", errors="replace")
+    return all(option in text for option, _, _ in EXPORTS)
+
+
+def json_problem(data):
+    """None if every line is one JSON object; otherwise what is wrong."""
+    if data and not data.endswith(b"\n"):
+        return "the last line has no line feed"
+    for number, line in enumerate(data.split(b"\n")[:-1], 1):
+        try:
+            value = json.loads(line.decode("utf-8"))
+        except ValueError as exc:
+            return "line %d is not JSON (%s): %r" % (number, exc, line[:200])
+        if not isinstance(value, dict):
+            return "line %d is not a JSON object: %r" % (number, line[:200])
+    return None
+
+
+def expected_files(case, with_trace):
+    """The model's bytes for each file of the case; raises LineLimitExceeded."""
+    if not with_trace:
+        log = vorlik_model.simulate(case.seed, case.n, case.d, case.m,
+                                    case.s, case.runs)[-1]
+        return {"-o": log}
+    played = vorlik_model.simulate_trace(case.seed, case.n, case.d, case.m,
+                                         case.s, case.runs)
+    runs = [(vorlik_trace.RunInfo(k, case.seed, case.n, case.d, case.m,
+                                  case.s), events)
+            for k, (_, events) in enumerate(played, 1)]
+    files = {"-o": played[-1][0]}
+    for option, _, render in EXPORTS:
+        files[option] = render(runs).encode("ascii")
+    return files
+
+
+def first_difference(option, expected, actual):
+    """(line, model's, cli's) of the first differing line of one file."""
+    if option == "-o":
+        return describe_mismatch(expected, actual)
+    exp_lines = expected.splitlines(keepends=True)
+    act_lines = actual.splitlines(keepends=True)
+    for i in range(max(len(exp_lines), len(act_lines))):
+        e = exp_lines[i] if i < len(exp_lines) else None
+        a = act_lines[i] if i < len(act_lines) else None
+        if e != a:
+            return (i + 1, "<end of file>" if e is None else repr(e),
+                    "<end of file>" if a is None else repr(a))
+    return None
 
 
 def main(argv=None):
@@ -213,34 +292,53 @@ def main(argv=None):
                     help="size of the case table (default 300)")
     ap.add_argument("--keep-going", action="store_true",
                     help="report every mismatch instead of stopping")
+    ap.add_argument("--no-trace", action="store_true",
+                    help="compare the logs only, not the trace exports")
     args = ap.parse_args(argv)
+
+    with_trace = not args.no_trace
+    if with_trace and not cli_has_trace(args.cli):
+        print("trace exports skipped: %s has no --events, --stats and "
+              "--totals options; comparing the logs only" % args.cli)
+        with_trace = False
 
     passed = failed = skipped = 0
     with tempfile.TemporaryDirectory(prefix="vorlik-crosscheck-") as tmp:
-        out_path = os.path.join(tmp, "cli.out")
+        paths = {"-o": os.path.join(tmp, "cli.out")}
+        if with_trace:
+            for option, name, _ in EXPORTS:
+                paths[option] = os.path.join(tmp, name)
         for number, case in enumerate(build_cases(args.cases), 1):
             try:
-                expected = vorlik_model.simulate(
-                    case.seed, case.n, case.d, case.m, case.s, case.runs)[-1]
+                expected = expected_files(case, with_trace)
             except vorlik_model.LineLimitExceeded as exc:
                 print("case %d skipped (%s): %s" % (number, exc, case))
                 skipped += 1
                 continue
-            if os.path.exists(out_path):
-                os.remove(out_path)
-            actual, problem = run_cli(args.cli, case, out_path)
-            if problem is None and actual == expected:
+            for path in paths.values():
+                if os.path.exists(path):
+                    os.remove(path)
+            actual, problem = run_cli(args.cli, case, paths)
+            if problem is None and "--events" in actual:
+                bad_json = json_problem(actual["--events"])
+                if bad_json is not None:
+                    problem = "--events: " + bad_json
+            differing = [] if actual is None else [
+                option for option in paths
+                if actual[option] != expected[option]]
+            if problem is None and not differing:
                 passed += 1
                 continue
             failed += 1
             print("case %d FAILED: %s" % (number, case))
             if problem is not None:
                 print("  %s" % problem)
-            else:
-                line, exp, act = describe_mismatch(expected, actual)
-                print("  first difference at line %d" % line)
-                print("  model: %s" % exp)
-                print("  cli:   %s" % act)
+            for option in differing:
+                line, exp, act = first_difference(option, expected[option],
+                                                  actual[option])
+                print("  %s: first difference at line %d" % (option, line))
+                print("    model: %s" % exp)
+                print("    cli:   %s" % act)
             if not args.keep_going:
                 break
 

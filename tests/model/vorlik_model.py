@@ -8,15 +8,21 @@ engine's output can be compared with it byte for byte.
 Usage:
     python3 vorlik_model.py --seed S -n N -d MS -m KB -s KB [--runs K]
                             -o FILE [--all-runs-dir DIR]
+                            [--events FILE] [--stats FILE] [--totals FILE]
 
 The random source is seeded once with S; K runs are played one after another
 on the same random sequence (as repeated presses of Start), and the log of
-the last run is written to FILE.
+the last run is written to FILE. With Simulation.record set, every line also
+records its event (kind, Clock, FreeMemory, fields); vorlik_trace renders the
+events of every run as the runner's JSON Lines and CSV exports.
 """
 
 import argparse
 import os
 import sys
+
+sys.dont_write_bytecode = True
+import vorlik_trace  # noqa: E402
 
 MASK = 0xFFFFFFFF
 CRLF = "\r\n"
@@ -136,15 +142,25 @@ class Simulation:
         self.queue = []
         self.lines = []
         self.line_limit = LINE_LIMIT
+        # None: no events recorded (the log alone is compared).
+        self.record = False
+        self.events = None
 
     # ----- log -----------------------------------------------------------
 
-    def append(self, line):
+    def append(self, line, kind, fields=()):
+        """Adds one line and, when recording, the event that it reports.
+
+        fields is a tuple of (name, value) pairs in export order; the event
+        also takes Clock and FreeMemory as they are at this moment.
+        """
         lines = self.lines
         lines.append(line)
         if len(lines) > self.line_limit:
             raise LineLimitExceeded(
                 "run exceeded %d lines" % self.line_limit)
+        if self.events is not None:
+            self.events.append((kind, self.clock, self.free_memory, fields))
 
     def log_bytes(self):
         return "".join(self.lines).encode("cp1251")
@@ -182,6 +198,7 @@ class Simulation:
         # A run cut short by the line limit may leave processes behind.
         self.queue = []
         self.lines = []
+        self.events = [] if self.record else None
 
     # ----- dispatcher ----------------------------------------------------
 
@@ -192,7 +209,8 @@ class Simulation:
             self.next_index = i
         self.current_index = i
         self.current = self.queue[i]
-        self.append(F_SELECT % (self.current.id, CRLF))
+        self.append(F_SELECT % (self.current.id, CRLF), "select",
+                    (("pid", self.current.id),))
         if self.next_index == self.live_count - 1:
             self.next_index = 0
         else:
@@ -200,7 +218,8 @@ class Simulation:
         self.clock = (self.clock + self.select_cost) & MASK
 
     def deattach(self):
-        self.append(F_DEATTACH % (self.current.id, CRLF))
+        self.append(F_DEATTACH % (self.current.id, CRLF), "deattach",
+                    (("pid", self.current.id),))
         self.clock = (self.clock + self.deattach_cost) & MASK
 
     def kill(self):
@@ -210,17 +229,21 @@ class Simulation:
         del self.queue[self.current_index]
         self.live_count -= 1
         pid = proc.id
-        self.append(F_KILL_REMOVED % (pid, CRLF))
-        self.append(F_KILL_MFREE % (pid, CRLF))
-        self.append(F_KILL_TABLE % (pid, CRLF))
-        self.append(F_KILL_DELQUEUE % (pid, CRLF))
-        self.append(F_KILL_DONE % (pid, CRLF))
+        who = (("pid", pid),)
+        self.append(F_KILL_REMOVED % (pid, CRLF), "kill-dequeued", who)
+        self.append(F_KILL_MFREE % (pid, CRLF), "kill-segments", who)
+        self.append(F_KILL_TABLE % (pid, CRLF), "kill-table", who)
+        self.append(F_KILL_DELQUEUE % (pid, CRLF), "kill-removal", who)
+        self.append(F_KILL_DONE % (pid, CRLF), "kill-done", who)
         self.clock = (self.clock + self.kill_cost) & MASK
         self.current = None
 
-    def int_adrerr(self, proc, detail):
-        self.append(F_ADRERR_1 % (proc.id, detail, CRLF))
-        self.append(F_ADRERR_2 % (proc.id, CRLF))
+    def int_adrerr(self, proc, detail, fields):
+        """fields: cause, segment and (for reads and writes) offset."""
+        self.append(F_ADRERR_1 % (proc.id, detail, CRLF), "address-error",
+                    (("pid", proc.id),) + fields)
+        self.append(F_ADRERR_2 % (proc.id, CRLF), "removal-marked",
+                    (("pid", proc.id),))
         self.kill_pending = proc.id
         self.deattach()
 
@@ -228,11 +251,13 @@ class Simulation:
 
     def malloc(self, proc, size, at_creation):
         if not at_creation:
-            self.append(F_EXEC_REQUEST % (proc.id, CRLF))
+            self.append(F_EXEC_REQUEST % (proc.id, CRLF), "segment-request",
+                        (("pid", proc.id),))
             self.deattach()
             self.next_index = self.current_index
         if self.free_memory < size:
-            self.append(F_MALLOC_SHORT % (CRLF,))
+            self.append(F_MALLOC_SHORT % (CRLF,), "shortage",
+                        (("pid", proc.id), ("size_kb", size)))
             # Walk the queue from its head; each table from its last
             # position down, stopping as soon as there is room.
             done = False
@@ -245,39 +270,52 @@ class Simulation:
                     self.swap_segm(other, pos)
                 if done:
                     break
+        position = len(proc.segments)
         proc.segments.append(Segment(size))
         proc.seg_count += 1
         self.free_memory = (self.free_memory - size) & MASK
-        self.append(F_MALLOC_NEW % (s32(proc.seg_count - 1), proc.id,
-                                    s32(size), CRLF))
+        shown = (proc.seg_count - 1) & MASK
+        self.append(F_MALLOC_NEW % (s32(shown), proc.id, s32(size), CRLF),
+                    "segment-created",
+                    (("pid", proc.id), ("segment", position),
+                     ("shown", shown), ("size_kb", size)))
         if not at_creation:
             self.select()
 
     def mfree(self, proc, n):
         segs = proc.segments
         if n >= len(segs):
-            self.int_adrerr(proc, D_MFREE_RANGE % s32(n))
+            self.int_adrerr(proc, D_MFREE_RANGE % s32(n),
+                            (("cause", "delete-missing"), ("segment", n)))
             return
         seg = segs[n]
         if not seg.valid:
-            self.int_adrerr(proc, D_MFREE_DELETED % s32(n))
+            self.int_adrerr(proc, D_MFREE_DELETED % s32(n),
+                            (("cause", "delete-deleted"), ("segment", n)))
             return
-        self.append(F_EXEC_DELETE % (proc.id, s32(n), CRLF))
+        self.append(F_EXEC_DELETE % (proc.id, s32(n), CRLF), "delete-request",
+                    (("pid", proc.id), ("segment", n)))
         self.deattach()
         self.next_index = self.current_index
         seg.in_memory = 0
         seg.valid = 0
         self.free_memory = (self.free_memory + seg.size_kb) & MASK
         proc.seg_count -= 1
-        self.append(F_MFREE % (s32(n), proc.id, CRLF))
+        self.append(F_MFREE % (s32(n), proc.id, CRLF), "segment-deleted",
+                    (("pid", proc.id), ("segment", n),
+                     ("size_kb", seg.size_kb)))
         self.select()
 
-    def load_segm(self, proc, n, suffix):
+    def load_segm(self, proc, n, suffix, role=None):
         segs = proc.segments
         if n >= len(segs):
             return
         segs[n].in_memory = 1
-        self.append(F_LOADSEGM % (s32(n), proc.id, suffix, CRLF))
+        fields = (("pid", proc.id), ("segment", n))
+        if role is not None:
+            fields += (("role", role),)
+        self.append(F_LOADSEGM % (s32(n), proc.id, suffix, CRLF),
+                    "segment-loaded", fields)
         self.clock = (self.clock + self.loadsegm_cost) & MASK
 
     def swap_segm(self, proc, n):
@@ -287,7 +325,9 @@ class Simulation:
         seg = segs[n]
         seg.in_memory = 0
         self.free_memory = (self.free_memory + seg.size_kb) & MASK
-        self.append(F_SWAPSEGM % (s32(n), proc.id, CRLF))
+        self.append(F_SWAPSEGM % (s32(n), proc.id, CRLF), "segment-swapped",
+                    (("pid", proc.id), ("segment", n),
+                     ("size_kb", seg.size_kb)))
         self.clock = (self.clock + self.swapsegm_cost) & MASK
 
     # ----- process actions -----------------------------------------------
@@ -333,8 +373,10 @@ class Simulation:
         proc.elapsed = (proc.elapsed + cost) & MASK
         self.clock = (self.clock + cost) & MASK
 
-    def _access(self, proc, n, offset, action, fmt, d_offset, d_missing):
+    def _access(self, proc, n, offset, action, fmt, kind, d_offset,
+                d_missing):
         segs = proc.segments
+        where = (("segment", n), ("offset", offset))
         if n < len(segs) and segs[n].valid:
             seg = segs[n]
             if not seg.in_memory:
@@ -342,28 +384,32 @@ class Simulation:
                 self.int_segmerr(proc, n)
                 return
             if ((seg.size_kb * 1024) & MASK) >= offset:
-                self.append(fmt % (proc.id, s32(n), s32(offset), CRLF))
+                self.append(fmt % (proc.id, s32(n), s32(offset), CRLF), kind,
+                            (("pid", proc.id),) + where)
                 proc.pending = -1
                 return
-            self.int_adrerr(proc, d_offset)
+            self.int_adrerr(proc, d_offset,
+                            (("cause", kind + "-offset"),) + where)
             return
-        self.int_adrerr(proc, d_missing)
+        self.int_adrerr(proc, d_missing, (("cause", kind + "-missing"),) + where)
 
     def mread(self, proc, n, offset):
-        self._access(proc, n, offset, READ, F_MREAD,
+        self._access(proc, n, offset, READ, F_MREAD, "read",
                      D_READ_OFFSET, D_READ_MISSING)
 
     def mwrite(self, proc, n, offset):
-        self._access(proc, n, offset, WRITE, F_MWRITE,
+        self._access(proc, n, offset, WRITE, F_MWRITE, "write",
                      D_WRITE_OFFSET, D_WRITE_MISSING)
 
     def int_segmerr(self, proc, n):
-        self.append(F_SEGMERR % (proc.id, s32(n), CRLF))
+        self.append(F_SEGMERR % (proc.id, s32(n), CRLF), "segment-fault",
+                    (("pid", proc.id), ("segment", n)))
         self.deattach()
         self.load_segm(proc, n, "")
         self.next_index = self.current_index
         self.select()
-        self.append(F_EXEC_REGAIN % (proc.id, CRLF))
+        self.append(F_EXEC_REGAIN % (proc.id, CRLF), "resumed",
+                    (("pid", proc.id),))
         # Repeats the interrupted access; the outer step charges it again.
         self.step(proc)
 
@@ -374,23 +420,28 @@ class Simulation:
         proc = Process(self.last_id, self.rng, self.max_duration,
                        self.max_segment_size)
         self.live_count += 1
-        self.append(F_CREATE_BEGIN % (proc.id, CRLF))
+        self.append(F_CREATE_BEGIN % (proc.id, CRLF), "create",
+                    (("pid", proc.id), ("duration", proc.duration),
+                     ("code_kb", proc.code_size), ("data_kb", proc.data_size),
+                     ("stack_kb", proc.stack_size)))
         proc.segments = []
         proc.seg_count = 0
         self.malloc(proc, proc.code_size, True)
-        self.load_segm(proc, 0, SUFFIX_CODE)
+        self.load_segm(proc, 0, SUFFIX_CODE, "code")
         self.malloc(proc, proc.data_size, True)
-        self.load_segm(proc, 1, SUFFIX_DATA)
+        self.load_segm(proc, 1, SUFFIX_DATA, "data")
         self.malloc(proc, proc.stack_size, True)
-        self.load_segm(proc, 2, SUFFIX_STACK)
+        self.load_segm(proc, 2, SUFFIX_STACK, "stack")
         self.queue.append(proc)
-        self.append(F_CREATE_QUEUED % (proc.id, CRLF))
+        self.append(F_CREATE_QUEUED % (proc.id, CRLF), "queued",
+                    (("pid", proc.id),))
         self.clock = (self.clock + self.create_cost) & MASK
 
     def execute(self):
         cur = self.current
         start = cur.elapsed
-        self.append(F_EXEC_GOT % (cur.id, s32(self.clock), CRLF))
+        who = (("pid", cur.id),)
+        self.append(F_EXEC_GOT % (cur.id, s32(self.clock), CRLF), "turn", who)
         quantum = self.quantum
         while True:
             if ((cur.elapsed - start) & MASK) >= quantum:
@@ -404,10 +455,12 @@ class Simulation:
             self.kill()
             self.kill_pending = 0
         elif cur.elapsed < cur.duration:
-            self.append(F_EXEC_QUANTUM % (cur.id, s32(self.clock), CRLF))
+            self.append(F_EXEC_QUANTUM % (cur.id, s32(self.clock), CRLF),
+                        "quantum-used", who)
             self.deattach()
         else:
-            self.append(F_EXEC_FINISHED % (cur.id, s32(self.clock), CRLF))
+            self.append(F_EXEC_FINISHED % (cur.id, s32(self.clock), CRLF),
+                        "finished", who)
             self.kill()
 
     def run(self, count, max_duration, memory_size, max_segment_size):
@@ -415,8 +468,11 @@ class Simulation:
         check_params(count, max_duration, memory_size, max_segment_size)
         self.reset(count, max_duration, memory_size, max_segment_size)
         remaining = count
-        self.append(F_HEADER_MEMORY % (s32(memory_size), CRLF))
-        self.append(F_HEADER_AREA % (s32(memory_size * 1024), CRLF))
+        self.append(F_HEADER_MEMORY % (s32(memory_size), CRLF), "memory-init",
+                    (("memory_kb", memory_size),))
+        area = (memory_size * 1024) & MASK
+        self.append(F_HEADER_AREA % (s32(area), CRLF), "work-area",
+                    (("area_bytes", area),))
         self.create()
         remaining -= 1
         rng = self.rng
@@ -427,7 +483,7 @@ class Simulation:
             if remaining != 0 and (d % 2 == 0 or self.live_count == 0):
                 self.create()
                 remaining -= 1
-        self.append(F_ALL_DONE % (CRLF,))
+        self.append(F_ALL_DONE % (CRLF,), "all-finished")
         return self.log_bytes()
 
 
@@ -459,6 +515,21 @@ def simulate(seed, count, max_duration, memory_size, max_segment_size,
             for _ in range(runs)]
 
 
+def simulate_trace(seed, count, max_duration, memory_size, max_segment_size,
+                   runs=1, line_limit=LINE_LIMIT):
+    """As simulate, with the events: returns (log, events) for every run."""
+    if runs < 1:
+        raise ValueError("runs must be at least 1")
+    sim = Simulation(RandomSource(seed))
+    sim.line_limit = line_limit
+    sim.record = True
+    out = []
+    for _ in range(runs):
+        log = sim.run(count, max_duration, memory_size, max_segment_size)
+        out.append((log, sim.events))
+    return out
+
+
 def _u32(text):
     value = int(text, 0)
     if not 0 <= value <= MASK:
@@ -477,12 +548,26 @@ def main(argv=None):
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("-o", required=True, help="output file (last run)")
     ap.add_argument("--all-runs-dir", help="write run<i>.out for every run")
+    ap.add_argument("--events", help="JSON Lines trace of every run")
+    ap.add_argument("--stats", help="per-process statistics CSV")
+    ap.add_argument("--totals", help="per-run totals CSV")
     args = ap.parse_args(argv)
     try:
-        logs = simulate(args.seed, args.n, args.d, args.m, args.s, args.runs)
+        played = simulate_trace(args.seed, args.n, args.d, args.m, args.s,
+                                args.runs)
     except (ValueError, LineLimitExceeded) as exc:
         print("vorlik_model: %s" % exc, file=sys.stderr)
         return 2
+    logs = [log for log, _ in played]
+    traced = [(vorlik_trace.RunInfo(k, args.seed, args.n, args.d, args.m,
+                                    args.s), events)
+              for k, (_, events) in enumerate(played, 1)]
+    for path, render in ((args.events, vorlik_trace.events_jsonl),
+                         (args.stats, vorlik_trace.stats_csv),
+                         (args.totals, vorlik_trace.totals_csv)):
+        if path:
+            with open(path, "wb") as f:
+                f.write(render(traced).encode("ascii"))
     with open(args.o, "wb") as f:
         f.write(logs[-1])
     if args.all_runs_dir:
