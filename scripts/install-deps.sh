@@ -10,7 +10,7 @@ packages=(
   xvfb xauth
   python3 clang-format
   clang libclang-rt-14-dev
-  help2man desktop-file-utils appstream
+  help2man desktop-file-utils appstream groff-base man-db
 )
 
 missing=()
