@@ -28,8 +28,10 @@ public:
   void Append(std::string_view text);
 
   /// Formats f with args (printf rules, "%i" and "%s" only) straight into the text.
-  template <std::size_t B, std::size_t S, LogArgument... Args>
-  void AppendFormat(const LogFormat<B, S>& f, const Args&... args) {
+  /// Arguments of the wrong kind or number do not compile.
+  template <std::size_t B, std::size_t S, std::uint64_t M, LogArgument... Args>
+  requires(detail::KindsMatch<S, M, Args...>()) void AppendFormat(const LogFormat<B, S, M>& f,
+                                                                  const Args&... args) {
     char* out = Reserve(FormattedMaxSize(f, args...));
     Size_ = static_cast<std::size_t>(FormatInto(out, f, args...) - Data_.get());
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -15,15 +14,14 @@ namespace vorlik {
 /// A printf-style format string of the log, held as code page 1251 bytes and split at
 /// compile time into literal runs and placeholders. Only two placeholders exist: "%i", a
 /// 32-bit integer shown as a signed decimal number, and "%s", a text inserted unchanged
-/// (a '%' inside the text is not interpreted).
-template <std::size_t Bytes, std::size_t Slots> struct LogFormat {
+/// (a '%' inside the text is not interpreted). IntMask has bit k set when placeholder k is
+/// "%i", so that the kinds of the arguments are checked against it at compile time.
+template <std::size_t Bytes, std::size_t Slots, std::uint64_t IntMask> struct LogFormat {
   /// The literal runs, concatenated, without the placeholders.
   std::array<char, Bytes> Text{};
   /// Offset in Text where literal run k begins; run k ends where run k + 1 begins.
   std::array<std::uint16_t, Slots + 2> RunStart{};
-  /// 'i' or 's' for each placeholder, in order.
-  std::array<char, Slots> Kinds{};
-
+  static_assert(Slots <= 64, "IntMask holds 64 placeholders");
   static constexpr std::size_t kSlots = Slots;
   static constexpr std::size_t kLiteralBytes = Bytes;
 
@@ -49,19 +47,33 @@ template <Utf8Literal L> consteval std::size_t CountSlots() {
   return slotCount;
 }
 
+template <Utf8Literal L> consteval std::uint64_t IntSlotMask() {
+  std::uint64_t mask = 0;
+  std::size_t slot = 0;
+  for (std::size_t i = 0; i + 1 < L.Size; ++i) {
+    if (L.Chars[i] == u8'%') {
+      if (L.Chars[i + 1] == u8'i') {
+        mask |= std::uint64_t{1} << slot;
+      }
+      ++slot;
+      ++i;
+    }
+  }
+  return mask;
+}
+
 } // namespace detail
 
 /// Builds the LogFormat of a UTF-8 literal at compile time.
 template <Utf8Literal L> consteval auto MakeLogFormat() {
   constexpr std::size_t slotCount = detail::CountSlots<L>();
   constexpr std::size_t bytes = Cp1251Length<L>() - 2 * slotCount;
-  LogFormat<bytes, slotCount> f;
+  LogFormat<bytes, slotCount, detail::IntSlotMask<L>()> f;
   std::size_t n = 0;
   std::size_t slot = 0;
   f.RunStart[0] = 0;
   for (std::size_t i = 0; i < L.Size;) {
     if (L.Chars[i] == u8'%') {
-      f.Kinds[slot] = static_cast<char>(L.Chars[i + 1]);
       ++slot;
       f.RunStart[slot] = static_cast<std::uint16_t>(n);
       i += 2;
@@ -112,21 +124,29 @@ inline char* WriteInt(char* out, std::int32_t v) {
   return out + len;
 }
 
-template <class T> inline char* WriteArg(char* out, char kind, const T& a) {
+template <class T> inline char* WriteArg(char* out, const T& a) {
   if constexpr (std::integral<T>) {
-    assert(kind == 'i');
-    (void)kind;
     // A 32-bit value shows as signed: 2^31 and above render negative.
     return WriteInt(out, static_cast<std::int32_t>(a));
   } else {
-    assert(kind == 's');
-    (void)kind;
     const std::string_view s(a);
     if (!s.empty()) {
       std::memcpy(out, s.data(), s.size());
     }
     return out + s.size();
   }
+}
+
+/// True when every argument has the kind of its placeholder: an integer for "%i", a text for
+/// "%s", and as many arguments as placeholders.
+template <std::size_t Slots, std::uint64_t IntMask, class... Args> consteval bool KindsMatch() {
+  if (sizeof...(Args) != Slots) {
+    return false;
+  }
+  std::size_t k = 0;
+  bool match = true;
+  ((match = match && (((IntMask >> k) & 1) != 0) == std::integral<Args>, ++k), ...);
+  return match;
 }
 
 inline char* WriteRun(char* out, std::string_view run) {
@@ -139,19 +159,21 @@ inline char* WriteRun(char* out, std::string_view run) {
 } // namespace detail
 
 /// Upper bound of the bytes that formatting f with args produces.
-template <std::size_t B, std::size_t S, LogArgument... Args>
-constexpr std::size_t FormattedMaxSize(const LogFormat<B, S>&, const Args&... args) {
+template <std::size_t B, std::size_t S, std::uint64_t M, LogArgument... Args>
+requires(detail::KindsMatch<S, M, Args...>()) constexpr std::size_t
+    FormattedMaxSize(const LogFormat<B, S, M>&, const Args&... args) {
   return B + (std::size_t{0} + ... + detail::MaxChars(args));
 }
 
 /// Formats f with args into out, which must hold FormattedMaxSize bytes; returns the end.
-template <std::size_t B, std::size_t S, LogArgument... Args>
-char* FormatInto(char* out, const LogFormat<B, S>& f, const Args&... args) {
-  static_assert(sizeof...(Args) == S, "argument count differs from the format's placeholders");
+/// Arguments of the wrong kind or number do not compile.
+template <std::size_t B, std::size_t S, std::uint64_t M, LogArgument... Args>
+requires(detail::KindsMatch<S, M, Args...>()) char* FormatInto(char* out,
+                                                               const LogFormat<B, S, M>& f,
+                                                               const Args&... args) {
   std::size_t k = 0;
   out = detail::WriteRun(out, f.Run(0));
-  ((out = detail::WriteArg(out, f.Kinds[k], args), out = detail::WriteRun(out, f.Run(k + 1)), ++k),
-   ...);
+  ((out = detail::WriteArg(out, args), out = detail::WriteRun(out, f.Run(k + 1)), ++k), ...);
   return out;
 }
 

@@ -12,12 +12,30 @@
 namespace vorlik {
 namespace {
 
-template <std::size_t B, std::size_t S, class... Args>
-std::string Format(const LogFormat<B, S>& f, const Args&... args) {
+template <std::size_t B, std::size_t S, std::uint64_t M, class... Args>
+std::string Format(const LogFormat<B, S, M>& f, const Args&... args) {
   EventLog log;
   log.AppendFormat(f, args...);
   return std::string(log.Text());
 }
+
+/// True when f can be formatted with arguments of types Args.
+template <class F, class... Args>
+concept Formattable = requires(char* out, const F& f, const Args&... args) {
+  FormatInto(out, f, args...);
+};
+
+// An argument of the wrong kind or number is refused when the code is compiled, not by a
+// check that a release build leaves out.
+constexpr auto kIntThenText = LogFmt<u8"Процесс %i%s">;
+using IntThenText = decltype(kIntThenText);
+static_assert(Formattable<IntThenText, std::uint32_t, std::string_view>);
+static_assert(Formattable<IntThenText, std::int32_t, const char*>);
+static_assert(!Formattable<IntThenText, std::string_view, std::uint32_t>);
+static_assert(!Formattable<IntThenText, std::uint32_t, std::uint32_t>);
+static_assert(!Formattable<IntThenText, std::string_view, std::string_view>);
+static_assert(!Formattable<IntThenText, std::uint32_t>);
+static_assert(!Formattable<IntThenText, std::uint32_t, std::string_view, std::uint32_t>);
 
 TEST(LogFormat, IntegersRenderAsSigned32Bit) {
   constexpr auto f = LogFmt<u8"<%i>">;
