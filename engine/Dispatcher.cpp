@@ -3,11 +3,11 @@
 #include <memory>
 #include <utility>
 
-#include "engine/LogFormats.h"
+#include "engine/TraceLines.h"
 
 namespace vorlik {
 
-using namespace formats;
+using enum EventKind;
 
 void SimContext::Select() {
   std::int32_t i = NextIndex;
@@ -17,13 +17,13 @@ void SimContext::Select() {
   }
   CurrentIndex = i;
   Current = Queue[static_cast<std::size_t>(i)].get();
-  Line(kSelect, Current->Id, kCrLf);
+  Line<EventKind::Select>({.Pid = Current->Id});
   NextIndex = NextIndex == LiveCount - 1 ? 0 : NextIndex + 1;
   Clock += Costs.SelectCost;
 }
 
 void SimContext::Deattach() {
-  Line(kDeattach, Current->Id, kCrLf);
+  Line<EventKind::Deattach>({.Pid = Current->Id});
   Clock += Costs.DeattachCost;
 }
 
@@ -34,20 +34,21 @@ void SimContext::Kill() {
   std::unique_ptr<Process> removed = std::move(*at);
   Queue.erase(at);
   LiveCount -= 1;
-  const std::int32_t id = removed->Id;
-  Line(kKillDequeued, id, kCrLf);
-  Line(kKillFreeAll, id, kCrLf);
-  Quiet(kKillTable, id, kCrLf);
-  Quiet(kKillRemoval, id, kCrLf);
-  Line(kKillFinished, id, kCrLf);
+  const TraceEvent of{.Pid = removed->Id};
+  Line<KillDequeued>(of);
+  Line<KillSegments>(of);
+  Quiet<KillTable>(of);
+  Quiet<KillRemoval>(of);
+  Line<KillDone>(of);
   Clock += Costs.KillCost;
   removed.reset();
   Current = nullptr;
 }
 
-void SimContext::INT_AdrErr(Process& process, std::string_view detail) {
-  Quiet(kAdrErr, process.Id, detail, kCrLf);
-  Line(kAdrErrRemoval, process.Id, kCrLf);
+void SimContext::INT_AdrErr(Process& process, AddressErrorCause cause, std::uint32_t n,
+                            std::uint32_t offset) {
+  Quiet<AddressError>({.Cause = cause, .Pid = process.Id, .Segment = n, .Offset = offset});
+  Line<RemovalMarked>({.Pid = process.Id});
   KillPending = process.Id;
   Deattach();
 }

@@ -1,57 +1,53 @@
 #include "engine/SimContext.h"
 
-#include "engine/LogFormats.h"
+#include "engine/TraceLines.h"
 
 namespace vorlik {
 
-using namespace formats;
-
 void SimContext::MRead(Process& process, std::uint32_t n, std::uint32_t offset) {
+  Access(ProcessAction::Read, process, n, offset);
+}
+
+void SimContext::MWrite(Process& process, std::uint32_t n, std::uint32_t offset) {
+  Access(ProcessAction::Write, process, n, offset);
+}
+
+void SimContext::Access(ProcessAction action, Process& process, std::uint32_t n,
+                        std::uint32_t offset) {
+  const bool read = action == ProcessAction::Read;
   if (n >= process.Segments.size() || process.Segments[n].Valid == 0) {
-    INT_AdrErr(process, kReadMissingError);
+    INT_AdrErr(process, read ? AddressErrorCause::ReadMissing : AddressErrorCause::WriteMissing, n,
+               offset);
     return;
   }
   const Segment& segment = process.Segments[n];
   if (segment.InMemory == 0) {
-    process.Pending = static_cast<std::int32_t>(ProcessAction::Read);
+    process.Pending = static_cast<std::int32_t>(action);
     INT_SegmErr(process, n);
     return;
   }
   // An offset equal to the size in bytes is still inside.
-  if (segment.SizeKb * 1024u >= offset) {
-    Line(kMRead, process.Id, n, offset, kCrLf);
-    process.Pending = -1;
+  if (segment.SizeKb * 1024u < offset) {
+    INT_AdrErr(process, read ? AddressErrorCause::ReadOffset : AddressErrorCause::WriteOffset, n,
+               offset);
     return;
   }
-  INT_AdrErr(process, kReadOffsetError);
-}
-
-void SimContext::MWrite(Process& process, std::uint32_t n, std::uint32_t offset) {
-  if (n >= process.Segments.size() || process.Segments[n].Valid == 0) {
-    INT_AdrErr(process, kWriteMissingError);
-    return;
+  const TraceEvent access{.Pid = process.Id, .Segment = n, .Offset = offset};
+  if (read) {
+    Line<EventKind::Read>(access);
+  } else {
+    Line<EventKind::Write>(access);
   }
-  const Segment& segment = process.Segments[n];
-  if (segment.InMemory == 0) {
-    process.Pending = static_cast<std::int32_t>(ProcessAction::Write);
-    INT_SegmErr(process, n);
-    return;
-  }
-  if (segment.SizeKb * 1024u >= offset) {
-    Line(kMWrite, process.Id, n, offset, kCrLf);
-    process.Pending = -1;
-    return;
-  }
-  INT_AdrErr(process, kWriteOffsetError);
+  process.Pending = -1;
 }
 
 void SimContext::INT_SegmErr(Process& process, std::uint32_t n) {
-  Quiet(kSegmErr, process.Id, n, kCrLf);
+  Quiet<EventKind::SegmentFault>({.Pid = process.Id, .Segment = n});
   Deattach();
-  LoadSegm(process, n, {});
+  LoadSegm(process, n);
   NextIndex = CurrentIndex;
   Select();
-  Line(kSegmErrResumed, process.Id, kCrLf);
+  Line<EventKind::Resumed>({.Pid = process.Id});
   process.Step(*this);
 }
 

@@ -1,11 +1,8 @@
 #include "engine/Process.h"
 
-#include "engine/LogFormats.h"
 #include "engine/SimContext.h"
 
 namespace vorlik {
-
-using namespace formats;
 
 void Process::Init(std::int32_t id, const SimParams& params, RandomSource& random) {
   Id = id;

@@ -1,26 +1,28 @@
 #include "engine/SimContext.h"
 
-#include "engine/LogFormats.h"
+#include "engine/TraceLines.h"
 
 namespace vorlik {
 
-using namespace formats;
+using enum EventKind;
 
 void SimContext::MAlloc(Process& process, std::uint32_t size, bool atCreation) {
   if (!atCreation) {
-    Quiet(kMAllocRequest, process.Id, kCrLf);
+    Quiet<SegmentRequest>({.Pid = process.Id});
     Deattach();
     NextIndex = CurrentIndex;
   }
   if (FreeMemory < size) {
-    Line(kMAllocShortage, kCrLf);
+    Line<Shortage>({.Pid = process.Id, .SizeKb = size});
     SwapOut(size);
   }
+  const auto position = static_cast<std::uint32_t>(process.Segments.size());
   process.Segments.push_back(Segment{1, 1, size});
   process.SegCount += 1;
   FreeMemory -= size;
   // The number shown is SegCount - 1, which lags the position once a segment was deleted.
-  Line(kMAllocCreated, process.SegCount - 1, process.Id, size, kCrLf);
+  Line<SegmentCreated>(
+      {.Pid = process.Id, .Segment = position, .Shown = process.SegCount - 1, .SizeKb = size});
   if (!atCreation) {
     Select();
   }
@@ -40,35 +42,32 @@ void SimContext::SwapOut(std::uint32_t size) {
 }
 
 void SimContext::MFree(Process& process, std::uint32_t n) {
-  char detail[FormattedMaxSize(kMFreeNoPosition, std::uint32_t{})];
   if (n >= process.Segments.size()) {
-    const char* end = FormatInto(detail, kMFreeNoPosition, n);
-    INT_AdrErr(process, {detail, static_cast<std::size_t>(end - detail)});
+    INT_AdrErr(process, AddressErrorCause::DeleteMissing, n);
     return;
   }
   Segment& segment = process.Segments[n];
   if (segment.Valid == 0) {
-    const char* end = FormatInto(detail, kMFreeDeleted, n);
-    INT_AdrErr(process, {detail, static_cast<std::size_t>(end - detail)});
+    INT_AdrErr(process, AddressErrorCause::DeleteDeleted, n);
     return;
   }
-  Quiet(kMFreeRequest, process.Id, n, kCrLf);
+  Quiet<DeleteRequest>({.Pid = process.Id, .Segment = n});
   Deattach();
   NextIndex = CurrentIndex;
   segment.InMemory = 0;
   segment.Valid = 0;
   FreeMemory += segment.SizeKb;
   process.SegCount -= 1;
-  Line(kMFreeDone, n, process.Id, kCrLf);
+  Line<SegmentDeleted>({.Pid = process.Id, .Segment = n, .SizeKb = segment.SizeKb});
   Select();
 }
 
-void SimContext::LoadSegm(Process& process, std::uint32_t n, std::string_view suffix) {
+void SimContext::LoadSegm(Process& process, std::uint32_t n, SegmentRole role) {
   if (n >= process.Segments.size()) {
     return;
   }
   process.Segments[n].InMemory = 1;
-  Line(kLoadSegm, n, process.Id, suffix, kCrLf);
+  Line<SegmentLoaded>({.Role = role, .Pid = process.Id, .Segment = n});
   Clock += Costs.LoadSegmCost;
 }
 
@@ -79,7 +78,7 @@ void SimContext::SwapSegm(Process& process, std::uint32_t n) {
   Segment& segment = process.Segments[n];
   segment.InMemory = 0;
   FreeMemory += segment.SizeKb;
-  Line(kSwapSegm, n, process.Id, kCrLf);
+  Line<SegmentSwapped>({.Pid = process.Id, .Segment = n, .SizeKb = segment.SizeKb});
   Clock += Costs.SwapSegmCost;
 }
 

@@ -16,4 +16,8 @@ void SimContext::Reset() {
   Costs = TimeCosts::FromMaxDuration(Params.MaxDuration);
 }
 
+void SimContext::Notify(const TraceEvent& e) {
+  Observer->OnEvent(e);
+}
+
 } // namespace vorlik

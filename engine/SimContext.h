@@ -61,9 +61,11 @@ public:
   /// Removes Current (at CurrentIndex) and releases it. NextIndex is not adjusted, so the
   /// process that moves into the freed position is passed over until NextIndex wraps.
   void Kill();
-  /// Address error of process: logs it with detail and marks it for forced removal at the
-  /// end of its turn; the caller goes on normally.
-  void INT_AdrErr(Process& process, std::string_view detail);
+  /// Address error of process: logs it with the detail text of cause (segment n; offset for
+  /// reads and writes) and marks the process for forced removal at the end of its turn; the
+  /// caller goes on normally.
+  void INT_AdrErr(Process& process, AddressErrorCause cause, std::uint32_t n,
+                  std::uint32_t offset = 0);
 
   // Segment manager.
   /// Creates a segment of size KB for process. atCreation: the process is being admitted
@@ -73,8 +75,9 @@ public:
   void MAlloc(Process& process, std::uint32_t size, bool atCreation);
   /// Deletes segment n of Current, or reports an invalid n through INT_AdrErr.
   void MFree(Process& process, std::uint32_t n);
-  /// Marks segment n in memory and logs the load with suffix; ignores an n outside the table.
-  void LoadSegm(Process& process, std::uint32_t n, std::string_view suffix);
+  /// Marks segment n in memory and logs the load, with the suffix of role (Create's code,
+  /// data and stack loads; None otherwise); ignores an n outside the table.
+  void LoadSegm(Process& process, std::uint32_t n, SegmentRole role = SegmentRole::None);
   /// Moves segment n out to disk, returning its size to FreeMemory whatever its state;
   /// ignores an n outside the table.
   void SwapSegm(Process& process, std::uint32_t n);
@@ -104,15 +107,15 @@ public:
 private:
   /// The swap-out of MAlloc under shortage.
   void SwapOut(std::uint32_t size);
-  /// Formats a line into the log and refreshes the display.
-  template <class F, class... Args> void Line(const F& f, const Args&... args) {
-    Log->AppendFormat(f, args...);
-    Log->Refresh();
-  }
-  /// Formats a line into the log without a refresh.
-  template <class F, class... Args> void Quiet(const F& f, const Args&... args) {
-    Log->AppendFormat(f, args...);
-  }
+  /// The one body of MRead and MWrite.
+  void Access(ProcessAction action, Process& process, std::uint32_t n, std::uint32_t offset);
+  /// Reports an event of kind K: stamps it with Clock and FreeMemory, appends its line to the
+  /// log, hands it to the observer, then refreshes the display (engine/TraceLines.h).
+  template <EventKind K> void Line(TraceEvent e);
+  /// As Line, without the refresh.
+  template <EventKind K> void Quiet(TraceEvent e);
+  /// Hands e to the observer; kept out of line so that a run without one never builds it.
+  [[gnu::noinline]] void Notify(const TraceEvent& e);
 };
 
 } // namespace vorlik

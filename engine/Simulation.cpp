@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "engine/LogFormats.h"
+#include "engine/TraceLines.h"
 
 namespace vorlik {
 
-using namespace formats;
+using enum EventKind;
 
 void SimContext::Create() {
   auto process = std::make_unique<Process>();
@@ -15,26 +15,30 @@ void SimContext::Create() {
   // Counted from here, queued only at the end: its own segments cannot be swapped out
   // while they are created.
   LiveCount = LiveCount + 1;
-  Line(kCreateStart, process->Id, kCrLf);
+  Line<EventKind::Create>({.Pid = process->Id,
+                           .Duration = process->Duration,
+                           .CodeKb = process->CodeSize,
+                           .DataKb = process->DataSize,
+                           .StackKb = process->StackSize});
   process->Segments.clear();
   process->Segments.reserve(4);
   process->SegCount = 0;
   MAlloc(*process, process->CodeSize, true);
-  LoadSegm(*process, 0, kCodeSuffix);
+  LoadSegm(*process, 0, SegmentRole::Code);
   MAlloc(*process, process->DataSize, true);
-  LoadSegm(*process, 1, kDataSuffix);
+  LoadSegm(*process, 1, SegmentRole::Data);
   MAlloc(*process, process->StackSize, true);
-  LoadSegm(*process, 2, kStackSuffix);
+  LoadSegm(*process, 2, SegmentRole::Stack);
   const std::int32_t id = process->Id;
   Queue.push_back(std::move(process));
-  Line(kCreateQueued, id, kCrLf);
+  Line<Queued>({.Pid = id});
   Clock = Clock + Costs.CreateCost;
 }
 
 void SimContext::Execute() {
   Process& process = *Current;
   const std::uint32_t start = process.Elapsed;
-  Line(kExecuteStart, process.Id, Clock, kCrLf);
+  Line<Turn>({.Pid = process.Id});
   while (process.Elapsed - start < Costs.Quantum && KillPending == 0 &&
          process.Elapsed < process.Duration) {
     process.Step(*this);
@@ -45,11 +49,11 @@ void SimContext::Execute() {
     return;
   }
   if (process.Elapsed < process.Duration) {
-    Line(kExecuteQuantum, process.Id, Clock, kCrLf);
+    Line<QuantumUsed>({.Pid = process.Id});
     Deattach();
     return;
   }
-  Line(kExecuteFinished, process.Id, Clock, kCrLf);
+  Line<Finished>({.Pid = process.Id});
   Kill();
 }
 
@@ -59,8 +63,8 @@ void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObse
   Params = params;
   Reset();
   std::uint32_t remaining = Params.ProcessCount;
-  Quiet(kHeaderMemory, Params.MemorySize, kCrLf);
-  Line(kHeaderArea, Params.MemorySize * 1024u, kCrLf);
+  Quiet<MemoryInit>({.MemoryKb = Params.MemorySize});
+  Line<WorkArea>({.AreaBytes = Params.MemorySize * 1024u});
   Create();
   remaining -= 1;
   while (LiveCount != 0) {
@@ -73,7 +77,7 @@ void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObse
       remaining -= 1;
     }
   }
-  Line(kAllFinished, kCrLf);
+  Line<AllFinished>({});
   Log->WriteOutput();
 }
 

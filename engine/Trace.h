@@ -13,9 +13,9 @@ namespace vorlik {
 /// comment of each kind names the line it stands for and the fields it carries besides
 /// Kind, Clock and FreeKb.
 enum class EventKind : std::uint8_t {
-  MemoryInit,     ///< "Инициализация памяти ..."; MemoryKb
-  WorkArea,       ///< "Рабочая область ..."; AreaBytes (MemorySize * 1024, wrapped)
-  Create,         ///< "Create : Создание ТС и БУП ..."; Pid, Duration, CodeKb, DataKb, StackKb
+  MemoryInit, ///< "Инициализация памяти ..."; MemoryKb
+  WorkArea,   ///< "Рабочая область ..."; AreaBytes (MemorySize * 1024, wrapped)
+  Create, ///< "Create : Создание ТС и БУП ..."; Pid, Duration, CodeKb, DataKb, StackKb
   Queued,         ///< "Create : Процесс ... добавлен ..."; Pid
   Select,         ///< "Select ..."; Pid
   Turn,           ///< "Execute : ... получил процессор, время ..."; Pid
@@ -34,8 +34,8 @@ enum class EventKind : std::uint8_t {
   SegmentFault,   ///< "INT_SegmErr ..."; Pid, Segment
   Resumed,        ///< "Execute : ... получил процессор" (no time); Pid
   AddressError,   ///< "INT_AdrErr : ... ошибка ..."; Pid, Cause, Segment, Offset (read/write)
-  RemovalMarked,  ///< "INT_AdrErr : ... будет принудительно удален ..."; Pid
-  KillDequeued,   ///< the five lines of Kill, in their order; Pid
+  RemovalMarked, ///< "INT_AdrErr : ... будет принудительно удален ..."; Pid
+  KillDequeued,  ///< the five lines of Kill, in their order; Pid
   KillSegments,
   KillTable,
   KillRemoval,
@@ -51,10 +51,10 @@ enum class SegmentRole : std::uint8_t { None, Code, Data, Stack };
 /// Why an access failed; each cause has its own detail text in the Russian line.
 enum class AddressErrorCause : std::uint8_t {
   None,
-  ReadOffset,    ///< " - при чтении, смещение превысило ..."
-  ReadMissing,   ///< " - попытка чтения несуществующего сегмента"
-  WriteOffset,   ///< " - при записи, смещение превысило ..."
-  WriteMissing,  ///< " - попытка записи несуществующего сегмента"
+  ReadOffset,  ///< " - при чтении, смещение превысило ..."
+  ReadMissing, ///< " - попытка чтения несуществующего сегмента"
+  WriteOffset, ///< " - при записи, смещение превысило ..."
+  WriteMissing, ///< " - попытка записи несуществующего сегмента"
   DeleteMissing, ///< " - 1 попытка удалить ..." (no such position)
   DeleteDeleted, ///< " - 2 попытка удалить ..." (already deleted)
 };
@@ -100,13 +100,20 @@ public:
 
 /// The names used by the exports ("memory-init", "segment-created", ...).
 inline constexpr std::array<std::string_view, kEventKindCount> kEventKindNames = {
-    "memory-init",     "work-area",       "create",          "queued",
-    "select",          "turn",            "quantum-used",    "finished",
-    "deattach",        "segment-request", "shortage",        "segment-created",
-    "segment-loaded",  "segment-swapped", "delete-request",  "segment-deleted",
-    "read",            "write",           "segment-fault",   "resumed",
-    "address-error",   "removal-marked",  "kill-dequeued",   "kill-segments",
-    "kill-table",      "kill-removal",    "kill-done",       "all-finished",
+    "memory-init",    "work-area",
+    "create",         "queued",
+    "select",         "turn",
+    "quantum-used",   "finished",
+    "deattach",       "segment-request",
+    "shortage",       "segment-created",
+    "segment-loaded", "segment-swapped",
+    "delete-request", "segment-deleted",
+    "read",           "write",
+    "segment-fault",  "resumed",
+    "address-error",  "removal-marked",
+    "kill-dequeued",  "kill-segments",
+    "kill-table",     "kill-removal",
+    "kill-done",      "all-finished",
 };
 
 constexpr std::string_view KindName(EventKind kind) {
@@ -132,9 +139,13 @@ constexpr std::string_view RoleName(SegmentRole role) {
 /// "read-offset", "read-missing", "write-offset", "write-missing", "delete-missing",
 /// "delete-deleted", or empty for None.
 constexpr std::string_view CauseName(AddressErrorCause cause) {
-  constexpr std::array<std::string_view, 7> names = {
-      "", "read-offset", "read-missing", "write-offset", "write-missing", "delete-missing",
-      "delete-deleted"};
+  constexpr std::array<std::string_view, 7> names = {"",
+                                                     "read-offset",
+                                                     "read-missing",
+                                                     "write-offset",
+                                                     "write-missing",
+                                                     "delete-missing",
+                                                     "delete-deleted"};
   return names[static_cast<std::size_t>(cause)];
 }
 

@@ -155,10 +155,10 @@ TEST_F(Dispatcher, AdrErrMarksTheProcessAndTakesItOffTheProcessor) {
   AddABC();
   Process& b = SelectAt(1);
   const auto& refreshes = RecordRefreshes();
-  Ctx.INT_AdrErr(b, Cp1251<u8" - деталь 100%s">);
+  Ctx.INT_AdrErr(b, AddressErrorCause::DeleteDeleted, 7);
   EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         "INT_AdrErr : Процесс 2, ошибка при обращении к сегменту памяти - деталь "
-                         "100%s",
+                         "INT_AdrErr : Процесс 2, ошибка при обращении к сегменту памяти - 2 "
+                         "попытка удалить несуществующий сегмент 7",
                          "INT_AdrErr : Процесс 2 будет принудительно удален из системы",
                          DeattachLine(2),
                      }));

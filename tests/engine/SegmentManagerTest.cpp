@@ -221,21 +221,21 @@ TEST_F(SegmentManager, MFreeReturnsTheSizeWhetherInMemoryOrOnDisk) {
 TEST_F(SegmentManager, LoadSegmLogsAndChargesWithoutTouchingFreeMemory) {
   struct Case {
     Segment Before;
-    std::string_view Suffix;
+    SegmentRole Role;
     std::string Line;
   };
   const Case cases[] = {
-      {InMemory(4), formats::kDataSuffix,
+      {InMemory(4), SegmentRole::Data,
        "LoadSegm: Загрузка сегмента 1 для процесса 3, сегмент данных"},
-      {OnDisk(4), {}, "LoadSegm: Загрузка сегмента 1 для процесса 3"},
+      {OnDisk(4), SegmentRole::None, "LoadSegm: Загрузка сегмента 1 для процесса 3"},
       // Valid is neither tested nor changed.
-      {Deleted(4), {}, "LoadSegm: Загрузка сегмента 1 для процесса 3"},
+      {Deleted(4), SegmentRole::None, "LoadSegm: Загрузка сегмента 1 для процесса 3"},
   };
   for (const Case& c : cases) {
     Start({});
     Process& p = Add(3, {InMemory(1), c.Before});
     Ctx.FreeMemory = 9;
-    Ctx.LoadSegm(p, 1, c.Suffix);
+    Ctx.LoadSegm(p, 1, c.Role);
     EXPECT_EQ(Lines(), std::vector<std::string>{c.Line});
     EXPECT_EQ(p.Segments[1].InMemory, 1);
     EXPECT_EQ(p.Segments[1].Valid, c.Before.Valid);
@@ -253,7 +253,7 @@ TEST_F(SegmentManager, LoadAndSwapOutsideTheTableDoNothing) {
       Ctx.FreeMemory = 9;
       const auto& refreshes = RecordRefreshes();
       if (load) {
-        Ctx.LoadSegm(p, n, {});
+        Ctx.LoadSegm(p, n);
       } else {
         Ctx.SwapSegm(p, n);
       }
