@@ -1,0 +1,138 @@
+#include "trace/JsonLines.h"
+
+#include "trace/Decimal.h"
+
+namespace vorlik::trace {
+
+namespace {
+
+using detail::WriteSigned;
+using detail::WriteText;
+using detail::WriteUnsigned;
+
+// More than the longest record: the fixed words of a create record (about 130 bytes) and
+// nine numbers of at most 11 characters.
+constexpr std::size_t kEventMax = 320;
+
+char* Field(char* p, std::string_view key, std::uint32_t v) {
+  p = WriteText(p, key);
+  return WriteUnsigned(p, v);
+}
+
+char* Name(char* p, std::string_view key, std::string_view name) {
+  p = WriteText(p, key);
+  p = WriteText(p, name);
+  *p++ = '"';
+  return p;
+}
+
+bool HasPid(EventKind k) {
+  return k != EventKind::MemoryInit && k != EventKind::WorkArea && k != EventKind::AllFinished;
+}
+
+char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent& e) {
+  p = Field(p, R"({"type":"event","run":)", run);
+  p = Field(p, R"(,"seq":)", seq);
+  p = Name(p, R"(,"kind":")", KindName(e.Kind));
+  p = Field(p, R"(,"clock":)", e.Clock);
+  p = Field(p, R"(,"free_kb":)", e.FreeKb);
+  const EventKind k = e.Kind;
+  if (k == EventKind::MemoryInit) {
+    p = Field(p, R"(,"memory_kb":)", e.MemoryKb);
+  } else if (k == EventKind::WorkArea) {
+    p = Field(p, R"(,"area_bytes":)", e.AreaBytes);
+  }
+  if (HasPid(k)) {
+    p = WriteText(p, R"(,"pid":)");
+    p = WriteSigned(p, e.Pid);
+  }
+  switch (k) {
+  case EventKind::Create:
+    p = Field(p, R"(,"duration":)", e.Duration);
+    p = Field(p, R"(,"code_kb":)", e.CodeKb);
+    p = Field(p, R"(,"data_kb":)", e.DataKb);
+    p = Field(p, R"(,"stack_kb":)", e.StackKb);
+    break;
+  case EventKind::Shortage:
+    p = Field(p, R"(,"size_kb":)", e.SizeKb);
+    break;
+  case EventKind::SegmentCreated:
+    p = Field(p, R"(,"segment":)", e.Segment);
+    p = Field(p, R"(,"shown":)", e.Shown);
+    p = Field(p, R"(,"size_kb":)", e.SizeKb);
+    break;
+  case EventKind::SegmentLoaded:
+    p = Field(p, R"(,"segment":)", e.Segment);
+    if (e.Role != SegmentRole::None) {
+      p = Name(p, R"(,"role":")", RoleName(e.Role));
+    }
+    break;
+  case EventKind::SegmentSwapped:
+  case EventKind::SegmentDeleted:
+    p = Field(p, R"(,"segment":)", e.Segment);
+    p = Field(p, R"(,"size_kb":)", e.SizeKb);
+    break;
+  case EventKind::DeleteRequest:
+  case EventKind::SegmentFault:
+    p = Field(p, R"(,"segment":)", e.Segment);
+    break;
+  case EventKind::Read:
+  case EventKind::Write:
+    p = Field(p, R"(,"segment":)", e.Segment);
+    p = Field(p, R"(,"offset":)", e.Offset);
+    break;
+  case EventKind::AddressError:
+    p = Name(p, R"(,"cause":")", CauseName(e.Cause));
+    p = Field(p, R"(,"segment":)", e.Segment);
+    if (CauseHasOffset(e.Cause)) {
+      p = Field(p, R"(,"offset":)", e.Offset);
+    }
+    break;
+  default:
+    break;
+  }
+  *p++ = '}';
+  *p++ = '\n';
+  return p;
+}
+
+} // namespace
+
+void AppendRunRecord(std::string& out, const RunInfo& info) {
+  char buf[kEventMax];
+  char* p = WriteText(buf, R"({"type":"run","format":")");
+  p = WriteText(p, kTraceFormat);
+  p = Field(p, R"(","run":)", info.Run);
+  p = Field(p, R"(,"seed":)", info.Seed);
+  p = Field(p, R"(,"processes":)", info.Params.ProcessCount);
+  p = Field(p, R"(,"max_duration":)", info.Params.MaxDuration);
+  p = Field(p, R"(,"memory_kb":)", info.Params.MemorySize);
+  p = Field(p, R"(,"max_segment_kb":)", info.Params.MaxSegmentSize);
+  *p++ = '}';
+  *p++ = '\n';
+  out.append(buf, p);
+}
+
+void AppendEventRecord(std::string& out, std::uint32_t run, std::uint32_t seq,
+                       const TraceEvent& event) {
+  char buf[kEventMax];
+  out.append(buf, WriteEvent(buf, run, seq, event));
+}
+
+void AppendJsonLines(std::string& out, const RunInfo& info, std::span<const TraceEvent> events) {
+  AppendRunRecord(out, info);
+  // Records are gathered in a local block and appended a block at a time.
+  char block[16384];
+  char* p = block;
+  std::uint32_t seq = 0;
+  for (const TraceEvent& e : events) {
+    if (block + sizeof block - p < static_cast<std::ptrdiff_t>(kEventMax)) {
+      out.append(block, p);
+      p = block;
+    }
+    p = WriteEvent(p, info.Run, ++seq, e);
+  }
+  out.append(block, p);
+}
+
+} // namespace vorlik::trace

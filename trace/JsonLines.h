@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/Trace.h"
+#include "trace/RunInfo.h"
+
+namespace vorlik::trace {
+
+/// The events of runs as JSON Lines: one JSON object per line, each line ending in LF.
+///
+/// Each run begins with its run record:
+///   {"type":"run","format":"vorlik-trace/1","run":K,"seed":S,"processes":N,
+///    "max_duration":D,"memory_kb":M,"max_segment_kb":G}
+/// followed by one event record per log line of the run:
+///   {"type":"event","run":K,"seq":I,"kind":"...","clock":C,"free_kb":F,<fields>}
+/// seq is the line's number in the run's log, from 1. The fields of each kind follow in this
+/// fixed order, each only for the kinds that carry it:
+///   memory_kb                  memory-init
+///   area_bytes                 work-area
+///   pid                        every kind but memory-init, work-area and all-finished
+///   duration, code_kb, data_kb, stack_kb                      create
+///   cause                      address-error (read-offset, read-missing, write-offset,
+///                              write-missing, delete-missing, delete-deleted)
+///   segment                    segment-created, segment-loaded, segment-swapped,
+///                              delete-request, segment-deleted, read, write,
+///                              segment-fault, address-error
+///   shown                      segment-created
+///   size_kb                    shortage, segment-created, segment-swapped, segment-deleted
+///   offset                     read, write, and address-error for the four read and write
+///                              causes
+///   role                       segment-loaded, only for the three loads of Create ("code",
+///                              "data", "stack")
+/// pid is a signed number; every other number is unsigned 32-bit. Strings are names from
+/// fixed lists and need no escapes. No blanks anywhere.
+
+/// The value of the run record's "format".
+inline constexpr std::string_view kTraceFormat = "vorlik-trace/1";
+
+/// Appends the run record of info with its LF.
+void AppendRunRecord(std::string& out, const RunInfo& info);
+
+/// Appends the event record of event, line seq of run, with its LF.
+void AppendEventRecord(std::string& out, std::uint32_t run, std::uint32_t seq,
+                       const TraceEvent& event);
+
+/// Appends the run record and the event records of a whole run: the bytes of one run in an
+/// events file.
+void AppendJsonLines(std::string& out, const RunInfo& info, std::span<const TraceEvent> events);
+
+} // namespace vorlik::trace
