@@ -49,13 +49,16 @@ public:
   /// Installs hook, replacing any earlier one; an empty hook removes it.
   void SetDisplayHook(DisplayHook hook) { Hook_ = std::move(hook); }
 
-  /// Opens path for writing, creating it or emptying it; raises OutputFileError. On failure
-  /// the text and an existing file stay unchanged.
+  /// Opens path for the log ("-" is standard output; see OutputFile): an existing file is
+  /// checked and locked but keeps its content until WriteOutput replaces it, and an absent
+  /// one is created only then. Raises OutputFileError; on failure the text and an existing
+  /// file stay unchanged.
   void OpenOutput(const std::string& path) { Output_.Open(path); }
 
-  /// Writes the whole text to the output file in one piece and flushes it to storage;
-  /// raises OutputFileError. An empty text writes nothing; so does a log with no output
-  /// file open (a run shown only on the display, or timed).
+  /// Writes the whole text to the output file in one piece, flushes it to storage and puts
+  /// it in the place of the previous file; raises OutputFileError, and the previous file
+  /// then stays as it was. An empty text writes nothing; so does a log with no output file
+  /// open (a run shown only on the display, or timed).
   void WriteOutput() { Output_.Write(Text()); }
 
   /// Closes the output file if one is open; raises OutputFileError if closing fails.

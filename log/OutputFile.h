@@ -3,37 +3,120 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
 namespace vorlik {
 
-/// The open output file of a run: opened for writing only, created or truncated, and held
-/// under an exclusive advisory lock (flock) so that other programs that lock it stay out.
-/// Every failure raises OutputFileError.
+/// A file that receives a new content and replaces the old one only when the new one is
+/// complete, as careful editors save: the content goes into a new file in the target's
+/// directory, which is flushed to storage and then renamed over the target. A failure or a
+/// kill before the commit leaves the previous file byte for byte, and a reader never sees a
+/// partial content.
+///
+/// - An existing regular target must be writable and is held under an exclusive advisory lock
+///   (flock) from Open to Close; one that another program has locked is refused.
+/// - A symbolic link is followed: the file it points to is replaced, the link stays.
+/// - The new file keeps the target's permission bits (and, where the system allows, its
+///   owner and group); a new target gets 0666 less the umask.
+/// - A target that is not a regular file (a FIFO, a device) is written in place, and so is
+///   "-", standard output. So is a regular file whose directory refuses new files while the
+///   file itself is writable; only there can a failure leave a partial content.
+/// - A FIFO that no program is reading is refused at once instead of waiting for a reader.
+///
+/// Two ways to write, which may be mixed between commits:
+/// - Write(bytes): the whole content in one piece, committed at once.
+/// - Append(chunk) any number of times, then Commit(): a large content streamed through a
+///   buffer; nothing reaches the target (other than a stream) until Commit.
+/// After a commit the next Write or Append begins the next content, which replaces the
+/// committed one at its own commit. Close discards a content that was not committed.
+///
+/// Every failure raises OutputFileError with the name as given to Open. Not thread-safe.
 class OutputFile {
 public:
-  OutputFile() = default;
+  /// The name that stands for standard output.
+  static constexpr std::string_view kStandardOutput = "-";
+
+  /// How the pending content is held until the commit.
+  enum class PendingFile {
+    /// An unnamed file (O_TMPFILE) where the file system has them, linked in at the commit;
+    /// otherwise a uniquely named hidden file beside the target.
+    Unnamed,
+    /// Always a uniquely named hidden file beside the target, removed on every failure.
+    Named,
+  };
+
+  explicit OutputFile(PendingFile pending = PendingFile::Unnamed) noexcept : Pending_(pending) {}
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
-  /// Closes the file if it is still open, ignoring a failure (the error path).
+  /// Discards an uncommitted content and closes, ignoring failures (the error path).
   ~OutputFile();
 
-  /// Opens path. A lock held by another program fails the open before the file is
-  /// truncated, so its content stays as it was.
+  /// Prepares path for a new content: checks and locks an existing target and creates the
+  /// pending file, so that a directory that cannot take one fails here. Does not change the
+  /// target: an absent one is created only at the commit. Closes (and discards) an earlier
+  /// file first.
   void Open(const std::string& path);
-  /// Writes bytes from the file's start (a regular file is then cut to their length) and
-  /// flushes them to storage. Empty bytes write
-  /// nothing. A flush that the target does not support (a pipe, a terminal, /dev/null)
-  /// is not a failure.
+
+  /// Makes bytes the whole new content and commits it (written, flushed to storage, renamed
+  /// over the target). Empty bytes write nothing and leave the target as it is. Anything
+  /// appended and not yet committed is dropped first, except on a stream, where it has gone.
   void Write(std::string_view bytes);
-  /// Closes the file; does nothing when none is open.
+
+  /// Adds chunk at the end of the pending content, through a buffer.
+  void Append(std::string_view chunk);
+
+  /// Writes out the buffer, flushes the pending content to storage and puts it in the
+  /// target's place; the content may be empty. A flush that the target does not support
+  /// (a pipe, a terminal, /dev/null) is not a failure.
+  void Commit();
+
+  /// Closes the file, discarding a content that was not committed; does nothing when none
+  /// is open.
   void Close();
 
-  bool IsOpen() const noexcept { return Fd_ >= 0; }
+  bool IsOpen() const noexcept { return Kind_ != Kind::Closed; }
   const std::string& Path() const noexcept { return Path_; }
 
 private:
-  int Fd_ = -1;
-  bool Regular_ = false;
+  enum class Kind {
+    Closed,
+    Replace, ///< a regular target, replaced by a new file at each commit
+    InPlace, ///< a regular target in a directory that refuses new files
+    Stream,  ///< a FIFO, a device or standard output: written as it comes
+  };
+
+  void OpenPath(const std::string& path);
+  void OpenExisting(int fd, const std::string& path);
+  /// Opens target's directory and takes its name; returns the error number, or 0.
+  int OpenDirectory(const std::string& target);
+  /// Creates the pending file; returns the error number, or 0.
+  int CreatePending();
+  /// Starts a content if none is pending: a new pending file, or an emptied in-place file.
+  void Begin();
+  void WriteAll(std::string_view bytes, const char* action);
+  void FlushBuffer();
+  void Sync(int fd);
+  void Link();
+  /// Closes every descriptor and removes a named pending file; returns the first close
+  /// error that matters (that of the committed file or of a stream), or 0.
+  int Release() noexcept;
+  void DropPending() noexcept;
+  [[noreturn]] void Fail(const char* action, int code);
+
+  PendingFile Pending_;
+  Kind Kind_ = Kind::Closed;
   std::string Path_;
+  std::string Name_;     ///< the target's name within its directory
+  int DirFd_ = -1;       ///< the target's directory
+  int TargetFd_ = -1;    ///< the locked target: the one found at Open, or the last committed
+  int Fd_ = -1;          ///< where the content goes now; for Replace, the pending file
+  std::string TempName_; ///< the pending file's name in DirFd_, when it has one
+  bool Began_ = false;   ///< a content has begun since the last commit
+  bool KeepMode_ = false;
+  mode_t Mode_ = 0;
+  uid_t Owner_ = 0;
+  gid_t Group_ = 0;
+  std::string Buffer_;
 };
 
 } // namespace vorlik

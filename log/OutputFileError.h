@@ -5,8 +5,9 @@
 
 namespace vorlik {
 
-/// A failure of the output file: it could not be opened, written, flushed or closed.
-/// what() is a sentence for a person: the action, the file name and the cause.
+/// A failure of the output file: it could not be opened, created, written, flushed, saved
+/// or closed. what() is a sentence for a person: the action, the file name (with control
+/// characters escaped; "-" named as standard output) and the cause.
 class OutputFileError : public std::runtime_error {
 public:
   /// code is the system error number (errno), or 0 where the system reported none (a short

@@ -1,13 +1,19 @@
 // The runner end to end, as a process: its exit status, its messages and the bytes it writes.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,29 +28,52 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Result {
-  int Status = -1;
+  int Status = -1; ///< the exit status; -1 when a signal ended the runner
+  int Signal = 0;  ///< the signal that ended it
   std::string Out;
   std::string Err;
+};
+
+/// How the runner's process is set up beyond its arguments.
+struct Launch {
+  std::string Stdout; ///< where standard output goes; empty: a file that Run reads back
+  bool CloseStdout = false;
+  bool IgnoreSigpipe = false; ///< as a parent may leave it
+  rlim_t FileSizeLimit = RLIM_INFINITY;
+  bool AsNobody = false; ///< drop to user nobody (the test runs as root)
 };
 
 using vorlik::test::ReadFile;
 using vorlik::test::WriteFile;
 
+constexpr auto kRunnerTimeout = std::chrono::seconds(60);
+
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 class Cli : public ::testing::Test {
 protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("vorlik-cli-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path base = fs::temp_directory_path() / ("vorlik-cli-" + std::to_string(::getpid()));
+    Dir = base / name;
+    Io = base / (name + ".io");
+    fs::remove_all(base);
     fs::create_directories(Dir);
+    fs::create_directories(Io);
   }
-  void TearDown() override { fs::remove_all(Dir); }
+  void TearDown() override { fs::remove_all(Dir.parent_path()); }
 
-  // Runs the runner in Dir with args; standard output and error go to files.
-  Result Run(const std::vector<std::string>& args) {
-    const fs::path out = Dir / "stdout.txt";
-    const fs::path err = Dir / "stderr.txt";
+  // Starts the runner in Dir with args; its standard output and error go to files in Io.
+  pid_t Spawn(const std::vector<std::string>& args, const Launch& how = {}) {
+    const fs::path out = how.Stdout.empty() ? Io / "stdout.txt" : fs::path(how.Stdout);
+    const fs::path err = Io / "stderr.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(Dir.c_str()) != 0) {
@@ -54,6 +83,18 @@ protected:
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(o, 1);
       ::dup2(e, 2);
+      if (how.CloseStdout) {
+        ::close(1);
+      }
+      std::signal(SIGPIPE, how.IgnoreSigpipe ? SIG_IGN : SIG_DFL);
+      if (how.FileSizeLimit != RLIM_INFINITY) {
+        std::signal(SIGXFSZ, SIG_IGN); // so that the write fails with EFBIG
+        rlimit r{how.FileSizeLimit, how.FileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+      }
+      if (how.AsNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(126);
+      }
       std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
       for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
@@ -62,18 +103,40 @@ protected:
       ::execv(VORLIK_CLI_PATH, argv.data());
       ::_exit(127);
     }
+    return pid;
+  }
+
+  // Waits for the runner; one that does not end in time is killed and fails the test.
+  Result Wait(pid_t pid, const Launch& how = {}) {
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kRunnerTimeout;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the runner did not end within " << kRunnerTimeout.count() << " s";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     Result r;
     r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = ReadFile(out);
-    r.Err = ReadFile(err);
-    fs::remove(out);
-    fs::remove(err);
+    r.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (how.Stdout.empty()) {
+      r.Out = ReadFile(Io / "stdout.txt");
+    }
+    r.Err = ReadFile(Io / "stderr.txt");
+    fs::remove(Io / "stdout.txt");
+    fs::remove(Io / "stderr.txt");
     return r;
   }
 
-  fs::path Dir;
+  Result Run(const std::vector<std::string>& args, const Launch& how = {}) {
+    return Wait(Spawn(args, how), how);
+  }
+
+  fs::path Dir; ///< the runner's working directory
+  fs::path Io;  ///< its standard output and error
 };
 
 TEST_F(Cli, WritesTheLogInCodePage1251ToTheDefaultFile) {
@@ -148,6 +211,69 @@ TEST_F(Cli, AnOutputFileErrorExitsOneWithItsCauseAndName) {
   const Result full = Run({"--seed", "1", "-o", "full.out"});
   EXPECT_EQ(full.Status, 1);
   EXPECT_NE(full.Err.find("No space left on device"), std::string::npos) << full.Err;
+}
+
+// A run that is killed or that cannot write its whole log leaves the previous file as it
+// was, and no file of its own beside it.
+TEST_F(Cli, AKilledRunLeavesThePreviousFileByteForByte) {
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    WriteFile(Dir / "s.out", "KNOWN");
+    const pid_t pid = Spawn({"--seed", "1", "--runs", "2000000", "-o", "s.out"});
+    // Once the runner holds the file's lock, it has opened the file and is running.
+    bool held = false;
+    for (int i = 0; i < 5000 && !held; ++i) {
+      const int fd = ::open((Dir / "s.out").c_str(), O_RDONLY | O_CLOEXEC);
+      held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      ::close(fd);
+      if (!held) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
+    EXPECT_TRUE(held) << "the runner never opened s.out";
+    ::kill(pid, signal);
+    const Result r = Wait(pid);
+    EXPECT_EQ(r.Signal, signal);
+    EXPECT_EQ(ReadFile(Dir / "s.out"), "KNOWN");
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"s.out"});
+  }
+}
+
+TEST_F(Cli, AFullDiskLeavesThePreviousFileByteForByte) {
+  WriteFile(Dir / "s.out", "KNOWN");
+  Launch small;
+  small.FileSizeLimit = 4096; // a default run's log is longer
+  const Result r = Run({"--seed", "1", "-o", "s.out"}, small);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("\"s.out\": File too large"), std::string::npos) << r.Err;
+  EXPECT_EQ(ReadFile(Dir / "s.out"), "KNOWN");
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"s.out"});
+}
+
+// A directory that takes no new file: a writable file in it is written in place, an absent
+// one cannot be created, and the message says so at once.
+TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
+  const Result reference = Run({"--seed", "1", "-o", "reference.out"});
+  ASSERT_EQ(reference.Status, 0) << reference.Err;
+  const std::string log = ReadFile(Dir / "reference.out");
+  fs::remove(Dir / "reference.out");
+  WriteFile(Dir / "s.out", "KNOWN");
+  ::chmod((Dir / "s.out").c_str(), 0666);
+  Launch limited;
+  if (::geteuid() == 0) {
+    limited.AsNobody = true; // permissions do not stop root
+  } else {
+    ::chmod(Dir.c_str(), 0555);
+  }
+  const Result inPlace = Run({"--seed", "1", "-o", "s.out"}, limited);
+  const Result absent = Run({"--seed", "1", "-o", "new.out"}, limited);
+  ::chmod(Dir.c_str(), 0755);
+  ASSERT_NE(inPlace.Status, 126) << "cannot become user nobody";
+  EXPECT_EQ(inPlace.Status, 0) << inPlace.Err;
+  EXPECT_EQ(ReadFile(Dir / "s.out"), log);
+  EXPECT_EQ(absent.Status, 1);
+  EXPECT_NE(absent.Err.find("\"new.out\": Permission denied"), std::string::npos) << absent.Err;
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"s.out"});
 }
 
 TEST_F(Cli, HelpAndVersion) {

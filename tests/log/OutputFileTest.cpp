@@ -1,4 +1,5 @@
 // The output file behind EventLog::OpenOutput, WriteOutput and CloseOutput.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,6 +28,16 @@ namespace {
 
 using test::ReadFile;
 using test::WriteFile;
+
+/// The names in dir, sorted: a failed or abandoned save must leave no file of its own.
+std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 class OutputFile : public ::testing::Test {
 protected:
@@ -81,12 +93,22 @@ TEST_F(OutputFile, HoldsExactlyTheLogBytes) {
   EXPECT_NE(file.substr(0, 3), "\xEF\xBB\xBF");
 }
 
-TEST_F(OutputFile, OpenEmptiesAnExistingFileAtOnce) {
-  WriteFile(Path, std::string(100000, 'x'));
+// The previous file stays whole until the new log is complete: a Start that never runs
+// changes nothing, and an absent file is not created before the write.
+TEST_F(OutputFile, OpenLeavesTheFileAsItIsUntilTheWrite) {
+  const std::string previous(100000, 'x');
+  WriteFile(Path, previous);
   Log.OpenOutput(Path.string());
-  EXPECT_EQ(fs::file_size(Path), 0u);
+  EXPECT_EQ(ReadFile(Path), previous);
   Log.CloseOutput();
-  EXPECT_EQ(fs::file_size(Path), 0u);
+  EXPECT_EQ(ReadFile(Path), previous);
+
+  const fs::path absent = Dir / "absent.out";
+  Log.OpenOutput(absent.string());
+  EXPECT_FALSE(fs::exists(absent));
+  Log.CloseOutput();
+  EXPECT_FALSE(fs::exists(absent));
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
 }
 
 TEST_F(OutputFile, SecondOpeningReplacesTheContent) {
@@ -122,7 +144,13 @@ TEST_F(OutputFile, EmptyTextWritesNothing) {
   Log.OpenOutput(Path.string());
   EXPECT_NO_THROW(Log.WriteOutput());
   Log.CloseOutput();
-  EXPECT_EQ(fs::file_size(Path), 0u);
+  EXPECT_FALSE(fs::exists(Path));
+
+  WriteFile(Path, "previous run\r\n");
+  Log.OpenOutput(Path.string());
+  EXPECT_NO_THROW(Log.WriteOutput());
+  Log.CloseOutput();
+  EXPECT_EQ(ReadFile(Path), "previous run\r\n");
 }
 
 TEST_F(OutputFile, WriteAndCloseWithoutAnOpenFileDoNothing) {
@@ -132,15 +160,25 @@ TEST_F(OutputFile, WriteAndCloseWithoutAnOpenFileDoNothing) {
   EXPECT_TRUE(fs::is_empty(Dir));
 }
 
+// The existing file is locked from the opening, and the file that replaces it is locked
+// from the moment it bears the name until the closing.
 TEST_F(OutputFile, OtherProgramsAreKeptOutWhileItIsOpen) {
+  WriteFile(Path, "previous run\r\n");
+  const auto lockedByUs = [&] {
+    const int other = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(other, 0);
+    const bool locked = ::flock(other, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(other);
+    return locked;
+  };
   Log.OpenOutput(Path.string());
-  const int other = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_GE(other, 0);
-  EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
-  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_TRUE(lockedByUs());
+  Log.Append("line\r\n");
+  Log.WriteOutput();
+  EXPECT_EQ(ReadFile(Path), "line\r\n");
+  EXPECT_TRUE(lockedByUs());
   Log.CloseOutput();
-  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-  ::close(other);
+  EXPECT_FALSE(lockedByUs());
 }
 
 TEST_F(OutputFile, FileInUseByAnotherProgramIsLeftUntouched) {
