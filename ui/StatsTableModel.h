@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+#include "trace/Stats.h"
+
+namespace vorlik::ui {
+
+/// The per-process statistics of a run, one row per process by pid; numbers stay numbers,
+/// so that a sorting proxy orders them as such.
+class StatsTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+public:
+  enum Column {
+    Pid,
+    Created,
+    Ended,
+    End,
+    Turns,
+    Cpu,
+    Waiting,
+    Turnaround,
+    Segments,
+    Deleted,
+    Reads,
+    Writes,
+    Faults,
+    Swapped,
+    AddressErrors,
+    ColumnCount
+  };
+
+  explicit StatsTableModel(QObject* parent = nullptr);
+
+  /// Shows stats (null for none), which must outlive its use here.
+  void SetStats(const trace::RunStats* stats);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+  const trace::RunStats* Stats_ = nullptr;
+};
+
+} // namespace vorlik::ui
