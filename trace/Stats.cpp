@@ -14,39 +14,51 @@ struct Row {
   std::uint32_t OpenStartSum = 0;
 };
 
-/// Rows by pid: a dense table for the engine's pids 1, 2, 3 ..., a search beyond it.
+/// Rows by pid: a dense table for the engine's pids 1, 2, 3 ..., a search beyond it. A row
+/// is made by the process's create event; events of a pid without one are passed over.
 class Rows {
 public:
   explicit Rows(std::vector<Row>& rows) : Rows_(rows) { Rows_.clear(); }
 
-  Row& Of(std::int32_t pid) {
+  /// The row of pid, or null before its create event.
+  Row* Of(std::int32_t pid) {
+    const auto u = static_cast<std::uint32_t>(pid);
+    if (u < Slot_.size()) {
+      const std::int32_t slot = Slot_[u];
+      return slot < 0 ? nullptr : &Rows_[static_cast<std::size_t>(slot)];
+    }
+    if (u < kDense) {
+      return nullptr;
+    }
+    for (Row& r : Rows_) {
+      if (r.S.Pid == pid) {
+        return &r;
+      }
+    }
+    return nullptr;
+  }
+
+  /// The row of a process just created; a second create event of a pid starts it afresh.
+  Row& Create(std::int32_t pid) {
+    if (Row* r = Of(pid)) {
+      *r = Row{};
+      r->S.Pid = pid;
+      return *r;
+    }
     const auto u = static_cast<std::uint32_t>(pid);
     if (u < kDense) {
-      if (u < Slot_.size() && Slot_[u] >= 0) {
-        return Rows_[static_cast<std::size_t>(Slot_[u])];
-      }
       if (u >= Slot_.size()) {
         Slot_.resize(std::max<std::size_t>(u + 1, 2 * Slot_.size()), -1);
       }
       Slot_[u] = static_cast<std::int32_t>(Rows_.size());
-      return Add(pid);
     }
-    for (Row& r : Rows_) {
-      if (r.S.Pid == pid) {
-        return r;
-      }
-    }
-    return Add(pid);
-  }
-
-private:
-  static constexpr std::uint32_t kDense = 1u << 16;
-
-  Row& Add(std::int32_t pid) {
     Row& r = Rows_.emplace_back();
     r.S.Pid = pid;
     return r;
   }
+
+private:
+  static constexpr std::uint32_t kDense = 1u << 16;
 
   std::vector<Row>& Rows_;
   std::vector<std::int32_t> Slot_;
@@ -91,73 +103,77 @@ void ComputeStats(const RunInfo& info, std::span<const TraceEvent> events, RunSt
       t.PeakUsedKb = std::max(t.PeakUsedKb, memoryKb - e.FreeKb);
     }
     switch (e.Kind) {
-    case EventKind::MemoryInit:
-    case EventKind::WorkArea:
-      break;
-    case EventKind::AllFinished:
-      t.EndClock = e.Clock;
-      break;
-    case EventKind::Create:
-      rows.Of(e.Pid).S.Created = e.Clock;
-      break;
-    case EventKind::Turn: {
-      Row& r = rows.Of(e.Pid);
-      r.S.Turns += 1;
-      r.OpenTurns += 1;
-      r.OpenStartSum += e.Clock;
+    case EventKind::Turn:
       t.Turns += 1;
       break;
-    }
-    case EventKind::QuantumUsed:
-    case EventKind::Finished:
-    case EventKind::KillDequeued:
-      EndTurns(rows.Of(e.Pid), e.Clock);
-      break;
-    case EventKind::Shortage:
-      rows.Of(e.Pid);
-      t.Shortages += 1;
-      break;
-    case EventKind::SegmentCreated:
-      rows.Of(e.Pid).S.Segments += 1;
-      break;
     case EventKind::SegmentSwapped:
-      rows.Of(e.Pid).S.Swapped += 1;
       t.Swaps += 1;
       break;
-    case EventKind::SegmentDeleted:
-      rows.Of(e.Pid).S.Deleted += 1;
-      break;
-    case EventKind::Read:
-      rows.Of(e.Pid).S.Reads += 1;
-      break;
-    case EventKind::Write:
-      rows.Of(e.Pid).S.Writes += 1;
+    case EventKind::Shortage:
+      t.Shortages += 1;
       break;
     case EventKind::SegmentFault:
-      rows.Of(e.Pid).S.Faults += 1;
       t.Faults += 1;
       break;
     case EventKind::AddressError:
-      rows.Of(e.Pid).S.AddressErrors += 1;
       t.AddressErrors += 1;
       break;
+    case EventKind::AllFinished:
+      t.EndClock = e.Clock;
+      continue;
+    case EventKind::MemoryInit:
+    case EventKind::WorkArea:
+      continue;
+    case EventKind::Create:
+      rows.Create(e.Pid).S.Created = e.Clock;
+      continue;
+    default:
+      break;
+    }
+    Row* r = rows.Of(e.Pid);
+    if (r == nullptr) {
+      continue;
+    }
+    ProcessStats& s = r->S;
+    switch (e.Kind) {
+    case EventKind::Turn:
+      s.Turns += 1;
+      r->OpenTurns += 1;
+      r->OpenStartSum += e.Clock;
+      break;
+    case EventKind::QuantumUsed:
+    case EventKind::Finished:
+    case EventKind::KillDequeued:
+      EndTurns(*r, e.Clock);
+      break;
+    case EventKind::SegmentCreated:
+      s.Segments += 1;
+      break;
+    case EventKind::SegmentSwapped:
+      s.Swapped += 1;
+      break;
+    case EventKind::SegmentDeleted:
+      s.Deleted += 1;
+      break;
+    case EventKind::Read:
+      s.Reads += 1;
+      break;
+    case EventKind::Write:
+      s.Writes += 1;
+      break;
+    case EventKind::SegmentFault:
+      s.Faults += 1;
+      break;
+    case EventKind::AddressError:
+      s.AddressErrors += 1;
+      break;
     case EventKind::RemovalMarked:
-      rows.Of(e.Pid).S.End = EndKind::Removed;
+      s.End = EndKind::Removed;
       break;
     case EventKind::KillDone:
-      rows.Of(e.Pid).S.Ended = e.Clock;
+      s.Ended = e.Clock;
       break;
-    case EventKind::Queued:
-    case EventKind::Select:
-    case EventKind::Deattach:
-    case EventKind::SegmentRequest:
-    case EventKind::SegmentLoaded:
-    case EventKind::DeleteRequest:
-    case EventKind::Resumed:
-    case EventKind::KillSegments:
-    case EventKind::KillTable:
-    case EventKind::KillRemoval:
-      rows.Of(e.Pid);
+    default:
       break;
     }
   }

@@ -79,7 +79,8 @@ struct RunStats {
 
 /// The statistics of the run info from its events, in log order. The parameter columns
 /// (and the MemorySize that PeakUsedKb and Overcommitted compare with) come from info;
-/// everything else from the events. A process has a row if any event names its pid.
+/// everything else from the events. A process has a row from its create event on; the events
+/// of a pid that has none before them count in the totals only.
 RunStats ComputeStats(const RunInfo& info, std::span<const TraceEvent> events);
 
 /// As ComputeStats, reusing the storage of out (for callers that compute many runs).

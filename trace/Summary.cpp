@@ -17,9 +17,10 @@ std::string Unsigned(std::uint64_t v) {
   return s;
 }
 
-/// Appends rows of cells as a table: columns right-aligned to their widest cell, two blanks
-/// between columns, the first row a header.
-void AppendTable(std::string& out, const std::vector<std::vector<std::string>>& rows) {
+/// Appends rows of cells as a table: each column as wide as its widest cell, numbers aligned
+/// right and the column leftColumn left, two blanks between columns.
+void AppendTable(std::string& out, const std::vector<std::vector<std::string>>& rows,
+                 std::size_t leftColumn) {
   std::vector<std::size_t> width;
   for (const auto& row : rows) {
     width.resize(std::max(width.size(), row.size()), 0);
@@ -28,10 +29,22 @@ void AppendTable(std::string& out, const std::vector<std::vector<std::string>>& 
     }
   }
   for (const auto& row : rows) {
+    std::string line;
     for (std::size_t c = 0; c < row.size(); ++c) {
-      out.append(width[c] - row[c].size() + (c == 0 ? 0 : 2), ' ');
-      out.append(row[c]);
+      const std::size_t pad = width[c] - row[c].size();
+      line.append(c == 0 ? 0 : 2, ' ');
+      if (c != leftColumn) {
+        line.append(pad, ' ');
+      }
+      line.append(row[c]);
+      if (c == leftColumn) {
+        line.append(pad, ' ');
+      }
     }
+    while (!line.empty() && line.back() == ' ') {
+      line.pop_back();
+    }
+    out.append(line);
     out.push_back('\n');
   }
 }
@@ -90,7 +103,7 @@ void AppendSummary(std::string& out, const RunStats& stats) {
                     Unsigned(s.Writes), Unsigned(s.Faults), Unsigned(s.Swapped),
                     Unsigned(s.AddressErrors)});
   }
-  AppendTable(out, rows);
+  AppendTable(out, rows, 3); // the end column
 
   out += "\nTotals\n";
   const std::array<std::pair<std::string_view, std::string>, 11> totals = {{

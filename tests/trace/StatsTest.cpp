@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/trace/HandTrace.h"
+#include "tests/trace/Runs.h"
 #include "trace/Csv.h"
 #include "trace/Stats.h"
 
@@ -41,6 +42,35 @@ TEST(Stats, HandTraceCountedByHand) {
   EXPECT_EQ(stats.Info, kHandInfo);
   EXPECT_DOUBLE_EQ(stats.MeanTurnaround(), 277.0);
   EXPECT_DOUBLE_EQ(stats.MeanWaiting(), 195.0);
+}
+
+// The small run of seed 1100, read off its log (line numbers in brackets; clocks from the
+// costs): process 1 turns at 33 [12] to its quantum at 52 [16] and at 111 [31] to its finish
+// at 142 [38], with 3 writes, 1 read, the fault [32] and the 3 swaps of its segments made
+// while process 2 was created [22-24]; process 2 (Duration 0) turns and finishes at 154
+// [45, 46]; process 3 turns at 194 [61] and is removed at 241 [77] after its second deletion
+// of segment 3 [74]. The run ends at 248 [82]. The free counter is 0 after process 2's code
+// segment [19] (peak 20 KB) and wraps at its data segment [25].
+TEST(Stats, SmallRealRunCountedByHand) {
+  const ProcessStats expected[] = {
+      // pid created ended end turns cpu waiting turnaround segments deleted reads writes
+      // faults swapped address_errors
+      {1, 0, 142, EndKind::Finished, 2, 50, 92, 142, 3, 0, 1, 3, 1, 3, 0},
+      {2, 57, 154, EndKind::Finished, 1, 0, 97, 97, 3, 0, 0, 0, 0, 0, 0},
+      {3, 161, 241, EndKind::Removed, 1, 47, 33, 80, 5, 1, 0, 0, 0, 0, 1},
+  };
+  const RecordedRun run = Record(kSmallRun);
+  const trace::RunStats stats = trace::ComputeStats(run.Info, run.Events);
+  ASSERT_EQ(stats.Processes.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(stats.Processes[i], expected[i]) << "pid " << expected[i].Pid;
+  }
+  // lines end_clock finished removed turns faults swaps shortages address_errors peak
+  // overcommitted
+  const RunTotals totals{82, 248, 2, 1, 4, 1, 3, 1, 1, 20, true};
+  EXPECT_EQ(stats.Totals, totals);
+  EXPECT_EQ(stats.TurnaroundSum, 319u);
+  EXPECT_EQ(stats.WaitingSum, 222u);
 }
 
 TEST(Stats, CsvOfTheHandTrace) {
@@ -86,33 +116,39 @@ TEST(Stats, TurnsEndAtTheProcessOwnNextEnd) {
   };
   const Case cases[] = {
       {"another process's end does not end the turn",
-       {{.Kind = K::Turn, .Clock = 10, .Pid = 1},
+       {{.Kind = K::Create, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 10, .Pid = 1},
         {.Kind = K::QuantumUsed, .Clock = 20, .Pid = 2},
         {.Kind = K::KillDequeued, .Clock = 50, .Pid = 1}},
        40},
       {"the first end counts, a later one not",
-       {{.Kind = K::Turn, .Clock = 10, .Pid = 1},
+       {{.Kind = K::Create, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 10, .Pid = 1},
         {.Kind = K::Finished, .Clock = 30, .Pid = 1},
         {.Kind = K::KillDequeued, .Clock = 50, .Pid = 1}},
        20},
       {"deattach and resumed do not end a turn",
-       {{.Kind = K::Turn, .Clock = 10, .Pid = 1},
+       {{.Kind = K::Create, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 10, .Pid = 1},
         {.Kind = K::Deattach, .Clock = 12, .Pid = 1},
         {.Kind = K::Resumed, .Clock = 14, .Pid = 1},
         {.Kind = K::QuantumUsed, .Clock = 40, .Pid = 1}},
        30},
       {"two turns before one end both end there",
-       {{.Kind = K::Turn, .Clock = 10, .Pid = 1},
+       {{.Kind = K::Create, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 10, .Pid = 1},
         {.Kind = K::Turn, .Clock = 20, .Pid = 1},
         {.Kind = K::QuantumUsed, .Clock = 30, .Pid = 1}},
        30},
       {"a turn with no end adds nothing",
-       {{.Kind = K::Turn, .Clock = 10, .Pid = 1},
+       {{.Kind = K::Create, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 10, .Pid = 1},
         {.Kind = K::QuantumUsed, .Clock = 15, .Pid = 1},
         {.Kind = K::Turn, .Clock = 20, .Pid = 1}},
        5},
       {"a turn across the clock's wrap",
-       {{.Kind = K::Turn, .Clock = 4294967290u, .Pid = 1},
+       {{.Kind = K::Create, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 4294967290u, .Pid = 1},
         {.Kind = K::QuantumUsed, .Clock = 6, .Pid = 1}},
        12},
   };
@@ -165,20 +201,27 @@ TEST(Stats, PeakAndOvercommit) {
   }
 }
 
-TEST(Stats, RowsByPidWhateverTheOrderOfFirstSight) {
+// Rows come from create events and stand in pid order; a pid's events before its create
+// event, or without one, count in the totals only.
+TEST(Stats, RowsByPidFromCreateEvents) {
   const std::vector<TraceEvent> events = {
-      {.Kind = K::SegmentSwapped, .Pid = 7},     {.Kind = K::Create, .Pid = -2},
-      {.Kind = K::Create, .Pid = 100000},        {.Kind = K::Create, .Pid = 3},
-      {.Kind = K::RemovalMarked, .Pid = 100000}, {.Kind = K::AllFinished, .Clock = 9},
+      {.Kind = K::SegmentSwapped, .Pid = 7}, {.Kind = K::Create, .Pid = 100000},
+      {.Kind = K::Create, .Pid = -2},        {.Kind = K::SegmentSwapped, .Pid = -2},
+      {.Kind = K::Create, .Pid = 7},         {.Kind = K::Create, .Pid = 3},
+      {.Kind = K::SegmentFault, .Pid = 5},   {.Kind = K::RemovalMarked, .Pid = 100000},
+      {.Kind = K::AllFinished, .Clock = 9},
   };
   const trace::RunStats stats = trace::ComputeStats({}, events);
   std::vector<std::int32_t> pids;
   for (const ProcessStats& p : stats.Processes) {
     pids.push_back(p.Pid);
   }
-  EXPECT_EQ(pids, (std::vector<std::int32_t>{-2, 3, 7, 100000}));
+  ASSERT_EQ(pids, (std::vector<std::int32_t>{-2, 3, 7, 100000}));
+  EXPECT_EQ(stats.Processes[0].Swapped, 1u);
+  EXPECT_EQ(stats.Processes[2].Swapped, 0u);
   EXPECT_EQ(stats.Processes[3].End, EndKind::Removed);
-  EXPECT_EQ(stats.Processes[2].Swapped, 1u);
+  EXPECT_EQ(stats.Totals.Swaps, 2u);
+  EXPECT_EQ(stats.Totals.Faults, 1u);
   EXPECT_EQ(stats.Totals.Removed, 1u);
   EXPECT_EQ(stats.Totals.Finished, 3u);
   EXPECT_EQ(stats.Totals.EndClock, 9u);
