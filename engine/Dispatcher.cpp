@@ -1,5 +1,6 @@
 #include "engine/SimContext.h"
 
+#include <cassert>
 #include <memory>
 #include <utility>
 
@@ -10,6 +11,7 @@ namespace vorlik {
 using enum EventKind;
 
 void SimContext::Select() {
+  assert(LiveCount >= 1 && Queue.size() == static_cast<std::size_t>(LiveCount));
   std::int32_t i = NextIndex;
   if (i >= LiveCount) {
     i = LiveCount - 1;
@@ -23,11 +25,14 @@ void SimContext::Select() {
 }
 
 void SimContext::Deattach() {
+  assert(Current != nullptr);
   Line<EventKind::Deattach>({.Pid = Current->Id});
   Clock += Costs.DeattachCost;
 }
 
 void SimContext::Kill() {
+  assert(CurrentIndex >= 0 && static_cast<std::size_t>(CurrentIndex) < Queue.size() &&
+         Queue[static_cast<std::size_t>(CurrentIndex)].get() == Current);
   Current->Segments.clear();
   // Hold the record until its lines are logged; the queue entry goes now.
   const auto at = Queue.begin() + CurrentIndex;
@@ -47,6 +52,7 @@ void SimContext::Kill() {
 
 void SimContext::INT_AdrErr(Process& process, AddressErrorCause cause, std::uint32_t n,
                             std::uint32_t offset) {
+  assert(&process == Current);
   Quiet<AddressError>({.Cause = cause, .Pid = process.Id, .Segment = n, .Offset = offset});
   Line<RemovalMarked>({.Pid = process.Id});
   KillPending = process.Id;

@@ -1,5 +1,7 @@
 #include "engine/SimContext.h"
 
+#include <cassert>
+
 #include "engine/TraceLines.h"
 
 namespace vorlik {
@@ -42,6 +44,7 @@ void SimContext::Access(ProcessAction action, Process& process, std::uint32_t n,
 }
 
 void SimContext::INT_SegmErr(Process& process, std::uint32_t n) {
+  assert(&process == Current);
   Quiet<EventKind::SegmentFault>({.Pid = process.Id, .Segment = n});
   Deattach();
   LoadSegm(process, n);

@@ -1,10 +1,13 @@
 #include "engine/Process.h"
 
+#include <cassert>
+
 #include "engine/SimContext.h"
 
 namespace vorlik {
 
 void Process::Init(std::int32_t id, const SimParams& params, RandomSource& random) {
+  assert(params.MaxDuration >= 1 && params.MaxSegmentSize >= kMinMaxSegmentSize);
   Id = id;
   Duration = random.Next() % params.MaxDuration;
   CodeSize = random.Next() % params.MaxSegmentSize;
@@ -29,6 +32,7 @@ std::uint32_t DrawOffset(std::uint32_t sizeKb, RandomSource& random) {
 } // namespace
 
 void Process::Step(SimContext& ctx) {
+  assert(this == ctx.Current && SegCount >= 3 && SegCount <= Segments.size());
   const TimeCosts& costs = ctx.Costs;
   const bool fresh = Pending == -1;
   auto action = static_cast<ProcessAction>(Pending);

@@ -1,5 +1,7 @@
 #include "engine/SimContext.h"
 
+#include <cassert>
+
 #include "engine/TraceLines.h"
 
 namespace vorlik {
@@ -7,6 +9,7 @@ namespace vorlik {
 using enum EventKind;
 
 void SimContext::MAlloc(Process& process, std::uint32_t size, bool atCreation) {
+  assert(atCreation || &process == Current);
   if (!atCreation) {
     Quiet<SegmentRequest>({.Pid = process.Id});
     Deattach();
@@ -42,6 +45,7 @@ void SimContext::SwapOut(std::uint32_t size) {
 }
 
 void SimContext::MFree(Process& process, std::uint32_t n) {
+  assert(&process == Current);
   if (n >= process.Segments.size()) {
     INT_AdrErr(process, AddressErrorCause::DeleteMissing, n);
     return;

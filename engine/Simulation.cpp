@@ -1,5 +1,6 @@
 #include "engine/SimContext.h"
 
+#include <cassert>
 #include <memory>
 
 #include "engine/TraceLines.h"
@@ -9,6 +10,7 @@ namespace vorlik {
 using enum EventKind;
 
 void SimContext::Create() {
+  assert(KillPending == 0 && Queue.size() == static_cast<std::size_t>(LiveCount));
   auto process = std::make_unique<Process>();
   LastId = LastId + 1;
   process->Init(LastId, Params, Random);
@@ -36,6 +38,7 @@ void SimContext::Create() {
 }
 
 void SimContext::Execute() {
+  assert(Current != nullptr && KillPending == 0);
   Process& process = *Current;
   const std::uint32_t start = process.Elapsed;
   Line<Turn>({.Pid = process.Id});
@@ -58,6 +61,8 @@ void SimContext::Execute() {
 }
 
 void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObserver* observer) {
+  assert(params.ProcessCount >= kMinProcessCount && params.ProcessCount <= kMaxProcessCount &&
+         params.MaxDuration >= kMinMaxDuration && params.MaxSegmentSize >= kMinMaxSegmentSize);
   Log = &log;
   Observer = observer;
   Params = params;
