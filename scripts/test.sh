@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Vorlik and runs all its tests twice: in the normal build and in the
-# AddressSanitizer + UndefinedBehaviorSanitizer build.
+# AddressSanitizer + UndefinedBehaviorSanitizer build. Then runs each fuzz target for a few
+# seconds when clang is present, and says so when it is not.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -13,3 +14,12 @@ for preset in default sanitize; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== fuzz targets"
+status=0
+scripts/fuzz.sh 5 || status=$?
+if [ "$status" -eq 3 ]; then
+  echo "SKIPPED: the fuzz targets did not run (no clang with libFuzzer)"
+elif [ "$status" -ne 0 ]; then
+  exit "$status"
+fi
