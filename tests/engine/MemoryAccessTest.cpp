@@ -166,17 +166,25 @@ TEST_F(MemoryAccess, DeletionDrawnWithOnlyThreeSegmentsIsDrawnAgain) {
 }
 
 TEST_F(MemoryAccess, DeletionWithSegCountFourAlwaysTargetsSegmentThree) {
-  // Segment 3 already deleted: SegCount 4, the number drawn (0 to 3) is raised to 3.
-  Ctx.Random.Seed(FindSeed([](RandomSource& r) { return r.Next() % 4 == 1; }));
-  Process& p = Add(1, {InMemory(1), InMemory(1), InMemory(1), Deleted(1), InMemory(1)});
-  SelectAt(0);
-  const std::uint32_t clock = Ctx.Clock;
-  p.Step(Ctx);
-  EXPECT_EQ(Lines(), (std::vector<std::string>{
-                         AdrErrLines1(1, " - 2 попытка удалить несуществующий сегмент 3"),
-                         AdrErrLine2(1), DeattachLine(1)}));
-  EXPECT_EQ(p.Elapsed, Ctx.Costs.SegDeleteCost) << "an address error still costs its action";
-  EXPECT_EQ(Ctx.Clock - clock, Ctx.Costs.SegDeleteCost + Ctx.Costs.DeattachCost);
+  // Segment 3 already deleted: SegCount 4, so the number drawn is 0 to 3; each is raised to
+  // 3, and the deletion of segment 3 is refused.
+  for (const std::uint32_t drawn : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(testing::Message() << "drawn " << drawn);
+    Start({});
+    Ctx.Random.Seed(
+        FindSeed([&](RandomSource& r) { return r.Next() % 4 == 1 && r.Next() % 4 == drawn; }));
+    Process& p = Add(1, {InMemory(1), InMemory(1), InMemory(1), Deleted(1), InMemory(1)});
+    SelectAt(0);
+    const std::uint32_t clock = Ctx.Clock;
+    p.Step(Ctx);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           AdrErrLines1(1, " - 2 попытка удалить несуществующий сегмент 3"),
+                           AdrErrLine2(1), DeattachLine(1)}));
+    EXPECT_EQ(p.SegArg, 3u);
+    EXPECT_EQ(p.Segments[0].Valid, 1) << "the code segment stays";
+    EXPECT_EQ(p.Elapsed, Ctx.Costs.SegDeleteCost) << "an address error still costs its action";
+    EXPECT_EQ(Ctx.Clock - clock, Ctx.Costs.SegDeleteCost + Ctx.Costs.DeattachCost);
+  }
 }
 
 } // namespace

@@ -102,26 +102,40 @@ TEST_F(Execute, QuantumIsTestedBeforeEachActionOnly) {
 }
 
 // The first action raises an address error: no closing Execute line, the marked process
-// is removed and the mark cleared.
+// is removed and the mark cleared; also when the same action has used up its Duration.
 TEST_F(Execute, AddressErrorEndsTheTurnWithKill) {
-  Ctx.Random.Seed(FindSeed([](RandomSource& r) { return r.Next() % 4 == 1; }));
-  Add(1, {InMemory(1)});
-  Add(2, {InMemory(1), InMemory(1), InMemory(1), Deleted(1), InMemory(1)});
-  SelectAt(1);
-  const std::uint32_t clock = Ctx.Clock;
-  Ctx.Execute();
-  EXPECT_EQ(
-      Lines(),
-      Concat({{ExecuteLine(2, "получил процессор", clock),
-               "INT_AdrErr : Процесс 2, ошибка при обращении к сегменту памяти - 2 попытка "
-               "удалить несуществующий сегмент 3",
-               "INT_AdrErr : Процесс 2 будет принудительно удален из системы", DeattachLine(2)},
-              KillLines(2)}));
-  EXPECT_EQ(Ctx.KillPending, 0);
-  EXPECT_EQ(Ctx.LiveCount, 1);
-  EXPECT_EQ(Ctx.Queue[0]->Id, 1);
-  EXPECT_EQ(Ctx.Clock - clock,
-            Ctx.Costs.SegDeleteCost + Ctx.Costs.DeattachCost + Ctx.Costs.KillCost);
+  struct Case {
+    const char* Name;
+    std::uint32_t Duration; // the failing deletion costs 6 (MaxDuration 500)
+  };
+  const Case cases[] = {
+      {"time left", 1000},
+      {"Duration reached by the same action", 6},
+      {"Duration passed by the same action", 5},
+  };
+  const std::uint32_t seed = FindSeed([](RandomSource& r) { return r.Next() % 4 == 1; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Start({});
+    Ctx.Random.Seed(seed);
+    Add(1, {InMemory(1)});
+    Add(2, {InMemory(1), InMemory(1), InMemory(1), Deleted(1), InMemory(1)}, c.Duration);
+    SelectAt(1);
+    const std::uint32_t clock = Ctx.Clock;
+    Ctx.Execute();
+    EXPECT_EQ(
+        Lines(),
+        Concat({{ExecuteLine(2, "получил процессор", clock),
+                 "INT_AdrErr : Процесс 2, ошибка при обращении к сегменту памяти - 2 попытка "
+                 "удалить несуществующий сегмент 3",
+                 "INT_AdrErr : Процесс 2 будет принудительно удален из системы", DeattachLine(2)},
+                KillLines(2)}));
+    EXPECT_EQ(Ctx.KillPending, 0);
+    EXPECT_EQ(Ctx.LiveCount, 1);
+    EXPECT_EQ(Ctx.Queue[0]->Id, 1);
+    EXPECT_EQ(Ctx.Clock - clock,
+              Ctx.Costs.SegDeleteCost + Ctx.Costs.DeattachCost + Ctx.Costs.KillCost);
+  }
 }
 
 std::uint64_t Fnv1a64(std::string_view bytes) {
