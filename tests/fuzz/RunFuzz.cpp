@@ -1,13 +1,15 @@
 // Whole runs with parameters and seed taken from the input, within the accepted ranges, one
 // to three runs on one context as successive presses of Start: every log is whole lines
 // ending in CR LF, without NUL, admits and removes every process and ends with the final
-// line.
+// line. The run's events, one per line, give back the same log.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/LogFormats.h"
 #include "engine/SimContext.h"
+#include "engine/Trace.h"
+#include "engine/TraceText.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -73,8 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     params.MemorySize = in.Scaled(0, vorlik::kU32Max);
     params.MaxSegmentSize = in.Scaled(vorlik::kMinMaxSegmentSize, vorlik::kU32Max);
     log.Clear();
-    ctx.RunSimulation(params, log);
+    vorlik::TraceRecorder trace;
+    ctx.RunSimulation(params, log, &trace);
     CheckLog(log.Text(), params);
+    vorlik::EventLog rebuilt;
+    for (const vorlik::TraceEvent& e : trace.Events) {
+      vorlik::AppendRussianLine(rebuilt, e);
+    }
+    Check(rebuilt.Text() == log.Text(), "the events give back the log, line for line");
     Check(ctx.LiveCount == 0 && ctx.Queue.empty() && ctx.KillPending == 0,
           "no process left after the run");
   }
