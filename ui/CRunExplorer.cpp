@@ -129,7 +129,7 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   resize(1200, 860);
   MainSplitter_->setSizes({400, 460});
   LowerSplitter_->setSizes({720, 480});
-  SideSplitter_->setSizes({260, 200});
+  SideSplitter_->setSizes({240, 300});
   RestoreSettings();
 }
 
@@ -297,12 +297,12 @@ void CRunExplorer::BuildActions() {
   };
 
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  add(file, tr("Save &statistics as CSV..."), {QKeySequence(tr("Ctrl+Shift+S"))},
+  add(file, tr("Save &statistics as CSV..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       &CRunExplorer::ExportStats);
-  add(file, tr("Save &events as JSON Lines..."), {QKeySequence(tr("Ctrl+Shift+J"))},
+  add(file, tr("Save &events as JSON Lines..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
       &CRunExplorer::ExportEvents);
-  add(file, tr("Save the &timeline as PNG or SVG..."), {QKeySequence(tr("Ctrl+Shift+P"))},
-      &CRunExplorer::ExportTimeline);
+  add(file, tr("Save the &timeline as PNG or SVG..."),
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &CRunExplorer::ExportTimeline);
   file->addSeparator();
   add(file, tr("&Close"), QKeySequence::keyBindings(QKeySequence::Close), &QWidget::close, false);
 

@@ -15,10 +15,6 @@ using namespace timeline;
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("vorlik::ui::Timeline", text);
-}
-
 const QColor kTurnColour(0x3A, 0x7B, 0xD5);
 const QColor kLifeColour(0xB8, 0xC4, 0xD0);
 const QColor kFreeColour(0x1F, 0x5F, 0xBF);
@@ -122,7 +118,8 @@ void PaintRuler(QPainter& p, const TimelineFrame& f, const XMap& m) {
   p.fillRect(ruler, QColor(0xF2, 0xF2, 0xF2));
   p.setPen(QColor(0x60, 0x60, 0x60));
   p.drawText(QRect(ruler.left() + 4, ruler.top(), kLabelWidth - 4, kRulerHeight),
-             Qt::AlignLeft | Qt::AlignVCenter, Tr("Clock"));
+             Qt::AlignLeft | Qt::AlignVCenter,
+             QCoreApplication::translate("vorlik::ui::Timeline", "Clock"));
   const double step = TickStep(m.Px, 80);
   const double first = std::max(0.0, std::ceil(m.Time(m.Left) / step) * step);
   const double right = f.Area.right() - kRightMargin;
@@ -134,8 +131,7 @@ void PaintRuler(QPainter& p, const TimelineFrame& f, const XMap& m) {
   }
 }
 
-void PaintLanes(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, const XMap& m,
-                std::int32_t selectedPid) {
+void PaintLanes(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, const XMap& m) {
   const QRect lanes(f.Area.left(), LanesTop(f), f.Area.width(), std::max(0, f.LanesHeight()));
   p.save();
   p.setClipRect(lanes);
@@ -150,14 +146,13 @@ void PaintLanes(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, con
     }
     const trace::Lane& lane = run.Timeline.Lanes[i];
     const QRect row(lanes.left(), top, lanes.width(), kLaneStride);
-    if (lane.Pid == selectedPid) {
-      p.fillRect(row, QColor(0xFF, 0xF6, 0xC8));
-    } else if (i % 2 == 1) {
+    if (i % 2 == 1) {
       p.fillRect(row, QColor(0xF7, 0xF9, 0xFB));
     }
     p.setPen(Qt::black);
     p.drawText(QRect(row.left() + 4, top, kLabelWidth - 6, kLaneStride),
-               Qt::AlignLeft | Qt::AlignVCenter, Tr("P%1").arg(lane.Pid));
+               Qt::AlignLeft | Qt::AlignVCenter,
+               QCoreApplication::translate("vorlik::ui::Timeline", "P%1").arg(lane.Pid));
     const double mid = top + kLaneStride / 2.0;
     // The life from creation to end, then the turns over it.
     const double x0 = std::max(m.X(lane.Created), m.Left - 1);
@@ -181,7 +176,7 @@ void PaintLanes(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, con
       if (x < m.Left - 6 || x > f.Area.right() + 6) {
         continue;
       }
-      DrawMark(p, mark.Kind, QPointF(x, mid), f.Selected == mark.Event);
+      DrawMark(p, mark.Kind, QPointF(x, mid), false);
     }
   }
   p.restore();
@@ -194,7 +189,8 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
   p.drawLine(lane.topLeft(), lane.topRight());
   p.setPen(Qt::black);
   p.drawText(QRect(lane.left() + 4, lane.top() + 4, kLabelWidth - 6, 16),
-             Qt::AlignLeft | Qt::AlignVCenter, Tr("Memory"));
+             Qt::AlignLeft | Qt::AlignVCenter,
+             QCoreApplication::translate("vorlik::ui::Timeline", "Memory"));
 
   const trace::Timeline& tl = run.Timeline;
   std::uint64_t top = std::max<std::uint64_t>(tl.MemoryKb, 1);
@@ -214,7 +210,8 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
   // The scale: the top of the plot and its foot.
   p.setPen(QColor(0x60, 0x60, 0x60));
   p.drawText(QRectF(lane.left() + 4, plotTop - 4, kLabelWidth - 8, 16),
-             Qt::AlignRight | Qt::AlignVCenter, Tr("%1 KB").arg(top));
+             Qt::AlignRight | Qt::AlignVCenter,
+             QCoreApplication::translate("vorlik::ui::Timeline", "%1 KB").arg(top));
   p.drawText(QRectF(lane.left() + 4, plotBottom - 8, kLabelWidth - 8, 16),
              Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
 
@@ -283,7 +280,7 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
     if (x < left - 6 || x > right + 6) {
       continue;
     }
-    DrawMark(p, trace::MarkKind::Shortage, QPointF(x, plotBottom + 3), f.Selected == mark.Event);
+    DrawMark(p, trace::MarkKind::Shortage, QPointF(x, plotBottom + 3), false);
   }
   p.restore();
 
@@ -294,10 +291,14 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
     QString Text;
   };
   const Entry entries[] = {
-      {kFreeColour, Qt::SolidLine, Tr("free (counter)")},
-      {kResidentColour, Qt::SolidLine, Tr("in memory")},
-      {kReferenceColour, Qt::DashLine, Tr("memory size %1 KB").arg(tl.MemoryKb)},
-      {kWrapColour, Qt::SolidLine, Tr("counter wrapped")},
+      {kFreeColour, Qt::SolidLine,
+       QCoreApplication::translate("vorlik::ui::Timeline", "free (counter)")},
+      {kResidentColour, Qt::SolidLine,
+       QCoreApplication::translate("vorlik::ui::Timeline", "in memory")},
+      {kReferenceColour, Qt::DashLine,
+       QCoreApplication::translate("vorlik::ui::Timeline", "memory size %1 KB").arg(tl.MemoryKb)},
+      {kWrapColour, Qt::SolidLine,
+       QCoreApplication::translate("vorlik::ui::Timeline", "counter wrapped")},
   };
   const QFontMetrics metrics = p.fontMetrics();
   double x = right;
@@ -313,16 +314,9 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
   }
 }
 
-void PaintCursor(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, const XMap& m) {
-  if (!f.Selected || *f.Selected >= run.Timeline.Times.size()) {
-    return;
-  }
-  const double x = m.X(run.Timeline.Times[*f.Selected]);
-  if (x < m.Left - 1 || x > f.Area.right()) {
-    return;
-  }
-  p.setPen(QPen(kCursorColour, 1));
-  p.drawLine(QPointF(x, f.Area.top()), QPointF(x, f.Area.bottom()));
+/// The y of the shortage marks on the memory lane.
+double ShortageY(const TimelineFrame& f) {
+  return MemoryRect(f).bottom() - 8 + 3;
 }
 
 } // namespace
@@ -337,20 +331,65 @@ double FitAllPxPerTime(const ExplorerRun& run, int plotWidth) {
   return std::max(1.0, static_cast<double>(plotWidth)) / end;
 }
 
-void PaintTimeline(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame) {
+void PaintTimelineBase(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame) {
   painter.save();
   painter.setClipRect(frame.Area);
   painter.fillRect(frame.Area, Qt::white);
   const XMap m = MapOf(frame);
-  std::int32_t selectedPid = 0;
-  if (frame.Selected && *frame.Selected < run.Events.size()) {
-    selectedPid = run.Events[*frame.Selected].Pid;
-  }
   PaintRuler(painter, frame, m);
-  PaintLanes(painter, run, frame, m, selectedPid);
+  PaintLanes(painter, run, frame, m);
   PaintMemory(painter, run, frame, m);
-  PaintCursor(painter, run, frame, m);
   painter.restore();
+}
+
+void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame) {
+  if (!frame.Selected || *frame.Selected >= run.Timeline.Times.size()) {
+    return;
+  }
+  const std::size_t selected = *frame.Selected;
+  const XMap m = MapOf(frame);
+  painter.save();
+  painter.setClipRect(frame.Area);
+
+  // The selected event's process: its lane tinted, and the event's mark drawn over.
+  const std::int32_t pid = run.Events[selected].Pid;
+  const auto& lanes = run.Timeline.Lanes;
+  const auto lane = std::find_if(lanes.begin(), lanes.end(),
+                                 [pid](const trace::Lane& l) { return l.Pid == pid; });
+  if (lane != lanes.end() && pid != 0) {
+    const QRect viewport(frame.Area.left(), LanesTop(frame), frame.Area.width(),
+                         std::max(0, frame.LanesHeight()));
+    const int top =
+        viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY;
+    painter.save();
+    painter.setClipRect(viewport);
+    painter.fillRect(QRect(viewport.left(), top, viewport.width(), kLaneStride),
+                     QColor(0xFF, 0xD0, 0x00, 0x50));
+    for (const trace::Mark& mark : lane->Marks) {
+      if (mark.Event == selected) {
+        DrawMark(painter, mark.Kind, QPointF(m.X(mark.Time), top + kLaneStride / 2.0), true);
+      }
+    }
+    painter.restore();
+  }
+  for (const trace::Mark& mark : run.Timeline.Shortages) {
+    if (mark.Event == selected) {
+      DrawMark(painter, trace::MarkKind::Shortage, QPointF(m.X(mark.Time), ShortageY(frame)), true);
+    }
+  }
+
+  // The cursor at the event's time.
+  const double x = m.X(run.Timeline.Times[selected]);
+  if (x >= m.Left - 1 && x <= frame.Area.right()) {
+    painter.setPen(QPen(kCursorColour, 1));
+    painter.drawLine(QPointF(x, frame.Area.top()), QPointF(x, frame.Area.bottom()));
+  }
+  painter.restore();
+}
+
+void PaintTimeline(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame) {
+  PaintTimelineBase(painter, run, frame);
+  PaintTimelineSelection(painter, run, frame);
 }
 
 std::optional<std::size_t> TimelineHitTest(const ExplorerRun& run, const TimelineFrame& frame,
@@ -424,7 +463,9 @@ QString EventToolTip(const ExplorerRun& run, std::size_t index, bool withMemory)
     return {};
   }
   const qsizetype i = static_cast<qsizetype>(index);
-  QString text = Tr("Event %1, clock %2").arg(index + 1).arg(run.Events[index].Clock);
+  QString text = QCoreApplication::translate("vorlik::ui::Timeline", "Event %1, clock %2")
+                     .arg(index + 1)
+                     .arg(run.Events[index].Clock);
   if (i < run.English.size()) {
     text += QLatin1Char('\n') + run.English[i];
   }
@@ -435,9 +476,13 @@ QString EventToolTip(const ExplorerRun& run, std::size_t index, bool withMemory)
     const trace::MemoryPoint& point = run.Timeline.Memory[index];
     text += QLatin1Char('\n');
     text += point.Overcommitted
-                ? Tr("Free-memory counter %1 KB: wrapped past zero").arg(point.FreeKb)
-                : Tr("Free-memory counter %1 KB").arg(point.FreeKb);
-    text += Tr(", in memory %1 KB").arg(point.ResidentKb);
+                ? QCoreApplication::translate("vorlik::ui::Timeline",
+                                              "Free-memory counter %1 KB: wrapped past zero")
+                      .arg(point.FreeKb)
+                : QCoreApplication::translate("vorlik::ui::Timeline", "Free-memory counter %1 KB")
+                      .arg(point.FreeKb);
+    text += QCoreApplication::translate("vorlik::ui::Timeline", ", in memory %1 KB")
+                .arg(point.ResidentKb);
   }
   return text;
 }

@@ -46,9 +46,14 @@ int TimelineFullHeight(const ExplorerRun& run);
 /// The zoom that fits the whole run into plotWidth pixels.
 double FitAllPxPerTime(const ExplorerRun& run, int plotWidth);
 
-/// Paints the timeline of run into frame. The screen, PNG and SVG exports all paint with
-/// this function.
+/// Paints the timeline of run into frame: the base and the selection over it. The screen,
+/// PNG and SVG exports all paint with these functions.
 void PaintTimeline(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
+/// The parts that do not depend on the selection (the screen keeps them in a pixmap).
+void PaintTimelineBase(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
+/// The selection over the base: the selected process's lane tinted, the selected event's
+/// mark emphasised and the cursor at its time.
+void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
 
 /// The event under pos: a mark, a turn bar (its turn event), a shortage, or on the memory
 /// lane the event at that time; none elsewhere.

@@ -33,6 +33,7 @@ TimelineView::TimelineView(ExplorerSelection& selection, QWidget* parent)
 
 void TimelineView::SetRun(const ExplorerRun* run) {
   Run_ = run;
+  Invalidate();
   FitAll();
   verticalScrollBar()->setValue(0);
 }
@@ -44,7 +45,7 @@ void TimelineView::FitAll() {
   }
   UpdateScrollBars();
   horizontalScrollBar()->setValue(0);
-  viewport()->update();
+  Invalidate();
 }
 
 TimelineFrame TimelineView::Frame() const {
@@ -85,7 +86,7 @@ void TimelineView::ZoomAround(double factor, int x) {
   Fitted_ = PxPerTime_ <= fit;
   UpdateScrollBars();
   horizontalScrollBar()->setValue(static_cast<int>(std::lround(time * PxPerTime_ - plotX)));
-  viewport()->update();
+  Invalidate();
 }
 
 void TimelineView::FollowSelection() {
@@ -121,11 +122,24 @@ void TimelineView::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), palette().base());
     return;
   }
-  PaintTimeline(painter, *Run_, Frame());
+  const TimelineFrame frame = Frame();
+  const qreal ratio = viewport()->devicePixelRatioF();
+  const QSize size = viewport()->size() * ratio;
+  if (!BaseValid_ || Base_.size() != size) {
+    Base_ = QPixmap(size);
+    Base_.setDevicePixelRatio(ratio);
+    QPainter base(&Base_);
+    base.setFont(viewport()->font());
+    PaintTimelineBase(base, *Run_, frame);
+    BaseValid_ = true;
+  }
+  painter.drawPixmap(0, 0, Base_);
+  PaintTimelineSelection(painter, *Run_, frame);
 }
 
 void TimelineView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  Invalidate();
   if (Fitted_) {
     FitAll();
     return;
@@ -181,7 +195,7 @@ void TimelineView::HelpEvent(QHelpEvent* event) {
 }
 
 void TimelineView::scrollContentsBy(int, int) {
-  viewport()->update();
+  Invalidate();
 }
 
 } // namespace vorlik::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QPixmap>
 
 #include "ui/ExplorerRun.h"
 #include "ui/ExplorerSelection.h"
@@ -48,11 +49,20 @@ private:
   void UpdateScrollBars();
   /// Scrolls so that the selected event's time is in view.
   void FollowSelection();
+  /// The base picture must be painted again (the run, the zoom, a scroll or the size changed).
+  void Invalidate() {
+    BaseValid_ = false;
+    viewport()->update();
+  }
 
   ExplorerSelection& Selection_;
   const ExplorerRun* Run_ = nullptr;
   double PxPerTime_ = 1;
   bool Fitted_ = true;
+  /// The timeline without the selection, as last painted; a step of the selection repaints
+  /// only the selection over it.
+  QPixmap Base_;
+  bool BaseValid_ = false;
 };
 
 } // namespace vorlik::ui

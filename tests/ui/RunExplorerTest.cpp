@@ -12,12 +12,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTranslator>
 
 #include "TestSupport.h"
 #include "engine/SimContext.h"
@@ -30,6 +32,7 @@
 #include "ui/ExplorerRun.h"
 #include "ui/TimelinePainter.h"
 #include "ui/TimelineView.h"
+#include "ui/Translation.h"
 
 using vorlik::CRunExplorer;
 using vorlik::EventKind;
@@ -412,6 +415,33 @@ private Q_SLOTS:
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     Key(Qt::Key_Minus); // cannot zoom out past the whole run
     QVERIFY(view->Fitted());
+  }
+
+  // The Russian catalogue is chosen by the locale and translates every new text; an English
+  // locale needs none. The main window's texts are not in it.
+  void translatesToRussianByLocale() {
+    QCOMPARE(
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::English, QLocale::UnitedStates)),
+        nullptr);
+    QTranslator* russian =
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(russian != nullptr);
+    {
+      CRunExplorer explorer;
+      QCOMPARE(explorer.menuBar()->actions().first()->text(), QStringLiteral("&Файл"));
+      QVERIFY(explorer.findChild<QLabel*>("placeholder")->text().startsWith("Прогона ещё не было"));
+      explorer.ShowRun(PlayRuns(6903, 2, SimParams{}));
+      QCOMPARE(explorer.findChild<QLabel*>("runLabel")->text(),
+               QStringLiteral("Зерно 6903, прогон 2"));
+    }
+    QCOMPARE(russian->translate("vorlik::CSimulatorDlg", "Start"), QString());
+    QCoreApplication::removeTranslator(russian);
+    delete russian;
+
+    QFile ts(QStringLiteral(VORLIK_SOURCE_DIR "/ui/translations/vorlik_ru.ts"));
+    QVERIFY(ts.open(QIODevice::ReadOnly));
+    QVERIFY2(!ts.readAll().contains("type=\"unfinished\""),
+             "untranslated texts: run scripts/update-translations.sh and translate them");
   }
 
   // A new run replaces the shown one; a process filter that still applies stays on.

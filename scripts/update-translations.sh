@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Brings the window texts' translation catalogues (ui/translations/*.ts) up to date with the
+# sources: new texts come in unfinished, texts gone from the sources go. Then translate the
+# unfinished entries with Qt Linguist (or by hand) and commit the .ts files; the build turns
+# them into .qm files.
+#
+# lupdate's own C++ parser does not follow nested namespace declarations
+# ("namespace vorlik::ui {"), so it files each class's texts under the bare class name,
+# while tr() looks them up under the qualified one. The contexts are therefore shortened
+# before lupdate runs and qualified again after it, so that existing translations match.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+lupdate=/usr/lib/qt6/bin/lupdate
+[ -x "$lupdate" ] || lupdate=$(command -v lupdate)
+
+qualify() { # $1: shorten | qualify, $2: the .ts file
+  python3 - "$1" "$2" <<'PY'
+import re, sys
+mode, path = sys.argv[1], sys.argv[2]
+# The classes with texts, by the namespace they live in.
+names = {"CRunExplorer": "vorlik::CRunExplorer"}
+for header in __import__("glob").glob("ui/*.h"):
+    text = open(header, encoding="utf-8").read()
+    if "namespace vorlik::ui" in text:
+        for cls in re.findall(r"class (\w+) : public Q\w+ \{\s*Q_OBJECT", text):
+            names[cls] = "vorlik::ui::" + cls
+text = open(path, encoding="utf-8").read()
+for short, full in names.items():
+    a, b = (full, short) if mode == "shorten" else (short, full)
+    text = text.replace("<name>%s</name>" % a, "<name>%s</name>" % b)
+open(path, "w", encoding="utf-8").write(text)
+PY
+}
+
+for ts in ui/translations/*.ts; do
+  qualify shorten "$ts"
+  "$lupdate" -no-obsolete -locations none ui/*.h ui/*.cpp -ts "$ts"
+  qualify qualify "$ts"
+done
