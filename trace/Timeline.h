@@ -10,8 +10,8 @@
 
 namespace vorlik::trace {
 
-/// Times on a timeline are the run's clock unwrapped to 64 bits: equal to the clock until it
-/// wraps past 2^32, and 2^32 more after each wrap, so they never go back.
+// Times on a timeline are the run's clock unwrapped to 64 bits: equal to the clock until it
+// wraps past 2^32, and 2^32 more after each wrap, so they never go back.
 
 /// What a mark on a lane stands for.
 enum class MarkKind : std::uint8_t {
