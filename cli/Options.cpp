@@ -1,165 +1,375 @@
 #include "cli/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <limits>
+#include <string_view>
 
-#include <getopt.h>
+#include "log/Printable.h"
 
 namespace vorlik::cli {
 namespace {
 
-enum LongOnly : int { kOptSeed = 256, kOptRuns, kOptPrint, kOptVersion };
+enum class Takes { Nothing, Number, Text };
 
-/// A numeric option: its code from getopt_long, its spelling for messages, its range, and
-/// where its value goes.
-struct NumericOption {
-  int Code;
-  const char* Name;
-  std::uint64_t Min;
-  std::uint64_t Max;
-  void (*Store)(Options&, std::uint32_t);
+/// One option: its spellings, what it takes, its help and where its value goes. The help
+/// entry reads: Help, the range of a number, "(default D)" where Default gives one, Note.
+struct Spec {
+  char Short = 0;
+  const char* Long = "";
+  const char* Argument = nullptr; ///< the value's name in the help; none for a switch
+  Takes Kind = Takes::Nothing;
+  std::uint64_t Min = 0;
+  std::uint64_t Max = 0;
+  const char* Help = "";
+  const char* Note = nullptr;
+  std::string (*Default)(const Options&) = nullptr;
+  void (*StoreNumber)(Options&, std::uint32_t) = nullptr;
+  void (*StoreText)(Options&, std::string_view) = nullptr;
+  void (*Set)(Options&) = nullptr;
 };
 
-constexpr NumericOption kNumericOptions[] = {
-    {'n', "-n/--processes", kMinProcessCount, kMaxProcessCount,
-     [](Options& o, std::uint32_t v) { o.Params.ProcessCount = v; }},
-    {'d', "-d/--duration", kMinMaxDuration, kU32Max,
-     [](Options& o, std::uint32_t v) { o.Params.MaxDuration = v; }},
-    {'m', "-m/--memory", 0, kU32Max, [](Options& o, std::uint32_t v) { o.Params.MemorySize = v; }},
-    {'s', "-s/--segment", kMinMaxSegmentSize, kU32Max,
-     [](Options& o, std::uint32_t v) { o.Params.MaxSegmentSize = v; }},
-    {kOptSeed, "--seed", 0, kU32Max, [](Options& o, std::uint32_t v) { o.Seed = v; }},
-    {kOptRuns, "--runs", 1, kU32Max, [](Options& o, std::uint32_t v) { o.Runs = v; }},
+const Spec kOptions[] = {
+    {.Short = 'n',
+     .Long = "processes",
+     .Argument = "N",
+     .Kind = Takes::Number,
+     .Min = kMinProcessCount,
+     .Max = kMaxProcessCount,
+     .Help = "processes in a run,",
+     .Default = [](const Options& o) { return std::to_string(o.Params.ProcessCount); },
+     .StoreNumber = [](Options& o, std::uint32_t v) { o.Params.ProcessCount = v; }},
+    {.Short = 'd',
+     .Long = "duration",
+     .Argument = "MS",
+     .Kind = Takes::Number,
+     .Min = kMinMaxDuration,
+     .Max = kU32Max,
+     .Help = "longest process duration in ms,",
+     .Default = [](const Options& o) { return std::to_string(o.Params.MaxDuration); },
+     .StoreNumber = [](Options& o, std::uint32_t v) { o.Params.MaxDuration = v; }},
+    {.Short = 'm',
+     .Long = "memory",
+     .Argument = "KB",
+     .Kind = Takes::Number,
+     .Min = 0,
+     .Max = kU32Max,
+     .Help = "size of main memory in KB,",
+     .Default = [](const Options& o) { return std::to_string(o.Params.MemorySize); },
+     .StoreNumber = [](Options& o, std::uint32_t v) { o.Params.MemorySize = v; }},
+    {.Short = 's',
+     .Long = "segment",
+     .Argument = "KB",
+     .Kind = Takes::Number,
+     .Min = kMinMaxSegmentSize,
+     .Max = kU32Max,
+     .Help = "largest segment size in KB,",
+     .Default = [](const Options& o) { return std::to_string(o.Params.MaxSegmentSize); },
+     .StoreNumber = [](Options& o, std::uint32_t v) { o.Params.MaxSegmentSize = v; }},
+    {.Long = "seed",
+     .Argument = "S",
+     .Kind = Takes::Number,
+     .Min = 0,
+     .Max = kU32Max,
+     .Help = "seed of the random source,",
+     .Note = "; without it the seed comes from the UTC clock and \"seed: S\" is printed on "
+             "standard error, for a replay",
+     .StoreNumber = [](Options& o, std::uint32_t v) { o.Seed = v; }},
+    {.Long = "runs",
+     .Argument = "K",
+     .Kind = Takes::Number,
+     .Min = 1,
+     .Max = kU32Max,
+     .Help = "number of runs,",
+     .Note = "; they follow one another on one random sequence, as K presses of Start would, "
+             "and the last one is saved",
+     .Default = [](const Options& o) { return std::to_string(o.Runs); },
+     .StoreNumber = [](Options& o, std::uint32_t v) { o.Runs = v; }},
+    {.Short = 'o',
+     .Long = "output",
+     .Argument = "FILE",
+     .Kind = Takes::Text,
+     .Help = "write the last run's log to FILE",
+     .Note = "; with \"-\", to standard output",
+     .Default = [](const Options& o) { return o.Output; },
+     .StoreText = [](Options& o, std::string_view v) { o.Output = v; }},
+    {.Long = "print",
+     .Help = "also print each run's log on standard output, as UTF-8",
+     .Set = [](Options& o) { o.Print = true; }},
+    {.Short = 'h',
+     .Long = "help",
+     .Help = "display this help and exit",
+     .Set = [](Options& o) { o.Help = true; }},
+    {.Long = "version",
+     .Help = "output version information and exit",
+     .Set = [](Options& o) { o.Version = true; }},
 };
 
-const NumericOption* NumericFor(int code) {
-  for (const NumericOption& n : kNumericOptions) {
-    if (n.Code == code) {
-      return &n;
-    }
-  }
-  return nullptr;
+constexpr std::size_t kHelpWidth = 79;
+/// A blank at which the help text is not wrapped.
+constexpr char kNoBreak = '\x1f';
+
+/// "-n/--processes", or "--seed" for a long-only option: how messages name an option.
+std::string Spelling(const Spec& s) {
+  std::string text = s.Short != 0 ? std::string{'-', s.Short, '/'} : std::string();
+  return text + "--" + s.Long;
 }
 
-std::string RangeText(const NumericOption& o) {
-  return "from " + std::to_string(o.Min) + " to " + std::to_string(o.Max);
+std::string RangeText(const Spec& s) {
+  return "from " + std::to_string(s.Min) + " to " + std::to_string(s.Max);
+}
+
+std::string Quoted(std::string_view typed) {
+  std::string text(1, '\'');
+  text += Printable(typed);
+  text += '\'';
+  return text;
 }
 
 // Digits only: no sign, no blanks, no base prefix; a value beyond the range, however long,
 // is refused rather than wrapped.
-bool ParseNumber(const NumericOption& o, const char* text, std::uint32_t& out, std::string& error) {
-  const char* end = text + std::strlen(text);
-  bool digits = text != end;
-  for (const char* p = text; p != end; ++p) {
-    digits = digits && *p >= '0' && *p <= '9';
-  }
+bool ParseNumber(const Spec& s, std::string_view text, std::uint32_t& out, std::string& error) {
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
   std::uint64_t v = 0;
-  if (!digits || std::from_chars(text, end, v).ec != std::errc{} || v < o.Min || v > o.Max) {
-    error = std::string(o.Name) + ": '" + text + "' is not an integer " + RangeText(o);
+  if (!digits || std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc{} ||
+      v < s.Min || v > s.Max) {
+    error = Spelling(s) + ": " + Quoted(text) + " is not an integer " + RangeText(s);
     return false;
   }
   out = static_cast<std::uint32_t>(v);
   return true;
 }
 
-constexpr const char* kOutputNeedsName = "option -o/--output needs a file name";
+/// Stores value for s; false with error set when it is not acceptable.
+bool Store(const Spec& s, std::string_view value, Options& o, std::string& error) {
+  if (s.Kind == Takes::Number) {
+    std::uint32_t v = 0;
+    if (!ParseNumber(s, value, v, error)) {
+      return false;
+    }
+    s.StoreNumber(o, v);
+    return true;
+  }
+  if (value.empty()) {
+    error = "option " + Spelling(s) + " needs a file name";
+    return false;
+  }
+  s.StoreText(o, value);
+  return true;
+}
 
-const option kLongOptions[] = {
-    {"processes", required_argument, nullptr, 'n'},
-    {"duration", required_argument, nullptr, 'd'},
-    {"memory", required_argument, nullptr, 'm'},
-    {"segment", required_argument, nullptr, 's'},
-    {"seed", required_argument, nullptr, kOptSeed},
-    {"runs", required_argument, nullptr, kOptRuns},
-    {"output", required_argument, nullptr, 'o'},
-    {"print", no_argument, nullptr, kOptPrint},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, kOptVersion},
-    {nullptr, 0, nullptr, 0},
-};
+std::string MissingValue(const Spec& s) {
+  return s.Kind == Takes::Number ? "option " + Spelling(s) + " needs a value " + RangeText(s)
+                                 : "option " + Spelling(s) + " needs a file name";
+}
+
+/// The option that name (a long name without "--") stands for: an exact name, or the one
+/// name it abbreviates. Sets error when there is none or more than one.
+const Spec* FindLong(std::string_view name, std::string_view typed, std::string& error) {
+  std::vector<const Spec*> candidates;
+  for (const Spec& s : kOptions) {
+    const std::string_view full = s.Long;
+    if (full == name) {
+      return &s;
+    }
+    if (!name.empty() && full.starts_with(name)) {
+      candidates.push_back(&s);
+    }
+  }
+  if (candidates.size() == 1) {
+    return candidates.front();
+  }
+  if (candidates.empty()) {
+    error = "unknown option " + Quoted(typed) + "; see --help";
+    return nullptr;
+  }
+  error = "option " + Quoted(typed) + " is ambiguous; it could be";
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    error += (i == 0 ? " --" : (i + 1 == candidates.size() ? " or --" : ", --"));
+    error += candidates[i]->Long;
+  }
+  return nullptr;
+}
+
+const Spec* FindShort(char c) {
+  for (const Spec& s : kOptions) {
+    if (s.Short != 0 && s.Short == c) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+// The bytes of the character at the start of text: a whole UTF-8 sequence where its lead
+// byte announces one, so that a message shows a letter rather than half of one.
+std::size_t CharacterSize(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(n, text.size());
+}
+
+/// Appends text to out, wrapped at kHelpWidth, every line but the first indented by indent;
+/// column is where out's last line ends.
+void AppendWrapped(std::string& out, std::string_view text, std::size_t indent,
+                   std::size_t column) {
+  while (!text.empty()) {
+    const std::size_t room = kHelpWidth - column;
+    std::size_t cut = text.size();
+    if (cut > room) {
+      cut = text.rfind(' ', room);
+      if (cut == std::string_view::npos || cut == 0) {
+        cut = text.find(' ');
+        cut = cut == std::string_view::npos ? text.size() : cut;
+      }
+    }
+    const std::size_t start = out.size();
+    out.append(text.substr(0, cut));
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), kNoBreak, ' ');
+    text.remove_prefix(cut);
+    while (text.starts_with(' ')) {
+      text.remove_prefix(1);
+    }
+    if (!text.empty()) {
+      out += '\n';
+      out.append(indent, ' ');
+      column = indent;
+    }
+  }
+  out += '\n';
+}
 
 } // namespace
 
+std::vector<OptionInfo> OptionTable() {
+  std::vector<OptionInfo> table;
+  for (const Spec& s : kOptions) {
+    table.push_back({s.Short, s.Long, s.Argument != nullptr ? s.Argument : "",
+                     s.Kind == Takes::Number, s.Min, s.Max});
+  }
+  return table;
+}
+
 std::string UsageText() {
-  return "Usage: vorlik-cli [-n N] [-d MS] [-m KB] [-s KB] [--seed S] [--runs K] [-o FILE] "
-         "[--print]\n"
-         "Plays out simulation runs of the segment manager and task dispatcher and writes\n"
-         "the last run's event log (code page 1251, CR LF) to FILE.\n"
-         "\n"
-         "  -n, --processes N  1 to 50 (default 5)\n"
-         "  -d, --duration MS  longest process duration, 40 to 4294967295 (default 500)\n"
-         "  -m, --memory KB    main memory, 0 to 4294967295 (default 100)\n"
-         "  -s, --segment KB   largest segment size, 8 to 4294967295 (default 16)\n"
-         "      --seed S       seed of the random source, 0 to 4294967295; without it the\n"
-         "                     seed comes from the UTC clock and is printed on standard error\n"
-         "      --runs K       K runs one after another on one random sequence (default 1)\n"
-         "  -o, --output FILE  where the last run's log goes (default vorlik.out)\n"
-         "      --print        also print each run's log on standard output as UTF-8\n"
-         "  -h, --help         show this help and exit\n"
-         "      --version      show the version and exit\n"
-         "\n"
-         "Exit status: 0 on success, 1 when the output file fails, 2 on bad usage.\n";
+  std::string text = "Usage: vorlik-cli [OPTION]...\n";
+  AppendWrapped(text,
+                "Play out runs of the segment manager and round-robin dispatcher of a "
+                "multiprogramming operating system, as the window program vorlik does, and "
+                "save the last run's event log: one Russian line per event, in code page "
+                "1251 with CR LF line ends.",
+                0, 0);
+  text += '\n';
+  const Options defaults;
+  std::vector<std::string> lefts;
+  std::size_t column = 0;
+  for (const Spec& s : kOptions) {
+    std::string left = s.Short != 0 ? std::string{' ', ' ', '-', s.Short, ',', ' '} : "      ";
+    left += "--";
+    left += s.Long;
+    if (s.Argument != nullptr) {
+      left += '=';
+      left += s.Argument;
+    }
+    column = std::max(column, left.size() + 2);
+    lefts.push_back(std::move(left));
+  }
+  for (std::size_t i = 0; i < lefts.size(); ++i) {
+    const Spec& s = kOptions[i];
+    std::string help = s.Help;
+    if (s.Kind == Takes::Number) {
+      help.append(" ").append(std::to_string(s.Min)).append(1, kNoBreak).append("to");
+      help.append(1, kNoBreak).append(std::to_string(s.Max));
+    }
+    if (s.Default != nullptr) {
+      help.append(" (default").append(1, kNoBreak).append(s.Default(defaults)).append(")");
+    }
+    if (s.Note != nullptr) {
+      help += s.Note;
+    }
+    text += lefts[i];
+    text.append(column - lefts[i].size(), ' ');
+    AppendWrapped(text, help, column + 2, column);
+  }
+  text += '\n';
+  AppendWrapped(text,
+                "The file is replaced only once the run's whole log is written: a run that "
+                "fails or is interrupted leaves the previous file as it was. Both --opt V and "
+                "--opt=V work, and long options may be abbreviated while they stay unique.",
+                0, 0);
+  text += "\n"
+          "Exit status:\n"
+          " 0  if OK,\n"
+          " 1  if the output file, standard output or memory failed,\n"
+          " 2  if the command line is wrong; nothing is written then.\n";
+  return text;
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   Options& o = result.Opts;
-  // getopt keeps its position in globals; start afresh on every call (tests parse often).
-  optind = 0;
-  opterr = 0;
-  for (;;) {
-    const int code = getopt_long(argc, argv, ":n:d:m:s:o:h", kLongOptions, nullptr);
-    if (code == -1) {
-      break;
-    }
-    if (code == ':') {
-      // Only -o and the numeric options take a value.
-      const NumericOption* n = NumericFor(optopt);
-      result.Error = n != nullptr
-                         ? "option " + std::string(n->Name) + " needs a value " + RangeText(*n)
-                         : kOutputNeedsName;
-      return result;
-    }
-    if (code == '?') {
-      // optopt is 0 for an unknown long option, which getopt has already stepped over.
-      result.Error = optopt != 0
-                         ? std::string("unknown option '-") + static_cast<char>(optopt) + "'"
-                         : std::string("unknown option '") + argv[optind - 1] + "'";
-      result.Error += "; see --help";
-      return result;
-    }
-    if (const NumericOption* n = NumericFor(code)) {
-      std::uint32_t v = 0;
-      if (!ParseNumber(*n, optarg, v, result.Error)) {
-        return result;
+  std::string& error = result.Error;
+  bool operandsOnly = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    // The value of an option that takes one: glued to it, or the next argument, whatever
+    // that looks like (so "-o -" names standard output).
+    const auto valueAfter = [&](const Spec& s, std::string_view glued, bool hasGlued) {
+      if (hasGlued) {
+        return Store(s, glued, o, error);
       }
-      n->Store(o, v);
+      if (i + 1 >= argc) {
+        error = MissingValue(s);
+        return false;
+      }
+      return Store(s, argv[++i], o, error);
+    };
+    if (operandsOnly || arg.size() < 2 || arg[0] != '-') {
+      error = "unexpected argument " + Quoted(arg) + "; see --help";
+      return result;
+    }
+    if (arg == "--") {
+      operandsOnly = true;
       continue;
     }
-    switch (code) {
-    case 'o':
-      if (*optarg == '\0') {
-        result.Error = kOutputNeedsName;
+    if (arg.starts_with("--")) {
+      const std::size_t eq = arg.find('=');
+      const std::string_view typed = arg.substr(0, eq);
+      const Spec* s = FindLong(typed.substr(2), typed, error);
+      if (s == nullptr) {
         return result;
       }
-      o.Output = optarg;
-      break;
-    case kOptPrint:
-      o.Print = true;
-      break;
-    case 'h':
-      o.Help = true;
-      break;
-    case kOptVersion:
-      o.Version = true;
-      break;
-    default:
+      if (s->Kind == Takes::Nothing) {
+        if (eq != std::string_view::npos) {
+          error = "option " + Quoted(typed) + " takes no value";
+          return result;
+        }
+        s->Set(o);
+        continue;
+      }
+      const bool glued = eq != std::string_view::npos;
+      if (!valueAfter(*s, glued ? arg.substr(eq + 1) : std::string_view(), glued)) {
+        return result;
+      }
+      continue;
+    }
+    // A cluster of short options ("-h", "-n5"); one that takes a value ends it.
+    for (std::size_t k = 1; k < arg.size(); ++k) {
+      const Spec* s = FindShort(arg[k]);
+      if (s == nullptr) {
+        const std::string typed =
+            std::string(1, '-').append(arg.substr(k, CharacterSize(arg.substr(k))));
+        error = "unknown option " + Quoted(typed) + "; see --help";
+        return result;
+      }
+      if (s->Kind == Takes::Nothing) {
+        s->Set(o);
+        continue;
+      }
+      if (!valueAfter(*s, arg.substr(k + 1), k + 1 < arg.size())) {
+        return result;
+      }
       break;
     }
-  }
-  if (optind < argc) {
-    result.Error = std::string("unexpected argument '") + argv[optind] + "'; see --help";
   }
   return result;
 }

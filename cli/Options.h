@@ -14,7 +14,7 @@ struct Options {
   SimParams Params;
   std::optional<std::uint32_t> Seed; ///< none: seeded from the UTC clock
   std::uint32_t Runs = 1;
-  std::string Output = "vorlik.out";
+  std::string Output = "vorlik.out"; ///< "-": standard output
   bool Print = false;
   bool Help = false;
   bool Version = false;
@@ -23,14 +23,29 @@ struct Options {
 /// The outcome of parsing: the options, or a one-line message for a usage error.
 struct ParseResult {
   Options Opts;
-  std::string Error; ///< empty on success
+  std::string Error; ///< empty on success; names the option as typed, control bytes escaped
 };
 
-/// Parses argv (getopt_long; both "--opt V" and "--opt=V"). Every value is checked against
-/// its range before anything else happens.
+/// Parses argv in GNU style: "-n 5", "-n5", "--processes 5", "--processes=5", unique
+/// abbreviations of long names ("--proc"), "--" before operands. Every value is checked
+/// against its range before anything else happens. The runner takes no operands.
 ParseResult ParseOptions(int argc, char** argv);
 
-/// The --help text.
+/// The --help text, made from the options table: a usage line, a short description, one
+/// entry per option with its range and default, and the exit status.
 std::string UsageText();
+
+/// An option as the table holds it, for the help text and its tests.
+struct OptionInfo {
+  char Short;           ///< 0: none
+  std::string Long;     ///< without the leading "--"
+  std::string Argument; ///< the value's name in the help ("N", "FILE"); empty for a switch
+  bool Numeric;
+  std::uint64_t Min; ///< the accepted range of a numeric option
+  std::uint64_t Max;
+};
+
+/// Every option of the runner, in the order of the help text.
+std::vector<OptionInfo> OptionTable();
 
 } // namespace vorlik::cli

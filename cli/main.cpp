@@ -1,43 +1,89 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "cli/Options.h"
+#include "cli/RunCount.h"
 #include "engine/RandomSource.h"
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
+#include "log/VersionText.h"
 
 namespace {
 
 constexpr int kExitFailure = 1; // the output file, memory or standard output failed
 constexpr int kExitUsage = 2;
 
-// buffer is reused from run to run, so it is sized (and zeroed) only when a log is longer.
-void PrintUtf8(std::string_view cp1251, std::vector<char>& buffer) {
+// A closed standard descriptor would be handed to the next file opened, and whatever went
+// to standard output would land in that file. Each closed one is held by /dev/null opened
+// read-only, so that writing to it still fails (EBADF) and is reported.
+void HoldClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      // The lowest free descriptor, which is fd itself.
+      (void)::open("/dev/null", O_RDONLY);
+    }
+  }
+}
+
+// Standard output is written through stdio; each of these returns false on a failure, with
+// errno telling why.
+bool PutOut(std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+// Flushed after each run, so that its lines precede whatever the output file "-" writes
+// straight to the descriptor.
+bool PrintUtf8(std::string_view cp1251, std::vector<char>& buffer) {
+  // buffer is reused from run to run, so it is sized (and zeroed) only when a log is longer.
   const std::size_t need = vorlik::Utf8MaxSize(cp1251.size());
   if (buffer.size() < need) {
     buffer.resize(need);
   }
-  std::fwrite(buffer.data(), 1, vorlik::Cp1251ToUtf8(cp1251, buffer.data()), stdout);
+  return PutOut({buffer.data(), vorlik::Cp1251ToUtf8(cp1251, buffer.data())}) &&
+         std::fflush(stdout) == 0;
+}
+
+// Closing reports what a flush may not have (a file system that writes on close).
+bool FinishOut() {
+  errno = EIO; // for a stream whose error indicator was set earlier without a new one
+  const bool failed = std::ferror(stdout) != 0;
+  return std::fclose(stdout) == 0 && !failed;
+}
+
+// A reader that has gone (EPIPE, which reaches the program only where SIGPIPE is ignored)
+// ends it quietly, as the signal would have; any other failure is reported.
+int StdoutFailed(int code) {
+  if (code != EPIPE) {
+    std::fprintf(stderr, "vorlik-cli: cannot write standard output: %s\n", std::strerror(code));
+  }
+  return kExitFailure;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+  HoldClosedStandardDescriptors();
   const vorlik::cli::ParseResult parsed = vorlik::cli::ParseOptions(argc, argv);
   if (!parsed.Error.empty()) {
     std::fprintf(stderr, "vorlik-cli: %s\n", parsed.Error.c_str());
     return kExitUsage;
   }
   const vorlik::cli::Options& o = parsed.Opts;
-  if (o.Help) {
-    std::fputs(vorlik::cli::UsageText().c_str(), stdout);
-    return 0;
-  }
-  if (o.Version) {
-    std::printf("vorlik-cli %s\n", VORLIK_VERSION);
+  if (o.Help || o.Version) {
+    const std::string text =
+        o.Help ? vorlik::cli::UsageText() : vorlik::VersionText("vorlik-cli", VORLIK_VERSION);
+    if (!PutOut(text) || !FinishOut()) {
+      return StdoutFailed(errno);
+    }
     return 0;
   }
 
@@ -51,31 +97,33 @@ int main(int argc, char** argv) {
   }
 
   try {
-    // The file is opened (and emptied) before the first run and held until the end; only
-    // the last run's log goes into it, the earlier runs log into a log without a file.
+    // The file is opened (checked and locked) before the first run and held until the end;
+    // only the last run's log goes into it, the earlier runs log into a log without a file.
     vorlik::EventLog log;
     log.OpenOutput(o.Output);
     vorlik::EventLog scratch;
     std::vector<char> utf8;
-    for (std::uint32_t run = 1; run <= o.Runs; ++run) {
-      vorlik::EventLog& target = run == o.Runs ? log : scratch;
+    for (vorlik::cli::RunCount run(o.Runs); !run.Finished(); run.Next()) {
+      vorlik::EventLog& target = run.IsLast() ? log : scratch;
       target.Clear();
       ctx.RunSimulation(o.Params, target);
-      if (o.Print) {
-        PrintUtf8(target.Text(), utf8);
+      if (o.Print && !PrintUtf8(target.Text(), utf8)) {
+        return StdoutFailed(errno); // the file stays as it was unless this was the last run
       }
     }
     log.CloseOutput();
   } catch (const vorlik::OutputFileError& e) {
+    if (e.FileName() == vorlik::OutputFile::kStandardOutput && e.Code() == EPIPE) {
+      return kExitFailure;
+    }
     std::fprintf(stderr, "vorlik-cli: %s\n", e.what());
     return kExitFailure;
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vorlik-cli: Out of memory.\n");
     return kExitFailure;
   }
-  if (std::fflush(stdout) != 0) {
-    std::perror("vorlik-cli: standard output");
-    return kExitFailure;
+  if (!FinishOut()) {
+    return StdoutFailed(errno);
   }
   return 0;
 }

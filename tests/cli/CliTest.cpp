@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -36,8 +37,9 @@ struct Result {
 
 /// How the runner's process is set up beyond its arguments.
 struct Launch {
-  std::string Stdout; ///< where standard output goes; empty: a file that Run reads back
+  const char* Stdout = nullptr; ///< where standard output goes; none: a file that Run reads
   bool CloseStdout = false;
+  bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
   rlim_t FileSizeLimit = RLIM_INFINITY;
   bool AsNobody = false; ///< drop to user nobody (the test runs as root)
@@ -72,7 +74,7 @@ protected:
 
   // Starts the runner in Dir with args; its standard output and error go to files in Io.
   pid_t Spawn(const std::vector<std::string>& args, const Launch& how = {}) {
-    const fs::path out = how.Stdout.empty() ? Io / "stdout.txt" : fs::path(how.Stdout);
+    const fs::path out = how.Stdout == nullptr ? Io / "stdout.txt" : fs::path(how.Stdout);
     const fs::path err = Io / "stderr.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -85,6 +87,12 @@ protected:
       ::dup2(e, 2);
       if (how.CloseStdout) {
         ::close(1);
+      }
+      int pipeEnds[2];
+      if (how.BrokenPipe && ::pipe(pipeEnds) == 0) {
+        ::dup2(pipeEnds[1], 1);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
       }
       std::signal(SIGPIPE, how.IgnoreSigpipe ? SIG_IGN : SIG_DFL);
       if (how.FileSizeLimit != RLIM_INFINITY) {
@@ -122,7 +130,7 @@ protected:
     Result r;
     r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    if (how.Stdout.empty()) {
+    if (how.Stdout == nullptr) {
       r.Out = ReadFile(Io / "stdout.txt");
     }
     r.Err = ReadFile(Io / "stderr.txt");
@@ -177,12 +185,19 @@ TEST_F(Cli, WithoutASeedItReportsTheClockSeedForAReplay) {
 }
 
 TEST_F(Cli, BadUsageExitsTwoAndLeavesTheFileUntouched) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"-n", "0"}, {"-d", "abc"}, {"--memory=-1"}, {"-s", "4294967296"}, {"--runs"}, {"--nope"}};
+  const std::vector<std::vector<std::string>> cases = {{"-n", "0"},     {"-d", "abc"},
+                                                       {"--memory=-1"}, {"-s", "4294967296"},
+                                                       {"--runs"},      {"--nope"},
+                                                       {"--help=x"},    {"--print=1"},
+                                                       {"--version=1"}, {"--p"},
+                                                       {"-\x01"},       {"--seed", "1", "stray"},
+                                                       {"-o"},          {"--print", "--help=x"}};
   for (const auto& args : cases) {
     WriteFile(Dir / "vorlik.out", "previous run");
     const Result r = Run(args);
     EXPECT_EQ(r.Status, 2) << args.front();
+    EXPECT_EQ(r.Out, "") << args.front();
+    EXPECT_EQ(r.Err.find('\x01'), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("vorlik-cli: "), std::string::npos);
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
     EXPECT_EQ(ReadFile(Dir / "vorlik.out"), "previous run");
@@ -279,11 +294,122 @@ TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
 TEST_F(Cli, HelpAndVersion) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_NE(help.Out.find("--processes N"), std::string::npos);
+  EXPECT_NE(help.Out.find("--processes=N"), std::string::npos);
   EXPECT_FALSE(fs::exists(Dir / "vorlik.out"));
   const Result version = Run({"--version"});
   EXPECT_EQ(version.Status, 0);
-  EXPECT_EQ(version.Out, "vorlik-cli 1.0\n");
+  EXPECT_EQ(version.Out,
+            "vorlik-cli 1.0\n"
+            "Copyright (C) 2026 The Vorlik developers\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+  EXPECT_EQ(version.Err, "");
+}
+
+// Whatever goes to standard output, a failure there is reported and ends the runner with 1.
+TEST_F(Cli, AFailedStandardOutputIsReported) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+    Launch How;
+    std::string Message;
+  } cases[] = {
+      {"a full disk under --print",
+       {"--seed", "1", "--print", "-o", "x.out"},
+       {.Stdout = "/dev/full"},
+       "vorlik-cli: cannot write standard output: No space left on device\n"},
+      {"a closed one under --print",
+       {"--seed", "1", "--print", "-o", "x.out"},
+       {.CloseStdout = true},
+       "vorlik-cli: cannot write standard output: Bad file descriptor\n"},
+      {"a full disk under --help",
+       {"--help"},
+       {.Stdout = "/dev/full"},
+       "vorlik-cli: cannot write standard output: No space left on device\n"},
+      {"a closed one under --version",
+       {"--version"},
+       {.CloseStdout = true},
+       "vorlik-cli: cannot write standard output: Bad file descriptor\n"},
+      {"a full disk as the output file",
+       {"--seed", "1", "-o", "-"},
+       {.Stdout = "/dev/full"},
+       "vorlik-cli: Cannot write standard output: No space left on device (error 28).\n"},
+      {"a closed one as the output file",
+       {"--seed", "1", "-o", "-"},
+       {.CloseStdout = true},
+       "vorlik-cli: Cannot write standard output: Bad file descriptor (error 9).\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const Result r = Run(c.Args, c.How);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, c.Message);
+  }
+  // Standard output never got the file's place: the log went to x.out alone.
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"x.out"});
+}
+
+// A reader that quits early ends the runner quietly, by SIGPIPE or, where a parent ignores
+// that signal, by exit status 1.
+TEST_F(Cli, AReaderThatQuitsEndsTheRunnerQuietly) {
+  for (const bool ignored : {false, true}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"--seed", "1", "--print", "-o", "x.out"}, {"--seed", "1", "-o", "-"}, {"--help"}}) {
+      SCOPED_TRACE(args.back() + (ignored ? ", SIGPIPE ignored" : ""));
+      const Result r = Run(args, {.BrokenPipe = true, .IgnoreSigpipe = ignored});
+      EXPECT_EQ(r.Err, "");
+      if (ignored) {
+        EXPECT_EQ(r.Status, 1);
+      } else {
+        EXPECT_EQ(r.Signal, SIGPIPE);
+      }
+    }
+  }
+}
+
+TEST_F(Cli, DashIsStandardOutputWithTheFilesBytes) {
+  const Result file = Run({"--seed", "5", "--runs", "2", "-o", "file.out"});
+  ASSERT_EQ(file.Status, 0) << file.Err;
+  const Result dash = Run({"--seed", "5", "--runs", "2", "-o", "-"});
+  EXPECT_EQ(dash.Status, 0) << dash.Err;
+  EXPECT_EQ(dash.Err, "");
+  EXPECT_EQ(dash.Out, ReadFile(Dir / "file.out"));
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"file.out"});
+}
+
+TEST_F(Cli, AFifoIsRefusedWithoutAReaderAndWrittenWithOne) {
+  ASSERT_EQ(::mkfifo((Dir / "f").c_str(), 0600), 0);
+  const Result unread = Run({"--seed", "1", "-o", "f"});
+  EXPECT_EQ(unread.Status, 1);
+  EXPECT_NE(unread.Err.find("\"f\": no program is reading it"), std::string::npos) << unread.Err;
+
+  const Result reference = Run({"--seed", "1", "-o", "reference.out"});
+  ASSERT_EQ(reference.Status, 0) << reference.Err;
+  const int reader = ::open((Dir / "f").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const pid_t pid = Spawn({"--seed", "1", "-o", "f"});
+  std::string received;
+  for (;;) {
+    pollfd p{reader, POLLIN, 0};
+    if (::poll(&p, 1, 60000) <= 0) {
+      ADD_FAILURE() << "nothing came through the FIFO";
+      break;
+    }
+    char buffer[4096];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) {
+      received.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 && !received.empty()) {
+      break; // the writer has closed it
+    } else if (n == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2)); // not opened yet
+    }
+  }
+  ::close(reader);
+  const Result r = Wait(pid);
+  EXPECT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(received, ReadFile(Dir / "reference.out"));
 }
 
 } // namespace

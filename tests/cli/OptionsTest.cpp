@@ -1,9 +1,14 @@
 #include "cli/Options.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "cli/RunCount.h"
 
 namespace vorlik::cli {
 namespace {
@@ -51,6 +56,26 @@ TEST(Options, BothSpellingsAndTheLimitsAreAccepted) {
   EXPECT_EQ(top.Opts.Params.MaxSegmentSize, 4294967295u);
 }
 
+TEST(Options, GnuSpellingsOfValuesAndAbbreviations) {
+  const ParseResult r = Parse({"-n5", "--dur", "41", "--mem=7", "-hs9", "--ou=-", "--see=3"});
+  ASSERT_EQ(r.Error, "");
+  EXPECT_EQ(r.Opts.Params.ProcessCount, 5u);
+  EXPECT_EQ(r.Opts.Params.MaxDuration, 41u);
+  EXPECT_EQ(r.Opts.Params.MemorySize, 7u);
+  EXPECT_TRUE(r.Opts.Help);
+  EXPECT_EQ(r.Opts.Params.MaxSegmentSize, 9u);
+  EXPECT_EQ(r.Opts.Output, "-");
+  EXPECT_EQ(r.Opts.Seed, 3u);
+}
+
+// A value is the next argument whatever it looks like, so "-o -" is standard output and a
+// file may be named like an option.
+TEST(Options, AValueMayLookLikeAnOption) {
+  EXPECT_EQ(Parse({"-o", "-"}).Opts.Output, "-");
+  EXPECT_EQ(Parse({"--output", "--print"}).Opts.Output, "--print");
+  EXPECT_FALSE(Parse({"--output", "--print"}).Opts.Print);
+}
+
 TEST(Options, ParsingTwiceStartsAfresh) {
   ASSERT_EQ(Parse({"-n", "7"}).Opts.Params.ProcessCount, 7u);
   EXPECT_EQ(Parse({"-n", "9"}).Opts.Params.ProcessCount, 9u);
@@ -83,9 +108,90 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"extra"}, "unexpected argument 'extra'; see --help"},
       {{"-o", ""}, "option -o/--output needs a file name"},
       {{"--output"}, "option -o/--output needs a file name"},
+      // The option as typed, not as getopt would have mangled it.
+      {{"--help=x"}, "option '--help' takes no value"},
+      {{"--print=1"}, "option '--print' takes no value"},
+      {{"--version=1"}, "option '--version' takes no value"},
+      {{"--he=x"}, "option '--he' takes no value"},
+      {{"--p"}, "option '--p' is ambiguous; it could be --processes or --print"},
+      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment or --seed"},
+      {{"--bogus=1"}, "unknown option '--bogus'; see --help"},
+      {{"--", "-n"}, "unexpected argument '-n'; see --help"},
+      {{"-"}, "unexpected argument '-'; see --help"},
+      {{"-nx"}, "-n/--processes: 'x' is not an integer from 1 to 50"},
+      {{"-hx"}, "unknown option '-x'; see --help"},
+      {{"-\xD0\x9F"}, "unknown option '-\xD0\x9F'; see --help"},
+      // No control byte of an argument reaches the terminal.
+      {{"-\x01"}, "unknown option '-\\x01'; see --help"},
+      {{"--\x1b[2J"}, "unknown option '--\\x1b[2J'; see --help"},
+      {{"--print=\x01"}, "option '--print' takes no value"},
+      {{"-n", "5\n"}, "-n/--processes: '5\\x0a' is not an integer from 1 to 50"},
+      {{"x\x9b"}, "unexpected argument 'x\\x9b'; see --help"},
   };
   for (const BadCase& c : cases) {
     EXPECT_EQ(Parse(c.Args).Error, c.Message) << c.Args.front();
+  }
+}
+
+// Every accepted count ends, the largest one included, and the last run is the one saved.
+TEST(RunCount, EveryCountEndsAndMarksItsLastRun) {
+  const struct {
+    std::uint32_t Total;
+    std::uint32_t Done; ///< runs already played, to start near the end
+    std::uint32_t Left;
+  } cases[] = {{1, 0, 1}, {3, 0, 3}, {kU32Max, kU32Max - 3, 3}, {kU32Max, kU32Max - 1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Total);
+    std::uint32_t played = 0;
+    std::uint32_t last = 0;
+    for (RunCount run(c.Total, c.Done); !run.Finished() && played <= c.Left; run.Next()) {
+      ++played;
+      last = run.IsLast() ? played : last;
+    }
+    EXPECT_EQ(played, c.Left);
+    EXPECT_EQ(last, c.Left);
+  }
+}
+
+// The help is made from the table: every option is listed, and every range that it gives
+// is exactly what the parser accepts.
+TEST(Options, TheHelpListsEveryOptionWithTheRangeThatIsAccepted) {
+  const std::string help = UsageText();
+  EXPECT_EQ(help.rfind("Usage: vorlik-cli [OPTION]...\n", 0), 0u) << help;
+  EXPECT_NE(help.find("\nExit status:\n"), std::string::npos);
+  std::istringstream lines(help);
+  std::string line;
+  std::size_t longest = 0;
+  while (std::getline(lines, line)) {
+    longest = std::max(longest, line.size());
+  }
+  EXPECT_LE(longest, 79u);
+  for (const OptionInfo& o : OptionTable()) {
+    SCOPED_TRACE(o.Long);
+    std::string left =
+        o.Short != 0 ? std::string{' ', ' ', '-', o.Short, ','} : std::string(5, ' ');
+    left.append(" --").append(o.Long);
+    if (!o.Argument.empty()) {
+      left.append("=").append(o.Argument);
+    }
+    const std::size_t at = help.find("\n" + left + " ");
+    ASSERT_NE(at, std::string::npos) << help;
+    if (!o.Numeric) {
+      continue;
+    }
+    std::string range(1, ' ');
+    range.append(std::to_string(o.Min)).append(" to ").append(std::to_string(o.Max));
+    // The entry runs to the next option's line or the blank line after the last one.
+    const std::size_t next = std::min(
+        {help.find("\n  -", at + 1), help.find("\n      --", at + 1), help.find("\n\n", at + 1)});
+    EXPECT_NE(help.substr(at, next - at).find(range), std::string::npos) << "no" << range;
+    const std::string name = "--" + o.Long;
+    EXPECT_EQ(Parse({name, std::to_string(o.Min)}).Error, "");
+    EXPECT_EQ(Parse({name, std::to_string(o.Max)}).Error, "");
+    EXPECT_NE(Parse({name, std::to_string(o.Max + 1)}).Error, "");
+    if (o.Min > 0) {
+      EXPECT_NE(Parse({name, std::to_string(o.Min - 1)}).Error, "");
+    }
   }
 }
 
