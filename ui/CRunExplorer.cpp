@@ -135,6 +135,10 @@ CRunExplorer::CRunExplorer(QWidget* parent)
 
 CRunExplorer::~CRunExplorer() {
   SaveSettings();
+  // The views outlive the members (they go with the widget tree): let go of the run first.
+  EventModel_->SetRun(nullptr);
+  StatsModel_->SetStats(nullptr);
+  Timeline_->SetRun(nullptr);
 }
 
 QWidget* CRunExplorer::BuildHeader() {
