@@ -280,15 +280,24 @@ TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
   } else {
     ::chmod(Dir.c_str(), 0555);
   }
+  WriteFile(Dir / "ro.out", "KEPT");
+  ::chmod((Dir / "ro.out").c_str(), 0444);
   const Result inPlace = Run({"--seed", "1", "-o", "s.out"}, limited);
   const Result absent = Run({"--seed", "1", "-o", "new.out"}, limited);
+  const Result readOnly = Run({"--seed", "1", "-o", "ro.out"}, limited);
   ::chmod(Dir.c_str(), 0755);
   ASSERT_NE(inPlace.Status, 126) << "cannot become user nobody";
   EXPECT_EQ(inPlace.Status, 0) << inPlace.Err;
   EXPECT_EQ(ReadFile(Dir / "s.out"), log);
   EXPECT_EQ(absent.Status, 1);
   EXPECT_NE(absent.Err.find("\"new.out\": Permission denied"), std::string::npos) << absent.Err;
-  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"s.out"});
+  // A file that its owner made read-only is not replaced behind its back.
+  EXPECT_EQ(readOnly.Status, 1);
+  EXPECT_NE(readOnly.Err.find("open the output file \"ro.out\": Permission denied"),
+            std::string::npos)
+      << readOnly.Err;
+  EXPECT_EQ(ReadFile(Dir / "ro.out"), "KEPT");
+  EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"ro.out", "s.out"}));
 }
 
 TEST_F(Cli, HelpAndVersion) {
