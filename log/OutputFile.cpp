@@ -214,7 +214,9 @@ int OutputFile::OpenDirectory(const std::string& target) {
 
 int OutputFile::CreatePending() {
   int fd = -1;
-  if (Pending_ == PendingFile::Unnamed) {
+  // An unnamed file can be linked in by any program only through /proc; without it, a
+  // named one is used from the start rather than failing at the commit.
+  if (Pending_ == PendingFile::Unnamed && ::access("/proc/self/fd", X_OK) == 0) {
     fd = ::openat(DirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     // EISDIR: a kernel without O_TMPFILE; EOPNOTSUPP: a file system without it.
     if (fd < 0 && errno != EISDIR && errno != EOPNOTSUPP && errno != EINVAL) {
@@ -365,7 +367,7 @@ void OutputFile::Link() {
   if (TempName_.empty()) {
     // An unnamed file gets a name beside the target, which the rename then moves over it
     // (a link cannot replace an existing name). Through /proc any program may link it;
-    // AT_EMPTY_PATH, where /proc is missing, needs privilege.
+    // AT_EMPTY_PATH, should /proc have gone since the opening, needs privilege.
     const std::string self = "/proc/self/fd/" + std::to_string(Fd_);
     for (int i = 0; TempName_.empty() && i < kNameAttempts; ++i) {
       std::string name = PendingName(Name_);
