@@ -16,8 +16,14 @@ void SimContext::Reset() {
   Costs = TimeCosts::FromMaxDuration(Params.MaxDuration);
 }
 
-void SimContext::Notify(const TraceEvent& e) {
-  Observer->OnEvent(e);
+void SimContext::FlushEvents() {
+  const std::size_t count = BatchFill_;
+  BatchFill_ = 0;
+  if (count == 1) {
+    Observer->OnEvent(Batch_[0]);
+    return;
+  }
+  Observer->OnEvents({Batch_.data(), count});
 }
 
 } // namespace vorlik

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -114,8 +116,16 @@ private:
   template <EventKind K> void Line(TraceEvent e);
   /// As Line, without the refresh.
   template <EventKind K> void Quiet(TraceEvent e);
-  /// Hands e to the observer; kept out of line so that a run without one never builds it.
-  [[gnu::noinline]] void Notify(const TraceEvent& e);
+  /// Hands the gathered events to the observer; kept out of line so that a run without one
+  /// never pays for it.
+  [[gnu::noinline]] void FlushEvents();
+
+  /// Events gathered for the observer: at most BatchLimit_ (1 outside RunSimulation, so that
+  /// an operation driven on its own reports at once).
+  static constexpr std::size_t kMaxBatch = 128;
+  std::array<TraceEvent, kMaxBatch> Batch_{};
+  std::size_t BatchFill_ = 0;
+  std::size_t BatchLimit_ = 1;
 };
 
 } // namespace vorlik

@@ -1,6 +1,7 @@
 #include "engine/SimContext.h"
 
 #include <cassert>
+#include <algorithm>
 #include <memory>
 
 #include "engine/TraceLines.h"
@@ -65,6 +66,25 @@ void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObse
          params.MaxDuration >= kMinMaxDuration && params.MaxSegmentSize >= kMinMaxSegmentSize);
   Log = &log;
   Observer = observer;
+  BatchFill_ = 0;
+  BatchLimit_ =
+      observer != nullptr ? std::clamp<std::size_t>(observer->BatchSize(), 1, kMaxBatch) : 1;
+  // A run cut short (memory exhausted) still hands over what it reported; gathering ends
+  // with the run either way.
+  struct EndOfBatching {
+    SimContext& Ctx;
+    ~EndOfBatching() {
+      Ctx.BatchLimit_ = 1;
+      if (Ctx.BatchFill_ == 0) {
+        return;
+      }
+      try {
+        Ctx.FlushEvents();
+      } catch (...) {
+        Ctx.BatchFill_ = 0; // the error already on its way out is the one reported
+      }
+    }
+  } endOfBatching{*this};
   Params = params;
   Reset();
   std::uint32_t remaining = Params.ProcessCount;
@@ -83,6 +103,10 @@ void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObse
     }
   }
   Line<AllFinished>({});
+  if (BatchFill_ != 0) {
+    FlushEvents();
+  }
+  BatchLimit_ = 1;
   Log->WriteOutput();
 }
 

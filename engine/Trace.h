@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -82,19 +83,34 @@ struct TraceEvent {
   friend bool operator==(const TraceEvent&, const TraceEvent&) = default;
 };
 
-/// Receives the events of a run, one per log line, right after the line is appended. Called
-/// on the run's thread from inside the engine's operations; it must not call back into the
-/// SimContext.
+/// Receives the events of a run, one per log line, in log order. Called on the run's thread
+/// from inside the engine's operations; it must not call back into the SimContext.
 class TraceObserver {
 public:
   virtual ~TraceObserver() = default;
+  /// One event, right after its line was appended (unless BatchSize allows gathering).
   virtual void OnEvent(const TraceEvent& event) = 0;
+  /// Several events at once, in order; by default one OnEvent each.
+  virtual void OnEvents(std::span<const TraceEvent> events) {
+    for (const TraceEvent& e : events) {
+      OnEvent(e);
+    }
+  }
+  /// How many events a run may gather before it hands them over through OnEvents. 1, the
+  /// default, hands over each event as its line is appended, so the observer may look at
+  /// the engine's state at that moment; more makes a run cheaper to observe. Whatever the
+  /// size, every event of a run has been handed over when RunSimulation returns or throws.
+  virtual std::size_t BatchSize() const { return 1; }
 };
 
 /// An observer that keeps every event in memory.
 class TraceRecorder final : public TraceObserver {
 public:
   void OnEvent(const TraceEvent& event) override { Events.push_back(event); }
+  void OnEvents(std::span<const TraceEvent> events) override {
+    Events.insert(Events.end(), events.begin(), events.end());
+  }
+  std::size_t BatchSize() const override { return 128; }
   std::vector<TraceEvent> Events;
 };
 

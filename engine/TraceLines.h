@@ -130,12 +130,14 @@ template <EventKind K> [[gnu::always_inline]] inline void SimContext::Quiet(Trac
   e.Kind = K;
   e.Clock = Clock;
   e.FreeKb = FreeMemory;
-  // The event is built in memory only for an observer; without one its fields stay in
-  // registers and the run costs what the log alone costs. The observer hears of it first,
-  // so that nothing of it stays live across the append.
+  // The event is stored only for an observer; without one its fields stay in registers and
+  // the run costs what the log alone costs. It is gathered before the append, so that
+  // nothing of it stays live across the append.
   if (Observer != nullptr) [[unlikely]] {
-    const TraceEvent copy = e;
-    Notify(copy);
+    Batch_[BatchFill_] = e;
+    if (++BatchFill_ >= BatchLimit_) {
+      FlushEvents();
+    }
   }
   AppendLineOf<K>(*Log, e);
 }
