@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <span>
 #include <string_view>
 
+#include "log/OutputFile.h"
 #include "log/Printable.h"
 
 namespace vorlik::cli {
 namespace {
 
-enum class Takes { Nothing, Number, Text };
+enum class Takes { Nothing, Number, Text, Choice };
 
 /// One option: its spellings, what it takes, its help and where its value goes. The help
 /// entry reads: Help, the range of a number, "(default D)" where Default gives one, Note.
@@ -27,7 +30,13 @@ struct Spec {
   void (*StoreNumber)(Options&, std::uint32_t) = nullptr;
   void (*StoreText)(Options&, std::string_view) = nullptr;
   void (*Set)(Options&) = nullptr;
+  /// For a choice: the accepted words, and where the index of the one given goes.
+  std::span<const char* const> Choices = {};
+  void (*StoreChoice)(Options&, std::size_t) = nullptr;
 };
+
+/// The words of --lang, in the order of Language.
+constexpr const char* kLanguages[] = {"ru", "en"};
 
 const Spec kOptions[] = {
     {.Short = 'n',
@@ -96,6 +105,34 @@ const Spec kOptions[] = {
     {.Long = "print",
      .Help = "also print each run's log on standard output, as UTF-8",
      .Set = [](Options& o) { o.Print = true; }},
+    {.Long = "lang",
+     .Argument = "LANG",
+     .Kind = Takes::Choice,
+     .Help = "the language of --print: ru, the Russian log, or en, one English line per event",
+     .Default =
+         [](const Options& o) { return std::string(o.Lang == Language::English ? "en" : "ru"); },
+     .Choices = kLanguages,
+     .StoreChoice = [](Options& o,
+                       std::size_t i) { o.Lang = i == 1 ? Language::English : Language::Russian; }},
+    {.Long = "events",
+     .Argument = "FILE",
+     .Kind = Takes::Text,
+     .Help = "write the events of every run to FILE as JSON Lines",
+     .StoreText = [](Options& o, std::string_view v) { o.Events = v; }},
+    {.Long = "stats",
+     .Argument = "FILE",
+     .Kind = Takes::Text,
+     .Help = "write the statistics of every process of every run to FILE as CSV",
+     .StoreText = [](Options& o, std::string_view v) { o.Stats = v; }},
+    {.Long = "totals",
+     .Argument = "FILE",
+     .Kind = Takes::Text,
+     .Help = "write the totals of every run to FILE as CSV, one row per run",
+     .StoreText = [](Options& o, std::string_view v) { o.Totals = v; }},
+    {.Long = "summary",
+     .Help = "print a summary of the last run on standard output, after any --print text, "
+             "with the command that replays it",
+     .Set = [](Options& o) { o.Summary = true; }},
     {.Short = 'h',
      .Long = "help",
      .Help = "display this help and exit",
@@ -141,8 +178,30 @@ bool ParseNumber(const Spec& s, std::string_view text, std::uint32_t& out, std::
   return true;
 }
 
+/// "ru or en".
+std::string ChoiceText(const Spec& s) {
+  std::string text;
+  for (const char* c : s.Choices) {
+    text += text.empty() ? "" : " or ";
+    text += c;
+  }
+  return text;
+}
+
 /// Stores value for s; false with error set when it is not acceptable.
 bool Store(const Spec& s, std::string_view value, Options& o, std::string& error) {
+  if (s.Kind == Takes::Choice) {
+    std::size_t i = 0;
+    for (const char* c : s.Choices) {
+      if (value == c) {
+        s.StoreChoice(o, i);
+        return true;
+      }
+      ++i;
+    }
+    error = Spelling(s) + ": " + Quoted(value) + " is not " + ChoiceText(s);
+    return false;
+  }
   if (s.Kind == Takes::Number) {
     std::uint32_t v = 0;
     if (!ParseNumber(s, value, v, error)) {
@@ -160,8 +219,64 @@ bool Store(const Spec& s, std::string_view value, Options& o, std::string& error
 }
 
 std::string MissingValue(const Spec& s) {
-  return s.Kind == Takes::Number ? "option " + Spelling(s) + " needs a value " + RangeText(s)
-                                 : "option " + Spelling(s) + " needs a file name";
+  switch (s.Kind) {
+  case Takes::Number:
+    return "option " + Spelling(s) + " needs a value " + RangeText(s);
+  case Takes::Choice:
+    return "option " + Spelling(s) + " needs a value, " + ChoiceText(s);
+  default:
+    return "option " + Spelling(s) + " needs a file name";
+  }
+}
+
+/// The options that name a file, as messages name them, and where their names go.
+struct FileOption {
+  const char* Name;
+  std::string Options::*Path;
+};
+
+constexpr FileOption kFileOptions[] = {
+    {"-o/--output", &Options::Output},
+    {"--events", &Options::Events},
+    {"--stats", &Options::Stats},
+    {"--totals", &Options::Totals},
+};
+
+// Two outputs into one file would replace each other, and a trace file on standard output
+// would be cut into by whatever else goes there; both are refused before anything is
+// written. (-o - writes the log in one piece after the last run, so it may follow --print.)
+std::string CheckOutputs(const Options& o) {
+  const FileOption* traceToStdout = nullptr;
+  const FileOption* toStdout = nullptr;
+  for (const FileOption& f : kFileOptions) {
+    const std::string& path = o.*f.Path;
+    if (path.empty()) {
+      continue;
+    }
+    if (path == OutputFile::kStandardOutput) {
+      if (toStdout != nullptr) {
+        return std::string("options ") + toStdout->Name + " and " + f.Name +
+               " cannot both write to standard output";
+      }
+      toStdout = &f;
+      traceToStdout = &f == kFileOptions ? nullptr : &f;
+      continue;
+    }
+    for (const FileOption* g = kFileOptions; g != &f; ++g) {
+      const std::string& other = o.*g->Path;
+      std::error_code ec;
+      if (other == path || (!other.empty() && other != OutputFile::kStandardOutput &&
+                            std::filesystem::equivalent(other, path, ec))) {
+        return std::string("options ") + g->Name + " and " + f.Name + " name the same file " +
+               Quoted(path);
+      }
+    }
+  }
+  if (traceToStdout != nullptr && (o.Print || o.Summary)) {
+    return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
+           (o.Print ? "--print" : "--summary") + " also uses";
+  }
+  return {};
 }
 
 /// The option that name (a long name without "--") stands for: an exact name, or the one
@@ -371,6 +486,7 @@ ParseResult ParseOptions(int argc, char** argv) {
       break;
     }
   }
+  error = CheckOutputs(o);
   return result;
 }
 

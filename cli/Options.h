@@ -9,13 +9,21 @@
 
 namespace vorlik::cli {
 
+/// The language of the --print text.
+enum class Language { Russian, English };
+
 /// What the command line asks for.
 struct Options {
   SimParams Params;
   std::optional<std::uint32_t> Seed; ///< none: seeded from the UTC clock
   std::uint32_t Runs = 1;
   std::string Output = "vorlik.out"; ///< "-": standard output
+  std::string Events;                ///< --events FILE; empty: none; "-": standard output
+  std::string Stats;                 ///< --stats FILE, as Events
+  std::string Totals;                ///< --totals FILE, as Events
   bool Print = false;
+  bool Summary = false;
+  Language Lang = Language::Russian;
   bool Help = false;
   bool Version = false;
 };

@@ -17,6 +17,8 @@ public:
   /// True while the run about to be played is the last one.
   constexpr bool IsLast() const noexcept { return Total_ - Done_ == 1; }
   constexpr void Next() noexcept { ++Done_; }
+  /// The number of the run about to be played, from 1; valid while not Finished.
+  constexpr std::uint32_t Number() const noexcept { return Done_ + 1; }
 
 private:
   std::uint32_t Total_;

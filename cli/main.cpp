@@ -11,6 +11,7 @@
 
 #include "cli/Options.h"
 #include "cli/RunCount.h"
+#include "cli/TraceExports.h"
 #include "engine/RandomSource.h"
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
@@ -88,28 +89,43 @@ int main(int argc, char** argv) {
   }
 
   vorlik::SimContext ctx;
-  if (o.Seed) {
-    ctx.Random.Seed(*o.Seed);
-  } else {
-    const std::uint32_t seed = vorlik::SeedFromClock();
-    ctx.Random.Seed(seed);
+  const std::uint32_t seed = o.Seed ? *o.Seed : vorlik::SeedFromClock();
+  ctx.Random.Seed(seed);
+  if (!o.Seed) {
     std::fprintf(stderr, "seed: %u\n", seed);
   }
 
   try {
     // The file is opened (checked and locked) before the first run and held until the end;
     // only the last run's log goes into it, the earlier runs log into a log without a file.
+    // So are the trace files, which take every run and are saved after the last one.
     vorlik::EventLog log;
     log.OpenOutput(o.Output);
+    vorlik::cli::TraceExports exports(o, seed);
+    exports.Open();
     vorlik::EventLog scratch;
     std::vector<char> utf8;
+    std::string text;
+    const bool english = o.Lang == vorlik::cli::Language::English;
     for (vorlik::cli::RunCount run(o.Runs); !run.Finished(); run.Next()) {
       vorlik::EventLog& target = run.IsLast() ? log : scratch;
       target.Clear();
-      ctx.RunSimulation(o.Params, target);
-      if (o.Print && !PrintUtf8(target.Text(), utf8)) {
-        return StdoutFailed(errno); // the file stays as it was unless this was the last run
+      ctx.RunSimulation(o.Params, target, exports.BeginRun());
+      text.clear();
+      exports.EndRun(run.Number(), text);
+      if (!o.Print) {
+        continue;
       }
+      const bool printed =
+          english ? PutOut(text) && std::fflush(stdout) == 0 : PrintUtf8(target.Text(), utf8);
+      if (!printed) {
+        return StdoutFailed(errno); // the files stay as they were unless this was the last run
+      }
+    }
+    text.clear();
+    exports.Finish(text);
+    if (!PutOut(text)) {
+      return StdoutFailed(errno);
     }
     log.CloseOutput();
   } catch (const vorlik::OutputFileError& e) {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "cli/Options.h"
+#include "engine/Trace.h"
+#include "log/OutputFile.h"
+#include "trace/Stats.h"
+
+namespace vorlik::cli {
+
+/// The runner's trace outputs: the --events, --stats and --totals files, the English
+/// --print text and the --summary. It records the events of each run and, after the run,
+/// appends that run's part to each file asked for; the files are committed together after
+/// the last run, so a run that fails leaves every earlier file as it was.
+class TraceExports {
+public:
+  /// seed is the value the random source started from, for the run records.
+  TraceExports(const Options& options, std::uint32_t seed);
+
+  /// True when some option needs the events; without one no observer is attached and the
+  /// runs go at the engine's full speed.
+  bool Active() const { return Active_; }
+
+  /// Opens the files asked for, before any run: a path that cannot be written is reported
+  /// here (OutputFileError). Writes the CSV headers.
+  void Open();
+
+  /// The observer for the next run, or null when nothing needs the events. Clears the
+  /// events of the previous run.
+  TraceObserver* BeginRun();
+
+  /// After run number run (1 for the first): appends its records and rows to the files and,
+  /// with --print --lang en, its English lines to english (UTF-8, LF line ends).
+  void EndRun(std::uint32_t run, std::string& english);
+
+  /// After the last run: commits the files. Appends the --summary text of the last run to
+  /// summary when asked for.
+  void Finish(std::string& summary);
+
+private:
+  void Put(OutputFile& f, std::string_view bytes);
+  void Done(OutputFile& f);
+  std::map<OutputFile*, std::string> Pending_;
+  const Options& Options_;
+  std::uint32_t Seed_;
+  bool Active_;
+  TraceRecorder Recorder_;
+  trace::RunStats Stats_; ///< the last run's, reused from run to run
+  std::string Buffer_;
+  OutputFile EventsFile_;
+  OutputFile StatsFile_;
+  OutputFile TotalsFile_;
+};
+
+} // namespace vorlik::cli
