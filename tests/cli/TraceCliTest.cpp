@@ -1,0 +1,304 @@
+// The runner's trace options end to end: --events, --stats, --totals, --summary, --lang.
+// The bytes of the exports are compared with the independent model by the model
+// cross-check; these tests cover what the runner adds around them.
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/FileHelpers.h"
+
+#include "cli/Options.h"
+#include "cli/TraceExports.h"
+#include "log/Cp1251.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vorlik::test::ReadFile;
+using vorlik::test::WriteFile;
+
+struct Result {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+class TraceCli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() /
+          ("vorlik-trace-cli-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(Dir);
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  // Starts the runner in Dir with args, standard output and error into files.
+  pid_t Start(const std::vector<std::string>& args) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(Dir.c_str()) != 0) {
+        ::_exit(127);
+      }
+      const int o = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
+      for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+      }
+      argv.push_back(nullptr);
+      ::execv(VORLIK_CLI_PATH, argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  Result Wait(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    Result r;
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = ReadFile(Dir / "stdout.txt");
+    r.Err = ReadFile(Dir / "stderr.txt");
+    fs::remove(Dir / "stdout.txt");
+    fs::remove(Dir / "stderr.txt");
+    return r;
+  }
+
+  Result Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
+
+  std::string File(const std::string& name) const { return ReadFile(Dir / name); }
+
+  fs::path Dir;
+};
+
+TEST_F(TraceCli, EveryRunGoesIntoTheFilesAndTheLastRunIntoTheLog) {
+  const Result r = Run({"--seed", "1", "-n", "2", "--runs", "3", "-o", "last.out", "--events",
+                        "run.jsonl", "--stats", "stats.csv", "--totals", "totals.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out, "");
+
+  const std::vector<std::string> events = Lines(File("run.jsonl"));
+  std::vector<std::size_t> runStarts;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].starts_with(R"({"type":"run",)")) {
+      runStarts.push_back(i);
+    }
+  }
+  ASSERT_EQ(runStarts.size(), 3u);
+  EXPECT_EQ(runStarts[0], 0u);
+  EXPECT_TRUE(events[runStarts[2]].starts_with(
+      R"({"type":"run","format":"vorlik-trace/1","run":3,"seed":1,)"))
+      << events[runStarts[2]];
+  // The last run's events are the lines of the log, seq from 1; the last one ends the run.
+  const std::string log = File("last.out");
+  const std::size_t logLines = Count(log, "\r\n");
+  ASSERT_EQ(events.size() - runStarts[2] - 1, logLines);
+  EXPECT_TRUE(events[runStarts[2] + 1].starts_with(
+      R"({"type":"event","run":3,"seq":1,"kind":"memory-init",)"))
+      << events[runStarts[2] + 1];
+  EXPECT_NE(
+      events.back().find(R"("seq":)" + std::to_string(logLines) + R"(,"kind":"all-finished")"),
+      std::string::npos)
+      << events.back();
+
+  // One header, then two processes per run, run after run; one totals row per run.
+  const std::string stats = File("stats.csv");
+  EXPECT_EQ(Count(stats, "run,pid,"), 1u);
+  EXPECT_EQ(Count(stats, "\r\n"), 1u + 3 * 2);
+  EXPECT_NE(stats.find("\r\n3,2,"), std::string::npos);
+  const std::string totals = File("totals.csv");
+  ASSERT_EQ(Count(totals, "\r\n"), 4u);
+  EXPECT_NE(totals.find("\r\n3,1,2,500,100,16," + std::to_string(logLines) + ","),
+            std::string::npos)
+      << totals;
+}
+
+TEST_F(TraceCli, DashWritesTheSameBytesToStandardOutput) {
+  const std::vector<std::string> base = {"--seed", "5", "--runs", "2", "-o", "log.out"};
+  for (const char* option : {"--events", "--stats", "--totals"}) {
+    std::vector<std::string> toFile = base;
+    toFile.insert(toFile.end(), {option, "file.out"});
+    ASSERT_EQ(Run(toFile).Status, 0) << option;
+    std::vector<std::string> toStdout = base;
+    toStdout.insert(toStdout.end(), {option, "-"});
+    const Result r = Run(toStdout);
+    ASSERT_EQ(r.Status, 0) << option << r.Err;
+    EXPECT_TRUE(r.Out == File("file.out")) << option; // too long to show
+    EXPECT_FALSE(fs::exists(Dir / "-")) << option;
+  }
+}
+
+TEST_F(TraceCli, SummaryFollowsThePrintTextAndItsCommandReplaysTheRun) {
+  const Result printed = Run({"--seed", "9", "--runs", "2", "-o", "a.out", "--print"});
+  ASSERT_EQ(printed.Status, 0) << printed.Err;
+  const Result r = Run({"--seed", "9", "--runs", "2", "-o", "b.out", "--print", "--summary"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_TRUE(r.Out.starts_with(printed.Out));
+  const std::string summary = r.Out.substr(printed.Out.size());
+  EXPECT_TRUE(summary.starts_with("Seed 9, run 2: ")) << summary;
+  EXPECT_EQ(File("a.out"), File("b.out"));
+
+  const std::string key = "Replay: vorlik-cli ";
+  const std::size_t at = summary.find(key);
+  ASSERT_NE(at, std::string::npos) << summary;
+  const std::string command =
+      summary.substr(at + key.size(), summary.find('\n', at) - at - key.size());
+  std::vector<std::string> args;
+  std::istringstream words(command);
+  for (std::string w; words >> w;) {
+    args.push_back(w);
+  }
+  args.insert(args.end(), {"-o", "replay.out"});
+  ASSERT_EQ(Run(args).Status, 0);
+  EXPECT_EQ(File("replay.out"), File("a.out"));
+}
+
+TEST_F(TraceCli, LangChoosesThePrintedLanguageAndLeavesTheLogAlone) {
+  const Result ru = Run({"--seed", "3", "-o", "ru.out", "--print", "--lang", "ru"});
+  const Result deflt = Run({"--seed", "3", "-o", "default.out", "--print"});
+  const Result en = Run({"--seed", "3", "-o", "en.out", "--print", "--lang=en"});
+  ASSERT_EQ(ru.Status, 0) << ru.Err;
+  ASSERT_EQ(en.Status, 0) << en.Err;
+  EXPECT_EQ(ru.Out, deflt.Out);
+  EXPECT_EQ(ru.Out, vorlik::Cp1251ToUtf8(File("ru.out")));
+  EXPECT_EQ(File("en.out"), File("ru.out"));
+
+  // One English line per log line, plain ASCII, LF line ends.
+  EXPECT_EQ(Count(en.Out, "\n"), Count(File("en.out"), "\r\n"));
+  EXPECT_TRUE(std::all_of(en.Out.begin(), en.Out.end(),
+                          [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); }));
+  EXPECT_TRUE(en.Out.starts_with("Memory initialized, 100 KB available\n")) << en.Out;
+}
+
+TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Names; ///< what the message must mention
+  };
+  const Case cases[] = {
+      {{"--lang", "de"}, "--lang"},
+      {{"--lang=EN"}, "--lang"},
+      {{"--lang="}, "--lang"},
+      {{"--lang"}, "--lang"},
+      {{"--events"}, "--events"},
+      {{"--events="}, "--events"},
+      {{"--stats", ""}, "--stats"},
+      {{"--totals"}, "--totals"},
+      {{"--summary=yes"}, "--summary"},
+      {{"--events", "-", "--stats", "-"}, "--stats"},
+      {{"--totals", "-", "-o", "-"}, "--totals"},
+      {{"--events", "-", "--print"}, "--print"},
+      {{"--stats", "-", "--summary"}, "--summary"},
+      {{"--events", "same.txt", "--totals", "same.txt"}, "--totals"},
+      {{"--stats", "vorlik.out"}, "--stats"},
+      {{"--stats", "./events.jsonl", "--events", "events.jsonl"}, "--events"},
+  };
+  const char* files[] = {"vorlik.out", "events.jsonl", "same.txt"};
+  for (const Case& c : cases) {
+    for (const char* f : files) {
+      WriteFile(Dir / f, "previous");
+    }
+    std::vector<std::string> args = {"--seed", "1"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const Result r = Run(args);
+    const std::string label = c.Args.front() + " " + (c.Args.size() > 1 ? c.Args[1] : "");
+    EXPECT_EQ(r.Status, 2) << label;
+    EXPECT_TRUE(r.Err.starts_with("vorlik-cli: ")) << label << r.Err;
+    EXPECT_NE(r.Err.find(c.Names), std::string::npos) << label << r.Err;
+    EXPECT_EQ(r.Out, "") << label;
+    for (const char* f : files) {
+      EXPECT_EQ(File(f), "previous") << label << " " << f;
+    }
+    EXPECT_FALSE(fs::exists(Dir / "-")) << label;
+  }
+}
+
+TEST_F(TraceCli, ABadPathIsReportedBeforeAnyRunAndChangesNothing) {
+  for (const char* option : {"--events", "--stats", "--totals"}) {
+    WriteFile(Dir / "vorlik.out", "previous");
+    const Result r = Run({"--seed", "1", "--print", option, "missing/dir/x.txt"});
+    EXPECT_EQ(r.Status, 1) << option;
+    EXPECT_NE(r.Err.find("\"missing/dir/x.txt\""), std::string::npos) << option << r.Err;
+    EXPECT_NE(r.Err.find("No such file or directory"), std::string::npos) << option << r.Err;
+    EXPECT_EQ(r.Out, "") << option << ": no run was printed";
+    EXPECT_EQ(File("vorlik.out"), "previous") << option;
+  }
+}
+
+TEST_F(TraceCli, AKilledRunLeavesTheFilesAsTheyWere) {
+  const char* names[] = {"vorlik.out", "e.jsonl", "s.csv", "t.csv"};
+  for (const char* f : names) {
+    WriteFile(Dir / f, "known");
+  }
+  const pid_t pid = Start({"--seed", "1", "--runs", "4000000000", "--events", "e.jsonl", "--stats",
+                           "s.csv", "--totals", "t.csv"});
+  // Let it run long enough to have written several buffers of events.
+  ::usleep(300 * 1000);
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  const Result r = Wait(pid);
+  EXPECT_NE(r.Status, 0);
+  for (const char* f : names) {
+    EXPECT_EQ(File(f), "known") << f;
+  }
+}
+
+// Without a trace option nothing observes the run, so it goes at the engine's full speed.
+TEST(TraceExports, ObserveOnlyWhenAnOutputNeedsTheEvents) {
+  using vorlik::cli::Language;
+  using vorlik::cli::Options;
+  struct Case {
+    void (*Set)(Options&);
+    bool Observed;
+  };
+  const Case cases[] = {
+      {[](Options&) {}, false},
+      {[](Options& o) { o.Print = true; }, false},
+      {[](Options& o) { o.Lang = Language::English; }, false},
+      {[](Options& o) { o.Print = true, o.Lang = Language::English; }, true},
+      {[](Options& o) { o.Events = "e"; }, true},
+      {[](Options& o) { o.Stats = "s"; }, true},
+      {[](Options& o) { o.Totals = "t"; }, true},
+      {[](Options& o) { o.Summary = true; }, true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    Options o;
+    cases[i].Set(o);
+    vorlik::cli::TraceExports exports(o, 1);
+    EXPECT_EQ(exports.BeginRun() != nullptr, cases[i].Observed) << "case " << i;
+  }
+}
+
+} // namespace
