@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -11,15 +12,41 @@ namespace vorlik::trace::detail {
 /// Room for any number WriteUnsigned or WriteSigned writes: "-2147483648" or "4294967295".
 inline constexpr std::size_t kMaxDecimal = 11;
 
+/// "00" to "99", for two digits at a time.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+inline std::size_t DecimalDigits(std::uint64_t v) {
+  std::size_t n = 1;
+  for (; v >= 10000; v /= 10000) {
+    n += 4;
+  }
+  return n + (v >= 10) + (v >= 100) + (v >= 1000);
+}
+
 inline char* WriteUnsigned(char* out, std::uint64_t v) {
-  char tmp[20];
-  char* t = tmp + sizeof tmp;
-  do {
-    *--t = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  const std::size_t n = static_cast<std::size_t>(tmp + sizeof tmp - t);
-  std::memcpy(out, t, n);
+  // The digits go straight to their places, from the last one back, two at a time.
+  const std::size_t n = DecimalDigits(v);
+  char* p = out + n;
+  while (v >= 100) {
+    const std::size_t pair = static_cast<std::size_t>(v % 100) * 2;
+    v /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (v >= 10) {
+    const std::size_t pair = static_cast<std::size_t>(v) * 2;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
   return out + n;
 }
 

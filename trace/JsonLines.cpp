@@ -14,13 +14,18 @@ using detail::WriteUnsigned;
 // nine numbers of at most 11 characters.
 constexpr std::size_t kEventMax = 320;
 
-char* Field(char* p, std::string_view key, std::uint32_t v) {
-  p = WriteText(p, key);
-  return WriteUnsigned(p, v);
+// The keys are literals, so that each copy has a size known at compile time.
+template <std::size_t N> char* Key(char* p, const char (&key)[N]) {
+  std::memcpy(p, key, N - 1);
+  return p + N - 1;
 }
 
-char* Name(char* p, std::string_view key, std::string_view name) {
-  p = WriteText(p, key);
+template <std::size_t N> char* Field(char* p, const char (&key)[N], std::uint32_t v) {
+  return WriteUnsigned(Key(p, key), v);
+}
+
+template <std::size_t N> char* Name(char* p, const char (&key)[N], std::string_view name) {
+  p = Key(p, key);
   p = WriteText(p, name);
   *p++ = '"';
   return p;
@@ -43,7 +48,7 @@ char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent
     p = Field(p, R"(,"area_bytes":)", e.AreaBytes);
   }
   if (HasPid(k)) {
-    p = WriteText(p, R"(,"pid":)");
+    p = Key(p, R"(,"pid":)");
     p = WriteSigned(p, e.Pid);
   }
   switch (k) {
@@ -100,7 +105,7 @@ char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent
 
 void AppendRunRecord(std::string& out, const RunInfo& info) {
   char buf[kEventMax];
-  char* p = WriteText(buf, R"({"type":"run","format":")");
+  char* p = Key(buf, R"({"type":"run","format":")");
   p = WriteText(p, kTraceFormat);
   p = Field(p, R"(","run":)", info.Run);
   p = Field(p, R"(,"seed":)", info.Seed);
