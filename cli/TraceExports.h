@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 #include "cli/Options.h"
@@ -41,9 +40,6 @@ public:
   void Finish(std::string& summary);
 
 private:
-  void Put(OutputFile& f, std::string_view bytes);
-  void Done(OutputFile& f);
-  std::map<OutputFile*, std::string> Pending_;
   const Options& Options_;
   std::uint32_t Seed_;
   bool Active_;
