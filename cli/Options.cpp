@@ -408,7 +408,10 @@ std::string UsageText() {
   text += '\n';
   AppendWrapped(text,
                 "The file is replaced only once the run's whole log is written: a run that "
-                "fails or is interrupted leaves the previous file as it was. Both --opt V and "
+                "fails or is interrupted leaves the previous file as it was. The files of "
+                "--events, --stats and --totals are saved the same way, after the last run; "
+                "for them too \"-\" is standard output, and then nothing else may write "
+                "there. Their formats are described in docs/trace.md. Both --opt V and "
                 "--opt=V work, and long options may be abbreviated while they stay unique.",
                 0, 0);
   text += "\n"

@@ -114,7 +114,7 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"--version=1"}, "option '--version' takes no value"},
       {{"--he=x"}, "option '--he' takes no value"},
       {{"--p"}, "option '--p' is ambiguous; it could be --processes or --print"},
-      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment or --seed"},
+      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats or --summary"},
       {{"--bogus=1"}, "unknown option '--bogus'; see --help"},
       {{"--", "-n"}, "unexpected argument '-n'; see --help"},
       {{"-"}, "unexpected argument '-'; see --help"},

@@ -7,13 +7,12 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/cli/CliFixture.h"
 #include "tests/support/FileHelpers.h"
 
 #include "cli/Options.h"
@@ -24,14 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using vorlik::test::Cli;
 using vorlik::test::ReadFile;
+using vorlik::test::Result;
 using vorlik::test::WriteFile;
-
-struct Result {
-  int Status = -1;
-  std::string Out;
-  std::string Err;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -52,56 +47,10 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-class TraceCli : public ::testing::Test {
+// The runner in a fresh directory, with File to read what it wrote there.
+class TraceCli : public Cli {
 protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("vorlik-trace-cli-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
-  // Starts the runner in Dir with args, standard output and error into files.
-  pid_t Start(const std::vector<std::string>& args) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      if (::chdir(Dir.c_str()) != 0) {
-        ::_exit(127);
-      }
-      const int o = ::open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int e = ::open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(o, 1);
-      ::dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
-      for (const auto& a : args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-      }
-      argv.push_back(nullptr);
-      ::execv(VORLIK_CLI_PATH, argv.data());
-      ::_exit(127);
-    }
-    return pid;
-  }
-
-  Result Wait(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Result r;
-    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.Out = ReadFile(Dir / "stdout.txt");
-    r.Err = ReadFile(Dir / "stderr.txt");
-    fs::remove(Dir / "stdout.txt");
-    fs::remove(Dir / "stderr.txt");
-    return r;
-  }
-
-  Result Run(const std::vector<std::string>& args) { return Wait(Start(args)); }
-
   std::string File(const std::string& name) const { return ReadFile(Dir / name); }
-
-  fs::path Dir;
 };
 
 TEST_F(TraceCli, EveryRunGoesIntoTheFilesAndTheLastRunIntoTheLog) {
@@ -263,7 +212,7 @@ TEST_F(TraceCli, AKilledRunLeavesTheFilesAsTheyWere) {
   for (const char* f : names) {
     WriteFile(Dir / f, "known");
   }
-  const pid_t pid = Start({"--seed", "1", "--runs", "4000000000", "--events", "e.jsonl", "--stats",
+  const pid_t pid = Spawn({"--seed", "1", "--runs", "4000000000", "--events", "e.jsonl", "--stats",
                            "s.csv", "--totals", "t.csv"});
   // Let it run long enough to have written several buffers of events.
   ::usleep(300 * 1000);

@@ -1,0 +1,142 @@
+#pragma once
+
+// The runner as a process, for the end-to-end tests: started in a fresh directory with its
+// standard output and error in files, waited for with a deadline.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/FileHelpers.h"
+
+namespace vorlik::test {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int Status = -1; ///< the exit status; -1 when a signal ended the runner
+  int Signal = 0;  ///< the signal that ended it
+  std::string Out;
+  std::string Err;
+};
+
+/// How the runner's process is set up beyond its arguments.
+struct Launch {
+  const char* Stdout = nullptr; ///< where standard output goes; none: a file that Run reads
+  bool CloseStdout = false;
+  bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
+  bool IgnoreSigpipe = false; ///< as a parent may leave it
+  rlim_t FileSizeLimit = RLIM_INFINITY;
+  bool AsNobody = false; ///< drop to user nobody (the test runs as root)
+};
+
+inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
+
+inline std::vector<std::string> Entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class Cli : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const fs::path base = fs::temp_directory_path() / ("vorlik-cli-" + std::to_string(::getpid()));
+    Dir = base / name;
+    Io = base / (name + ".io");
+    fs::remove_all(base);
+    fs::create_directories(Dir);
+    fs::create_directories(Io);
+  }
+  void TearDown() override { fs::remove_all(Dir.parent_path()); }
+
+  // Starts the runner in Dir with args; its standard output and error go to files in Io.
+  pid_t Spawn(const std::vector<std::string>& args, const Launch& how = {}) {
+    const fs::path out = how.Stdout == nullptr ? Io / "stdout.txt" : fs::path(how.Stdout);
+    const fs::path err = Io / "stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      if (::chdir(Dir.c_str()) != 0) {
+        ::_exit(127);
+      }
+      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(o, 1);
+      ::dup2(e, 2);
+      if (how.CloseStdout) {
+        ::close(1);
+      }
+      int pipeEnds[2];
+      if (how.BrokenPipe && ::pipe(pipeEnds) == 0) {
+        ::dup2(pipeEnds[1], 1);
+        ::close(pipeEnds[0]);
+        ::close(pipeEnds[1]);
+      }
+      std::signal(SIGPIPE, how.IgnoreSigpipe ? SIG_IGN : SIG_DFL);
+      if (how.FileSizeLimit != RLIM_INFINITY) {
+        std::signal(SIGXFSZ, SIG_IGN); // so that the write fails with EFBIG
+        rlimit r{how.FileSizeLimit, how.FileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &r);
+      }
+      if (how.AsNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(126);
+      }
+      std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
+      for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+      }
+      argv.push_back(nullptr);
+      ::execv(VORLIK_CLI_PATH, argv.data());
+      ::_exit(127);
+    }
+    return pid;
+  }
+
+  // Waits for the runner; one that does not end in time is killed and fails the test.
+  Result Wait(pid_t pid, const Launch& how = {}) {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + kRunnerTimeout;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the runner did not end within " << kRunnerTimeout.count() << " s";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    Result r;
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    if (how.Stdout == nullptr) {
+      r.Out = ReadFile(Io / "stdout.txt");
+    }
+    r.Err = ReadFile(Io / "stderr.txt");
+    fs::remove(Io / "stdout.txt");
+    fs::remove(Io / "stderr.txt");
+    return r;
+  }
+
+  Result Run(const std::vector<std::string>& args, const Launch& how = {}) {
+    return Wait(Spawn(args, how), how);
+  }
+
+  fs::path Dir; ///< the runner's working directory
+  fs::path Io;  ///< its standard output and error
+};
+
+} // namespace vorlik::test
