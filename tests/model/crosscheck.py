@@ -228,17 +228,6 @@ def run_cli(cli, case, paths):
     return files, None
 
 
-def cli_has_trace(cli):
-    """True when the runner's help lists every trace export option."""
-    try:
-        proc = subprocess.run([cli, "--help"], stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL)
-    except OSError:
-        return False
-    text = proc.stdout.decode("utf-8", errors="replace")
-    return all(option in text for option, _, _ in EXPORTS)
-
-
 def json_problem(data):
     """None if every line is one JSON object; otherwise what is wrong."""
     if data and not data.endswith(b"\n"):
@@ -297,10 +286,6 @@ def main(argv=None):
     args = ap.parse_args(argv)
 
     with_trace = not args.no_trace
-    if with_trace and not cli_has_trace(args.cli):
-        print("trace exports skipped: %s has no --events, --stats and "
-              "--totals options; comparing the logs only" % args.cli)
-        with_trace = False
 
     passed = failed = skipped = 0
     with tempfile.TemporaryDirectory(prefix="vorlik-crosscheck-") as tmp:
