@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 #include "TestSupport.h"
 #include "ui/CAboutDlg.h"
@@ -55,21 +56,40 @@ private Q_SLOTS:
     QCOMPARE(ok->width(), frame.width());
   }
 
+  // Each way of closing gives its own result. A way that failed to close the box would
+  // leave exec() running: the answerer then fails the test and closes the box itself.
   void closes_data() {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Escape") << int(Qt::Key_Escape);
-    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Escape") << "Escape" << int(QDialog::Rejected);
+    QTest::newRow("Enter") << "Enter" << int(QDialog::Accepted);
+    QTest::newRow("keypad Enter") << "keypad Enter" << int(QDialog::Accepted);
+    QTest::newRow("OK") << "OK" << int(QDialog::Accepted);
+    QTest::newRow("close box") << "close box" << int(QDialog::Rejected);
   }
   void closes() {
-    QFETCH(int, key);
+    QFETCH(QString, way);
+    QFETCH(int, result);
     CAboutDlg about;
     ModalAnswerer answerer({[&](QWidget* modal) {
-      QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal,
-                      static_cast<Qt::Key>(key));
+      QWidget* focus = modal->focusWidget() ? modal->focusWidget() : modal;
+      if (way == "Escape") {
+        QTest::keyClick(focus, Qt::Key_Escape);
+      } else if (way == "Enter") {
+        QTest::keyClick(focus, Qt::Key_Return);
+      } else if (way == "keypad Enter") {
+        QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+      } else if (way == "OK") {
+        modal->findChild<QPushButton*>("okButton")->click();
+      } else {
+        // What the window manager's close box does.
+        modal->windowHandle()->close();
+      }
     }});
-    about.exec();
+    QCOMPARE(about.exec(), result);
     QCOMPARE(answerer.Answered(), 1);
-    QVERIFY(!about.isVisible());
+    QCOMPARE(answerer.Stuck(), 0);
+    QCOMPARE(answerer.Unexpected(), 0);
   }
 
   // The home-page button hands http://HOST/home to the browser and closes the box by

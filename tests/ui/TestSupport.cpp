@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QStringDecoder>
+#include <QTest>
 
 namespace vorlik::test {
 
@@ -28,21 +29,57 @@ void ModalAnswerer::Poll() {
   if (w == nullptr) {
     w = QApplication::activeModalWidget();
   }
-  if (w == nullptr || !w->isVisible() || w == Last_) {
+  if (w == nullptr || !w->isVisible()) {
+    return;
+  }
+  if (w == Last_) {
+    if (SinceAnswer_.elapsed() < kStuckAfterMs) {
+      return;
+    }
+    ++Stuck_;
+    const QByteArray what = "a " + QByteArray(w->metaObject()->className()) + " was still open " +
+                            QByteArray::number(kStuckAfterMs) + " ms after its answer";
+    QTest::qFail(what.constData(), __FILE__, __LINE__);
+    Last_ = nullptr;
+    Close(w);
     return;
   }
   Last_ = w;
-  // The answer may run a modal loop of its own, in which this timer fires again: take
-  // the answer off the queue before running it.
+  SinceAnswer_.start();
   if (Answers_.empty()) {
     ++Unexpected_;
     Close(w);
     return;
   }
-  Answer answer = std::move(Answers_.front());
+  // The answer runs from a timer of its own: if it runs a modal loop (a key that opens
+  // another box), this timer, which a timer's own handler would block, answers in there.
+  QTimer::singleShot(0, this, [answer = std::move(Answers_.front()), target = QPointer(w)] {
+    if (target != nullptr) {
+      answer(target);
+    }
+  });
   Answers_.pop_front();
   ++Answered_;
-  answer(w);
+}
+
+Watchdog::Watchdog(int ms) {
+  Timer_.setSingleShot(true);
+  connect(&Timer_, &QTimer::timeout, this, &Watchdog::Fire);
+  Timer_.start(ms);
+}
+
+void Watchdog::Fire() {
+  if (Fired_) {
+    qFatal("a wait guarded by a watchdog did not end after its windows were closed");
+  }
+  Fired_ = true;
+  QTest::qFail("a wait guarded by a watchdog did not end in time", __FILE__, __LINE__);
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (w->isVisible()) {
+      ModalAnswerer::Close(w);
+    }
+  }
+  Timer_.start(1000);
 }
 
 ScratchDirectory::ScratchDirectory() : Previous_(QDir::currentPath()) {

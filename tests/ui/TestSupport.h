@@ -5,6 +5,7 @@
 #include <memory>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -19,17 +20,22 @@ namespace vorlik::test {
 /// Answers modal windows and popup menus as they open, from a timer, so that a test can
 /// drive code that runs a modal loop. Each new modal or popup gets the next answer, which
 /// must close it; one that opens when no answer is left is closed and counted as
-/// unexpected. Answers must not use QCOMPARE and the like (a failed check would leave the
-/// window open): record what they see and check after the modal loop has returned.
+/// unexpected. One that is still open kStuckAfter after its answer is counted as stuck,
+/// fails the running test and is closed, so that a wait that would never end fails
+/// instead of hanging. Answers must not use QCOMPARE and the like (a failed check would
+/// leave the window open): record what they see and check after the modal loop has returned.
 class ModalAnswerer : public QObject {
 public:
   using Answer = std::function<void(QWidget*)>;
+
+  static constexpr int kStuckAfterMs = 5000;
 
   explicit ModalAnswerer(std::deque<Answer> answers = {});
 
   void Add(Answer answer) { Answers_.push_back(std::move(answer)); }
   int Answered() const noexcept { return Answered_; }
   int Unexpected() const noexcept { return Unexpected_; }
+  int Stuck() const noexcept { return Stuck_; }
 
   /// Closes w the ordinary way for its kind (reject for a dialog, close for a menu).
   static void Close(QWidget* w);
@@ -40,8 +46,27 @@ private:
   QTimer Timer_;
   std::deque<Answer> Answers_;
   QPointer<QWidget> Last_;
+  QElapsedTimer SinceAnswer_;
   int Answered_ = 0;
   int Unexpected_ = 0;
+  int Stuck_ = 0;
+};
+
+/// Guards a wait on an event loop that the test cannot reach (the program's own), so that
+/// it fails instead of hanging: if the watchdog still lives after its time, it fails the
+/// running test and closes every visible top-level window; if the wait still has not
+/// returned a second later, it ends the test program with a message.
+class Watchdog : public QObject {
+public:
+  explicit Watchdog(int ms = 10000);
+
+  bool Fired() const noexcept { return Fired_; }
+
+private:
+  void Fire();
+
+  QTimer Timer_;
+  bool Fired_ = false;
 };
 
 /// Makes a fresh temporary directory the current one for its lifetime, since the window
