@@ -1,5 +1,6 @@
 #include "ui/CSimulatorApp.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 
@@ -8,16 +9,23 @@
 
 namespace vorlik {
 
-CSimulatorApp::CSimulatorApp(int& argc, char** argv) : QApplication(argc, argv) {
+CSimulatorApp::CSimulatorApp(int& argc, char** argv, ui::CommandLine options)
+    : QApplication(argc, argv), Options_(options) {
   setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
   setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
 }
 
 bool CSimulatorApp::InitInstance() {
   CSimulatorDlg window(Context_);
-  Context_.Random.Seed(SeedFromClock());
+  Seed_ = Options_.Seed.value_or(SeedFromClock());
+  Context_.Random.Seed(Seed_);
   window.InstallDisplayHook();
-  window.exec();
+  // The loop belongs to the window, not to the application: it ends when the window does
+  // (Exit, Escape, the close box), and no other window keeps the program alive.
+  QEventLoop loop;
+  connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
+  window.show();
+  loop.exec();
   return false;
 }
 

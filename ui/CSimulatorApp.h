@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QApplication>
 
 #include "engine/SimContext.h"
+#include "ui/CommandLine.h"
 
 namespace vorlik {
 
@@ -12,16 +15,28 @@ class CSimulatorApp : public QApplication {
   Q_OBJECT
 
 public:
-  CSimulatorApp(int& argc, char** argv);
+  /// argc and argv are Qt's (the program's own options are read before, into options).
+  CSimulatorApp(int& argc, char** argv, ui::CommandLine options = {});
 
   /// Starts the program and runs it to its end: constructs the main window, seeds the
-  /// random source from the UTC clock, makes the window the log's display and runs it
-  /// modally. Returns false once the window has closed: the program ends then.
+  /// random source (from the command line's seed, else from the UTC clock), makes the window
+  /// the log's display and shows it as an ordinary top-level window, modal to nothing.
+  /// Events are handled until the window closes; then false is returned and the program
+  /// ends, whatever other windows are open.
   bool InitInstance();
+
+  /// Replaces the command line's options; the next InitInstance uses them.
+  void SetOptions(const ui::CommandLine& options) { Options_ = options; }
+  const ui::CommandLine& Options() const noexcept { return Options_; }
+
+  /// The seed that the last InitInstance gave the random source.
+  std::uint32_t Seed() const noexcept { return Seed_; }
 
   SimContext& Context() noexcept { return Context_; }
 
 private:
+  ui::CommandLine Options_;
+  std::uint32_t Seed_ = 0;
   SimContext Context_;
 };
 

@@ -69,7 +69,9 @@ bool IsEnter(int key) {
 } // namespace
 
 CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // An ordinary top-level window, so that it has a taskbar button: a dialog-type window
+    // would be transient for the application's hidden leader window.
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint),
       Context_(context), MessageBoxes_(ui::ShowMessageBox), AboutMenuText_(ui::kAboutMenuText),
       StartButton_(new QPushButton(ui::kStartText, this)),

@@ -26,6 +26,9 @@ class UIntSpinBox;
 /// event log. It holds the program's one EventLog and the SimParams that its fields edit;
 /// the simulation state belongs to the application and is only borrowed.
 ///
+/// It is an ordinary top-level window (with a taskbar button), modal to nothing; the
+/// application runs it until it closes.
+///
 /// Keys: Enter starts a run from anywhere but the Exit button (the log box included),
 /// Escape closes the window from anywhere, F1 opens the About box. X11 window managers own
 /// the window menu, so its About entry lives in the window's context menu; the title-bar

@@ -1,39 +1,129 @@
-// The program's start-up: InitInstance shows the main window modally with the log hooked
-// to it, and returns false once the window has closed.
-#include <QDir>
+// The program's start-up: InitInstance shows the main window as an ordinary top-level
+// window, modal to nothing, with the log hooked to it and the random source seeded from the
+// command line; it returns false once the window has closed, however it was closed.
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 #include "TestSupport.h"
 #include "ui/CSimulatorDlg.h"
 
-using vorlik::test::ModalAnswerer;
+using vorlik::test::ReadFile;
+
+namespace {
+
+constexpr std::uint32_t kSeed = 6903;
+
+/// What the test saw of the main window while InitInstance ran.
+struct Seen {
+  bool Found = false;
+  QString Title;
+  Qt::WindowType Type = Qt::Widget;
+  Qt::WindowModality Modality = Qt::ApplicationModal;
+  Qt::WindowModality NativeModality = Qt::ApplicationModal;
+  bool TopLevel = false;
+  bool Transient = true;
+  bool AnyModal = true;
+  QString Log;
+};
+
+vorlik::CSimulatorDlg* ShownMainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<vorlik::CSimulatorDlg*>(w);
+    if (window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
+        window->windowHandle()->isExposed()) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
 
 class StartUpTest : public QObject {
   Q_OBJECT
 
 private Q_SLOTS:
+  void runsTheWindowUntilItCloses_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Exit") << "Exit";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Escape in the log box") << "Escape in the log box";
+    QTest::newRow("close box") << "close box";
+  }
   void runsTheWindowUntilItCloses() {
+    QFETCH(QString, way);
     const vorlik::test::ScratchDirectory dir;
     auto* app = static_cast<vorlik::CSimulatorApp*>(QCoreApplication::instance());
-    QString window;
-    QString title;
-    QString log;
-    ModalAnswerer answerer({[&](QWidget* modal) {
-      window = QString::fromLatin1(modal->metaObject()->className());
-      title = modal->windowTitle();
-      // A Start proves the display hook: the log reaches the box.
-      modal->findChild<QPushButton*>("startButton")->click();
-      log = modal->findChild<QPlainTextEdit*>("logBox")->toPlainText();
-      modal->findChild<QPushButton*>("exitButton")->click();
-    }});
+    app->SetOptions({.Seed = kSeed});
+    // Another top-level window stays open: it must not keep the program running.
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("another window"));
+    other.show();
+
+    Seen seen;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      vorlik::CSimulatorDlg* window = ShownMainWindow();
+      if (window == nullptr) {
+        return;
+      }
+      poll.stop();
+      seen.Found = true;
+      seen.Title = window->windowTitle();
+      seen.Type = window->windowType();
+      seen.Modality = window->windowModality();
+      seen.NativeModality = window->windowHandle()->modality();
+      seen.TopLevel = window->isWindow() && window->parentWidget() == nullptr;
+      seen.Transient = window->windowHandle()->transientParent() != nullptr;
+      seen.AnyModal = QApplication::activeModalWidget() != nullptr;
+      // A Start proves the display hook and the seed: the log reaches the box.
+      window->findChild<QPushButton*>("startButton")->click();
+      auto* logBox = window->findChild<QPlainTextEdit*>("logBox");
+      seen.Log = logBox->toPlainText();
+      if (way == "Exit") {
+        window->findChild<QPushButton*>("exitButton")->click();
+      } else if (way == "Escape") {
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+      } else if (way == "Escape in the log box") {
+        logBox->setFocus();
+        QTest::keyClick(logBox, Qt::Key_Escape);
+      } else {
+        // What the window manager's close box does.
+        window->windowHandle()->close();
+      }
+    });
+    poll.start();
+    const vorlik::test::Watchdog watchdog;
     QVERIFY(!app->InitInstance());
-    QCOMPARE(window, QStringLiteral("vorlik::CSimulatorDlg"));
-    QCOMPARE(title, QStringLiteral("Vorlik"));
-    QVERIFY(!log.isEmpty());
-    QCOMPARE(vorlik::test::DecodeLog(vorlik::test::ReadFile("vorlik.out")), log);
-    QCOMPARE(answerer.Unexpected(), 0);
+    QVERIFY(!watchdog.Fired());
+
+    QVERIFY(seen.Found);
+    QCOMPARE(seen.Title, QStringLiteral("Vorlik"));
+    // An ordinary window with a taskbar button: no dialog-type window (which is transient
+    // for the application's hidden leader), modal to nothing.
+    QCOMPARE(seen.Type, Qt::Window);
+    QVERIFY(seen.TopLevel);
+    QVERIFY(!seen.Transient);
+    QCOMPARE(seen.Modality, Qt::NonModal);
+    QCOMPARE(seen.NativeModality, Qt::NonModal);
+    QVERIFY(!seen.AnyModal);
+    QVERIFY(other.isVisible());
+
+    // The first Start after --seed S writes what the runner writes for seed S.
+    QCOMPARE(app->Seed(), kSeed);
+    QVERIFY(!seen.Log.isEmpty());
+    QCOMPARE(vorlik::test::DecodeLog(ReadFile("vorlik.out")), seen.Log);
+    QProcess runner;
+    runner.start(QStringLiteral(VORLIK_CLI_PATH),
+                 {"--seed", QString::number(kSeed), "-o", "runner.out"});
+    QVERIFY(runner.waitForFinished(60000));
+    QCOMPARE(runner.exitCode(), 0);
+    QCOMPARE(ReadFile("vorlik.out"), ReadFile("runner.out"));
   }
 };
 

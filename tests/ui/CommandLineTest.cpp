@@ -1,0 +1,330 @@
+// The window program's command line: the parser and its texts on their own, then the
+// program as a process without any display.
+#include "ui/CommandLine.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/FileHelpers.h"
+
+namespace vorlik::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+CommandLineResult Parse(std::vector<std::string> args,
+                        std::span<const OptionSpec> table = WindowOptions()) {
+  args.insert(args.begin(), "vorlik");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) {
+    argv.push_back(a.c_str());
+  }
+  argv.push_back(nullptr);
+  return ParseCommandLine(static_cast<int>(args.size()), argv.data(), table);
+}
+
+struct GoodCase {
+  std::vector<std::string> Args;
+  std::optional<std::uint32_t> Seed;
+  bool Help;
+  bool Version;
+};
+
+TEST(CommandLine, AcceptsEverySpelling) {
+  const GoodCase cases[] = {
+      {{}, std::nullopt, false, false},
+      {{"--seed", "5"}, 5u, false, false},
+      {{"--seed=5"}, 5u, false, false},
+      {{"--se=0"}, 0u, false, false},
+      {{"--s", "4294967295"}, 4294967295u, false, false},
+      {{"--seed=0004294967295"}, 4294967295u, false, false},
+      {{"--seed", "1", "--seed", "2"}, 2u, false, false},
+      {{"--help"}, std::nullopt, true, false},
+      {{"-h"}, std::nullopt, true, false},
+      {{"-hh"}, std::nullopt, true, false},
+      {{"--he"}, std::nullopt, true, false},
+      {{"--version"}, std::nullopt, false, true},
+      {{"--v"}, std::nullopt, false, true},
+      {{"--seed=7", "--version", "--help", "--"}, 7u, true, true},
+  };
+  for (const GoodCase& c : cases) {
+    const CommandLineResult r = Parse(c.Args);
+    const std::string what = ::testing::PrintToString(c.Args);
+    EXPECT_EQ(r.Error, "") << what;
+    EXPECT_EQ(r.Options.Seed, c.Seed) << what;
+    EXPECT_EQ(r.Options.Help, c.Help) << what;
+    EXPECT_EQ(r.Options.Version, c.Version) << what;
+  }
+}
+
+struct BadCase {
+  std::vector<std::string> Args;
+  std::string Error;
+};
+
+// Each error names the option as typed, escapes what a terminal would act on, and never
+// repeats a value that the option does not take.
+TEST(CommandLine, NamesTheOptionAsTyped) {
+  const std::string range = "an integer from 0 to 4294967295";
+  const BadCase cases[] = {
+      {{"--help=x"}, "option '--help' takes no value"},
+      {{"--he=1"}, "option '--he' (--help) takes no value"},
+      {{"--version=\x01"}, "option '--version' takes no value"},
+      {{"--version="}, "option '--version' takes no value"},
+      {{"--seed"}, "option '--seed' needs a value: S, " + range},
+      {{"--se"}, "option '--se' (--seed) needs a value: S, " + range},
+      {{"--seed=4294967296"}, "option '--seed': '4294967296' is not " + range},
+      {{"--seed=99999999999999999999999"},
+       "option '--seed': '99999999999999999999999' is not " + range},
+      {{"--seed", "-1"}, "option '--seed': '-1' is not " + range},
+      {{"--seed=+1"}, "option '--seed': '+1' is not " + range},
+      {{"--seed", " 1"}, "option '--seed': ' 1' is not " + range},
+      {{"--seed="}, "option '--seed': '' is not " + range},
+      {{"--seed=0x10"}, "option '--seed': '0x10' is not " + range},
+      {{"--seed=1\x1b[2J"}, "option '--seed': '1\\x1b[2J' is not " + range},
+      {{"--bogus"}, "unknown option '--bogus'; see --help"},
+      {{"--bogus=\x1b[2J"}, "unknown option '--bogus'; see --help"},
+      {{"--\x1b]0;title\x07"}, "unknown option '--\\x1b]0;title\\x07'; see --help"},
+      {{"--=x"}, "unknown option '--=x'; see --help"},
+      {{"--helpx"}, "unknown option '--helpx'; see --help"},
+      {{"-x"}, "unknown option '-x'; see --help"},
+      {{"-hx"}, "unknown option '-x'; see --help"},
+      {{"-\n"}, "unknown option '-\\n'; see --help"},
+      {{"-platform", "offscreen"}, "unknown option '-p'; see --help"},
+      {{"-"}, "unexpected argument '-'; see --help"},
+      {{"vorlik.out"}, "unexpected argument 'vorlik.out'; see --help"},
+      {{"--", "--help"}, "unexpected argument '--help'; see --help"},
+      {{"--bogus", "--seed"}, "unknown option '--bogus'; see --help"},
+  };
+  for (const BadCase& c : cases) {
+    EXPECT_EQ(Parse(c.Args).Error, c.Error) << ::testing::PrintToString(c.Args);
+  }
+}
+
+// A table that will grow: an ambiguous beginning lists the candidates, an exact name wins
+// over a longer one, and a letter takes its value joined or from the next argument.
+TEST(CommandLine, FollowsItsTable) {
+  const std::array<OptionSpec, 4> table = {{
+      {.Long = "alpha", .Help = "a", .Flag = &CommandLine::Help},
+      {.Long = "alpine", .Help = "b", .Flag = &CommandLine::Version},
+      {.Short = 'n',
+       .Long = "number",
+       .Help = "c",
+       .Number = &CommandLine::Seed,
+       .ValueName = "N",
+       .Min = 3,
+       .Max = 9},
+      {.Short = 'q', .Long = "numbers", .Help = "d", .Flag = &CommandLine::Help},
+  }};
+  EXPECT_EQ(Parse({"--al"}, table).Error,
+            "option '--al' is ambiguous; possibilities: '--alpha' '--alpine'");
+  EXPECT_TRUE(Parse({"--alpi"}, table).Options.Version);
+  EXPECT_EQ(Parse({"--number=5"}, table).Options.Seed, 5u);
+  EXPECT_EQ(Parse({"-n5"}, table).Options.Seed, 5u);
+  EXPECT_EQ(Parse({"-n", "5"}, table).Options.Seed, 5u);
+  EXPECT_EQ(Parse({"-qn9"}, table).Options.Seed, 9u);
+  EXPECT_EQ(Parse({"-n"}, table).Error, "option '-n' needs a value: N, an integer from 3 to 9");
+  EXPECT_EQ(Parse({"-n2"}, table).Error, "option '-n': '2' is not an integer from 3 to 9");
+  EXPECT_EQ(Parse({"--number", "10"}, table).Error,
+            "option '--number': '10' is not an integer from 3 to 9");
+
+  const std::string help = HelpText(table);
+  EXPECT_NE(help.find("\n      --alpha     a\n"), std::string::npos) << help;
+  EXPECT_NE(help.find("\n  -n, --number=N  c;\n                  N is an integer from 3 to 9\n"),
+            std::string::npos)
+      << help;
+}
+
+// help2man reads the help: a "Usage:" line first, then option lines that begin with
+// blanks and a dash, each option of the table with its range, nothing wider than 79.
+TEST(CommandLine, HelpIsMadeFromTheTable) {
+  const std::string help = HelpText();
+  EXPECT_EQ(help.rfind("Usage: vorlik [OPTION]...\n", 0), 0u) << help;
+  EXPECT_NE(help.find("\n      --seed=S   start the random source from S instead of the UTC "
+                      "clock;\n                 S is an integer from 0 to 4294967295\n"),
+            std::string::npos)
+      << help;
+  EXPECT_NE(help.find("\n  -h, --help     display this help and exit\n"), std::string::npos);
+  EXPECT_NE(help.find("\n      --version  output version information and exit\n"),
+            std::string::npos);
+  std::size_t begin = 0;
+  while (begin < help.size()) {
+    const std::size_t end = help.find('\n', begin);
+    ASSERT_NE(end, std::string::npos) << "the help ends with a line end";
+    EXPECT_LE(end - begin, 79u) << help.substr(begin, end - begin);
+    begin = end + 1;
+  }
+}
+
+TEST(CommandLine, VersionGivesTheLicence) {
+  EXPECT_EQ(VersionText(),
+            "vorlik " VORLIK_VERSION "\n"
+            "Copyright (C) 2026 The Vorlik developers\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
+}
+
+TEST(CommandLine, EscapesWhatATerminalWouldActOn) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain --seed=5", "plain --seed=5"},
+      {"Привет", "Привет"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"a\\b", "a\\\\b"},
+      {"\n\t\r", "\\n\\t\\r"},
+      {std::string("\0x", 2), "\\x00x"},
+      {"\x1b[31m", "\\x1b[31m"},
+      {"\x7f", "\\x7f"},
+      {"\xC2\x9B"
+       "2J",
+       "\\u009b2J"}, // C1 CSI
+      {"\xE2\x80\xAE"
+       "abc",
+       "\\u202eabc"},                               // right-to-left override
+      {"\xE2\x80\xA8", "\\u2028"},                  // line separator
+      {"\xFF", "\\xff"},                            // never valid in UTF-8
+      {"\xD0", "\\xd0"},                            // cut-off sequence
+      {"\xC0\xAF", "\\xc0\\xaf"},                   // overlong '/'
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},          // surrogate
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, // beyond U+10FFFF
+  };
+  for (const auto& [in, out] : cases) {
+    EXPECT_EQ(EscapeForMessage(in), out);
+  }
+}
+
+TEST(CommandLine, SaysWhyThereIsNoWindow) {
+  const std::string hint = "; vorlik-cli runs without a display";
+  EXPECT_EQ(NoDisplayText(nullptr, nullptr, nullptr),
+            "cannot open the window: no display (DISPLAY and WAYLAND_DISPLAY are not set)" + hint);
+  EXPECT_EQ(NoDisplayText("", "", ""), NoDisplayText(nullptr, nullptr, nullptr));
+  EXPECT_EQ(NoDisplayText("nosuch", ":0", nullptr),
+            "cannot open the window: the window system \"nosuch\" that QT_QPA_PLATFORM names "
+            "did not start" +
+                hint);
+  EXPECT_EQ(NoDisplayText(nullptr, ":9\x1b", nullptr),
+            "cannot open the window: no connection to the display \":9\\x1b\" (DISPLAY)" + hint);
+  EXPECT_EQ(NoDisplayText(nullptr, ":9", "wayland-0"),
+            "cannot open the window: no connection to the display \"wayland-0\" "
+            "(WAYLAND_DISPLAY) or \":9\" (DISPLAY)" +
+                hint);
+}
+
+struct Result {
+  int Status = -1; ///< the exit status; -1 when a signal ended the program
+  std::string Out;
+  std::string Err;
+};
+
+/// Runs the window program with args in an environment of env alone; standard output goes
+/// to out (a file in a scratch directory unless given).
+Result RunVorlik(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                 const char* out = nullptr) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorlik-ui-cmdline-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path outFile = dir / "stdout.txt";
+  const fs::path errFile = dir / "stderr.txt";
+  std::vector<char*> argv{const_cast<char*>(VORLIK_UI_PATH)};
+  for (const std::string& a : args) {
+    argv.push_back(const_cast<char*>(a.c_str()));
+  }
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (const std::string& e : env) {
+    envp.push_back(const_cast<char*>(e.c_str()));
+  }
+  envp.push_back(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int o =
+        ::open(out != nullptr ? out : outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) {
+      ::_exit(127);
+    }
+    ::dup2(o, 1);
+    ::dup2(e, 2);
+    ::execve(argv[0], argv.data(), envp.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  Result r;
+  r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.Out = test::ReadFile(outFile);
+  r.Err = test::ReadFile(errFile);
+  fs::remove_all(dir);
+  return r;
+}
+
+// The sanitizers' settings pass through, so that the sanitize build checks the program too.
+std::vector<std::string> BareEnvironment(std::vector<std::string> env = {}) {
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) {
+      env.push_back(std::string(name) + "=" + value);
+    }
+  }
+  return env;
+}
+
+TEST(WindowProgram, HelpAndVersionNeedNoDisplay) {
+  const Result help = RunVorlik({"--help"}, BareEnvironment());
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out, HelpText());
+  EXPECT_EQ(help.Err, "");
+  const Result version = RunVorlik({"--version"}, BareEnvironment());
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, VersionText());
+  EXPECT_EQ(version.Err, "");
+}
+
+TEST(WindowProgram, AFullStandardOutputFails) {
+  if (!fs::exists("/dev/full")) {
+    GTEST_SKIP() << "this system has no /dev/full";
+  }
+  for (const char* option : {"--help", "--version"}) {
+    const Result r = RunVorlik({option}, BareEnvironment(), "/dev/full");
+    EXPECT_EQ(r.Status, 1) << option;
+    EXPECT_EQ(r.Err, "vorlik: standard output: No space left on device\n") << option;
+  }
+}
+
+TEST(WindowProgram, BadUsageExitsWith2) {
+  const Result r = RunVorlik({"--seed=1\x1b[2J"}, BareEnvironment({"QT_QPA_PLATFORM=offscreen"}));
+  EXPECT_EQ(r.Status, 2);
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err, "vorlik: option '--seed': '1\\x1b[2J' is not an integer from 0 to "
+                   "4294967295\n");
+}
+
+// Without a display the program says so in one line and exits 1: no core dump, none of
+// Qt's own lines.
+TEST(WindowProgram, WithoutADisplaySaysSoInOneLine) {
+  const struct {
+    std::vector<std::string> Env;
+    std::string Line;
+  } cases[] = {
+      {{}, NoDisplayText(nullptr, nullptr, nullptr)},
+      {{"QT_QPA_PLATFORM=nosuch"}, NoDisplayText("nosuch", nullptr, nullptr)},
+      {{"DISPLAY=:4711"}, NoDisplayText(nullptr, ":4711", nullptr)},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunVorlik({"--seed", "1"}, BareEnvironment(c.Env));
+    const std::string what = ::testing::PrintToString(c.Env);
+    EXPECT_EQ(r.Status, 1) << what;
+    EXPECT_EQ(r.Out, "") << what;
+    EXPECT_EQ(r.Err, "vorlik: " + c.Line + "\n") << what;
+  }
+}
+
+} // namespace
+} // namespace vorlik::ui
