@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QWhatsThis>
 
 #include "log/Cp1251.h"
@@ -113,15 +112,10 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
   connect(StartButton_, &QPushButton::clicked, this, &CSimulatorDlg::OnOK);
   connect(ExitButton_, &QPushButton::clicked, this, &QDialog::reject);
 
-  // F1 reaches whichever control has the focus, so every control's keys pass through
-  // eventFilter first. There the log box's Enter and Escape are routed too, so that they
-  // never depend on what a read-only text box does with them.
-  const QList<QWidget*> controls = findChildren<QWidget*>();
-  for (QWidget* control : controls) {
-    control->installEventFilter(this);
-  }
-  installEventFilter(this);
-  // The "?" of the title bar puts the whole application into What's This mode.
+  // F1 reaches whichever control has the focus, and the "?" of the title bar puts the whole
+  // application into What's This mode, so the window watches the application's events.
+  // The log box's Enter and Escape are routed there too, so that they never depend on
+  // what a read-only text box does with them.
   qApp->installEventFilter(this);
 
   Params_ = SimParams{}; // 5, 500, 100 and 16 at every start
@@ -217,7 +211,7 @@ bool CSimulatorDlg::UpdateData(bool saveAndValidate) {
     return true;
   }
   for (const Row& row : rows) {
-    const std::optional<std::uint32_t> value = ui::ParseUInt(row.Field->text());
+    const std::optional<std::uint32_t> value = ui::ParseUInt(row.Field->EnteredText());
     QString failure;
     if (!value) {
       failure = ui::kNotUnsignedMessage;
@@ -272,26 +266,30 @@ void CSimulatorDlg::CloseOutputQuietly() noexcept {
 }
 
 void CSimulatorDlg::OpenAbout() {
-  if (AboutOpen_) {
+  // Over a message box or another About box, a second box would stack modal loops.
+  if (QApplication::activeModalWidget() != nullptr) {
     return;
   }
-  AboutOpen_ = true;
-  const auto reopen = qScopeGuard([this] { AboutOpen_ = false; });
   CAboutDlg about(this);
   about.exec();
 }
 
 bool CSimulatorDlg::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::EnterWhatsThisMode) {
-    // The window has no help to show: leave the mode at once and show the About box,
-    // once the title-bar click that brought us here has been handled.
-    QWhatsThis::leaveWhatsThisMode();
-    if (isVisible()) {
-      QMetaObject::invokeMethod(this, &CSimulatorDlg::OpenAbout, Qt::QueuedConnection);
+    // Every top-level window hears of the mode; this window answers for itself only. It
+    // has no help to show: leave the mode at once and show the About box, once the
+    // title-bar click that brought us here has been handled.
+    if (watched == this) {
+      QWhatsThis::leaveWhatsThisMode();
+      if (isVisible()) {
+        QMetaObject::invokeMethod(this, &CSimulatorDlg::OpenAbout, Qt::QueuedConnection);
+      }
     }
     return false;
   }
-  if (event->type() != QEvent::KeyPress || watched == qApp) {
+  // Keys for other windows, a box open over this one among them, are theirs.
+  const auto* target = qobject_cast<QWidget*>(watched);
+  if (event->type() != QEvent::KeyPress || target == nullptr || target->window() != this) {
     return QDialog::eventFilter(watched, event);
   }
   const int key = static_cast<QKeyEvent*>(event)->key();

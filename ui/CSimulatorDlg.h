@@ -61,7 +61,8 @@ public:
   /// the parameters into the fields as bare decimal numbers.
   bool UpdateData(bool saveAndValidate);
 
-  /// Opens the About box modally over the window, unless one is open already.
+  /// Opens the About box modally over the window, unless a modal box (a message box or
+  /// the About box) is open already.
   void OpenAbout();
 
   /// Replaces the way messages are shown (tests answer them without a modal loop).
@@ -91,7 +92,6 @@ private:
   SimParams Params_;
   ui::MessageBoxes MessageBoxes_;
   QString AboutMenuText_;
-  bool AboutOpen_ = false;
 
   QPushButton* StartButton_;
   QPushButton* ExitButton_;

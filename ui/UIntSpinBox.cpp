@@ -20,8 +20,12 @@ void UIntSpinBox::SetValue(std::uint32_t value) {
   }
 }
 
+QString UIntSpinBox::EnteredText() const {
+  return lineEdit()->text();
+}
+
 void UIntSpinBox::stepBy(int steps) {
-  const std::optional<std::uint32_t> current = ParseUInt(text());
+  const std::optional<std::uint32_t> current = ParseUInt(EnteredText());
   // Text that is no number yet starts the count at the minimum.
   const std::int64_t next =
       current ? static_cast<std::int64_t>(*current) + steps : static_cast<std::int64_t>(Minimum_);
@@ -39,7 +43,7 @@ QValidator::State UIntSpinBox::validate(QString& input, int& /*pos*/) const {
 }
 
 QAbstractSpinBox::StepEnabled UIntSpinBox::stepEnabled() const {
-  const std::optional<std::uint32_t> current = ParseUInt(text());
+  const std::optional<std::uint32_t> current = ParseUInt(EnteredText());
   if (!current) {
     return StepUpEnabled | StepDownEnabled;
   }

@@ -1,6 +1,10 @@
 // The main window driven the way a user drives it: fields, Start, keys, and the About
 // commands, on the offscreen platform. Each test gets a fresh window, a seeded simulation
 // state and its own working directory.
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -21,6 +25,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWhatsThis>
+
+#include <sys/resource.h>
 
 #include "TestSupport.h"
 #include "engine/SimContext.h"
@@ -45,6 +51,39 @@ struct Message {
 };
 
 const QString kPositive = QStringLiteral("Please enter a positive integer.");
+
+/// Below the size of a run's log with the default parameters.
+constexpr int kFileSizeLimit = 1024;
+
+/// Lowers the size limit of the files this process writes, as a full disk would stop them,
+/// for its lifetime. SIGXFSZ is ignored meanwhile, so that a write beyond the limit fails
+/// with EFBIG instead of ending the process.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) : OldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    if (::getrlimit(RLIMIT_FSIZE, &Saved_) != 0) {
+      return;
+    }
+    rlimit lower = Saved_;
+    lower.rlim_cur = std::min(bytes, Saved_.rlim_max);
+    Lowered_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+  }
+  ~FileSizeLimit() {
+    if (Lowered_) {
+      ::setrlimit(RLIMIT_FSIZE, &Saved_);
+    }
+    std::signal(SIGXFSZ, OldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  bool Lowered() const noexcept { return Lowered_; }
+
+private:
+  void (*OldHandler_)(int);
+  rlimit Saved_{};
+  bool Lowered_ = false;
+};
 
 } // namespace
 
@@ -230,6 +269,15 @@ private Q_SLOTS:
                                 << " 0 " << duration;
     QTest::newRow("segment 7") << "segmentEdit"
                                << "7" << segment;
+    // The field shows control characters as blanks; the exchange reads what is there.
+    QTest::newRow("newline after") << "processCountEdit"
+                                   << "7\n"
+                                   << kPositive;
+    QTest::newRow("newline before") << "durationEdit"
+                                    << "\n500" << kPositive;
+    QTest::newRow("carriage return") << "memoryEdit"
+                                     << "100\r" << kPositive;
+    QTest::newRow("line separator") << "processCountEdit" << QStringLiteral("5\u2028") << kPositive;
   }
   void rejectsABadField() {
     QFETCH(QString, field);
@@ -248,7 +296,7 @@ private Q_SLOTS:
     QCOMPARE(Messages_[0].Text, message);
     QCOMPARE(Window_->focusWidget(), static_cast<QWidget*>(edit));
     QCOMPARE(edit->lineEdit()->selectedText(), text);
-    QCOMPARE(edit->text(), text);
+    QCOMPARE(edit->EnteredText(), text);
     QCOMPARE(ReadFile("vorlik.out"), file);
     QCOMPARE(BoxText(), box);
   }
@@ -358,6 +406,82 @@ private Q_SLOTS:
     QCOMPARE(BoxText(), FileText());
   }
 
+  // A write that fails at the end of the run is reported then, after the run: the box
+  // already shows the whole log and the wait cursor is gone. The window carries on.
+  void writeFailureIsReportedAfterTheRun_data() {
+    QTest::addColumn<QString>("target");
+    QTest::newRow("vorlik.out is /dev/full") << "/dev/full";
+    QTest::newRow("no room for a regular file") << "file size limit";
+  }
+  void writeFailureIsReportedAfterTheRun() {
+    QFETCH(QString, target);
+    const bool device = target.startsWith('/');
+    if (device && !QFileInfo::exists(target)) {
+      QSKIP("this system has no /dev/full");
+    }
+    Start();
+    const QByteArray previous = ReadFile("vorlik.out");
+    QVERIFY(previous.size() > kFileSizeLimit);
+    if (device) {
+      QVERIFY(QFile::remove("vorlik.out"));
+      QVERIFY(QFile::link(target, "vorlik.out"));
+    }
+    QString boxAtMessage;
+    bool waitCursorAtMessage = true;
+    Window_->SetMessageBoxes([&](QWidget*, QMessageBox::Icon icon, const QString& text) {
+      Messages_.push_back({icon, text});
+      boxAtMessage = BoxText();
+      waitCursorAtMessage = QApplication::overrideCursor() != nullptr;
+    });
+    int code = ENOSPC;
+    {
+      std::optional<FileSizeLimit> limit;
+      if (!device) {
+        limit.emplace(kFileSizeLimit);
+        QVERIFY(limit->Lowered());
+        code = EFBIG;
+      }
+      Start();
+    }
+    QCOMPARE(Messages_.size(), std::size_t{1});
+    QCOMPARE(Messages_[0].Icon, QMessageBox::Critical);
+    const QString& message = Messages_[0].Text;
+    QVERIFY2(message.contains("vorlik.out"), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(code))), qPrintable(message));
+    const std::string_view log = Window_->Log().Text();
+    QVERIFY(log.size() > static_cast<std::size_t>(kFileSizeLimit));
+    QCOMPARE(boxAtMessage, DecodeLog(QByteArray(log.data(), static_cast<qsizetype>(log.size()))));
+    QVERIFY(!waitCursorAtMessage);
+    if (device) {
+      // The link still leads to the device.
+      QCOMPARE(QFileInfo("vorlik.out").symLinkTarget(), target);
+      QVERIFY(QFile::remove("vorlik.out"));
+    }
+
+    // The file was closed on the way out: the next Start takes it again.
+    Start();
+    QCOMPARE(Messages_.size(), std::size_t{1});
+    QVERIFY(!ReadFile("vorlik.out").isEmpty());
+    QCOMPARE(BoxText(), FileText());
+  }
+
+  // F1 reaches the window's controls only: over a message box it opens no About box.
+  void f1OverAMessageBoxOpensNoAbout() {
+    Window_->SetMessageBoxes(vorlik::ui::ShowMessageBox);
+    Field("processCountEdit")->lineEdit()->setText("0");
+    QStringList seen;
+    ModalAnswerer answerer({[&](QWidget* modal) {
+      seen << QString::fromLatin1(modal->metaObject()->className());
+      QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F1);
+      QTest::qWait(50);
+      ModalAnswerer::Close(modal);
+    }});
+    Start();
+    QCOMPARE(seen, QStringList{"QMessageBox"});
+    QCOMPARE(answerer.Unexpected(), 0);
+    QCOMPARE(answerer.Stuck(), 0);
+  }
+
   // Enter starts from everywhere but Exit; Escape closes from everywhere.
   void routesEnterAndEscape_data() {
     QTest::addColumn<QString>("control");
@@ -426,6 +550,9 @@ private Q_SLOTS:
                                     << " 9 " << down << "8";
     QTest::newRow("no number yet") << "segmentEdit"
                                    << "" << up << "8";
+    QTest::newRow("a control character is no number") << "durationEdit"
+                                                      << "70\n"
+                                                      << up << "40";
   }
   void spinArrowsStepWithinRange() {
     QFETCH(QString, field);
@@ -435,11 +562,11 @@ private Q_SLOTS:
     UIntSpinBox* edit = Field(field.toLatin1().constData());
     edit->lineEdit()->setText(text);
     QTest::keyClick(edit, static_cast<Qt::Key>(key));
-    QCOMPARE(edit->text(), after);
+    QCOMPARE(edit->EnteredText(), after);
     // The arrows step the same way as the keys.
     edit->lineEdit()->setText(text);
     key == Qt::Key_Up ? edit->stepUp() : edit->stepDown();
-    QCOMPARE(edit->text(), after);
+    QCOMPARE(edit->EnteredText(), after);
   }
 
   void fieldsTakeDigitsOnly() {
