@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/SimParams.h"
+#include "log/Printable.h"
 
 namespace vorlik::ui {
 
@@ -30,7 +31,7 @@ constexpr std::array<OptionSpec, 3> kWindowOptions = {{
 
 std::string Quoted(std::string_view typed) {
   std::string quoted(1, '\'');
-  quoted += EscapeForMessage(typed);
+  quoted += Printable(typed);
   quoted += '\'';
   return quoted;
 }
@@ -172,55 +173,6 @@ private:
   CommandLineResult Result_;
 };
 
-/// The length of the UTF-8 sequence at text[i] and its code point, or 0 when it is not a
-/// valid one (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[i + k]); };
-  const unsigned char lead = b(0);
-  std::size_t n = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    cp = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2, cp = lead & 0x1Fu, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3, cp = lead & 0x0Fu, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4, cp = lead & 0x07u, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + n > text.size()) {
-    return 0;
-  }
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((b(k) & 0xC0u) != 0x80u) {
-      return 0;
-    }
-    cp = (cp << 6) | (b(k) & 0x3Fu);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    return 0;
-  }
-  return n;
-}
-
-/// Code points that a terminal acts on or that reorder or break the shown text.
-bool MustEscape(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x061C || cp == 0x200E || cp == 0x200F ||
-         cp == 0x2028 || cp == 0x2029 || (cp >= 0x202A && cp <= 0x202E) ||
-         (cp >= 0x2066 && cp <= 0x2069);
-}
-
-void AppendHex(std::string& out, unsigned value, int digits) {
-  constexpr char kHex[] = "0123456789abcdef";
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-    out += kHex[(value >> shift) & 0xFu];
-  }
-}
-
 } // namespace
 
 std::span<const OptionSpec> WindowOptions() {
@@ -285,7 +237,7 @@ std::string NoDisplayText(const char* qpaPlatform, const char* display, const ch
   const auto set = [](const char* v) { return v != nullptr && *v != '\0'; };
   const auto quote = [](const char* v) {
     std::string quoted(1, '"');
-    quoted += EscapeForMessage(v);
+    quoted += Printable(v);
     quoted += '"';
     return quoted;
   };
@@ -305,40 +257,6 @@ std::string NoDisplayText(const char* qpaPlatform, const char* display, const ch
     }
   }
   return text + "; vorlik-cli runs without a display";
-}
-
-std::string EscapeForMessage(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    const std::size_t n = DecodeUtf8(text, i, cp);
-    if (n == 0) {
-      out += "\\x";
-      AppendHex(out, static_cast<unsigned char>(text[i]), 2);
-      ++i;
-      continue;
-    }
-    if (cp == '\\') {
-      out += "\\\\";
-    } else if (cp == '\n') {
-      out += "\\n";
-    } else if (cp == '\t') {
-      out += "\\t";
-    } else if (cp == '\r') {
-      out += "\\r";
-    } else if (MustEscape(cp) && cp < 0x80) {
-      out += "\\x";
-      AppendHex(out, static_cast<unsigned>(cp), 2);
-    } else if (MustEscape(cp)) {
-      out += "\\u";
-      AppendHex(out, static_cast<unsigned>(cp), 4);
-    } else {
-      out.append(text.substr(i, n));
-    }
-    i += n;
-  }
-  return out;
 }
 
 } // namespace vorlik::ui

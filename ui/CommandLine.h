@@ -42,8 +42,8 @@ std::span<const OptionSpec> WindowOptions();
 /// Parses argv[1] to argv[argc - 1] in GNU style: "--name value", "--name=value", an
 /// unambiguous beginning of a long name, "-h", and "--" to end the options. The program
 /// takes no operands. An error names the option as it was typed, with control bytes and
-/// anything else a terminal could act on escaped (EscapeForMessage), and says what is
-/// wrong; the first error wins. Nothing is printed.
+/// anything else a terminal could act on escaped (Printable), and says what is wrong; the
+/// first error wins. Nothing is printed.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv,
                                    std::span<const OptionSpec> table = WindowOptions());
 
@@ -56,10 +56,5 @@ std::string VersionText();
 /// The one line (without "vorlik: " and the line end) printed when no window system can be
 /// started, from the environment that chose it; any argument may be null (unset).
 std::string NoDisplayText(const char* qpaPlatform, const char* display, const char* wayland);
-
-/// text fit to be shown inside a message: printable ASCII and valid UTF-8 stay as they are;
-/// a backslash is doubled; control bytes, C1 controls, bytes that are not valid UTF-8,
-/// line separators and the bidirectional overrides become escapes ("\n", "\x1b", "\u202e").
-std::string EscapeForMessage(std::string_view text);
 
 } // namespace vorlik::ui

@@ -383,8 +383,11 @@ private Q_SLOTS:
   }
 
   // Memory running out mid-run is reported; the file is closed (else the next Start could
-  // not take its lock) and the cursor restored.
+  // not take its lock), the previous one stays as it was, and the cursor is restored.
   void outOfMemoryIsReportedAndTheWindowGoesOn() {
+    Start();
+    const QByteArray previous = ReadFile("vorlik.out");
+    QVERIFY(!previous.isEmpty());
     int refreshes = 0;
     Window_->Log().SetDisplayHook([&](std::string_view text) {
       if (++refreshes == 30) {
@@ -397,7 +400,7 @@ private Q_SLOTS:
     QCOMPARE(Messages_[0].Icon, QMessageBox::Warning);
     QCOMPARE(Messages_[0].Text, QStringLiteral("Out of memory."));
     QCOMPARE(QApplication::overrideCursor(), nullptr);
-    QCOMPARE(ReadFile("vorlik.out"), QByteArray(""));
+    QCOMPARE(ReadFile("vorlik.out"), previous);
 
     Window_->InstallDisplayHook();
     Start();
@@ -407,7 +410,8 @@ private Q_SLOTS:
   }
 
   // A write that fails at the end of the run is reported then, after the run: the box
-  // already shows the whole log and the wait cursor is gone. The window carries on.
+  // already shows the whole log and the wait cursor is gone. The previous file stays byte
+  // for byte, nothing is left beside it, and the window carries on.
   void writeFailureIsReportedAfterTheRun_data() {
     QTest::addColumn<QString>("target");
     QTest::newRow("vorlik.out is /dev/full") << "/dev/full";
@@ -452,6 +456,12 @@ private Q_SLOTS:
     QVERIFY(log.size() > static_cast<std::size_t>(kFileSizeLimit));
     QCOMPARE(boxAtMessage, DecodeLog(QByteArray(log.data(), static_cast<qsizetype>(log.size()))));
     QVERIFY(!waitCursorAtMessage);
+    QCOMPARE(
+        QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+        QStringList{"vorlik.out"});
+    if (!device) {
+      QCOMPARE(ReadFile("vorlik.out"), previous);
+    }
     if (device) {
       // The link still leads to the device.
       QCOMPARE(QFileInfo("vorlik.out").symLinkTarget(), target);
