@@ -1,0 +1,103 @@
+// The main window as an X11 window manager sees it (run under Xvfb on the xcb platform):
+// a normal window, transient for nothing and not modal, so that the task bar shows it.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include "TestSupport.h"
+#include "ui/CSimulatorDlg.h"
+
+namespace {
+
+struct FreeReply {
+  void operator()(void* p) const { std::free(p); }
+};
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+  const std::unique_ptr<xcb_intern_atom_reply_t, FreeReply> reply(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+/// The 32-bit values of a window's property; empty when the window does not have it.
+std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t window, const char* name) {
+  const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, Atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr));
+  if (!reply || reply->format != 32) {
+    return {};
+  }
+  const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+  return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool Contains(const std::vector<std::uint32_t>& values, xcb_atom_t atom) {
+  return std::find(values.begin(), values.end(), atom) != values.end();
+}
+
+} // namespace
+
+class X11WindowTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void initTestCase() {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+      QSKIP("needs the xcb platform (run under xvfb-run with QT_QPA_PLATFORM=xcb)");
+    }
+  }
+
+  void mainWindowIsANormalWindow() {
+    const vorlik::test::ScratchDirectory dir;
+    auto* app = static_cast<vorlik::CSimulatorApp*>(QCoreApplication::instance());
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    QVERIFY(x11 != nullptr);
+    xcb_connection_t* c = x11->connection();
+
+    bool found = false;
+    std::vector<std::uint32_t> transientFor;
+    std::vector<std::uint32_t> state;
+    std::vector<std::uint32_t> type;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* window = qobject_cast<vorlik::CSimulatorDlg*>(w);
+        if (window == nullptr || !window->isVisible() || !window->windowHandle()->isExposed()) {
+          continue;
+        }
+        poll.stop();
+        found = true;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        transientFor = Property(c, id, "WM_TRANSIENT_FOR");
+        state = Property(c, id, "_NET_WM_STATE");
+        type = Property(c, id, "_NET_WM_WINDOW_TYPE");
+        window->findChild<QPushButton*>("exitButton")->click();
+        return;
+      }
+    });
+    poll.start();
+    const vorlik::test::Watchdog watchdog;
+    QVERIFY(!app->InitInstance());
+    QVERIFY(!watchdog.Fired());
+    QVERIFY(found);
+    QCOMPARE(transientFor, std::vector<std::uint32_t>{});
+    QVERIFY(!Contains(state, Atom(c, "_NET_WM_STATE_MODAL")));
+    QVERIFY(!type.empty());
+    QCOMPARE(type.front(), Atom(c, "_NET_WM_WINDOW_TYPE_NORMAL"));
+    QVERIFY(!Contains(type, Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")));
+  }
+};
+
+VORLIK_TEST_MAIN(X11WindowTest)
+
+#include "X11WindowTest.moc"
