@@ -8,14 +8,18 @@
 
 #include "engine/SimParams.h"
 #include "log/Printable.h"
+#include "log/VersionText.h"
 
 namespace vorlik::ui {
 
 namespace {
 
+constexpr std::size_t kHelpWidth = 79;
+
 constexpr std::array<OptionSpec, 3> kWindowOptions = {{
     {.Long = "seed",
-     .Help = "start the random source from S instead of the UTC clock",
+     .Help = "seed of the random source",
+     .Note = "; without it the seed comes from the UTC clock",
      .Number = &CommandLine::Seed,
      .ValueName = "S",
      .Min = 0,
@@ -36,8 +40,24 @@ std::string Quoted(std::string_view typed) {
   return quoted;
 }
 
+/// "-h/--help", or "--seed" for a long-only option: how messages name an option whose
+/// value is wrong, as the runner's do.
+std::string Spelling(const OptionSpec& o) {
+  std::string text = o.Short != 0 ? std::string{'-', o.Short, '/'} : std::string();
+  text += "--";
+  text += o.Long;
+  return text;
+}
+
 std::string RangeText(const OptionSpec& o) {
-  return "an integer from " + std::to_string(o.Min) + " to " + std::to_string(o.Max);
+  return "from " + std::to_string(o.Min) + " to " + std::to_string(o.Max);
+}
+
+/// The bytes of the character at the start of text: one, or a whole UTF-8 sequence's worth.
+std::size_t CharacterSize(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text.front());
+  const std::size_t n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(n, text.size());
 }
 
 /// Digits only: no sign, no blanks, no base prefix; a value beyond the range, however long,
@@ -102,22 +122,19 @@ private:
         Result_.Error = "unknown option " + Quoted(typed) + "; see --help";
         return;
       }
-      Result_.Error = "option " + Quoted(typed) + " is ambiguous; possibilities:";
-      for (const OptionSpec* o : candidates) {
-        Result_.Error += " '--" + std::string(o->Long) + "'";
+      Result_.Error = "option " + Quoted(typed) + " is ambiguous; it could be";
+      for (std::size_t i = 0; i < candidates.size(); ++i) {
+        Result_.Error += i == 0 ? " --" : i + 1 == candidates.size() ? " or --" : ", --";
+        Result_.Error += candidates[i]->Long;
       }
       return;
     }
     const OptionSpec& o = exact != nullptr ? *exact : *candidates.front();
-    std::string shown = Quoted(typed);
-    if (exact == nullptr) {
-      shown += " (--" + std::string(o.Long) + ")";
-    }
     if (eq == std::string_view::npos) {
-      Apply(o, shown, std::nullopt);
+      Apply(o, typed, std::nullopt);
       return;
     }
-    Apply(o, shown, arg.substr(eq + 1));
+    Apply(o, typed, arg.substr(eq + 1));
   }
 
   /// "-h", several switches in one ("-hh"), and a value joined to its letter or after it.
@@ -125,26 +142,28 @@ private:
     for (std::size_t i = 1; i < arg.size() && Result_.Error.empty(); ++i) {
       const auto o = std::find_if(Table_.begin(), Table_.end(),
                                   [&](const OptionSpec& s) { return s.Short == arg[i]; });
-      const std::string typed = std::string("-") + arg[i];
       if (o == Table_.end()) {
+        const std::string typed =
+            std::string(1, '-').append(arg.substr(i, CharacterSize(arg.substr(i))));
         Result_.Error = "unknown option " + Quoted(typed) + "; see --help";
         return;
       }
+      const std::string typed{'-', arg[i]};
       if (o->Number != nullptr) {
         const std::string_view rest = arg.substr(i + 1);
-        Apply(*o, Quoted(typed), rest.empty() ? std::nullopt : std::optional(rest));
+        Apply(*o, typed, rest.empty() ? std::nullopt : std::optional(rest));
         return;
       }
-      Apply(*o, Quoted(typed), std::nullopt);
+      Apply(*o, typed, std::nullopt);
     }
   }
 
-  /// Stores option o; value is what followed "=" or the letter, if anything did. A number
-  /// without one takes the next argument, whatever it looks like.
-  void Apply(const OptionSpec& o, const std::string& shown, std::optional<std::string_view> value) {
+  /// Stores option o, typed as typed; value is what followed "=" or the letter, if
+  /// anything did. A number without one takes the next argument, whatever it looks like.
+  void Apply(const OptionSpec& o, std::string_view typed, std::optional<std::string_view> value) {
     if (o.Flag != nullptr) {
       if (value) {
-        Result_.Error = "option " + shown + " takes no value";
+        Result_.Error = "option " + Quoted(typed) + " takes no value";
         return;
       }
       Result_.Options.*o.Flag = true;
@@ -152,15 +171,14 @@ private:
     }
     if (!value) {
       if (Next_ >= Argc_) {
-        Result_.Error =
-            "option " + shown + " needs a value: " + std::string(o.ValueName) + ", " + RangeText(o);
+        Result_.Error = "option " + Spelling(o) + " needs a value " + RangeText(o);
         return;
       }
       value = Argv_[Next_++];
     }
     const std::optional<std::uint32_t> number = ParseNumber(o, *value);
     if (!number) {
-      Result_.Error = "option " + shown + ": " + Quoted(*value) + " is not " + RangeText(o);
+      Result_.Error = Spelling(o) + ": " + Quoted(*value) + " is not an integer " + RangeText(o);
       return;
     }
     Result_.Options.*o.Number = *number;
@@ -202,35 +220,53 @@ std::string HelpText(std::span<const OptionSpec> table) {
 
   std::string text =
       "Usage: vorlik [OPTION]...\n"
-      "Opens the Vorlik window, a teaching simulator of the segment manager and the\n"
-      "round-robin task dispatcher of a multiprogramming operating system. Each\n"
-      "Start plays out a whole random run, shows its event log and saves it to\n"
-      "vorlik.out in the current directory (code page 1251, CR LF line ends).\n"
-      "\n"
-      "Options:\n";
+      "Open the Vorlik window, a teaching simulator of the segment manager and\n"
+      "round-robin dispatcher of a multiprogramming operating system. Each Start plays\n"
+      "out a whole random run, shows its event log and saves it to vorlik.out in the\n"
+      "current directory: one Russian line per event, in code page 1251 with CR LF\n"
+      "line ends.\n"
+      "\n";
   for (std::size_t i = 0; i < table.size(); ++i) {
     const OptionSpec& o = table[i];
-    text += left[i] + std::string(width - left[i].size(), ' ') + std::string(o.Help);
+    std::string description(o.Help);
     if (o.Number != nullptr) {
-      text += ";\n" + std::string(width, ' ') + std::string(o.ValueName) + " is " + RangeText(o);
+      description += ", " + std::to_string(o.Min) + " to " + std::to_string(o.Max);
     }
-    text += '\n';
+    description += o.Note;
+    // Words fill each line up to kHelpWidth; later lines are indented a little further.
+    std::string line = left[i] + std::string(width - left[i].size(), ' ');
+    std::size_t indent = width;
+    for (std::size_t start = 0; start < description.size();) {
+      const std::size_t blank = description.find(' ', start);
+      const std::size_t end = blank == std::string::npos ? description.size() : blank;
+      const std::string_view word = std::string_view(description).substr(start, end - start);
+      if (line.size() > indent && line.size() + 1 + word.size() > kHelpWidth) {
+        text += line + '\n';
+        indent = width + 2;
+        line = std::string(indent, ' ');
+      } else if (line.size() > indent) {
+        line += ' ';
+      }
+      line += word;
+      start = end + 1;
+    }
+    text += line + '\n';
   }
   text += "\n"
           "The window needs a display (DISPLAY or WAYLAND_DISPLAY); vorlik-cli plays the\n"
-          "same runs without one.\n"
+          "same runs without one, and after --seed S the first Start saves what\n"
+          "\"vorlik-cli --seed S\" saves. Long options may be abbreviated while they stay\n"
+          "unique.\n"
           "\n"
-          "Exit status: 0 when the window has closed, 1 when no window can be opened or\n"
-          "standard output fails, 2 on bad usage.\n";
+          "Exit status:\n"
+          " 0  if OK (the window has closed),\n"
+          " 1  if no window could be opened or standard output failed,\n"
+          " 2  if the command line is wrong.\n";
   return text;
 }
 
 std::string VersionText() {
-  return "vorlik " VORLIK_VERSION "\n"
-         "Copyright (C) 2026 The Vorlik developers\n"
-         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-         "This is free software: you are free to change and redistribute it.\n"
-         "There is NO WARRANTY, to the extent permitted by law.\n";
+  return vorlik::VersionText("vorlik", VORLIK_VERSION);
 }
 
 std::string NoDisplayText(const char* qpaPlatform, const char* display, const char* wayland) {

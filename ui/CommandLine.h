@@ -20,9 +20,10 @@ struct CommandLine {
 /// One option of the table that the parser and the help text are made from. An option is
 /// either a switch (Flag) or takes a number (Number, with ValueName, Min and Max).
 struct OptionSpec {
-  char Short = 0;        ///< the one-letter spelling after "-", or 0 for none
-  std::string_view Long; ///< the spelling after "--"
-  std::string_view Help; ///< what it does, for the help text
+  char Short = 0;             ///< the one-letter spelling after "-", or 0 for none
+  std::string_view Long;      ///< the spelling after "--"
+  std::string_view Help;      ///< what it does, for the help text; a number's range follows
+  std::string_view Note = {}; ///< more help after the range ("; without it ...")
   bool CommandLine::*Flag = nullptr;
   std::optional<std::uint32_t> CommandLine::*Number = nullptr;
   std::string_view ValueName = {}; ///< the value's name in the help text
@@ -41,9 +42,10 @@ std::span<const OptionSpec> WindowOptions();
 
 /// Parses argv[1] to argv[argc - 1] in GNU style: "--name value", "--name=value", an
 /// unambiguous beginning of a long name, "-h", and "--" to end the options. The program
-/// takes no operands. An error names the option as it was typed, with control bytes and
-/// anything else a terminal could act on escaped (Printable), and says what is wrong; the
-/// first error wins. Nothing is printed.
+/// takes no operands. An error says what is wrong and names the option as it was typed
+/// (by its full spelling where its value is wrong), in the runner's words; control bytes
+/// and anything else a terminal could act on are escaped (Printable). The first error
+/// wins. Nothing is printed.
 CommandLineResult ParseCommandLine(int argc, const char* const* argv,
                                    std::span<const OptionSpec> table = WindowOptions());
 

@@ -76,23 +76,23 @@ TEST(CommandLine, NamesTheOptionAsTyped) {
   const std::string range = "an integer from 0 to 4294967295";
   const BadCase cases[] = {
       {{"--help=x"}, "option '--help' takes no value"},
-      {{"--he=1"}, "option '--he' (--help) takes no value"},
+      {{"--he=1"}, "option '--he' takes no value"},
+      {{"-h=1"}, "unknown option '-='; see --help"},
       {{"--version=\x01"}, "option '--version' takes no value"},
       {{"--version="}, "option '--version' takes no value"},
-      {{"--seed"}, "option '--seed' needs a value: S, " + range},
-      {{"--se"}, "option '--se' (--seed) needs a value: S, " + range},
-      {{"--seed=4294967296"}, "option '--seed': '4294967296' is not " + range},
-      {{"--seed=99999999999999999999999"},
-       "option '--seed': '99999999999999999999999' is not " + range},
-      {{"--seed", "-1"}, "option '--seed': '-1' is not " + range},
-      {{"--seed=+1"}, "option '--seed': '+1' is not " + range},
-      {{"--seed", " 1"}, "option '--seed': ' 1' is not " + range},
-      {{"--seed="}, "option '--seed': '' is not " + range},
-      {{"--seed=0x10"}, "option '--seed': '0x10' is not " + range},
-      {{"--seed=1\x1b[2J"}, "option '--seed': '1\\x1b[2J' is not " + range},
+      {{"--seed"}, "option --seed needs a value from 0 to 4294967295"},
+      {{"--se"}, "option --seed needs a value from 0 to 4294967295"},
+      {{"--seed=4294967296"}, "--seed: '4294967296' is not " + range},
+      {{"--seed=99999999999999999999999"}, "--seed: '99999999999999999999999' is not " + range},
+      {{"--seed", "-1"}, "--seed: '-1' is not " + range},
+      {{"--seed=+1"}, "--seed: '+1' is not " + range},
+      {{"--se", " 1"}, "--seed: ' 1' is not " + range},
+      {{"--seed="}, "--seed: '' is not " + range},
+      {{"--seed=0x10"}, "--seed: '0x10' is not " + range},
+      {{"--seed=1\x1b[2J"}, "--seed: '1\\x1b[2J' is not " + range},
       {{"--seed=\xE2\x80\xAE"
         "1"},
-       "option '--seed': '\\xe2\\x80\\xae1' is not " + range},
+       "--seed: '\\xe2\\x80\\xae1' is not " + range},
       {{"--bogus"}, "unknown option '--bogus'; see --help"},
       {{"--bogus=\x1b[2J"}, "unknown option '--bogus'; see --help"},
       {{"--\x1b]0;title\x07"}, "unknown option '--\\x1b]0;title\\x07'; see --help"},
@@ -100,6 +100,7 @@ TEST(CommandLine, NamesTheOptionAsTyped) {
       {{"--helpx"}, "unknown option '--helpx'; see --help"},
       {{"-x"}, "unknown option '-x'; see --help"},
       {{"-hx"}, "unknown option '-x'; see --help"},
+      {{"-ж"}, "unknown option '-ж'; see --help"},
       {{"-\n"}, "unknown option '-\\x0a'; see --help"},
       {{"-platform", "offscreen"}, "unknown option '-p'; see --help"},
       {{"-"}, "unexpected argument '-'; see --help"},
@@ -115,12 +116,14 @@ TEST(CommandLine, NamesTheOptionAsTyped) {
 // A table that will grow: an ambiguous beginning lists the candidates, an exact name wins
 // over a longer one, and a letter takes its value joined or from the next argument.
 TEST(CommandLine, FollowsItsTable) {
-  const std::array<OptionSpec, 4> table = {{
+  const std::array<OptionSpec, 5> table = {{
       {.Long = "alpha", .Help = "a", .Flag = &CommandLine::Help},
       {.Long = "alpine", .Help = "b", .Flag = &CommandLine::Version},
+      {.Long = "alpinist", .Help = "b", .Flag = &CommandLine::Help},
       {.Short = 'n',
        .Long = "number",
        .Help = "c",
+       .Note = "; a note long enough to need a second line in the help text, with its indent",
        .Number = &CommandLine::Seed,
        .ValueName = "N",
        .Min = 3,
@@ -128,21 +131,29 @@ TEST(CommandLine, FollowsItsTable) {
       {.Short = 'q', .Long = "numbers", .Help = "d", .Flag = &CommandLine::Help},
   }};
   EXPECT_EQ(Parse({"--al"}, table).Error,
-            "option '--al' is ambiguous; possibilities: '--alpha' '--alpine'");
-  EXPECT_TRUE(Parse({"--alpi"}, table).Options.Version);
+            "option '--al' is ambiguous; it could be --alpha, --alpine or --alpinist");
+  EXPECT_EQ(Parse({"--alpin"}, table).Error,
+            "option '--alpin' is ambiguous; it could be --alpine or --alpinist");
+  // An exact name wins over a longer one that it begins.
+  const CommandLineResult alpine = Parse({"--alpine"}, table);
+  EXPECT_TRUE(alpine.Options.Version);
+  EXPECT_FALSE(alpine.Options.Help);
   EXPECT_EQ(Parse({"--number=5"}, table).Options.Seed, 5u);
   EXPECT_EQ(Parse({"-n5"}, table).Options.Seed, 5u);
   EXPECT_EQ(Parse({"-n", "5"}, table).Options.Seed, 5u);
   EXPECT_EQ(Parse({"-qn9"}, table).Options.Seed, 9u);
-  EXPECT_EQ(Parse({"-n"}, table).Error, "option '-n' needs a value: N, an integer from 3 to 9");
-  EXPECT_EQ(Parse({"-n2"}, table).Error, "option '-n': '2' is not an integer from 3 to 9");
+  EXPECT_EQ(Parse({"-n"}, table).Error, "option -n/--number needs a value from 3 to 9");
+  EXPECT_EQ(Parse({"-n2"}, table).Error, "-n/--number: '2' is not an integer from 3 to 9");
   EXPECT_EQ(Parse({"--number", "10"}, table).Error,
-            "option '--number': '10' is not an integer from 3 to 9");
+            "-n/--number: '10' is not an integer from 3 to 9");
+  EXPECT_EQ(Parse({"-q=1"}, table).Error, "unknown option '-='; see --help");
 
   const std::string help = HelpText(table);
   EXPECT_NE(help.find("\n      --alpha     a\n"), std::string::npos) << help;
-  EXPECT_NE(help.find("\n  -n, --number=N  c;\n                  N is an integer from 3 to 9\n"),
-            std::string::npos)
+  EXPECT_NE(
+      help.find("\n  -n, --number=N  c, 3 to 9; a note long enough to need a second line in the\n"
+                "                    help text, with its indent\n"),
+      std::string::npos)
       << help;
 }
 
@@ -151,9 +162,10 @@ TEST(CommandLine, FollowsItsTable) {
 TEST(CommandLine, HelpIsMadeFromTheTable) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: vorlik [OPTION]...\n", 0), 0u) << help;
-  EXPECT_NE(help.find("\n      --seed=S   start the random source from S instead of the UTC "
-                      "clock;\n                 S is an integer from 0 to 4294967295\n"),
-            std::string::npos)
+  EXPECT_NE(
+      help.find("\n      --seed=S   seed of the random source, 0 to 4294967295; without it the\n"
+                "                   seed comes from the UTC clock\n"),
+      std::string::npos)
       << help;
   EXPECT_NE(help.find("\n  -h, --help     display this help and exit\n"), std::string::npos);
   EXPECT_NE(help.find("\n      --version  output version information and exit\n"),
@@ -277,8 +289,7 @@ TEST(WindowProgram, BadUsageExitsWith2) {
   const Result r = RunVorlik({"--seed=1\x1b[2J"}, BareEnvironment({"QT_QPA_PLATFORM=offscreen"}));
   EXPECT_EQ(r.Status, 2);
   EXPECT_EQ(r.Out, "");
-  EXPECT_EQ(r.Err, "vorlik: option '--seed': '1\\x1b[2J' is not an integer from 0 to "
-                   "4294967295\n");
+  EXPECT_EQ(r.Err, "vorlik: --seed: '1\\x1b[2J' is not an integer from 0 to 4294967295\n");
 }
 
 // Without a display the program says so in one line and exits 1: no core dump, none of
