@@ -242,6 +242,28 @@ constexpr FileOption kFileOptions[] = {
     {"--totals", &Options::Totals},
 };
 
+// Where a name leads: links followed (also to a file that does not exist yet, which the
+// run is to create) and dot components resolved. Empty when that cannot be told.
+std::filesystem::path Destination(const std::string& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::absolute(name, ec);
+  for (int links = 0; !ec && links < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++links) {
+    const fs::path target = fs::read_symlink(p, ec);
+    p = target.is_absolute() ? target : p.parent_path() / target;
+  }
+  p = fs::weakly_canonical(p, ec);
+  return ec ? fs::path() : p;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a == b) {
+    return true;
+  }
+  const std::filesystem::path da = Destination(a);
+  return !da.empty() && da == Destination(b);
+}
+
 // Two outputs into one file would replace each other, and a trace file on standard output
 // would be cut into by whatever else goes there; both are refused before anything is
 // written. (-o - writes the log in one piece after the last run, so it may follow --print.)
@@ -264,9 +286,7 @@ std::string CheckOutputs(const Options& o) {
     }
     for (const FileOption* g = kFileOptions; g != &f; ++g) {
       const std::string& other = o.*g->Path;
-      std::error_code ec;
-      if (other == path || (!other.empty() && other != OutputFile::kStandardOutput &&
-                            std::filesystem::equivalent(other, path, ec))) {
+      if (!other.empty() && other != OutputFile::kStandardOutput && SameFile(other, path)) {
         return std::string("options ") + g->Name + " and " + f.Name + " name the same file " +
                Quoted(path);
       }

@@ -174,8 +174,12 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
       {{"--events", "same.txt", "--totals", "same.txt"}, "--totals"},
       {{"--stats", "vorlik.out"}, "--stats"},
       {{"--stats", "./events.jsonl", "--events", "events.jsonl"}, "--events"},
+      {{"--totals", "new.csv", "--stats", "sub/../new.csv"}, "--totals"},
+      {{"--events", "link.jsonl", "--totals", "new.csv"}, "--totals"},
   };
   const char* files[] = {"vorlik.out", "events.jsonl", "same.txt"};
+  fs::create_directory(Dir / "sub");
+  fs::create_symlink("new.csv", Dir / "link.jsonl"); // to a file that does not exist yet
   for (const Case& c : cases) {
     for (const char* f : files) {
       WriteFile(Dir / f, "previous");
@@ -189,9 +193,10 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
     EXPECT_NE(r.Err.find(c.Names), std::string::npos) << label << r.Err;
     EXPECT_EQ(r.Out, "") << label;
     for (const char* f : files) {
-      EXPECT_EQ(File(f), "previous") << label << " " << f;
+      EXPECT_TRUE(File(f) == "previous") << label << " " << f;
     }
     EXPECT_FALSE(fs::exists(Dir / "-")) << label;
+    EXPECT_FALSE(fs::exists(Dir / "new.csv")) << label;
   }
 }
 
@@ -203,7 +208,7 @@ TEST_F(TraceCli, ABadPathIsReportedBeforeAnyRunAndChangesNothing) {
     EXPECT_NE(r.Err.find("\"missing/dir/x.txt\""), std::string::npos) << option << r.Err;
     EXPECT_NE(r.Err.find("No such file or directory"), std::string::npos) << option << r.Err;
     EXPECT_EQ(r.Out, "") << option << ": no run was printed";
-    EXPECT_EQ(File("vorlik.out"), "previous") << option;
+    EXPECT_TRUE(File("vorlik.out") == "previous") << option;
   }
 }
 
@@ -220,7 +225,7 @@ TEST_F(TraceCli, AKilledRunLeavesTheFilesAsTheyWere) {
   const Result r = Wait(pid);
   EXPECT_NE(r.Status, 0);
   for (const char* f : names) {
-    EXPECT_EQ(File(f), "known") << f;
+    EXPECT_TRUE(File(f) == "known") << f;
   }
 }
 
