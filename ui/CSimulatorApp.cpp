@@ -17,7 +17,7 @@ CSimulatorApp::CSimulatorApp(int& argc, char** argv, ui::CommandLine options)
 
 bool CSimulatorApp::InitInstance() {
   CSimulatorDlg window(Context_);
-  Seed_ = Options_.Seed.value_or(SeedFromClock());
+  Seed_ = Options_.Seed ? *Options_.Seed : SeedFromClock();
   Context_.Random.Seed(Seed_);
   window.InstallDisplayHook();
   // The loop belongs to the window, not to the application: it ends when the window does

@@ -233,18 +233,17 @@ std::string HelpText(std::span<const OptionSpec> table) {
       description += ", " + std::to_string(o.Min) + " to " + std::to_string(o.Max);
     }
     description += o.Note;
-    // Words fill each line up to kHelpWidth; later lines are indented a little further.
+    // Words fill each line up to kHelpWidth; later lines start in the same column, which
+    // help2man reads as one paragraph.
     std::string line = left[i] + std::string(width - left[i].size(), ' ');
-    std::size_t indent = width;
     for (std::size_t start = 0; start < description.size();) {
       const std::size_t blank = description.find(' ', start);
       const std::size_t end = blank == std::string::npos ? description.size() : blank;
       const std::string_view word = std::string_view(description).substr(start, end - start);
-      if (line.size() > indent && line.size() + 1 + word.size() > kHelpWidth) {
+      if (line.size() > width && line.size() + 1 + word.size() > kHelpWidth) {
         text += line + '\n';
-        indent = width + 2;
-        line = std::string(indent, ' ');
-      } else if (line.size() > indent) {
+        line = std::string(width, ' ');
+      } else if (line.size() > width) {
         line += ' ';
       }
       line += word;

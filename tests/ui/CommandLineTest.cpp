@@ -152,7 +152,7 @@ TEST(CommandLine, FollowsItsTable) {
   EXPECT_NE(help.find("\n      --alpha     a\n"), std::string::npos) << help;
   EXPECT_NE(
       help.find("\n  -n, --number=N  c, 3 to 9; a note long enough to need a second line in the\n"
-                "                    help text, with its indent\n"),
+                "                  help text, with its indent\n"),
       std::string::npos)
       << help;
 }
@@ -164,7 +164,7 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
   EXPECT_EQ(help.rfind("Usage: vorlik [OPTION]...\n", 0), 0u) << help;
   EXPECT_NE(
       help.find("\n      --seed=S   seed of the random source, 0 to 4294967295; without it the\n"
-                "                   seed comes from the UTC clock\n"),
+                "                 seed comes from the UTC clock\n"),
       std::string::npos)
       << help;
   EXPECT_NE(help.find("\n  -h, --help     display this help and exit\n"), std::string::npos);
