@@ -33,8 +33,12 @@ for t in "${targets[@]}"; do
   # New inputs go to a scratch corpus; the committed one is only read.
   rm -rf "$findings/$t"
   mkdir -p "$findings/$t/corpus"
+  dict=()
+  if [ -f "$root/tests/fuzz/$t.dict" ]; then
+    dict=(-dict="$root/tests/fuzz/$t.dict")
+  fi
   "$root/build-fuzz/tests/fuzz/vorlik-fuzz-$t" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="$findings/$t/" "$findings/$t/corpus" "$root/tests/fuzz/corpus/$t" \
+    "${dict[@]}" -artifact_prefix="$findings/$t/" "$findings/$t/corpus" "$root/tests/fuzz/corpus/$t" \
     >"$findings/$t/output.txt" 2>&1 &
   pids+=($!)
 done
