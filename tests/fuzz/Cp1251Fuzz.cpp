@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,41 +22,6 @@ char32_t Expected(unsigned char b) {
   return cp == 0 ? 0xFFFD : cp;
 }
 
-// Decodes one well-formed UTF-8 sequence (shortest form, no surrogates, at most U+10FFFF)
-// at s[i] and advances i; fails on anything else.
-char32_t Decode(std::string_view s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) {
-    Check(k < s.size(), "a UTF-8 sequence is cut off");
-    return static_cast<unsigned char>(s[k]);
-  };
-  const unsigned char b0 = byte(i);
-  std::size_t more = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  if ((b0 & 0xE0) == 0xC0) {
-    more = 1, cp = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    more = 2, cp = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    more = 3, cp = b0 & 0x07, min = 0x10000;
-  } else {
-    Check(false, "a valid UTF-8 lead byte");
-  }
-  for (std::size_t k = 1; k <= more; ++k) {
-    const unsigned char b = byte(i + k);
-    Check((b & 0xC0) == 0x80, "a UTF-8 continuation byte");
-    cp = cp << 6 | (b & 0x3F);
-  }
-  Check(cp >= min, "shortest UTF-8 form");
-  Check(cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF), "a Unicode scalar value");
-  i += more + 1;
-  return cp;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t i = 0;
   for (const char c : in) {
     Check(i < out.size(), "one code point per input byte");
-    Check(Decode(out, i) == Expected(static_cast<unsigned char>(c)), "the code page's table");
+    const std::optional<char32_t> cp = vorlik::fuzz::NextCodePoint(out, i);
+    Check(cp.has_value(), "valid UTF-8");
+    Check(*cp == Expected(static_cast<unsigned char>(c)), "the code page's table");
   }
   Check(i == out.size(), "nothing after the last code point");
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace vorlik::fuzz {
@@ -15,6 +16,66 @@ inline void Check(bool ok, const char* what) {
     std::fprintf(stderr, "fuzz invariant failed: %s\n", what);
     std::abort();
   }
+}
+
+/// Decodes the well-formed UTF-8 sequence at s[i] (shortest form, no surrogate, at most
+/// U+10FFFF) and moves i past it; none, with i unchanged, for anything else.
+inline std::optional<char32_t> NextCodePoint(std::string_view s, std::size_t& i) {
+  if (i >= s.size()) {
+    return std::nullopt;
+  }
+  const auto lead = static_cast<unsigned char>(s[i]);
+  std::size_t more = 0;
+  char32_t cp = 0;
+  char32_t min = 0;
+  if (lead < 0x80) {
+    ++i;
+    return lead;
+  }
+  if ((lead & 0xE0) == 0xC0) {
+    more = 1;
+    cp = lead & 0x1F;
+    min = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    more = 2;
+    cp = lead & 0x0F;
+    min = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    more = 3;
+    cp = lead & 0x07;
+    min = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (s.size() - i <= more) {
+    return std::nullopt;
+  }
+  for (std::size_t k = 1; k <= more; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      return std::nullopt;
+    }
+    cp = cp << 6 | (b & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  i += more + 1;
+  return cp;
+}
+
+/// True when text is valid UTF-8 without a code point that a terminal acts on or that
+/// reorders what follows: C0 controls, DEL, C1 controls, the line and paragraph separators,
+/// the bidirectional embeddings, overrides and isolates.
+inline bool SafeToShow(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::optional<char32_t> c = NextCodePoint(text, i);
+    if (!c || *c < 0x20 || (*c >= 0x7F && *c <= 0x9F) || (*c >= 0x2028 && *c <= 0x202E) ||
+        (*c >= 0x2066 && *c <= 0x2069)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 /// Takes values from the front of a fuzzer's input; once it is used up, every value is 0.

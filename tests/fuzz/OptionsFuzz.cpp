@@ -67,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const vorlik::cli::ParseResult r = Parse(args);
   Check(SameOutcome(r, Parse(args)), "a second parse of the same line agrees with the first");
   if (!r.Error.empty()) {
+    // Arguments are quoted with their control bytes and invalid UTF-8 escaped.
+    Check(vorlik::fuzz::SafeToShow(r.Error), "a message safe to show on a terminal");
     return 0;
   }
   const vorlik::cli::Options& o = r.Opts;
