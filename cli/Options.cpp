@@ -256,12 +256,14 @@ std::filesystem::path Destination(const std::string& name) {
   return ec ? fs::path() : p;
 }
 
+// A device such as /dev/null takes any number of outputs: nothing there is replaced.
 bool SameFile(const std::string& a, const std::string& b) {
-  if (a == b) {
-    return true;
-  }
   const std::filesystem::path da = Destination(a);
-  return !da.empty() && da == Destination(b);
+  if (a != b && (da.empty() || da != Destination(b))) {
+    return false;
+  }
+  std::error_code ec;
+  return !std::filesystem::is_character_file(da.empty() ? std::filesystem::path(a) : da, ec);
 }
 
 // Two outputs into one file would replace each other, and a trace file on standard output

@@ -200,6 +200,12 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
   }
 }
 
+TEST_F(TraceCli, ADeviceTakesSeveralOutputs) {
+  const Result r = Run({"--seed", "1", "-o", "/dev/null", "--events", "/dev/null", "--stats",
+                        "/dev/null", "--totals", "/dev/null"});
+  EXPECT_EQ(r.Status, 0) << r.Err;
+}
+
 TEST_F(TraceCli, ABadPathIsReportedBeforeAnyRunAndChangesNothing) {
   for (const char* option : {"--events", "--stats", "--totals"}) {
     WriteFile(Dir / "vorlik.out", "previous");
