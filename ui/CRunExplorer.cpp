@@ -783,6 +783,10 @@ void CRunExplorer::RestoreSettings() {
   SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), PlaySpeed_).toInt());
 }
 
+bool CRunExplorer::WasOpen() {
+  return Settings().value(QStringLiteral("explorer/open"), false).toBool();
+}
+
 void CRunExplorer::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   Settings().setValue(QStringLiteral("explorer/open"), true);

@@ -85,6 +85,9 @@ public:
   /// The delay of one step of Play, ms.
   int PlayInterval() const { return Player_.interval(); }
 
+  /// Whether the explorer was open when the program last ended or the window last closed.
+  static bool WasOpen();
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;

@@ -18,7 +18,9 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QSplitter>
 #include <QTest>
+#include <QToolTip>
 #include <QTranslator>
 
 #include "TestSupport.h"
@@ -30,6 +32,7 @@
 #include "ui/CRunExplorer.h"
 #include "ui/EventTableModel.h"
 #include "ui/ExplorerRun.h"
+#include "ui/RunNumbering.h"
 #include "ui/TimelinePainter.h"
 #include "ui/TimelineView.h"
 #include "ui/Translation.h"
@@ -402,9 +405,13 @@ private Q_SLOTS:
     QCOMPARE(vorlik::ui::TimelineHitTest(run, frame, QPoint(x, y)), std::optional(mark.Event));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
     QCOMPARE(Selected(), mark.Event);
-    const QString tip = vorlik::ui::EventToolTip(run, mark.Event, false);
-    QVERIFY(tip.contains(run.English[static_cast<qsizetype>(mark.Event)]));
-    QVERIFY(tip.contains(run.Russian[static_cast<qsizetype>(mark.Event)]));
+    // Hovering there shows the event's English and Russian lines.
+    QHelpEvent help(QEvent::ToolTip, QPoint(x, y), view->viewport()->mapToGlobal(QPoint(x, y)));
+    QApplication::sendEvent(view->viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY(QToolTip::text().contains(run.English[static_cast<qsizetype>(mark.Event)]));
+    QVERIFY(QToolTip::text().contains(run.Russian[static_cast<qsizetype>(mark.Event)]));
+    QToolTip::hideText();
 
     // Zoom keeps within its limits, and 0 fits the whole run again.
     Key(Qt::Key_Plus);
@@ -442,6 +449,45 @@ private Q_SLOTS:
     QVERIFY(ts.open(QIODevice::ReadOnly));
     QVERIFY2(!ts.readAll().contains("type=\"unfinished\""),
              "untranslated texts: run scripts/update-translations.sh and translate them");
+  }
+
+  // Runs count from the seed while the parameters stay; after a change the random state
+  // before the run is the seed of a one-run replay.
+  void numbersRunsFromTheSeed() {
+    vorlik::ui::RunNumbering numbering;
+    numbering.Seeded(6903);
+    const SimParams other{5, 500, 100, 17};
+    const auto first = numbering.Next(SimParams{}, 6903);
+    QCOMPARE(first.Info, (vorlik::trace::RunInfo{1, 6903, SimParams{}}));
+    QVERIFY(!first.FromState);
+    QCOMPARE(numbering.Next(SimParams{}, 111).Info.Run, 2u);
+    const auto changed = numbering.Next(other, 222);
+    QCOMPARE(changed.Info, (vorlik::trace::RunInfo{1, 222, other}));
+    QVERIFY(changed.FromState);
+    // Back to the first parameters: the count from the seed no longer replays.
+    QCOMPARE(numbering.Next(SimParams{}, 333).Info, (vorlik::trace::RunInfo{1, 333, SimParams{}}));
+    numbering.Seeded(7);
+    QCOMPARE(numbering.Next(other, 7).Info, (vorlik::trace::RunInfo{1, 7, other}));
+    QCOMPARE(numbering.Next(other, 8).Info, (vorlik::trace::RunInfo{2, 7, other}));
+  }
+
+  // Size and splitters come back in the next explorer; closing it is remembered.
+  void remembersItsSizeAndSplitters() {
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    Explorer_->resize(900, 640);
+    auto* splitter = Find<QSplitter>("mainSplitter");
+    splitter->setSizes({150, 400});
+    const QList<int> sizes = splitter->sizes();
+    QVERIFY(CRunExplorer::WasOpen());
+    Explorer_->close();
+    QVERIFY(!CRunExplorer::WasOpen());
+    Explorer_ = std::make_unique<CRunExplorer>();
+    Explorer_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Explorer_.get()));
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    QApplication::processEvents();
+    QCOMPARE(Explorer_->size(), QSize(900, 640));
+    QCOMPARE(Find<QSplitter>("mainSplitter")->sizes(), sizes);
   }
 
   // A new run replaces the shown one; a process filter that still applies stays on.
