@@ -209,11 +209,11 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
   const double right = f.Area.right() - kRightMargin;
   // The scale: the top of the plot and its foot.
   p.setPen(QColor(0x60, 0x60, 0x60));
-  p.drawText(QRectF(lane.left() + 4, plotTop - 4, kLabelWidth - 8, 16),
-             Qt::AlignRight | Qt::AlignVCenter,
+  p.drawText(QRectF(lane.left() + 4, plotTop - 4, kLabelWidth * 2, 16),
+             Qt::AlignLeft | Qt::AlignVCenter,
              QCoreApplication::translate("vorlik::ui::Timeline", "%1 KB").arg(top));
-  p.drawText(QRectF(lane.left() + 4, plotBottom - 8, kLabelWidth - 8, 16),
-             Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0"));
+  p.drawText(QRectF(lane.left() + 4, plotBottom - 8, kLabelWidth * 2, 16),
+             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("0"));
 
   p.save();
   p.setClipRect(QRectF(left - 1, lane.top() + 1, right - left + 2, lane.height() - 1));
