@@ -19,12 +19,13 @@ qualify() { # $1: shorten | qualify, $2: the .ts file
 import re, sys
 mode, path = sys.argv[1], sys.argv[2]
 # The classes with texts, by the namespace they live in.
-names = {"CRunExplorer": "vorlik::CRunExplorer"}
+names = {}
 for header in __import__("glob").glob("ui/*.h"):
     text = open(header, encoding="utf-8").read()
-    if "namespace vorlik::ui" in text:
+    ns = "vorlik::ui::" if "namespace vorlik::ui" in text else "vorlik::" if "namespace vorlik {" in text else None
+    if ns:
         for cls in re.findall(r"class (\w+) : public Q\w+ \{\s*Q_OBJECT", text):
-            names[cls] = "vorlik::ui::" + cls
+            names[cls] = ns + cls
 text = open(path, encoding="utf-8").read()
 for short, full in names.items():
     a, b = (full, short) if mode == "shorten" else (short, full)

@@ -6,6 +6,7 @@
 
 #include "engine/RandomSource.h"
 #include "ui/CSimulatorDlg.h"
+#include "ui/Translation.h"
 
 namespace vorlik {
 
@@ -13,6 +14,7 @@ CSimulatorApp::CSimulatorApp(int& argc, char** argv, ui::CommandLine options)
     : QApplication(argc, argv), Options_(options) {
   setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
   setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
+  ui::InstallTranslation(*this);
 }
 
 bool CSimulatorApp::InitInstance() {
@@ -25,6 +27,9 @@ bool CSimulatorApp::InitInstance() {
   QEventLoop loop;
   connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
   window.show();
+  if (Options_.Explorer || ui::ExplorerLink::WasOpen()) {
+    window.OpenExplorer();
+  }
   loop.exec();
   return false;
 }

@@ -21,8 +21,10 @@ public:
   /// Starts the program and runs it to its end: constructs the main window, seeds the
   /// random source (from the command line's seed, else from the UTC clock), makes the window
   /// the log's display and shows it as an ordinary top-level window, modal to nothing.
-  /// Events are handled until the window closes; then false is returned and the program
-  /// ends, whatever other windows are open.
+  /// The run explorer opens beside it when the command line asks, or when it was open as
+  /// the program last ended. Events are handled until the main window closes; then false is
+  /// returned and the program ends, whatever other windows are open (the explorer closes
+  /// with the main window, which owns it).
   bool InitInstance();
 
   /// Replaces the command line's options; the next InitInstance uses them.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QIcon>
@@ -111,6 +112,11 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
 
   connect(StartButton_, &QPushButton::clicked, this, &CSimulatorDlg::OnOK);
   connect(ExitButton_, &QPushButton::clicked, this, &QDialog::reject);
+  // Ctrl+E opens the run explorer from anywhere in the window.
+  auto* explorer = new QAction(this);
+  explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(explorer, &QAction::triggered, this, &CSimulatorDlg::OpenExplorer);
+  addAction(explorer);
 
   // F1 reaches whichever control has the focus, and the "?" of the title bar puts the whole
   // application into What's This mode, so the window watches the application's events.
@@ -250,10 +256,20 @@ void CSimulatorDlg::Start() {
   Log_.Clear();
   Log_.Refresh();
   repaint();
+  // The run's events go to the explorer's recorder too; the log stays as it is.
+  TraceObserver* observer = Explorer_.BeginRun(Params_, Context_.Random.State());
   {
     const ui::WaitCursor wait;
-    const EditBlock block(LogEnd_, EditBlockOpen_);
-    Context_.RunSimulation(Params_, Log_);
+    {
+      const EditBlock block(LogEnd_, EditBlockOpen_);
+      try {
+        Context_.RunSimulation(Params_, Log_, observer);
+      } catch (...) {
+        Explorer_.AbandonRun();
+        throw;
+      }
+    }
+    Explorer_.EndRun(Log_.Text());
   }
   Log_.CloseOutput();
 }
@@ -309,14 +325,20 @@ bool CSimulatorDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
-  if (AboutMenuText_.isEmpty()) {
-    event->ignore();
+  QMenu menu(this);
+  QAction* about = AboutMenuText_.isEmpty() ? nullptr : menu.addAction(AboutMenuText_);
+  QAction* explorer = menu.addAction(tr("Run &explorer..."));
+  explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  QAction* chosen = menu.exec(event->globalPos());
+  if (chosen == nullptr) {
     return;
   }
-  QMenu menu(this);
-  QAction* about = menu.addAction(AboutMenuText_);
-  if (menu.exec(event->globalPos()) == about) {
+  if (chosen == about) {
     OpenAbout();
+    return;
+  }
+  if (chosen == explorer) {
+    OpenExplorer();
   }
 }
 

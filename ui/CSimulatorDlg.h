@@ -11,6 +11,7 @@
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "log/EventLog.h"
+#include "ui/ExplorerLink.h"
 #include "ui/MessageBoxes.h"
 
 class QPlainTextEdit;
@@ -30,9 +31,10 @@ class UIntSpinBox;
 /// application runs it until it closes.
 ///
 /// Keys: Enter starts a run from anywhere but the Exit button (the log box included),
-/// Escape closes the window from anywhere, F1 opens the About box. X11 window managers own
-/// the window menu, so its About entry lives in the window's context menu; the title-bar
-/// "?" opens the About box too, where the platform shows it.
+/// Escape closes the window from anywhere, F1 opens the About box, Ctrl+E the run explorer.
+/// X11 window managers own the window menu, so its About entry lives in the window's
+/// context menu, with the run explorer's entry beneath it; the title-bar "?" opens the
+/// About box too, where the platform shows it.
 class CSimulatorDlg : public QDialog {
   Q_OBJECT
 
@@ -65,6 +67,12 @@ public:
   /// the About box) is open already.
   void OpenAbout();
 
+  /// Opens the run explorer (a window of its own, not modal) with the last run, and raises
+  /// it; Ctrl+E and the context menu's second entry do the same.
+  void OpenExplorer() { Explorer_.Open(); }
+  /// The explorer's link: it records each run for the explorer and owns the explorer.
+  ui::ExplorerLink& Explorer() noexcept { return Explorer_; }
+
   /// Replaces the way messages are shown (tests answer them without a modal loop).
   void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
 
@@ -92,6 +100,7 @@ private:
   SimParams Params_;
   ui::MessageBoxes MessageBoxes_;
   QString AboutMenuText_;
+  ui::ExplorerLink Explorer_;
 
   QPushButton* StartButton_;
   QPushButton* ExitButton_;

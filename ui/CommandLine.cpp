@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kHelpWidth = 79;
 
-constexpr std::array<OptionSpec, 3> kWindowOptions = {{
+constexpr std::array<OptionSpec, 4> kWindowOptions = {{
     {.Long = "seed",
      .Help = "seed of the random source",
      .Note = "; without it the seed comes from the UTC clock",
@@ -24,6 +24,9 @@ constexpr std::array<OptionSpec, 3> kWindowOptions = {{
      .ValueName = "S",
      .Min = 0,
      .Max = kU32Max},
+    {.Long = "explorer",
+     .Help = "open the run explorer beside the main window",
+     .Flag = &CommandLine::Explorer},
     {.Short = 'h',
      .Long = "help",
      .Help = "display this help and exit",

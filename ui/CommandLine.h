@@ -13,6 +13,7 @@ namespace vorlik::ui {
 /// What the command line asks for.
 struct CommandLine {
   std::optional<std::uint32_t> Seed; ///< none: the random source starts from the UTC clock
+  bool Explorer = false;             ///< open the run explorer beside the main window
   bool Help = false;
   bool Version = false;
 };

@@ -65,6 +65,17 @@ TEST(CommandLine, AcceptsEverySpelling) {
   }
 }
 
+TEST(CommandLine, ExplorerIsASwitch) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--explorer"}, {"--e"}, {"--seed=3", "--explorer"}}) {
+    const CommandLineResult r = Parse(args);
+    EXPECT_EQ(r.Error, "") << ::testing::PrintToString(args);
+    EXPECT_TRUE(r.Options.Explorer) << ::testing::PrintToString(args);
+  }
+  EXPECT_FALSE(Parse({"--seed=3"}).Options.Explorer);
+  EXPECT_NE(Parse({"--explorer=1"}).Error, "");
+}
+
 struct BadCase {
   std::vector<std::string> Args;
   std::string Error;
@@ -163,12 +174,14 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: vorlik [OPTION]...\n", 0), 0u) << help;
   EXPECT_NE(
-      help.find("\n      --seed=S   seed of the random source, 0 to 4294967295; without it the\n"
-                "                 seed comes from the UTC clock\n"),
+      help.find("\n      --seed=S    seed of the random source, 0 to 4294967295; without it the\n"
+                "                  seed comes from the UTC clock\n"),
       std::string::npos)
       << help;
-  EXPECT_NE(help.find("\n  -h, --help     display this help and exit\n"), std::string::npos);
-  EXPECT_NE(help.find("\n      --version  output version information and exit\n"),
+  EXPECT_NE(help.find("\n      --explorer  open the run explorer beside the main window\n"),
+            std::string::npos);
+  EXPECT_NE(help.find("\n  -h, --help      display this help and exit\n"), std::string::npos);
+  EXPECT_NE(help.find("\n      --version   output version information and exit\n"),
             std::string::npos);
   std::size_t begin = 0;
   while (begin < help.size()) {

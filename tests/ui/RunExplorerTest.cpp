@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScrollBar>
@@ -30,12 +31,14 @@
 #include "trace/MemoryMap.h"
 #include "trace/Summary.h"
 #include "ui/CRunExplorer.h"
+#include "ui/CSimulatorDlg.h"
 #include "ui/EventTableModel.h"
 #include "ui/ExplorerRun.h"
 #include "ui/RunNumbering.h"
 #include "ui/TimelinePainter.h"
 #include "ui/TimelineView.h"
 #include "ui/Translation.h"
+#include "ui/UIntSpinBox.h"
 
 using vorlik::CRunExplorer;
 using vorlik::EventKind;
@@ -117,11 +120,6 @@ private:
   }
 
 private Q_SLOTS:
-  void initTestCase() {
-    static QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-  }
-
   void init() {
     Dir_ = std::make_unique<vorlik::test::ScratchDirectory>();
     Explorer_ = std::make_unique<CRunExplorer>();
@@ -201,9 +199,6 @@ private Q_SLOTS:
                   "-d", fields[1], "-m", fields[2], "-s", fields[3], "-o", "runner.out", "--stats",
                   "runner-stats.csv", "--events", "runner.jsonl"});
     QVERIFY(runner.waitForFinished(120000));
-    if (runner.exitCode() == 2 && runner.readAllStandardError().contains("--stats")) {
-      QSKIP("this runner has no --stats and --events yet");
-    }
     QCOMPARE(runner.exitCode(), 0);
 
     const SimParams params{fields[0].toUInt(), fields[1].toUInt(), fields[2].toUInt(),
@@ -449,6 +444,75 @@ private Q_SLOTS:
     QVERIFY(ts.open(QIODevice::ReadOnly));
     QVERIFY2(!ts.readAll().contains("type=\"unfinished\""),
              "untranslated texts: run scripts/update-translations.sh and translate them");
+  }
+
+  // The main window's Ctrl+E opens the explorer, which then shows every Start: its number
+  // from the seed, its events (one per log line), and a replay command that gives the same
+  // log, also after the parameters changed. Opened after a run, it shows that run.
+  void followsTheMainWindowsStarts() {
+    Explorer_.reset();
+    vorlik::SimContext context;
+    context.Random.Seed(6903);
+    vorlik::CSimulatorDlg window(context);
+    window.SetMessageBoxes(
+        [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
+    window.InstallDisplayHook();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto field = [&](const char* name) {
+      return window.findChild<vorlik::ui::UIntSpinBox*>(name)->lineEdit();
+    };
+    const auto start = [&] { window.findChild<QPushButton*>("startButton")->click(); };
+
+    QLineEdit* memory = field("memoryEdit");
+    memory->setFocus();
+    QTest::keyClick(memory, Qt::Key_E, Qt::ControlModifier);
+    CRunExplorer* explorer = window.Explorer().Explorer();
+    QVERIFY(explorer != nullptr);
+    QVERIFY(explorer->isVisible());
+    QCOMPARE(explorer->parentWidget(), nullptr);
+    const auto text = [&](const char* name) { return explorer->findChild<QLabel*>(name)->text(); };
+    QCOMPARE(explorer->findChild<QStackedWidget*>("pages")->currentWidget(),
+             explorer->findChild<QWidget*>("placeholder"));
+
+    const auto checkRun = [&] {
+      // One event per line of the log that the window saved, in order.
+      const QString log = vorlik::test::DecodeLog(ReadFile("vorlik.out"));
+      QCOMPARE(explorer->Run()->Russian.join('\n') + '\n', log);
+      QCOMPARE(explorer->Run()->Events.size(),
+               static_cast<std::size_t>(explorer->Run()->Russian.size()));
+    };
+    start();
+    QCOMPARE(text("runLabel"), QStringLiteral("Seed 6903, run 1"));
+    checkRun();
+    start();
+    QCOMPARE(text("runLabel"), QStringLiteral("Seed 6903, run 2"));
+    QCOMPARE(explorer->findChild<QLineEdit*>("replayCommand")->text(),
+             QStringLiteral("vorlik-cli --seed 6903 --runs 2 -n 5 -d 500 -m 100 -s 16"));
+    checkRun();
+
+    field("segmentEdit")->setText("12");
+    start();
+    QVERIFY(!explorer->findChild<QLabel*>("noteLabel")->isHidden());
+    checkRun();
+    QStringList command = explorer->findChild<QLineEdit*>("replayCommand")->text().split(' ');
+    QCOMPARE(command.takeFirst(), QStringLiteral("vorlik-cli"));
+    QVERIFY(command.contains("-s") && command[command.indexOf("-s") + 1] == "12");
+    QProcess runner;
+    runner.start(QStringLiteral(VORLIK_CLI_PATH), command << "-o"
+                                                          << "replay.out");
+    QVERIFY(runner.waitForFinished(60000));
+    QCOMPARE(runner.exitCode(), 0);
+    QCOMPARE(ReadFile("replay.out"), ReadFile("vorlik.out"));
+
+    explorer->close();
+    start();
+    QVERIFY(!explorer->isVisible());
+    window.OpenExplorer();
+    QVERIFY(explorer->isVisible());
+    checkRun();
+    QVERIFY(Messages_.isEmpty());
   }
 
   // Runs count from the seed while the parameters stay; after a change the random state

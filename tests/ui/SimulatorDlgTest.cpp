@@ -31,6 +31,7 @@
 #include "TestSupport.h"
 #include "engine/SimContext.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/UIntSpinBox.h"
 
@@ -614,20 +615,30 @@ private Q_SLOTS:
     QVERIFY(!QFile::exists("vorlik.out"));
   }
 
-  // X11 window managers own the window menu, so the About entry lives in a context menu.
+  // X11 window managers own the window menu, so the About entry lives in a context menu;
+  // the run explorer's entry stands beneath it, and alone when there is no About entry.
   void contextMenuOpensAbout_data() {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QStringList>("entries");
+    const QString explorer = QStringLiteral("Run &explorer...");
+    const QStringList both{"&About Vorlik...", explorer};
     QTest::newRow("over the window") << "&About Vorlik..."
-                                     << "";
+                                     << "" << 0 << both;
     QTest::newRow("over Start") << "&About Vorlik..."
-                                << "startButton";
-    QTest::newRow("no entry, no menu") << ""
-                                       << "";
+                                << "startButton" << 0 << both;
+    QTest::newRow("the explorer beneath") << "&About Vorlik..."
+                                          << "logBox" << 1 << both;
+    QTest::newRow("no About entry") << ""
+                                    << "" << 0 << QStringList{explorer};
   }
   void contextMenuOpensAbout() {
     QFETCH(QString, entry);
     QFETCH(QString, control);
+    QFETCH(int, choice);
+    QFETCH(QStringList, entries);
+    const bool opensExplorer = entries.value(choice) == QStringLiteral("Run &explorer...");
     Window_->SetAboutMenuText(entry);
     QStringList menuEntries;
     QString about;
@@ -641,25 +652,29 @@ private Q_SLOTS:
       for (QAction* action : menu->actions()) {
         menuEntries << action->text();
       }
-      menu->setActiveAction(menu->actions().value(0));
+      menu->setActiveAction(menu->actions().value(choice));
       QTest::keyClick(menu, Qt::Key_Return);
     });
-    answerer.Add([&](QWidget* modal) {
-      about = QString::fromLatin1(modal->metaObject()->className());
-      ModalAnswerer::Close(modal);
-    });
+    if (!opensExplorer) {
+      answerer.Add([&](QWidget* modal) {
+        about = QString::fromLatin1(modal->metaObject()->className());
+        ModalAnswerer::Close(modal);
+      });
+    }
     QWidget* target = control.isEmpty() ? Window_.get() : Find(control.toLatin1().constData());
     const QPoint pos(2, 2);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
     QApplication::sendEvent(target, &event);
     QTest::qWait(50);
-    if (entry.isEmpty()) {
-      QCOMPARE(answerer.Answered(), 0);
+    QCOMPARE(menuEntries, entries);
+    QCOMPARE(answerer.Unexpected(), 0);
+    if (opensExplorer) {
+      QVERIFY(Window_->Explorer().Explorer() != nullptr);
+      QVERIFY(Window_->Explorer().Explorer()->isVisible());
       return;
     }
-    QCOMPARE(menuEntries, QStringList{entry});
     QCOMPARE(about, QStringLiteral("vorlik::CAboutDlg"));
-    QCOMPARE(answerer.Unexpected(), 0);
+    QVERIFY(Window_->Explorer().Explorer() == nullptr);
   }
 
   // The title bar's "?" opens the About box and leaves no What's This mode behind.

@@ -1,14 +1,17 @@
 // The program's start-up: InitInstance shows the main window as an ordinary top-level
 // window, modal to nothing, with the log hooked to it and the random source seeded from the
 // command line; it returns false once the window has closed, however it was closed.
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include "TestSupport.h"
+#include "ui/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 
 using vorlik::test::ReadFile;
@@ -124,6 +127,63 @@ private Q_SLOTS:
     QVERIFY(runner.waitForFinished(60000));
     QCOMPARE(runner.exitCode(), 0);
     QCOMPARE(ReadFile("vorlik.out"), ReadFile("runner.out"));
+  }
+
+  // The run explorer opens beside the main window with --explorer, or when it was open as
+  // the program last ended: a window of its own, modal to nothing, that follows a Start.
+  void opensTheExplorerWhenAsked_data() {
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("leftOpen");
+    QTest::newRow("--explorer") << true << false;
+    QTest::newRow("left open") << false << true;
+    QTest::newRow("neither") << false << false;
+  }
+  void opensTheExplorerWhenAsked() {
+    QFETCH(bool, option);
+    QFETCH(bool, leftOpen);
+    const vorlik::test::ScratchDirectory dir;
+    QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"))
+        .setValue(QStringLiteral("explorer/open"), leftOpen);
+    auto* app = static_cast<vorlik::CSimulatorApp*>(QCoreApplication::instance());
+    app->SetOptions({.Seed = kSeed, .Explorer = option});
+
+    bool found = false;
+    bool open = false;
+    bool ownWindow = false;
+    bool anyModal = true;
+    QString header;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+      vorlik::CSimulatorDlg* window = ShownMainWindow();
+      if (window == nullptr) {
+        return;
+      }
+      poll.stop();
+      found = true;
+      vorlik::CRunExplorer* explorer = window->Explorer().Explorer();
+      open = explorer != nullptr && explorer->isVisible();
+      if (open) {
+        ownWindow = explorer->isWindow() && explorer->parentWidget() == nullptr &&
+                    explorer->windowModality() == Qt::NonModal;
+        anyModal = QApplication::activeModalWidget() != nullptr;
+        window->findChild<QPushButton*>("startButton")->click();
+        header = explorer->findChild<QLabel*>("runLabel")->text();
+      }
+      window->findChild<QPushButton*>("exitButton")->click();
+    });
+    poll.start();
+    const vorlik::test::Watchdog watchdog;
+    QVERIFY(!app->InitInstance());
+    QVERIFY(!watchdog.Fired());
+    QVERIFY(found);
+    QCOMPARE(open, option || leftOpen);
+    if (open) {
+      QVERIFY(ownWindow);
+      QVERIFY(!anyModal);
+      QCOMPARE(header, QStringLiteral("Seed 6903, run 1"));
+    }
+    app->SetOptions({});
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QSettings>
 #include <QStringDecoder>
 #include <QTest>
 
@@ -88,6 +89,11 @@ ScratchDirectory::ScratchDirectory() : Previous_(QDir::currentPath()) {
 
 ScratchDirectory::~ScratchDirectory() {
   QDir::setCurrent(Previous_);
+}
+
+void UseScratchSettings() {
+  static QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 }
 
 QByteArray ReadFile(const QString& path) {

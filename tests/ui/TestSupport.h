@@ -92,12 +92,17 @@ QByteArray ReadFile(const QString& path);
 /// with Qt's own codec, independently of the log library.
 QString DecodeLog(const QByteArray& cp1251);
 
+/// Points QSettings at a fresh temporary directory for the test program's life, so that no
+/// test reads or leaves the user's settings (the run explorer keeps its own there).
+void UseScratchSettings();
+
 } // namespace vorlik::test
 
 /// main() for a window test: the program's own application object, then the test class.
 #define VORLIK_TEST_MAIN(TestClass)                                                                \
   int main(int argc, char** argv) {                                                                \
     vorlik::CSimulatorApp app(argc, argv);                                                         \
+    vorlik::test::UseScratchSettings();                                                            \
     TestClass test;                                                                                \
     return QTest::qExec(&test, argc, argv);                                                        \
   }

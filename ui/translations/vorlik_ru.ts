@@ -233,6 +233,13 @@ Enter the four numbers in the main window and press Start (or Enter there): this
     </message>
 </context>
 <context>
+    <name>vorlik::CSimulatorDlg</name>
+    <message>
+        <source>Run &amp;explorer...</source>
+        <translation>&amp;Обзор прогона...</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::ui::EventTableModel</name>
     <message>
         <source>Seq</source>
