@@ -19,8 +19,9 @@ namespace vorlik::test {
 
 /// Answers modal windows and popup menus as they open, from a timer, so that a test can
 /// drive code that runs a modal loop. Each new modal or popup gets the next answer, which
-/// must close it; one that opens when no answer is left is closed and counted as
-/// unexpected. One that is still open kStuckAfter after its answer is counted as stuck,
+/// must close it; answers run from a timer of their own, so that a box that an answer
+/// opens is answered too. One that opens when no answer is left is closed and counted as
+/// unexpected. One that is still open kStuckAfterMs after its answer is counted as stuck,
 /// fails the running test and is closed, so that a wait that would never end fails
 /// instead of hanging. Answers must not use QCOMPARE and the like (a failed check would
 /// leave the window open): record what they see and check after the modal loop has returned.
