@@ -1,7 +1,6 @@
 #include "ui/CommandLine.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstddef>
 #include <vector>
@@ -16,7 +15,8 @@ namespace {
 
 constexpr std::size_t kHelpWidth = 79;
 
-constexpr std::array<OptionSpec, 4> kWindowOptions = {{
+/// Sized by its entries, so that a new option is one more entry (and its field).
+constexpr OptionSpec kWindowOptions[] = {
     {.Long = "seed",
      .Help = "seed of the random source",
      .Note = "; without it the seed comes from the UTC clock",
@@ -34,7 +34,7 @@ constexpr std::array<OptionSpec, 4> kWindowOptions = {{
     {.Long = "version",
      .Help = "output version information and exit",
      .Flag = &CommandLine::Version},
-}};
+};
 
 std::string Quoted(std::string_view typed) {
   std::string quoted(1, '\'');
