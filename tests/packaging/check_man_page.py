@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks a generated man page against its program: the page renders without a single groff
-warning, man-db finds its NAME line, and every option that --help names is in the page."""
+warning, man-db finds its NAME line, every option that --help names is in the page, and each
+option's description is one paragraph of the page, as whole as in --help."""
 
 import argparse
 import os
@@ -14,12 +15,37 @@ import sys
 OPTION = re.compile(r"(?<![\w-])(--[A-Za-z][\w-]*|-[A-Za-z])\b")
 
 
+# An option line of --help: a few blanks, the options, two blanks or more, the description.
+OPTION_LINE = re.compile(r"^ {1,10}-\S.*?(?: {2,}(\S.*))?$")
+
+
 def run(argv, env=None):
     return subprocess.run(argv, capture_output=True, text=True, env=env, check=False)
 
 
 def options(text):
     return set(OPTION.findall(text))
+
+
+def descriptions(help_text):
+    """The description of each option of --help, its lines joined: an option line followed by
+    the indented lines up to the next option or a blank line."""
+    found = []
+    current = None
+    for line in help_text.splitlines():
+        match = OPTION_LINE.match(line)
+        if match:
+            current = [match.group(1) or ""]
+            found.append(current)
+        elif current is not None and line.startswith(" ") and line.strip():
+            current.append(line.strip())
+        else:
+            current = None
+    return [normalised(" ".join(parts)) for parts in found if " ".join(parts).strip()]
+
+
+def normalised(text):
+    return " ".join(text.split())
 
 
 def main():
@@ -44,8 +70,11 @@ def main():
     rendered = run(["groff", "-man", "-Tutf8", "-rLL=400n", "-rHY=0", "-P-cbou", args.page])
     if rendered.returncode != 0:
         failures.append(f"groff cannot render {args.page}:\n{rendered.stderr}")
-    # groff prints \- as a minus sign and a hyphen as U+2010.
-    page_text = rendered.stdout.replace("\u2212", "-").replace("\u2010", "-")
+    # groff prints \- as a minus sign, a hyphen as U+2010 and quotes as curly ones.
+    page_text = rendered.stdout
+    for glyph, plain in (("\u2212", "-"), ("\u2010", "-"), ("\u2019", "'"), ("\u2018", "`")):
+        page_text = page_text.replace(glyph, plain)
+    paragraphs = [normalised(p) for p in re.split(r"\n\s*\n", page_text)]
 
     env = dict(os.environ, LC_ALL="C.UTF-8", LANGUAGE="", QT_QPA_PLATFORM="offscreen")
     helped = run([args.program, "--help"], env=env)
@@ -55,6 +84,11 @@ def main():
     missing = sorted(wanted - options(page_text))
     if missing:
         failures.append(f"{args.page} lacks options of --help: {' '.join(missing)}")
+    # help2man takes a line for a new paragraph when its indent is not the one it expects, so
+    # a description that --help wraps may come apart in the page.
+    for description in descriptions(helped.stdout):
+        if not any(description in p for p in paragraphs):
+            failures.append(f"{args.page} breaks up or lacks the description \"{description}\"")
     if not wanted and not failures:
         failures.append(f"no options found in the --help of {args.program}")
 
