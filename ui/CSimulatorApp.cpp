@@ -13,6 +13,10 @@ namespace vorlik {
 CSimulatorApp::CSimulatorApp(int& argc, char** argv, ui::CommandLine options)
     : QApplication(argc, argv), Options_(options) {
   setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
+  // The menu entry's id, which Wayland takes for the windows' app id, so that the desktop
+  // shows them with the entry's name and icon (X11 matches the entry's StartupWMClass with
+  // the class that Qt derives from the program's name).
+  setDesktopFileName(QStringLiteral(VORLIK_APP_ID));
   setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
   ui::InstallTranslation(*this);
 }
