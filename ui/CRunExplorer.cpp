@@ -156,6 +156,8 @@ QWidget* CRunExplorer::BuildHeader() {
   CommandEdit_ = new QLineEdit;
   CommandEdit_->setObjectName("replayCommand");
   CommandEdit_->setReadOnly(true);
+  // The stepping keys belong to the views; the command is for the mouse and the Copy button.
+  CommandEdit_->setFocusPolicy(Qt::ClickFocus);
   auto* copy = new QPushButton(tr("&Copy"));
   copy->setObjectName("copyButton");
   copy->setToolTip(tr("Copy the command that replays this run"));
@@ -384,6 +386,10 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   }
   if (!Run_->Events.empty()) {
     StepFirst();
+  }
+  // Keyboard first: the keys step at once, unless the user is typing in the find box.
+  if (QApplication::focusWidget() != FindEdit_) {
+    EventTable_->setFocus(Qt::OtherFocusReason);
   }
 }
 

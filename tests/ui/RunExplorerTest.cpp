@@ -33,6 +33,7 @@
 #include "ui/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/EventTableModel.h"
+#include "ui/FileDialogs.h"
 #include "ui/ExplorerRun.h"
 #include "ui/RunNumbering.h"
 #include "ui/TimelinePainter.h"
@@ -244,6 +245,33 @@ private Q_SLOTS:
     const QStringList before = QDir::current().entryList(QDir::Files);
     save->trigger();
     QCOMPARE(QDir::current().entryList(QDir::Files), before);
+  }
+
+  // The real save dialog starts in the suggested file's folder with its name filled in, so
+  // that Enter saves there; Escape cancels.
+  void theSaveDialogAcceptsTheSuggestionOnEnter_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+  }
+  void theSaveDialogAcceptsTheSuggestionOnEnter() {
+    QFETCH(int, key);
+    QFETCH(bool, accepted);
+    const QString suggested = QDir::current().absoluteFilePath("vorlik-seed1-run1-stats.csv");
+    vorlik::test::ModalAnswerer answerer({[key](QWidget* dialog) {
+      QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : dialog,
+                      static_cast<Qt::Key>(key));
+      if (dialog->isVisible()) {
+        vorlik::test::ModalAnswerer::Close(dialog);
+      }
+    }});
+    const vorlik::test::Watchdog watchdog;
+    const QString chosen =
+        vorlik::ui::AskSaveFileName(Explorer_.get(), "Save", suggested, "CSV files (*.csv)");
+    QVERIFY(!watchdog.Fired());
+    QCOMPARE(answerer.Answered(), 1);
+    QCOMPARE(chosen, accepted ? suggested : QString());
   }
 
   void aFailedSaveIsReportedAndKeepsTheOldFile() {
