@@ -12,8 +12,10 @@ namespace vorlik::cli {
 
 /// The runner's trace outputs: the --events, --stats and --totals files, the English
 /// --print text and the --summary. It records the events of each run and, after the run,
-/// appends that run's part to each file asked for; the files are committed together after
-/// the last run, so a run that fails leaves every earlier file as it was.
+/// appends that run's part to each file asked for. A regular file is replaced only when the
+/// files are committed, after the last run, so a run that fails or is killed leaves an
+/// existing file as it was; standard output, a FIFO or a device receives each part as it
+/// comes. options must outlive it.
 class TraceExports {
 public:
   /// seed is the value the random source started from, for the run records.
