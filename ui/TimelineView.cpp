@@ -13,8 +13,10 @@
 namespace vorlik::ui {
 
 namespace {
-/// The zoom's limits: at most 64 pixels per clock unit.
+/// The zoom's limits: at most 64 pixels per clock unit, and never so far that the whole run
+/// outgrows what a scroll bar can reach.
 constexpr double kMaxPxPerTime = 64;
+constexpr double kMaxContentPx = 2.0e9;
 } // namespace
 
 TimelineView::TimelineView(ExplorerSelection& selection, QWidget* parent)
@@ -67,7 +69,7 @@ void TimelineView::UpdateScrollBars() {
   const TimelineFrame frame = Frame();
   const double content = static_cast<double>(Run_->Timeline.EndTime) * PxPerTime_;
   const double overflow = std::max(0.0, content - frame.PlotWidth());
-  horizontalScrollBar()->setRange(0, static_cast<int>(std::min(overflow, 2.0e9)));
+  horizontalScrollBar()->setRange(0, static_cast<int>(std::min(overflow, kMaxContentPx)));
   horizontalScrollBar()->setPageStep(std::max(1, frame.PlotWidth()));
   const int lanes = static_cast<int>(Run_->Timeline.Lanes.size()) * timeline::kLaneStride + 4;
   verticalScrollBar()->setRange(0, std::max(0, lanes - frame.LanesHeight()));
@@ -82,7 +84,9 @@ void TimelineView::ZoomAround(double factor, int x) {
   const double plotX = std::max(0, x - timeline::kLabelWidth);
   const double time = before.FirstTime + plotX / PxPerTime_;
   const double fit = FitAllPxPerTime(*Run_, before.PlotWidth());
-  PxPerTime_ = std::clamp(PxPerTime_ * factor, fit, std::max(fit, kMaxPxPerTime));
+  const double end = static_cast<double>(std::max<std::uint64_t>(Run_->Timeline.EndTime, 1));
+  const double most = std::max(fit, std::min(kMaxPxPerTime, kMaxContentPx / end));
+  PxPerTime_ = std::clamp(PxPerTime_ * factor, fit, most);
   Fitted_ = PxPerTime_ <= fit;
   UpdateScrollBars();
   horizontalScrollBar()->setValue(static_cast<int>(std::lround(time * PxPerTime_ - plotX)));

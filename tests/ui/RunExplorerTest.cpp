@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include "TestSupport.h"
 #include "engine/SimContext.h"
@@ -36,6 +37,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/ExplorerRun.h"
 #include "ui/RunNumbering.h"
+#include "ui/StatsTableModel.h"
 #include "ui/TimelinePainter.h"
 #include "ui/TimelineView.h"
 #include "ui/Translation.h"
@@ -445,6 +447,19 @@ private Q_SLOTS:
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
     Key(Qt::Key_Minus); // cannot zoom out past the whole run
     QVERIFY(view->Fitted());
+    // Ctrl+wheel zooms around the pointer; the wheel alone scrolls the lanes.
+    const double fit = view->PxPerTime();
+    const QPointF at(x, y);
+    QWheelEvent ctrlWheel(at, view->viewport()->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &ctrlWheel);
+    QVERIFY(view->PxPerTime() > fit);
+    QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), {}, {0, -120}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    const double zoomed = view->PxPerTime();
+    QApplication::sendEvent(view->viewport(), &wheel);
+    QCOMPARE(view->PxPerTime(), zoomed);
+    QVERIFY(view->verticalScrollBar()->value() > 0);
   }
 
   // The Russian catalogue is chosen by the locale and translates every new text; an English
@@ -580,6 +595,27 @@ private Q_SLOTS:
     QApplication::processEvents();
     QCOMPARE(Explorer_->size(), QSize(900, 640));
     QCOMPARE(Find<QSplitter>("mainSplitter")->sizes(), sizes);
+  }
+
+  // The statistics sort by any column, numbers as numbers; the means stand below.
+  void statisticsSortByColumn() {
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    auto* table = Find<QTableView>("statsTable");
+    QCOMPARE(table->model()->rowCount(), 50);
+    table->sortByColumn(vorlik::ui::StatsTableModel::Turnaround, Qt::DescendingOrder);
+    std::uint32_t most = 0;
+    for (const vorlik::trace::ProcessStats& s : Explorer_->Run()->Stats.Processes) {
+      most = std::max(most, s.Turnaround);
+    }
+    const auto cell = [&](int row, int column) {
+      return table->model()->index(row, column).data().toUInt();
+    };
+    QCOMPARE(cell(0, vorlik::ui::StatsTableModel::Turnaround), most);
+    for (int row = 1; row < 50; ++row) {
+      QVERIFY(cell(row - 1, vorlik::ui::StatsTableModel::Turnaround) >=
+              cell(row, vorlik::ui::StatsTableModel::Turnaround));
+    }
+    QVERIFY(Find<QLabel>("totalsLabel")->text().contains(QStringLiteral("Mean turnaround 161.62")));
   }
 
   // A new run replaces the shown one; a process filter that still applies stays on.
