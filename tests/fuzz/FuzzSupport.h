@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlik::fuzz {
 
@@ -16,6 +19,19 @@ inline void Check(bool ok, const char* what) {
     std::fprintf(stderr, "fuzz invariant failed: %s\n", what);
     std::abort();
   }
+}
+
+/// A command line from a fuzzer's input: program, then the input's bytes split into
+/// arguments, each ending at a NUL byte or at the end; at most maxArgs of them.
+inline std::vector<std::string> SplitArguments(std::string_view program, std::string_view bytes,
+                                               std::size_t maxArgs = 64) {
+  std::vector<std::string> args = {std::string(program)};
+  for (std::size_t start = 0; start < bytes.size() && args.size() <= maxArgs;) {
+    const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
+    args.emplace_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return args;
 }
 
 /// Decodes the well-formed UTF-8 sequence at s[i] (shortest form, no surrogate, at most

@@ -1,6 +1,5 @@
 // The runner's option parser on any command line: the input's bytes, split at NUL bytes,
 // are the arguments after the program name.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,10 +13,8 @@ namespace {
 
 using vorlik::fuzz::Check;
 
-constexpr std::size_t kMaxArgs = 64;
-
 vorlik::cli::ParseResult Parse(const std::vector<std::string>& args) {
-  std::vector<std::string> copy = args; // getopt permutes argv and may write into it
+  std::vector<std::string> copy = args; // the parser gets writable strings, as from main
   std::vector<char*> argv;
   for (std::string& a : copy) {
     argv.push_back(a.data());
@@ -33,8 +30,9 @@ bool SameOutcome(const vorlik::cli::ParseResult& a, const vorlik::cli::ParseResu
          x.Params.MaxDuration == y.Params.MaxDuration &&
          x.Params.MemorySize == y.Params.MemorySize &&
          x.Params.MaxSegmentSize == y.Params.MaxSegmentSize && x.Seed == y.Seed &&
-         x.Runs == y.Runs && x.Output == y.Output && x.Print == y.Print && x.Help == y.Help &&
-         x.Version == y.Version;
+         x.Runs == y.Runs && x.Output == y.Output && x.Events == y.Events && x.Stats == y.Stats &&
+         x.Totals == y.Totals && x.Print == y.Print && x.Summary == y.Summary && x.Lang == y.Lang &&
+         x.Help == y.Help && x.Version == y.Version;
 }
 
 // An accepted value was typed by the user: its decimal form (leading zeros aside) is part
@@ -55,14 +53,8 @@ bool Typed(const std::vector<std::string>& args, std::uint32_t value, std::uint3
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args = {"vorlik-cli"};
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  // Each argument ends at a NUL byte or at the end of the input.
-  for (std::size_t start = 0; start < bytes.size() && args.size() <= kMaxArgs;) {
-    const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-    args.emplace_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string> args =
+      vorlik::fuzz::SplitArguments("vorlik-cli", {reinterpret_cast<const char*>(data), size});
 
   const vorlik::cli::ParseResult r = Parse(args);
   Check(SameOutcome(r, Parse(args)), "a second parse of the same line agrees with the first");

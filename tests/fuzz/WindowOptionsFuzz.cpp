@@ -1,5 +1,6 @@
 // The window program's command-line parser on any command line: the input's bytes, split
-// at NUL bytes, are the arguments after the program name.
+// at NUL bytes, are the arguments after the program name. On the spellings that the window
+// shares with the runner, both parsers must give the same outcome in the same words.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -7,14 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/Options.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "ui/CommandLine.h"
 
 namespace {
 
 using vorlik::fuzz::Check;
-
-constexpr std::size_t kMaxArgs = 64;
 
 vorlik::ui::CommandLineResult Parse(const std::vector<std::string>& args) {
   std::vector<const char*> argv;
@@ -25,32 +25,61 @@ vorlik::ui::CommandLineResult Parse(const std::vector<std::string>& args) {
   return vorlik::ui::ParseCommandLine(static_cast<int>(args.size()), argv.data());
 }
 
-// A message may be shown on any terminal: one line, no byte that a terminal acts on.
-bool Printable(std::string_view message) {
-  return std::none_of(message.begin(), message.end(), [](char c) {
-    const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 || b == 0x7F;
-  });
+// True when every argument up to "--" is one of the spellings that both programs read the
+// same way: "--seed" (with its value), "--seed=V", "--help", "--version", "-h", "-hh"...,
+// or an operand, which both refuse.
+bool OnlySharedSpellings(const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    if (a == "--") {
+      return true;
+    }
+    if (a == "--seed") {
+      ++i;
+      continue;
+    }
+    const bool shorts = a.size() >= 2 && a[0] == '-' &&
+                        std::all_of(a.begin() + 1, a.end(), [](char c) { return c == 'h'; });
+    const bool operand = a.size() < 2 || a[0] != '-';
+    if (!(a.starts_with("--seed=") || a == "--help" || a == "--version" || shorts || operand)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The runner's outcome for the same arguments.
+void CheckAgainstTheRunner(std::vector<std::string> args, const vorlik::ui::CommandLineResult& w) {
+  std::vector<char*> argv;
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  const vorlik::cli::ParseResult r =
+      vorlik::cli::ParseOptions(static_cast<int>(args.size()), argv.data());
+  Check(w.Error == r.Error, "the runner's words for the shared options");
+  Check(!w.Error.empty() || (w.Options.Seed == r.Opts.Seed && w.Options.Help == r.Opts.Help &&
+                             w.Options.Version == r.Opts.Version),
+        "the runner's outcome for the shared options");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> args = {"vorlik"};
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  for (std::size_t start = 0; start < bytes.size() && args.size() <= kMaxArgs;) {
-    const std::size_t end = std::min(bytes.find('\0', start), bytes.size());
-    args.emplace_back(bytes.substr(start, end - start));
-    start = end + 1;
-  }
+  const std::vector<std::string> args =
+      vorlik::fuzz::SplitArguments("vorlik", {reinterpret_cast<const char*>(data), size});
 
   const vorlik::ui::CommandLineResult r = Parse(args);
   const vorlik::ui::CommandLineResult again = Parse(args);
   Check(r.Error == again.Error && r.Options.Seed == again.Options.Seed &&
             r.Options.Help == again.Options.Help && r.Options.Version == again.Options.Version,
         "a second parse of the same line agrees with the first");
+  if (OnlySharedSpellings(args)) {
+    CheckAgainstTheRunner(args, r);
+  }
   if (!r.Error.empty()) {
-    Check(Printable(r.Error), "a usage error holds no control byte");
+    // Arguments are quoted with their control bytes and invalid UTF-8 escaped.
+    Check(vorlik::fuzz::SafeToShow(r.Error), "a message safe to show on a terminal");
     return 0;
   }
   // Every argument was an option: nothing is left over as an operand.
