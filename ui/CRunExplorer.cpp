@@ -230,7 +230,7 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventTable_->verticalHeader()->setDefaultSectionSize(EventTable_->fontMetrics().height() + 4);
   EventTable_->horizontalHeader()->setStretchLastSection(true);
   const int digit = EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  const int widths[] = {6, 8, 6, 14, 6, 6, 52};
+  const int widths[] = {5, 6, 6, 14, 6, 6, 46};
   for (int column = 0; column < 7; ++column) {
     EventTable_->setColumnWidth(column, widths[column] * digit + 12);
   }

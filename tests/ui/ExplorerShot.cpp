@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   context.RunSimulation(params, log, &recorder);
 
   vorlik::CRunExplorer explorer;
-  explorer.resize(1280, 860);
+  explorer.resize(1440, 900);
   explorer.ShowRun(vorlik::ui::MakeExplorerRun({vorlik::trace::RunInfo{1, seed, params}, false},
                                                std::move(recorder.Events), log.Text()));
   const std::vector<vorlik::TraceEvent>& events = explorer.Run()->Events;
