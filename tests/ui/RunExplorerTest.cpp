@@ -555,6 +555,15 @@ private Q_SLOTS:
     window.OpenExplorer();
     QVERIFY(explorer->isVisible());
     checkRun();
+    // Ctrl+E works from the read-only log box too, and raises the one explorer.
+    explorer->close();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto* logBox = window.findChild<QWidget*>("logBox");
+    logBox->setFocus();
+    QTest::keyClick(logBox, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(explorer->isVisible());
+    QCOMPARE(window.Explorer().Explorer(), explorer);
     QVERIFY(Messages_.isEmpty());
   }
 
