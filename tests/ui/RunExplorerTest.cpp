@@ -1,6 +1,7 @@
 // The run explorer driven as a user drives it, on the offscreen platform: the run it shows,
 // its exports against the runner's files, the stepping keys with the memory map, the
 // filters and find, and the timeline's clicks and tooltips.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSet>
+#include <QBrush>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTableView>
@@ -387,6 +390,26 @@ private Q_SLOTS:
     process->setCurrentIndex(0);
     kind->setCurrentIndex(0);
     QCOMPARE(table->model()->rowCount(), static_cast<int>(run.Events.size()));
+
+    // Faults, swaps, address errors and removals each have a colour of their own; the
+    // other kinds have none.
+    QSet<QRgb> colours;
+    for (const EventKind k : {EventKind::SegmentFault, EventKind::SegmentSwapped,
+                              EventKind::AddressError, EventKind::RemovalMarked, EventKind::Read}) {
+      const auto at = std::find_if(run.Events.begin(), run.Events.end(),
+                                   [k](const vorlik::TraceEvent& e) { return e.Kind == k; });
+      QVERIFY(at != run.Events.end());
+      const QVariant background = table->model()
+                                      ->index(static_cast<int>(at - run.Events.begin()), 0)
+                                      .data(Qt::BackgroundRole);
+      if (k == EventKind::Read) {
+        QVERIFY(!background.isValid());
+        continue;
+      }
+      QVERIFY(background.isValid());
+      colours.insert(background.value<QBrush>().color().rgb());
+    }
+    QCOMPARE(colours.size(), 4);
 
     // Ctrl+F reaches the find box; Enter finds the next line, F3 the one after it.
     Explorer_->Selection().Select(0);
