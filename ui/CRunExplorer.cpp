@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -791,6 +793,20 @@ void CRunExplorer::RestoreSettings() {
 
 bool CRunExplorer::WasOpen() {
   return Settings().value(QStringLiteral("explorer/open"), false).toBool();
+}
+
+bool CRunExplorer::event(QEvent* event) {
+  // Space presses a focused button, as in any window; Play has it everywhere else. The
+  // shortcut's override reaches the window when the focused widget lets it pass.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
+        qobject_cast<QAbstractButton*>(focusWidget()) != nullptr) {
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::event(event);
 }
 
 void CRunExplorer::showEvent(QShowEvent* event) {

@@ -90,6 +90,7 @@ public:
   static bool WasOpen();
 
 protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QSet>
 #include <QBrush>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QSplitter>
@@ -350,6 +352,24 @@ private Q_SLOTS:
     QVERIFY(Selected() < 3);
     Key(Qt::Key_Space);
     QVERIFY(!Explorer_->Playing());
+  }
+
+  // Space presses a focused button, as it does in any window; elsewhere it stays Play.
+  void spacePressesAFocusedButton() {
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    QGuiApplication::clipboard()->clear();
+    auto* copy = Find<QPushButton>("copyButton");
+    const QSignalSpy clicked(copy, &QPushButton::clicked);
+    copy->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), copy);
+    QTest::keyClick(copy, Qt::Key_Space);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(!Explorer_->Playing());
+    QCOMPARE(QGuiApplication::clipboard()->text(), Find<QLineEdit>("replayCommand")->text());
+    Find<QTableView>("eventTable")->setFocus(Qt::TabFocusReason);
+    Key(Qt::Key_Space);
+    QVERIFY(Explorer_->Playing());
+    QCOMPARE(clicked.count(), 1);
   }
 
   // A process filter shows its events alone, and the keys step through them; a kind filter
