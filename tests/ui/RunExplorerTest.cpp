@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScrollBar>
 #include <QSet>
 #include <QBrush>
@@ -201,13 +200,10 @@ private Q_SLOTS:
     QFETCH(quint32, seed);
     QFETCH(quint32, runs);
     QFETCH(QStringList, fields);
-    QProcess runner;
-    runner.start(QStringLiteral(VORLIK_CLI_PATH),
-                 {"--seed", QString::number(seed), "--runs", QString::number(runs), "-n", fields[0],
-                  "-d", fields[1], "-m", fields[2], "-s", fields[3], "-o", "runner.out", "--stats",
-                  "runner-stats.csv", "--events", "runner.jsonl"});
-    QVERIFY(runner.waitForFinished(120000));
-    QCOMPARE(runner.exitCode(), 0);
+    QCOMPARE(vorlik::test::RunRunner(
+                 vorlik::test::RunnerArguments(seed, runs, fields) +
+                 QStringList{"--stats", "runner-stats.csv", "--events", "runner.jsonl"}),
+             0);
 
     const SimParams params{fields[0].toUInt(), fields[1].toUInt(), fields[2].toUInt(),
                            fields[3].toUInt()};
@@ -585,11 +581,7 @@ private Q_SLOTS:
     QStringList command = explorer->findChild<QLineEdit*>("replayCommand")->text().split(' ');
     QCOMPARE(command.takeFirst(), QStringLiteral("vorlik-cli"));
     QVERIFY(command.contains("-s") && command[command.indexOf("-s") + 1] == "12");
-    QProcess runner;
-    runner.start(QStringLiteral(VORLIK_CLI_PATH), command << "-o"
-                                                          << "replay.out");
-    QVERIFY(runner.waitForFinished(60000));
-    QCOMPARE(runner.exitCode(), 0);
+    QCOMPARE(vorlik::test::RunRunner(command + QStringList{"-o", "replay.out"}), 0);
     QCOMPARE(ReadFile("replay.out"), ReadFile("vorlik.out"));
 
     explorer->close();

@@ -20,7 +20,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -216,12 +215,9 @@ private Q_SLOTS:
     QFETCH(quint32, seed);
     QFETCH(int, runs);
     QFETCH(QStringList, fields);
-    QProcess runner;
-    runner.start(QStringLiteral(VORLIK_CLI_PATH),
-                 {"--seed", QString::number(seed), "--runs", QString::number(runs), "-n", fields[0],
-                  "-d", fields[1], "-m", fields[2], "-s", fields[3], "-o", "runner.out"});
-    QVERIFY(runner.waitForFinished(120000));
-    QCOMPARE(runner.exitCode(), 0);
+    QCOMPARE(vorlik::test::RunRunner(
+                 vorlik::test::RunnerArguments(seed, static_cast<quint32>(runs), fields)),
+             0);
 
     Context_->Random.Seed(seed);
     SetFields(fields[0], fields[1], fields[2], fields[3]);

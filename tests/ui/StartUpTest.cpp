@@ -3,7 +3,6 @@
 // command line; it returns false once the window has closed, however it was closed.
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
@@ -121,11 +120,7 @@ private Q_SLOTS:
     QCOMPARE(app->Seed(), kSeed);
     QVERIFY(!seen.Log.isEmpty());
     QCOMPARE(vorlik::test::DecodeLog(ReadFile("vorlik.out")), seen.Log);
-    QProcess runner;
-    runner.start(QStringLiteral(VORLIK_CLI_PATH),
-                 {"--seed", QString::number(kSeed), "-o", "runner.out"});
-    QVERIFY(runner.waitForFinished(60000));
-    QCOMPARE(runner.exitCode(), 0);
+    QCOMPARE(vorlik::test::RunRunner({"--seed", QString::number(kSeed), "-o", "runner.out"}), 0);
     QCOMPARE(ReadFile("vorlik.out"), ReadFile("runner.out"));
   }
 

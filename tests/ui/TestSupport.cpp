@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QProcess>
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTest>
@@ -106,6 +107,33 @@ QByteArray ReadFile(const QString& path) {
     bytes = QByteArray("");
   }
   return bytes;
+}
+
+int RunRunner(const QStringList& args) {
+  QProcess runner;
+  runner.start(QStringLiteral(VORLIK_CLI_PATH), args);
+  if (!runner.waitForFinished(120000) || runner.exitStatus() != QProcess::NormalExit) {
+    runner.kill();
+    runner.waitForFinished();
+    qWarning("vorlik-cli %s did not end normally: %s", qPrintable(args.join(' ')),
+             qPrintable(runner.errorString()));
+    return -1;
+  }
+  if (runner.exitCode() != 0) {
+    qWarning("vorlik-cli %s exited %d: %s", qPrintable(args.join(' ')), runner.exitCode(),
+             runner.readAllStandardError().constData());
+  }
+  return runner.exitCode();
+}
+
+QStringList RunnerArguments(quint32 seed, quint32 runs, const QStringList& fields) {
+  return {"--seed", QString::number(seed),
+          "--runs", QString::number(runs),
+          "-n",     fields[0],
+          "-d",     fields[1],
+          "-m",     fields[2],
+          "-s",     fields[3],
+          "-o",     "runner.out"};
 }
 
 QString DecodeLog(const QByteArray& cp1251) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -92,6 +93,15 @@ QByteArray ReadFile(const QString& path);
 /// A code page 1251 log decoded with CR LF turned into LF, as the log box shows it. Decodes
 /// with Qt's own codec, independently of the log library.
 QString DecodeLog(const QByteArray& cp1251);
+
+/// Runs vorlik-cli with args in the current directory and waits for it, two minutes at the
+/// most. Its exit code; -1 when it did not start, did not end in time or was killed. A
+/// failed run's standard error goes to the test's output.
+int RunRunner(const QStringList& args);
+
+/// The runner's arguments that replay the window's K-th Start (runs K) from seed with the
+/// four fields (processes, duration, memory, segment), the log into "runner.out".
+QStringList RunnerArguments(quint32 seed, quint32 runs, const QStringList& fields);
 
 /// Points QSettings at a fresh temporary directory for the test program's life, so that no
 /// test reads or leaves the user's settings (the run explorer keeps its own there).
