@@ -1,6 +1,8 @@
 // The program's start-up: InitInstance shows the main window as an ordinary top-level
 // window, modal to nothing, with the log hooked to it and the random source seeded from the
 // command line; it returns false once the window has closed, however it was closed.
+#include <functional>
+
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -21,7 +23,6 @@ constexpr std::uint32_t kSeed = 6903;
 
 /// What the test saw of the main window while InitInstance ran.
 struct Seen {
-  bool Found = false;
   QString Title;
   Qt::WindowType Type = Qt::Widget;
   Qt::WindowModality Modality = Qt::ApplicationModal;
@@ -41,6 +42,36 @@ vorlik::CSimulatorDlg* ShownMainWindow() {
     }
   }
   return nullptr;
+}
+
+/// Runs the program as main() does: InitInstance, under a watchdog. Once the main window is
+/// shown, visit gets it, once; visit must close it. What went wrong, or an empty string.
+QString RunProgram(vorlik::CSimulatorApp& app,
+                   const std::function<void(vorlik::CSimulatorDlg*)>& visit) {
+  bool visited = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    vorlik::CSimulatorDlg* window = ShownMainWindow();
+    if (window == nullptr) {
+      return;
+    }
+    poll.stop();
+    visited = true;
+    visit(window);
+  });
+  poll.start();
+  const vorlik::test::Watchdog watchdog;
+  if (app.InitInstance()) {
+    return QStringLiteral("InitInstance returned true: the program would run on");
+  }
+  if (watchdog.Fired()) {
+    return QStringLiteral("the program did not end in time");
+  }
+  if (!visited) {
+    return QStringLiteral("the main window was never shown");
+  }
+  return {};
 }
 
 } // namespace
@@ -67,15 +98,7 @@ private Q_SLOTS:
     other.show();
 
     Seen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-      vorlik::CSimulatorDlg* window = ShownMainWindow();
-      if (window == nullptr) {
-        return;
-      }
-      poll.stop();
-      seen.Found = true;
+    const QString failure = RunProgram(*app, [&](vorlik::CSimulatorDlg* window) {
       seen.Title = window->windowTitle();
       seen.Type = window->windowType();
       seen.Modality = window->windowModality();
@@ -99,12 +122,8 @@ private Q_SLOTS:
         window->windowHandle()->close();
       }
     });
-    poll.start();
-    const vorlik::test::Watchdog watchdog;
-    QVERIFY(!app->InitInstance());
-    QVERIFY(!watchdog.Fired());
+    QCOMPARE(failure, QString());
 
-    QVERIFY(seen.Found);
     QCOMPARE(seen.Title, QStringLiteral("Vorlik"));
     // An ordinary window with a taskbar button: no dialog-type window (which is transient
     // for the application's hidden leader), modal to nothing.
@@ -142,20 +161,11 @@ private Q_SLOTS:
     auto* app = static_cast<vorlik::CSimulatorApp*>(QCoreApplication::instance());
     app->SetOptions({.Seed = kSeed, .Explorer = option});
 
-    bool found = false;
     bool open = false;
     bool ownWindow = false;
     bool anyModal = true;
     QString header;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-      vorlik::CSimulatorDlg* window = ShownMainWindow();
-      if (window == nullptr) {
-        return;
-      }
-      poll.stop();
-      found = true;
+    const QString failure = RunProgram(*app, [&](vorlik::CSimulatorDlg* window) {
       vorlik::CRunExplorer* explorer = window->Explorer().Explorer();
       open = explorer != nullptr && explorer->isVisible();
       if (open) {
@@ -167,11 +177,7 @@ private Q_SLOTS:
       }
       window->findChild<QPushButton*>("exitButton")->click();
     });
-    poll.start();
-    const vorlik::test::Watchdog watchdog;
-    QVERIFY(!app->InitInstance());
-    QVERIFY(!watchdog.Fired());
-    QVERIFY(found);
+    QCOMPARE(failure, QString());
     QCOMPARE(open, option || leftOpen);
     if (open) {
       QVERIFY(ownWindow);
