@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/OptionParser.h"
 #include "engine/SimParams.h"
 
 namespace vorlik::cli {
@@ -43,17 +44,7 @@ ParseResult ParseOptions(int argc, char** argv);
 /// entry per option with its range and default, and the exit status.
 std::string UsageText();
 
-/// An option as the table holds it, for the help text and its tests.
-struct OptionInfo {
-  char Short;           ///< 0: none
-  std::string Long;     ///< without the leading "--"
-  std::string Argument; ///< the value's name in the help ("N", "FILE"); empty for a switch
-  bool Numeric;
-  std::uint64_t Min; ///< the accepted range of a numeric option
-  std::uint64_t Max;
-};
-
 /// Every option of the runner, in the order of the help text.
-std::vector<OptionInfo> OptionTable();
+std::vector<OptionSpec> OptionTable();
 
 } // namespace vorlik::cli

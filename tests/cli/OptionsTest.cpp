@@ -116,6 +116,7 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"--p"}, "option '--p' is ambiguous; it could be --processes or --print"},
       {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats or --summary"},
       {{"--bogus=1"}, "unknown option '--bogus'; see --help"},
+      {{"--=x"}, "unknown option '--=x'; see --help"},
       {{"--", "-n"}, "unexpected argument '-n'; see --help"},
       {{"-"}, "unexpected argument '-'; see --help"},
       {{"-nx"}, "-n/--processes: 'x' is not an integer from 1 to 50"},
@@ -166,7 +167,7 @@ TEST(Options, TheHelpListsEveryOptionWithTheRangeThatIsAccepted) {
     longest = std::max(longest, line.size());
   }
   EXPECT_LE(longest, 79u);
-  for (const OptionInfo& o : OptionTable()) {
+  for (const OptionSpec& o : OptionTable()) {
     SCOPED_TRACE(o.Long);
     std::string left =
         o.Short != 0 ? std::string{' ', ' ', '-', o.Short, ','} : std::string(5, ' ');
@@ -176,7 +177,7 @@ TEST(Options, TheHelpListsEveryOptionWithTheRangeThatIsAccepted) {
     }
     const std::size_t at = help.find("\n" + left + " ");
     ASSERT_NE(at, std::string::npos) << help;
-    if (!o.Numeric) {
+    if (o.Kind != Takes::Number) {
       continue;
     }
     std::string range(1, ' ');
@@ -185,10 +186,10 @@ TEST(Options, TheHelpListsEveryOptionWithTheRangeThatIsAccepted) {
     const std::size_t next = std::min(
         {help.find("\n  -", at + 1), help.find("\n      --", at + 1), help.find("\n\n", at + 1)});
     EXPECT_NE(help.substr(at, next - at).find(range), std::string::npos) << "no" << range;
-    const std::string name = "--" + o.Long;
+    const std::string name = "--" + std::string(o.Long);
     EXPECT_EQ(Parse({name, std::to_string(o.Min)}).Error, "");
     EXPECT_EQ(Parse({name, std::to_string(o.Max)}).Error, "");
-    EXPECT_NE(Parse({name, std::to_string(o.Max + 1)}).Error, "");
+    EXPECT_NE(Parse({name, std::to_string(std::uint64_t{o.Max} + 1)}).Error, "");
     if (o.Min > 0) {
       EXPECT_NE(Parse({name, std::to_string(o.Min - 1)}).Error, "");
     }

@@ -2,7 +2,6 @@
 // program as a process without any display.
 #include "ui/CommandLine.h"
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,15 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CommandLineResult Parse(std::vector<std::string> args,
-                        std::span<const OptionSpec> table = WindowOptions()) {
+CommandLineResult Parse(std::vector<std::string> args) {
   args.insert(args.begin(), "vorlik");
   std::vector<const char*> argv;
   for (const std::string& a : args) {
     argv.push_back(a.c_str());
   }
   argv.push_back(nullptr);
-  return ParseCommandLine(static_cast<int>(args.size()), argv.data(), table);
+  return ParseCommandLine(static_cast<int>(args.size()), argv.data());
 }
 
 struct GoodCase {
@@ -122,50 +120,6 @@ TEST(CommandLine, NamesTheOptionAsTyped) {
   for (const BadCase& c : cases) {
     EXPECT_EQ(Parse(c.Args).Error, c.Error) << ::testing::PrintToString(c.Args);
   }
-}
-
-// A table that will grow: an ambiguous beginning lists the candidates, an exact name wins
-// over a longer one, and a letter takes its value joined or from the next argument.
-TEST(CommandLine, FollowsItsTable) {
-  const std::array<OptionSpec, 5> table = {{
-      {.Long = "alpha", .Help = "a", .Flag = &CommandLine::Help},
-      {.Long = "alpine", .Help = "b", .Flag = &CommandLine::Version},
-      {.Long = "alpinist", .Help = "b", .Flag = &CommandLine::Help},
-      {.Short = 'n',
-       .Long = "number",
-       .Help = "c",
-       .Note = "; a note long enough to need a second line in the help text, with its indent",
-       .Number = &CommandLine::Seed,
-       .ValueName = "N",
-       .Min = 3,
-       .Max = 9},
-      {.Short = 'q', .Long = "numbers", .Help = "d", .Flag = &CommandLine::Help},
-  }};
-  EXPECT_EQ(Parse({"--al"}, table).Error,
-            "option '--al' is ambiguous; it could be --alpha, --alpine or --alpinist");
-  EXPECT_EQ(Parse({"--alpin"}, table).Error,
-            "option '--alpin' is ambiguous; it could be --alpine or --alpinist");
-  // An exact name wins over a longer one that it begins.
-  const CommandLineResult alpine = Parse({"--alpine"}, table);
-  EXPECT_TRUE(alpine.Options.Version);
-  EXPECT_FALSE(alpine.Options.Help);
-  EXPECT_EQ(Parse({"--number=5"}, table).Options.Seed, 5u);
-  EXPECT_EQ(Parse({"-n5"}, table).Options.Seed, 5u);
-  EXPECT_EQ(Parse({"-n", "5"}, table).Options.Seed, 5u);
-  EXPECT_EQ(Parse({"-qn9"}, table).Options.Seed, 9u);
-  EXPECT_EQ(Parse({"-n"}, table).Error, "option -n/--number needs a value from 3 to 9");
-  EXPECT_EQ(Parse({"-n2"}, table).Error, "-n/--number: '2' is not an integer from 3 to 9");
-  EXPECT_EQ(Parse({"--number", "10"}, table).Error,
-            "-n/--number: '10' is not an integer from 3 to 9");
-  EXPECT_EQ(Parse({"-q=1"}, table).Error, "unknown option '-='; see --help");
-
-  const std::string help = HelpText(table);
-  EXPECT_NE(help.find("\n      --alpha     a\n"), std::string::npos) << help;
-  EXPECT_NE(
-      help.find("\n  -n, --number=N  c, 3 to 9; a note long enough to need a second line in the\n"
-                "                  help text, with its indent\n"),
-      std::string::npos)
-      << help;
 }
 
 // help2man reads the help: a "Usage:" line first, then option lines that begin with
