@@ -173,13 +173,14 @@ std::string ParseArguments(int argc, const char* const* argv, std::span<const Op
       const std::string_view typed = arg.substr(0, eq);
       std::string error;
       const std::size_t k = FindLong(table, typed.substr(2), typed.size() > 2 ? typed : arg, error);
-      if (error.empty() && eq != std::string_view::npos && table[k].Kind == Takes::Nothing) {
-        error = "option " + Quoted(typed) + " takes no value";
+      if (!error.empty()) {
+        return error;
       }
-      if (error.empty()) {
-        error = take(k, eq == std::string_view::npos ? std::nullopt
-                                                     : std::optional(arg.substr(eq + 1)));
+      if (eq != std::string_view::npos && table[k].Kind == Takes::Nothing) {
+        return "option " + Quoted(typed) + " takes no value";
       }
+      error =
+          take(k, eq == std::string_view::npos ? std::nullopt : std::optional(arg.substr(eq + 1)));
       if (!error.empty()) {
         return error;
       }

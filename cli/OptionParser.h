@@ -26,8 +26,8 @@ enum class Takes {
 struct OptionSpec {
   char Short = 0;             ///< the letter after "-", or 0 for none
   std::string_view Long = {}; ///< the name after "--"
-  std::string_view Argument =
-      {}; ///< the value's name in the help ("N", "FILE"); empty for a switch
+  /// The value's name in the help ("N", "FILE"); empty for a switch.
+  std::string_view Argument = {};
   Takes Kind = Takes::Nothing;
   std::uint32_t Min = 0; ///< the accepted range of a number
   std::uint32_t Max = 0;
@@ -70,6 +70,7 @@ template <class T> struct Option {
   std::string (*Default)(const T&) = nullptr; ///< for the help text; none: no default shown
 };
 
+/// The specs of table, as ParseArguments and OptionHelp take them.
 template <class T> std::vector<OptionSpec> Specs(std::span<const Option<T>> table) {
   std::vector<OptionSpec> specs;
   for (const Option<T>& o : table) {

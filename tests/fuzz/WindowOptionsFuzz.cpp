@@ -1,6 +1,6 @@
 // The window program's command-line parser on any command line: the input's bytes, split
 // at NUL bytes, are the arguments after the program name. On the spellings that the window
-// shares with the runner, both parsers must give the same outcome in the same words.
+// shares with the runner, both programs must give the same outcome in the same words.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
