@@ -2,7 +2,6 @@
 
 // The runner as a process, for the end-to-end tests: started in a fresh directory with its
 // standard output and error in files, waited for with a deadline.
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -41,15 +40,6 @@ struct Launch {
 };
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
-
-inline std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 class Cli : public ::testing::Test {
 protected:

@@ -1,7 +1,5 @@
 // The output file behind EventLog::OpenOutput, WriteOutput and CloseOutput.
-#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -26,33 +24,12 @@ namespace fs = std::filesystem;
 namespace vorlik {
 namespace {
 
+using test::Entries;
 using test::ReadFile;
 using test::WriteFile;
 
-/// The names in dir, sorted: a failed or abandoned save must leave no file of its own.
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class OutputFile : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string dir = (fs::temp_directory_path() / "vorlik-log-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    Dir = dir;
-    Path = Dir / "vorlik.out";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(Dir, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(Dir, ec);
-  }
-
   /// Opening path fails with code; the log's text and an existing file stay as they were.
   void ExpectOpenFails(const fs::path& path, int code) {
     const std::string before = fs::is_regular_file(path) ? ReadFile(path) : std::string();
@@ -75,8 +52,9 @@ protected:
     }
   }
 
-  fs::path Dir;
-  fs::path Path;
+  const test::TempDirectory Temp{"vorlik-log"};
+  const fs::path Dir = Temp.Path();
+  const fs::path Path = Dir / "vorlik.out";
   EventLog Log;
 };
 

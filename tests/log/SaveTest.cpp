@@ -1,8 +1,6 @@
 // How OutputFile replaces a file: whole or not at all, keeping what the old file had.
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -32,18 +30,10 @@ void PrintTo(OutputFile::PendingFile p, std::ostream* os) {
 
 namespace {
 
+using test::Entries;
 using test::ReadFile;
 using test::WriteFile;
 using Pending = OutputFile::PendingFile;
-
-std::vector<std::string> Entries(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 unsigned ModeOf(const fs::path& p) {
   struct stat st {};
@@ -78,19 +68,9 @@ private:
 // for file systems without unnamed files.
 class Saving : public ::testing::TestWithParam<Pending> {
 protected:
-  void SetUp() override {
-    std::string dir = (fs::temp_directory_path() / "vorlik-save-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    Dir = dir;
-    Path = Dir / "vorlik.out";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
-  }
-
-  fs::path Dir;
-  fs::path Path;
+  const test::TempDirectory Temp{"vorlik-save"};
+  const fs::path Dir = Temp.Path();
+  const fs::path Path = Dir / "vorlik.out";
   OutputFile File{GetParam()};
 };
 
@@ -250,17 +230,11 @@ INSTANTIATE_TEST_SUITE_P(PendingFiles, Saving, ::testing::Values(Pending::Unname
 
 class Fifo : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string dir = (fs::temp_directory_path() / "vorlik-fifo-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
-    Dir = dir;
-    Path = Dir / "fifo";
-    ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
+  void SetUp() override { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); }
 
-  fs::path Dir;
-  fs::path Path;
+  const test::TempDirectory Temp{"vorlik-fifo"};
+  const fs::path Dir = Temp.Path();
+  const fs::path Path = Dir / "fifo";
 };
 
 TEST_F(Fifo, WithoutAReaderItIsRefusedAtOnce) {
