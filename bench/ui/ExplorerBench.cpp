@@ -10,25 +10,18 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QSettings>
-#include <QDir>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
 
+#include "bench/ui/UiBenchSupport.h"
 #include "engine/SimContext.h"
 #include "log/EventLog.h"
 #include "ui/CRunExplorer.h"
-#include "ui/CSimulatorDlg.h"
 #include "ui/ExplorerRun.h"
-#include "ui/TimelinePainter.h"
 #include "ui/TimelineView.h"
-#include "ui/UIntSpinBox.h"
 
 namespace {
 
-constexpr std::uint32_t kHeavySeed = 3790209704u;
-const vorlik::SimParams kHeavy{50, 41, 10, 9};
+using vorlik::bench::kHeavy;
+using vorlik::bench::kHeavySeed;
 
 /// The heavy run's events and log, recorded once.
 struct HeavyRun {
@@ -132,35 +125,19 @@ void BM_SelectionStep(benchmark::State& state) {
 /// The whole Start of the main window, with the explorer open (arg 1) or never opened (0):
 /// the run, the log box and, when open, the explorer's update, all painted.
 void BM_StartHeavyThroughTheWindow(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString previous = QDir::currentPath();
-  QDir::setCurrent(dir.path());
-  vorlik::SimContext context;
-  vorlik::CSimulatorDlg window(context);
-  bool failed = false;
-  window.SetMessageBoxes([&](QWidget*, QMessageBox::Icon, const QString&) { failed = true; });
-  window.InstallDisplayHook();
-  const char* names[] = {"processCountEdit", "durationEdit", "memoryEdit", "segmentEdit"};
-  const char* values[] = {"50", "41", "10", "9"};
-  for (int i = 0; i < 4; ++i) {
-    window.findChild<vorlik::ui::UIntSpinBox*>(names[i])->lineEdit()->setText(values[i]);
-  }
-  window.show();
+  vorlik::bench::HeavyWindow heavy;
   if (state.range(0) != 0) {
-    window.OpenExplorer();
-    window.Explorer().Explorer()->resize(1200, 860);
+    heavy.Window.OpenExplorer();
+    heavy.Window.Explorer().Explorer()->resize(1200, 860);
   }
   QApplication::processEvents();
-  auto* start = window.findChild<QPushButton*>("startButton");
   for (auto _ : state) {
-    context.Random.Seed(kHeavySeed);
-    start->click();
+    heavy.Start();
     QApplication::processEvents();
   }
-  if (failed) {
+  if (heavy.Failed) {
     state.SkipWithError("Start reported an error");
   }
-  QDir::setCurrent(previous);
 }
 
 BENCHMARK(BM_ExplorerUpdateAfterStart)->Unit(benchmark::kMillisecond);
@@ -172,18 +149,5 @@ BENCHMARK(BM_StartHeavyThroughTheWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMilli
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  QApplication app(argc, argv);
-  // The explorer keeps its settings; a benchmark must neither read nor leave the user's.
-  const QTemporaryDir settings;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vorlik::bench::BenchmarkMain(argc, argv);
 }

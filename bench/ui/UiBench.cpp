@@ -2,56 +2,20 @@
 // beside one set of that run's whole log into the log box. The window adds only what is
 // new at each refresh, inside one edit block; the goal is a Start within 3 times the one
 // set.
-#include <cstdint>
-#include <memory>
-
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
 
-#include "engine/SimContext.h"
+#include "bench/ui/UiBenchSupport.h"
 #include "log/Cp1251.h"
-#include "ui/CSimulatorApp.h"
-#include "ui/CSimulatorDlg.h"
-#include "ui/UIntSpinBox.h"
 
 namespace {
 
-// The heaviest run known: about 3,200 lines of shortages, swaps and faults.
-constexpr std::uint32_t kHeavySeed = 3790209704u;
+using vorlik::bench::HeavyWindow;
 
-/// A shown main window with the heavy run's parameters in its fields, working in a
-/// temporary directory.
-struct HeavyWindow {
-  QTemporaryDir Dir;
-  QString Previous = QDir::currentPath();
-  vorlik::SimContext Context;
-  vorlik::CSimulatorDlg Window{Context};
-  bool Failed = false;
-
-  HeavyWindow() {
-    QDir::setCurrent(Dir.path());
-    Window.SetMessageBoxes([this](QWidget*, QMessageBox::Icon, const QString&) { Failed = true; });
-    Window.InstallDisplayHook();
-    const char* names[] = {"processCountEdit", "durationEdit", "memoryEdit", "segmentEdit"};
-    const char* values[] = {"50", "41", "10", "9"};
-    for (int i = 0; i < 4; ++i) {
-      Window.findChild<vorlik::ui::UIntSpinBox*>(names[i])->lineEdit()->setText(values[i]);
-    }
-    Window.show();
-  }
-  ~HeavyWindow() { QDir::setCurrent(Previous); }
-
-  void Start() {
-    Context.Random.Seed(kHeavySeed);
-    Window.findChild<QPushButton*>("startButton")->click();
-  }
-  QPlainTextEdit* Box() { return Window.findChild<QPlainTextEdit*>("logBox"); }
-};
+QPlainTextEdit* LogBox(HeavyWindow& heavy) {
+  return heavy.Window.findChild<QPlainTextEdit*>("logBox");
+}
 
 void BM_StartHeavy(benchmark::State& state) {
   HeavyWindow heavy;
@@ -69,7 +33,7 @@ void BM_SetPlainTextHeavy(benchmark::State& state) {
   heavy.Start();
   QString text = QString::fromStdString(vorlik::Cp1251ToUtf8(heavy.Window.Log().Text()));
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  QPlainTextEdit* box = heavy.Box();
+  QPlainTextEdit* box = LogBox(heavy);
   for (auto _ : state) {
     box->setPlainText(text);
   }
@@ -82,15 +46,5 @@ BENCHMARK(BM_SetPlainTextHeavy)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-    return 1;
-  }
-  vorlik::CSimulatorApp app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return vorlik::bench::BenchmarkMain(argc, argv);
 }
