@@ -9,6 +9,7 @@
 #include "engine/Trace.h"
 #include "engine/TraceText.h"
 #include "log/EventLog.h"
+#include "tests/support/VariedParams.h"
 
 namespace vorlik::test {
 namespace {
@@ -28,16 +29,10 @@ void Play(TracedRun& run, std::uint32_t seed, const SimParams& params) {
 // over parameter sets that reach every kind: shortages, swaps, faults, both deletion errors,
 // offsets beyond a segment, wrapped memory and wrapped work areas.
 TEST(Trace, RendersBackToTheLogByteForByte) {
-  const SimParams sets[] = {
-      {5, 500, 100, 16}, {50, 41, 10, 9},    {50, 200, 0, 8},       {20, 80, 30, 64},
-      {1, 40, 100, 8},   {12, 4000, 64, 33}, {7, 500, 2097152, 16}, {30, 60, 4294967295u, 9},
-  };
   std::vector<bool> seen(kEventKindCount);
-  for (const SimParams& params : sets) {
+  for (const SimParams& params : kVariedParams) {
     for (std::uint32_t seed = 0; seed < 40; ++seed) {
-      SCOPED_TRACE(testing::Message()
-                   << "seed " << seed << ", " << params.ProcessCount << " " << params.MaxDuration
-                   << " " << params.MemorySize << " " << params.MaxSegmentSize);
+      SCOPED_TRACE(RunName(seed, params));
       TracedRun run;
       Play(run, seed, params);
       EventLog rendered;

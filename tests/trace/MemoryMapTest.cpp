@@ -125,9 +125,7 @@ std::uint32_t ResidentOf(const std::vector<ProcessView>& processes) {
 TEST(MemoryMap, EqualsTheEngineStateAtEveryEvent) {
   for (const SimParams& params : kVariedParams) {
     for (std::uint32_t seed = 0; seed < 6; ++seed) {
-      SCOPED_TRACE(testing::Message()
-                   << "seed " << seed << ", " << params.ProcessCount << " " << params.MaxDuration
-                   << " " << params.MemorySize << " " << params.MaxSegmentSize);
+      SCOPED_TRACE(RunName(seed, params));
       SimContext ctx;
       ctx.Random.Seed(seed);
       EventLog log;

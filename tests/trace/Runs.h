@@ -6,6 +6,7 @@
 #include "engine/SimContext.h"
 #include "engine/Trace.h"
 #include "log/EventLog.h"
+#include "tests/support/VariedParams.h"
 #include "trace/RunInfo.h"
 
 namespace vorlik::test {
@@ -29,14 +30,6 @@ inline RecordedRun Record(const trace::RunInfo& info) {
   }
   return {info, std::move(recorder.Events)};
 }
-
-/// Parameter sets that reach every kind of event between them: shortages, swaps of segments
-/// on disk, faults, both deletion errors, offsets beyond a segment, and a free counter that
-/// wraps.
-inline const SimParams kVariedParams[] = {
-    {5, 500, 100, 16}, {50, 41, 10, 9},    {50, 200, 0, 8},       {20, 80, 30, 64},
-    {1, 40, 100, 8},   {12, 4000, 64, 33}, {7, 500, 2097152, 16}, {30, 60, 4294967295u, 9},
-};
 
 /// A few runs of each varied set: seeds 0 to seeds - 1, run 1.
 inline std::vector<RecordedRun> VariedRuns(std::uint32_t seeds) {
