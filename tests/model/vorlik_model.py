@@ -504,13 +504,20 @@ def check_params(count, max_duration, memory_size, max_segment_size):
         raise ValueError("segment size must be at least 8")
 
 
-def simulate(seed, count, max_duration, memory_size, max_segment_size,
-             runs=1, line_limit=LINE_LIMIT):
-    """Plays `runs` runs on one random sequence; returns every run's log."""
+def _simulation(seed, runs, line_limit, record):
+    """The simulation that plays `runs` runs on one random sequence from seed."""
     if runs < 1:
         raise ValueError("runs must be at least 1")
     sim = Simulation(RandomSource(seed))
     sim.line_limit = line_limit
+    sim.record = record
+    return sim
+
+
+def simulate(seed, count, max_duration, memory_size, max_segment_size,
+             runs=1, line_limit=LINE_LIMIT):
+    """Plays `runs` runs on one random sequence; returns every run's log."""
+    sim = _simulation(seed, runs, line_limit, record=False)
     return [sim.run(count, max_duration, memory_size, max_segment_size)
             for _ in range(runs)]
 
@@ -518,11 +525,7 @@ def simulate(seed, count, max_duration, memory_size, max_segment_size,
 def simulate_trace(seed, count, max_duration, memory_size, max_segment_size,
                    runs=1, line_limit=LINE_LIMIT):
     """As simulate, with the events: returns (log, events) for every run."""
-    if runs < 1:
-        raise ValueError("runs must be at least 1")
-    sim = Simulation(RandomSource(seed))
-    sim.line_limit = line_limit
-    sim.record = True
+    sim = _simulation(seed, runs, line_limit, record=True)
     out = []
     for _ in range(runs):
         log = sim.run(count, max_duration, memory_size, max_segment_size)
