@@ -137,7 +137,11 @@ CRunExplorer::CRunExplorer(QWidget* parent)
 
 CRunExplorer::~CRunExplorer() {
   SaveSettings();
-  // The views outlive the members (they go with the widget tree): let go of the run first.
+  // The views outlive the members (they go with the widget tree).
+  DetachViews();
+}
+
+void CRunExplorer::DetachViews() {
   EventModel_->SetRun(nullptr);
   StatsModel_->SetStats(nullptr);
   Timeline_->SetRun(nullptr);
@@ -368,10 +372,7 @@ void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {
 void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   Player_.stop();
   PlayAction_->setChecked(false);
-  // The views hold pointers into the run: let go of them before it is replaced.
-  EventModel_->SetRun(nullptr);
-  StatsModel_->SetStats(nullptr);
-  Timeline_->SetRun(nullptr);
+  DetachViews();
   Replayer_.reset();
   Selection_.Select(std::nullopt);
 

@@ -99,6 +99,8 @@ private:
   QWidget* BuildHeader();
   QWidget* BuildEventsPanel();
   QWidget* BuildSidePanel();
+  /// Lets go of the run in the views, which point into it: before it is replaced or freed.
+  void DetachViews();
   void ShowHeader();
   void FillFilters();
   void OnSelectionChanged();
