@@ -797,12 +797,14 @@ bool CRunExplorer::WasOpen() {
 }
 
 bool CRunExplorer::event(QEvent* event) {
-  // Space presses a focused button, as in any window; Play has it everywhere else. The
-  // shortcut's override reaches the window when the focused widget lets it pass.
+  // Space presses a focused button and opens a focused list box, as in any window; Play has
+  // it everywhere else. The shortcut's override reaches the window when the focused widget
+  // lets it pass.
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
-        qobject_cast<QAbstractButton*>(focusWidget()) != nullptr) {
+        (qobject_cast<QAbstractButton*>(focusWidget()) != nullptr ||
+         qobject_cast<QComboBox*>(focusWidget()) != nullptr)) {
       event->accept();
       return true;
     }

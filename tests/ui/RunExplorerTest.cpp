@@ -362,6 +362,13 @@ private Q_SLOTS:
     QCOMPARE(clicked.count(), 1);
     QVERIFY(!Explorer_->Playing());
     QCOMPARE(QGuiApplication::clipboard()->text(), Find<QLineEdit>("replayCommand")->text());
+    // A list box takes Space too: it opens its list.
+    auto* kind = Find<QComboBox>("kindFilter");
+    kind->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kind, Qt::Key_Space);
+    QVERIFY(!Explorer_->Playing());
+    QTRY_VERIFY(kind->view()->isVisible());
+    kind->hidePopup();
     Find<QTableView>("eventTable")->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Space);
     QVERIFY(Explorer_->Playing());
