@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/Process.h"
@@ -46,7 +45,8 @@ public:
   RandomSource Random;
   /// The log of the run in progress; set by RunSimulation (or a test) before any operation.
   EventLog* Log = nullptr;
-  /// Receives one typed event per log line; none when nothing observes the run.
+  /// Receives one typed event per log line; none when nothing observes the run. Set by
+  /// RunSimulation for the length of the run (or by a test).
   TraceObserver* Observer = nullptr;
 
   /// Prepares a new run from Params: counters and Clock 0, FreeMemory = MemorySize, costs
@@ -111,8 +111,9 @@ private:
   void SwapOut(std::uint32_t size);
   /// The one body of MRead and MWrite.
   void Access(ProcessAction action, Process& process, std::uint32_t n, std::uint32_t offset);
-  /// Reports an event of kind K: stamps it with Clock and FreeMemory, appends its line to the
-  /// log, hands it to the observer, then refreshes the display (engine/TraceLines.h).
+  /// Reports an event of kind K: stamps it with Clock and FreeMemory, gathers it for the
+  /// observer if there is one, appends its line to the log, then refreshes the display
+  /// (engine/TraceLines.h).
   template <EventKind K> void Line(TraceEvent e);
   /// As Line, without the refresh.
   template <EventKind K> void Quiet(TraceEvent e);

@@ -1,7 +1,7 @@
 #include "engine/SimContext.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <memory>
 
 #include "engine/TraceLines.h"
@@ -69,20 +69,21 @@ void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObse
   BatchFill_ = 0;
   BatchLimit_ =
       observer != nullptr ? std::clamp<std::size_t>(observer->BatchSize(), 1, kMaxBatch) : 1;
-  // A run cut short (memory exhausted) still hands over what it reported; gathering ends
-  // with the run either way.
+  // A run cut short (memory exhausted, the output file) still hands over what it reported;
+  // gathering ends with the run either way, and the observer is let go, since it may not
+  // outlive the run.
   struct EndOfBatching {
     SimContext& Ctx;
     ~EndOfBatching() {
       Ctx.BatchLimit_ = 1;
-      if (Ctx.BatchFill_ == 0) {
-        return;
+      if (Ctx.BatchFill_ != 0) {
+        try {
+          Ctx.FlushEvents();
+        } catch (...) {
+          Ctx.BatchFill_ = 0; // the error already on its way out is the one reported
+        }
       }
-      try {
-        Ctx.FlushEvents();
-      } catch (...) {
-        Ctx.BatchFill_ = 0; // the error already on its way out is the one reported
-      }
+      Ctx.Observer = nullptr;
     }
   } endOfBatching{*this};
   Params = params;
@@ -103,10 +104,10 @@ void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObse
     }
   }
   Line<AllFinished>({});
+  // Handed over here rather than by the guard, so that a failing observer is reported.
   if (BatchFill_ != 0) {
     FlushEvents();
   }
-  BatchLimit_ = 1;
   Log->WriteOutput();
 }
 

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -134,16 +133,6 @@ inline constexpr std::array<std::string_view, kEventKindCount> kEventKindNames =
 
 constexpr std::string_view KindName(EventKind kind) {
   return kEventKindNames[static_cast<std::size_t>(kind)];
-}
-
-/// The kind of an export name, or none.
-constexpr std::optional<EventKind> KindFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kEventKindCount; ++i) {
-    if (kEventKindNames[i] == name) {
-      return static_cast<EventKind>(i);
-    }
-  }
-  return std::nullopt;
 }
 
 /// "code", "data", "stack", or empty for None.

@@ -26,7 +26,7 @@ void Play(TracedRun& run, std::uint32_t seed, const SimParams& params) {
 }
 
 // Rendering every event through the Russian formats gives the run's log back byte for byte,
-// over parameter sets that reach every kind: shortages, swaps, faults, both deletion errors,
+// over parameter sets that reach every kind: shortages, swaps, faults, deletion errors,
 // offsets beyond a segment, wrapped memory and wrapped work areas.
 TEST(Trace, RendersBackToTheLogByteForByte) {
   std::vector<bool> seen(kEventKindCount);
@@ -122,6 +122,32 @@ TEST(Trace, FieldsFollowTheirKinds) {
     }
   }
   EXPECT_TRUE(lagged) << "no run deleted a segment before creating one";
+}
+
+// A run cut short in the middle (here by a display that fails) still hands over every event
+// it gathered: the events render back to exactly the lines logged so far.
+TEST(Trace, ARunCutShortHandsOverWhatItLogged) {
+  struct DisplayFailure {};
+  for (const int failAt : {1, 7, 200, 1000}) {
+    SCOPED_TRACE(testing::Message() << "the display fails at refresh " << failAt);
+    SimContext ctx;
+    ctx.Random.Seed(3790209704u);
+    TracedRun run;
+    int refreshes = 0;
+    run.Log.SetDisplayHook([&](std::string_view) {
+      if (++refreshes == failAt) {
+        throw DisplayFailure{};
+      }
+    });
+    EXPECT_THROW(ctx.RunSimulation({50, 41, 10, 9}, run.Log, &run.Trace), DisplayFailure);
+    EventLog rendered;
+    for (const TraceEvent& e : run.Trace.Events) {
+      AppendRussianLine(rendered, e);
+    }
+    EXPECT_EQ(rendered.Text(), run.Log.Text());
+    EXPECT_FALSE(run.Trace.Events.empty());
+    EXPECT_EQ(ctx.Observer, nullptr) << "the run lets its observer go";
+  }
 }
 
 } // namespace
