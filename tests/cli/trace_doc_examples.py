@@ -7,9 +7,9 @@ Usage:
 Each example block is announced by a comment line
     <!-- example: OUTPUT ARGS... -->
 where OUTPUT is events, stats, totals, summary or english and ARGS are the
-runner's run options. The block's lines, but the "..." that stand for lines
-left out, must be lines of that output, in the same order. Ends with
-"P passed, F failed".
+runner's run options. A "..." line stands for lines left out; the lines
+between two of them must be consecutive lines of that output, and these runs
+must come in the same order. Ends with "P passed, F failed".
 """
 
 import argparse
@@ -58,16 +58,29 @@ def output(cli, kind, args, tmp):
 
 
 def in_order(wanted, lines):
-    """None if wanted (without "...") is a subsequence of lines, else the first missing."""
+    """None if every run of wanted between "..." lines is a run of consecutive
+    lines, the runs in order; else the first wanted line that is not where the
+    example has it."""
     at = 0
+    groups = [[]]
     for w in wanted:
         if w == "...":
-            continue
-        while at < len(lines) and lines[at] != w:
-            at += 1
-        if at == len(lines):
-            return w
-        at += 1
+            groups.append([])
+        else:
+            groups[-1].append(w)
+    for group in filter(None, groups):
+        matched = 0  # the longest start of group found so far
+        for start in range(at, len(lines)):
+            n = 0
+            while (n < len(group) and start + n < len(lines)
+                   and lines[start + n] == group[n]):
+                n += 1
+            if n == len(group):
+                at = start + n
+                break
+            matched = max(matched, n)
+        else:
+            return group[matched]
     return None
 
 
@@ -86,7 +99,7 @@ def main(argv=None):
                 passed += 1
                 continue
             failed += 1
-            print("example %s %s: the runner does not write %r (or not in this order)"
+            print("example %s %s: the runner does not write %r there"
                   % (kind, " ".join(run_args), missing))
     if not blocks:
         print("no examples found in %s" % args.doc)
