@@ -75,6 +75,26 @@ TEST(Timeline, UnwrapsTheClockAndMarksOvercommit) {
   EXPECT_FALSE(t.Memory[3].Overcommitted);
 }
 
+// A trace cut short: the open turn and the lane both end at the last event, and a lane
+// without kill-done has no end mark.
+TEST(Timeline, ATraceCutShortEndsAtItsLastEvent) {
+  const std::vector<TraceEvent> events = {
+      {.Kind = K::Create, .Pid = 1},
+      {.Kind = K::Turn, .Clock = 10, .Pid = 1},
+      {.Kind = K::SegmentFault, .Clock = 10, .Pid = 1},
+      {.Kind = K::Deattach, .Clock = 12, .Pid = 1},
+      {.Kind = K::Select, .Clock = 20, .Pid = 1},
+  };
+  const trace::Timeline t = trace::BuildTimeline(100, events);
+  ASSERT_EQ(t.Lanes.size(), 1u);
+  const trace::Lane& lane = t.Lanes[0];
+  EXPECT_EQ(lane.Turns, (std::vector<TurnSpan>{{1, 4, 10, 20}}));
+  EXPECT_EQ(lane.EndEvent, 4u);
+  EXPECT_EQ(lane.Ended, 20u);
+  EXPECT_EQ(lane.Marks, (std::vector<Mark>{{MarkKind::SegmentFault, 2, 10}}));
+  EXPECT_EQ(t.EndTime, 20u);
+}
+
 // The timeline and the statistics follow the same definitions of turns and ends: over many
 // runs each lane's turn lengths add up to the process's cpu, and its span to its turnaround.
 TEST(Timeline, AgreesWithTheStatistics) {
