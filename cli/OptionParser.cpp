@@ -19,13 +19,6 @@ std::string Spelling(const OptionSpec& s) {
   return text.append("--").append(s.Long);
 }
 
-std::string Quoted(std::string_view typed) {
-  std::string text(1, '\'');
-  text += Printable(typed);
-  text += '\'';
-  return text;
-}
-
 std::string RangeText(const OptionSpec& s) {
   return "from " + std::to_string(s.Min) + " to " + std::to_string(s.Max);
 }
@@ -243,6 +236,13 @@ std::string OptionHelp(std::span<const OptionSpec> table, std::span<const std::s
 std::string Wrapped(std::string_view paragraph) {
   std::string text;
   AppendWrapped(text, paragraph, 0, 0);
+  return text;
+}
+
+std::string Quoted(std::string_view typed) {
+  std::string text(1, '\'');
+  text += Printable(typed);
+  text += '\'';
   return text;
 }
 

@@ -63,6 +63,9 @@ std::string OptionHelp(std::span<const OptionSpec> table, std::span<const std::s
 /// paragraph wrapped at 79 columns, each line ending in "\n".
 std::string Wrapped(std::string_view paragraph);
 
+/// typed in single quotes, made Printable: how a message shows what the user typed.
+std::string Quoted(std::string_view typed);
+
 /// An option of a program whose command line fills a T.
 template <class T> struct Option {
   OptionSpec Spec;

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "log/OutputFile.h"
-#include "log/Printable.h"
 
 namespace vorlik::cli {
 namespace {
@@ -110,13 +109,6 @@ constexpr Option<Options> kOptions[] = {
     {.Spec = {.Long = "version", .Help = "output version information and exit"},
      .Store = [](Options& o, const OptionValue&) { o.Version = true; }},
 };
-
-std::string Quoted(std::string_view typed) {
-  std::string text(1, '\'');
-  text += Printable(typed);
-  text += '\'';
-  return text;
-}
 
 /// The options that name a file, as messages name them, and where their names go.
 struct FileOption {
