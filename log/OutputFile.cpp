@@ -98,7 +98,6 @@ OutputFileError::OutputFileError(std::string action, std::string fileName, int c
       FileName_(std::move(fileName)), Code_(code), Cause_(std::move(cause)) {}
 
 OutputFile::~OutputFile() {
-  DropPending();
   Release();
 }
 
@@ -109,7 +108,6 @@ void OutputFile::Open(const std::string& path) {
     OpenPath(path);
   } catch (...) {
     // A failed Open leaves nothing open and nothing behind.
-    DropPending();
     Release();
     throw;
   }
@@ -410,7 +408,6 @@ void OutputFile::Close() {
   if (!IsOpen()) {
     return;
   }
-  DropPending();
   if (const int code = Release(); code != 0) {
     throw OutputFileError("close", Path_, code, std::strerror(code));
   }
@@ -430,6 +427,7 @@ void OutputFile::DropPending() noexcept {
 }
 
 int OutputFile::Release() noexcept {
+  DropPending();
   int code = 0;
   if (TargetFd_ >= 0 && ::close(TargetFd_) != 0 && errno != EINTR) {
     code = errno;
