@@ -284,7 +284,7 @@ void OutputFile::Write(std::string_view bytes) {
     }
   }
   Begin();
-  WriteAll(bytes, "write");
+  WriteAll(bytes);
   Commit();
 }
 
@@ -297,7 +297,7 @@ void OutputFile::Append(std::string_view chunk) {
     FlushBuffer();
   }
   if (chunk.size() >= kBufferSize) {
-    WriteAll(chunk, "write");
+    WriteAll(chunk);
     return;
   }
   if (Buffer_.capacity() < kBufferSize) {
@@ -319,7 +319,7 @@ void OutputFile::Commit() {
   Began_ = false;
 }
 
-void OutputFile::WriteAll(std::string_view bytes, const char* action) {
+void OutputFile::WriteAll(std::string_view bytes) {
   const int fd = Kind_ == Kind::Replace ? Fd_ : TargetFd_;
   // The loop only resumes a write that the system cut short (a signal, a size above its
   // limit for one call, or a descriptor that a parent left non-blocking).
@@ -335,11 +335,11 @@ void OutputFile::WriteAll(std::string_view bytes, const char* action) {
         (void)::poll(&p, 1, -1);
         continue;
       }
-      Fail(action, errno);
+      Fail("write", errno);
     }
     if (n == 0) {
       DropPending();
-      throw OutputFileError(action, Path_, 0,
+      throw OutputFileError("write", Path_, 0,
                             "only " + std::to_string(done) + " of " + std::to_string(bytes.size()) +
                                 " bytes were written");
     }
@@ -351,7 +351,7 @@ void OutputFile::FlushBuffer() {
   if (Buffer_.empty()) {
     return;
   }
-  WriteAll(Buffer_, "write");
+  WriteAll(Buffer_);
   Buffer_.clear();
 }
 

@@ -93,7 +93,7 @@ private:
   int CreatePending();
   /// Starts a content if none is pending: a new pending file, or an emptied in-place file.
   void Begin();
-  void WriteAll(std::string_view bytes, const char* action);
+  void WriteAll(std::string_view bytes);
   void FlushBuffer();
   void Sync(int fd);
   void Link();
