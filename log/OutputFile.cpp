@@ -393,6 +393,9 @@ void OutputFile::Link() {
   }
   TargetFd_ = Fd_;
   Fd_ = -1;
+  // Committed: should the directory's flush below fail, the next content still begins with
+  // a new pending file instead of using the one just handed over.
+  Began_ = false;
   // The rename itself reaches storage with the directory.
   const int dir = ::openat(DirFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
