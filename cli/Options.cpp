@@ -149,7 +149,8 @@ bool SameFile(const std::string& a, const std::string& b) {
 
 // Two outputs into one file would replace each other, and a trace file on standard output
 // would be cut into by whatever else goes there; both are refused before anything is
-// written. (-o - writes the log in one piece after the last run, so it may follow --print.)
+// written. (-o - writes the log in one piece at the end of the last run, before that run is
+// printed, so it may share standard output with --print.)
 std::string CheckOutputs(const Options& o) {
   const FileOption* traceToStdout = nullptr;
   const FileOption* toStdout = nullptr;

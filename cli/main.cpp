@@ -41,8 +41,8 @@ bool PutOut(std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
-// Flushed after each run, so that its lines precede whatever the output file "-" writes
-// straight to the descriptor.
+// Flushed after each run, so that the output file "-", which writes straight to the
+// descriptor at the end of the last run (before that run is printed), never cuts into it.
 bool PrintUtf8(std::string_view cp1251, std::vector<char>& buffer) {
   // buffer is reused from run to run, so it is sized (and zeroed) only when a log is longer.
   const std::size_t need = vorlik::Utf8MaxSize(cp1251.size());
