@@ -1,14 +1,11 @@
 // The program's start-up: InitInstance shows the main window as an ordinary top-level
 // window, modal to nothing, with the log hooked to it and the random source seeded from the
 // command line; it returns false once the window has closed, however it was closed.
-#include <functional>
-
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include "TestSupport.h"
@@ -16,6 +13,7 @@
 #include "ui/CSimulatorDlg.h"
 
 using vorlik::test::ReadFile;
+using vorlik::test::RunProgram;
 
 namespace {
 
@@ -32,47 +30,6 @@ struct Seen {
   bool AnyModal = true;
   QString Log;
 };
-
-vorlik::CSimulatorDlg* ShownMainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    auto* window = qobject_cast<vorlik::CSimulatorDlg*>(w);
-    if (window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
-        window->windowHandle()->isExposed()) {
-      return window;
-    }
-  }
-  return nullptr;
-}
-
-/// Runs the program as main() does: InitInstance, under a watchdog. Once the main window is
-/// shown, visit gets it, once; visit must close it. What went wrong, or an empty string.
-QString RunProgram(vorlik::CSimulatorApp& app,
-                   const std::function<void(vorlik::CSimulatorDlg*)>& visit) {
-  bool visited = false;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    vorlik::CSimulatorDlg* window = ShownMainWindow();
-    if (window == nullptr) {
-      return;
-    }
-    poll.stop();
-    visited = true;
-    visit(window);
-  });
-  poll.start();
-  const vorlik::test::Watchdog watchdog;
-  if (app.InitInstance()) {
-    return QStringLiteral("InitInstance returned true: the program would run on");
-  }
-  if (watchdog.Fired()) {
-    return QStringLiteral("the program did not end in time");
-  }
-  if (!visited) {
-    return QStringLiteral("the main window was never shown");
-  }
-  return {};
-}
 
 } // namespace
 

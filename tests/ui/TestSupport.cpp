@@ -9,6 +9,9 @@
 #include <QSettings>
 #include <QStringDecoder>
 #include <QTest>
+#include <QWindow>
+
+#include "ui/CSimulatorDlg.h"
 
 namespace vorlik::test {
 
@@ -90,6 +93,48 @@ ScratchDirectory::ScratchDirectory() : Previous_(QDir::currentPath()) {
 
 ScratchDirectory::~ScratchDirectory() {
   QDir::setCurrent(Previous_);
+}
+
+namespace {
+
+CSimulatorDlg* ShownMainWindow() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<CSimulatorDlg*>(w);
+    if (window != nullptr && window->isVisible() && window->windowHandle() != nullptr &&
+        window->windowHandle()->isExposed()) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
+QString RunProgram(CSimulatorApp& app, const std::function<void(CSimulatorDlg*)>& visit) {
+  bool visited = false;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    CSimulatorDlg* window = ShownMainWindow();
+    if (window == nullptr) {
+      return;
+    }
+    poll.stop();
+    visited = true;
+    visit(window);
+  });
+  poll.start();
+  const Watchdog watchdog;
+  if (app.InitInstance()) {
+    return QStringLiteral("InitInstance returned true: the program would run on");
+  }
+  if (watchdog.Fired()) {
+    return QStringLiteral("the program did not end in time");
+  }
+  if (!visited) {
+    return QStringLiteral("the main window was never shown");
+  }
+  return {};
 }
 
 void UseScratchSettings() {

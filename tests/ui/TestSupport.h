@@ -16,6 +16,10 @@
 
 #include "ui/CSimulatorApp.h"
 
+namespace vorlik {
+class CSimulatorDlg;
+}
+
 namespace vorlik::test {
 
 /// Answers modal windows and popup menus as they open, from a timer, so that a test can
@@ -102,6 +106,12 @@ int RunRunner(const QStringList& args);
 /// The runner's arguments that replay the window's K-th Start (runs K) from seed with the
 /// four fields (processes, duration, memory, segment), the log into "runner.out".
 QStringList RunnerArguments(quint32 seed, quint32 runs, const QStringList& fields);
+
+/// Runs the program as main() does: app.InitInstance(), under a Watchdog. Once the main
+/// window is shown and exposed, visit gets it, once; visit must close it. What went wrong
+/// (InitInstance returned true, the wait timed out, the window never showed), or an empty
+/// string.
+QString RunProgram(CSimulatorApp& app, const std::function<void(CSimulatorDlg*)>& visit);
 
 /// Points QSettings at a fresh temporary directory for the test program's life, so that no
 /// test reads or leaves the user's settings (the run explorer keeps its own there).

@@ -9,8 +9,6 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -63,33 +61,17 @@ private Q_SLOTS:
     QVERIFY(x11 != nullptr);
     xcb_connection_t* c = x11->connection();
 
-    bool found = false;
     std::vector<std::uint32_t> transientFor;
     std::vector<std::uint32_t> state;
     std::vector<std::uint32_t> type;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-      for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* window = qobject_cast<vorlik::CSimulatorDlg*>(w);
-        if (window == nullptr || !window->isVisible() || !window->windowHandle()->isExposed()) {
-          continue;
-        }
-        poll.stop();
-        found = true;
-        const auto id = static_cast<xcb_window_t>(window->winId());
-        transientFor = Property(c, id, "WM_TRANSIENT_FOR");
-        state = Property(c, id, "_NET_WM_STATE");
-        type = Property(c, id, "_NET_WM_WINDOW_TYPE");
-        window->findChild<QPushButton*>("exitButton")->click();
-        return;
-      }
+    const QString failure = vorlik::test::RunProgram(*app, [&](vorlik::CSimulatorDlg* window) {
+      const auto id = static_cast<xcb_window_t>(window->winId());
+      transientFor = Property(c, id, "WM_TRANSIENT_FOR");
+      state = Property(c, id, "_NET_WM_STATE");
+      type = Property(c, id, "_NET_WM_WINDOW_TYPE");
+      window->findChild<QPushButton*>("exitButton")->click();
     });
-    poll.start();
-    const vorlik::test::Watchdog watchdog;
-    QVERIFY(!app->InitInstance());
-    QVERIFY(!watchdog.Fired());
-    QVERIFY(found);
+    QCOMPARE(failure, QString());
     QCOMPARE(transientFor, std::vector<std::uint32_t>{});
     QVERIFY(!Contains(state, Atom(c, "_NET_WM_STATE_MODAL")));
     QVERIFY(!type.empty());
