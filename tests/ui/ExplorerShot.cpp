@@ -2,10 +2,8 @@
 // a fixed size with the first swap selected, grabbed into a PNG file. Run by
 // scripts/screenshot.sh on the offscreen platform.
 //
-//   vorlik-explorer-shot OUT.png [SEED N D M S]
+//   vorlik-explorer-shot OUT.png
 #include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include <QApplication>
 #include <QDir>
@@ -18,8 +16,8 @@
 #include "ui/ExplorerRun.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 7) {
-    std::fprintf(stderr, "usage: vorlik-explorer-shot OUT.png [SEED N D M S]\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: vorlik-explorer-shot OUT.png\n");
     return 2;
   }
   QApplication app(argc, argv);
@@ -27,13 +25,8 @@ int main(int argc, char** argv) {
   const QTemporaryDir settings;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
 
-  std::uint32_t seed = 6903;
-  vorlik::SimParams params{8, 300, 40, 16};
-  if (argc == 7) {
-    const auto number = [&](int i) { return static_cast<std::uint32_t>(std::stoul(argv[i])); };
-    seed = number(2);
-    params = {number(3), number(4), number(5), number(6)};
-  }
+  const std::uint32_t seed = 6903;
+  const vorlik::SimParams params{8, 300, 40, 16};
   vorlik::SimContext context;
   context.Random.Seed(seed);
   vorlik::EventLog log;
