@@ -277,13 +277,16 @@ private Q_SLOTS:
     QCOMPARE(chosen, accepted ? suggested : QString());
   }
 
-  void aFailedSaveIsReportedAndKeepsTheOldFile() {
+  // A save that fails says why and does not say it saved. (That a failed save keeps the old
+  // file is the log library's to show: the explorer saves through it.)
+  void aFailedSaveIsReported() {
     Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
     AnswerSuggested_ = false;
     Answer_ = QDir::current().absoluteFilePath("missing-folder/stats.csv");
     Action("Save &statistics as CSV...")->trigger();
     QCOMPARE(Messages_.size(), 1);
     QVERIFY(Messages_[0].contains("missing-folder"));
+    QVERIFY(!Find<QLabel>("status")->text().contains("missing-folder"));
   }
 
   // Each key moves the one selection; the memory map at every stop equals a full replay of
