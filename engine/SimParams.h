@@ -10,6 +10,8 @@ struct SimParams {
   std::uint32_t MaxDuration = 500;   ///< exclusive bound of a process's Duration, ms; >= 40
   std::uint32_t MemorySize = 100;    ///< main memory, KB; any value
   std::uint32_t MaxSegmentSize = 16; ///< exclusive bound of segment sizes, KB; >= 8
+
+  friend bool operator==(const SimParams&, const SimParams&) = default;
 };
 
 /// The accepted ranges of the parameters: outside them a run divides by zero or never ends.

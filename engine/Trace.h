@@ -154,6 +154,13 @@ constexpr std::string_view CauseName(AddressErrorCause cause) {
   return names[static_cast<std::size_t>(cause)];
 }
 
+/// True for the kinds whose events name a process: all but the run's two header lines and
+/// its final line.
+constexpr bool KindHasPid(EventKind kind) {
+  return kind != EventKind::MemoryInit && kind != EventKind::WorkArea &&
+         kind != EventKind::AllFinished;
+}
+
 /// True for the four read and write causes, whose events carry the access's offset.
 constexpr bool CauseHasOffset(AddressErrorCause cause) {
   return cause == AddressErrorCause::ReadOffset || cause == AddressErrorCause::ReadMissing ||

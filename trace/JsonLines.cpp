@@ -31,10 +31,6 @@ template <std::size_t N> char* Name(char* p, const char (&key)[N], std::string_v
   return p;
 }
 
-bool HasPid(EventKind k) {
-  return k != EventKind::MemoryInit && k != EventKind::WorkArea && k != EventKind::AllFinished;
-}
-
 char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent& e) {
   p = Field(p, R"({"type":"event","run":)", run);
   p = Field(p, R"(,"seq":)", seq);
@@ -47,7 +43,7 @@ char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent
   } else if (k == EventKind::WorkArea) {
     p = Field(p, R"(,"area_bytes":)", e.AreaBytes);
   }
-  if (HasPid(k)) {
+  if (KindHasPid(k)) {
     p = Key(p, R"(,"pid":)");
     p = WriteSigned(p, e.Pid);
   }

@@ -13,12 +13,7 @@ struct RunInfo {
   std::uint32_t Seed = 0;
   SimParams Params;
 
-  friend bool operator==(const RunInfo& a, const RunInfo& b) {
-    return a.Run == b.Run && a.Seed == b.Seed && a.Params.ProcessCount == b.Params.ProcessCount &&
-           a.Params.MaxDuration == b.Params.MaxDuration &&
-           a.Params.MemorySize == b.Params.MemorySize &&
-           a.Params.MaxSegmentSize == b.Params.MaxSegmentSize;
-  }
+  friend bool operator==(const RunInfo&, const RunInfo&) = default;
 };
 
 } // namespace vorlik::trace

@@ -5,11 +5,6 @@
 
 namespace vorlik::ui {
 
-bool KindHasPid(EventKind kind) {
-  return kind != EventKind::MemoryInit && kind != EventKind::WorkArea &&
-         kind != EventKind::AllFinished;
-}
-
 bool KindHasSegment(EventKind kind) {
   switch (kind) {
   case EventKind::SegmentCreated:

@@ -10,8 +10,8 @@
 
 namespace vorlik::ui {
 
-/// True for the kinds whose events name a process, a segment, a size.
-bool KindHasPid(EventKind kind);
+/// True for the kinds whose events name a segment, a size (KindHasPid, in the engine, for a
+/// process).
 bool KindHasSegment(EventKind kind);
 bool KindHasSize(EventKind kind);
 

@@ -36,16 +36,11 @@ public:
       First_ = params;
     }
     ++Count_;
-    Uniform_ = Uniform_ && Same(params, First_) && Count_ != 0;
+    Uniform_ = Uniform_ && params == First_ && Count_ != 0;
     if (Uniform_) {
       return {trace::RunInfo{Count_, Seed_, params}, false};
     }
     return {trace::RunInfo{1, stateBefore, params}, true};
-  }
-
-  static bool Same(const SimParams& a, const SimParams& b) noexcept {
-    return a.ProcessCount == b.ProcessCount && a.MaxDuration == b.MaxDuration &&
-           a.MemorySize == b.MemorySize && a.MaxSegmentSize == b.MaxSegmentSize;
   }
 
 private:
