@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/HeavyRun.h"
 #include "cli/Options.h"
 #include "cli/TraceExports.h"
 #include "engine/SimContext.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr std::uint32_t kHeavySeed = 3790209704u;
-constexpr vorlik::SimParams kHeavy{50, 41, 10, 9};
+using vorlik::bench::kHeavy;
+using vorlik::bench::kHeavySeed;
 
 void RunExports(benchmark::State& state, void (*set)(vorlik::cli::Options&)) {
   vorlik::cli::Options o;

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/HeavyRun.h"
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
@@ -19,8 +20,7 @@ struct Case {
 };
 
 constexpr Case kDefaults{1, {5, 500, 100, 16}};
-// The heaviest run known: about 3,200 lines of shortages, swaps and faults.
-constexpr Case kHeavy{3790209704u, {50, 41, 10, 9}};
+constexpr Case kHeavy{vorlik::bench::kHeavySeed, vorlik::bench::kHeavy};
 
 void RunCase(benchmark::State& state, const Case& c) {
   vorlik::SimContext ctx;

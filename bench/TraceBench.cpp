@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/HeavyRun.h"
 #include "engine/SimContext.h"
 #include "engine/Trace.h"
 #include "log/EventLog.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const vorlik::trace::RunInfo kHeavy{1, 3790209704u, {50, 41, 10, 9}};
+const vorlik::trace::RunInfo kHeavy{1, vorlik::bench::kHeavySeed, vorlik::bench::kHeavy};
 
 const std::vector<vorlik::TraceEvent>& HeavyEvents() {
   static const std::vector<vorlik::TraceEvent> events = [] {

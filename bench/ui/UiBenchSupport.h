@@ -13,16 +13,13 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "bench/HeavyRun.h"
 #include "engine/SimContext.h"
 #include "ui/CSimulatorApp.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/UIntSpinBox.h"
 
 namespace vorlik::bench {
-
-/// The heaviest run known: about 3,200 lines of shortages, swaps and faults.
-inline constexpr std::uint32_t kHeavySeed = 3790209704u;
-inline constexpr SimParams kHeavy{50, 41, 10, 9};
 
 /// A shown main window with the heavy run's parameters in its fields, working in a
 /// temporary directory. Failed tells whether a Start reported an error.
