@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 #include "engine/SimParams.h"
 
 namespace vorlik::cli {

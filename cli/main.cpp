@@ -16,7 +16,7 @@
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
-#include "log/VersionText.h"
+#include "cmdline/VersionText.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "ui/CommandLine.h"
 
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 #include "engine/SimParams.h"
-#include "log/Printable.h"
-#include "log/VersionText.h"
+#include "cmdline/Printable.h"
+#include "cmdline/VersionText.h"
 
 namespace vorlik::ui {
 namespace {

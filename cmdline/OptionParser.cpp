@@ -1,10 +1,10 @@
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "log/Printable.h"
+#include "cmdline/Printable.h"
 
 namespace vorlik::cli {
 namespace {

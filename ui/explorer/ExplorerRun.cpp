@@ -1,4 +1,4 @@
-#include "ui/ExplorerRun.h"
+#include "ui/explorer/ExplorerRun.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // The option parser on a table of its own; each program's tests pin its table's words.
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 
 #include <string>
 #include <vector>

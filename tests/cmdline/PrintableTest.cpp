@@ -1,4 +1,4 @@
-#include "log/Printable.h"
+#include "cmdline/Printable.h"
 
 #include <string>
 

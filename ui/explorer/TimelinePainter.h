@@ -6,7 +6,7 @@
 
 #include <QRect>
 
-#include "ui/ExplorerRun.h"
+#include "ui/explorer/ExplorerRun.h"
 
 class QPainter;
 class QPoint;

@@ -10,7 +10,7 @@
 #include "engine/Trace.h"
 #include "trace/Stats.h"
 #include "trace/Timeline.h"
-#include "ui/RunNumbering.h"
+#include "trace/RunNumbering.h"
 
 namespace vorlik::ui {
 

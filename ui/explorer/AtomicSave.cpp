@@ -1,4 +1,4 @@
-#include "ui/AtomicSave.h"
+#include "ui/explorer/AtomicSave.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "ui/StatsTableModel.h"
+#include "ui/explorer/StatsTableModel.h"
 
 namespace vorlik::ui {
 

@@ -9,7 +9,7 @@
 
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
-#include "ui/RunNumbering.h"
+#include "trace/RunNumbering.h"
 
 namespace vorlik {
 

@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "trace/MemoryMap.h"
-#include "ui/ExplorerRun.h"
-#include "ui/ExplorerSelection.h"
-#include "ui/FileDialogs.h"
+#include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/ExplorerSelection.h"
+#include "ui/explorer/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
 class QAction;

@@ -3,9 +3,9 @@
 #include <QAbstractScrollArea>
 #include <QPixmap>
 
-#include "ui/ExplorerRun.h"
-#include "ui/ExplorerSelection.h"
-#include "ui/TimelinePainter.h"
+#include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/ExplorerSelection.h"
+#include "ui/explorer/TimelinePainter.h"
 
 class QHelpEvent;
 

@@ -1,4 +1,4 @@
-#include "ui/EventTableModel.h"
+#include "ui/explorer/EventTableModel.h"
 
 #include <QBrush>
 #include <QColor>

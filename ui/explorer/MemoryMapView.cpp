@@ -1,4 +1,4 @@
-#include "ui/MemoryMapView.h"
+#include "ui/explorer/MemoryMapView.h"
 
 #include <algorithm>
 

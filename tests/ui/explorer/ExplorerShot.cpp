@@ -12,8 +12,8 @@
 
 #include "engine/SimContext.h"
 #include "log/EventLog.h"
-#include "ui/CRunExplorer.h"
-#include "ui/ExplorerRun.h"
+#include "ui/explorer/CRunExplorer.h"
+#include "ui/explorer/ExplorerRun.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "ui/CRunExplorer.h"
+#include "ui/explorer/CRunExplorer.h"
 
 #include <algorithm>
 
@@ -35,12 +35,12 @@
 #include "trace/Csv.h"
 #include "trace/JsonLines.h"
 #include "trace/Summary.h"
-#include "ui/AtomicSave.h"
-#include "ui/EventTableModel.h"
-#include "ui/MemoryMapView.h"
-#include "ui/StatsTableModel.h"
-#include "ui/TimelinePainter.h"
-#include "ui/TimelineView.h"
+#include "ui/explorer/AtomicSave.h"
+#include "ui/explorer/EventTableModel.h"
+#include "ui/explorer/MemoryMapView.h"
+#include "ui/explorer/StatsTableModel.h"
+#include "ui/explorer/TimelinePainter.h"
+#include "ui/explorer/TimelineView.h"
 
 namespace vorlik {
 

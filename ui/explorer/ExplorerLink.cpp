@@ -1,9 +1,9 @@
-#include "ui/ExplorerLink.h"
+#include "ui/explorer/ExplorerLink.h"
 
 #include <QSettings>
 
-#include "ui/CRunExplorer.h"
-#include "ui/ExplorerRun.h"
+#include "ui/explorer/CRunExplorer.h"
+#include "ui/explorer/ExplorerRun.h"
 
 namespace vorlik::ui {
 

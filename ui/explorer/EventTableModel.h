@@ -6,7 +6,7 @@
 #include <QSortFilterProxyModel>
 
 #include "engine/Trace.h"
-#include "ui/ExplorerRun.h"
+#include "ui/explorer/ExplorerRun.h"
 
 namespace vorlik::ui {
 

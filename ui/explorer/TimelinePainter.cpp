@@ -1,4 +1,4 @@
-#include "ui/TimelinePainter.h"
+#include "ui/explorer/TimelinePainter.h"
 
 #include <algorithm>
 #include <cmath>
