@@ -10,6 +10,9 @@
 
 namespace vorlik::cli {
 
+using cmdline::OptionSpec;
+using cmdline::Takes;
+
 /// The language of the --print text.
 enum class Language { Russian, English };
 

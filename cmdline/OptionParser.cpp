@@ -6,7 +6,7 @@
 
 #include "cmdline/Printable.h"
 
-namespace vorlik::cli {
+namespace vorlik::cmdline {
 namespace {
 
 constexpr std::size_t kHelpWidth = 79;
@@ -246,4 +246,4 @@ std::string Quoted(std::string_view typed) {
   return text;
 }
 
-} // namespace vorlik::cli
+} // namespace vorlik::cmdline

@@ -12,7 +12,7 @@
 /// The GNU-style command line that both programs read, and the help text made from the same
 /// table; each program keeps its own table, its own result and its own further checks.
 /// Standard library only.
-namespace vorlik::cli {
+namespace vorlik::cmdline {
 
 /// What an option takes after its name.
 enum class Takes {
@@ -101,4 +101,4 @@ std::string OptionHelp(const T& defaults, std::span<const Option<std::type_ident
   return OptionHelp(Specs(table), texts, hang);
 }
 
-} // namespace vorlik::cli
+} // namespace vorlik::cmdline

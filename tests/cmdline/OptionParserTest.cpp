@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace vorlik::cli {
+namespace vorlik::cmdline {
 namespace {
 
 // A table that will grow: names that begin one another, a letter that takes a number and one
@@ -101,4 +101,4 @@ TEST(OptionParser, HelpColumnsFollowTheTable) {
 }
 
 } // namespace
-} // namespace vorlik::cli
+} // namespace vorlik::cmdline
