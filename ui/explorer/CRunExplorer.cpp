@@ -485,7 +485,7 @@ void CRunExplorer::OnSelectionChanged() {
     return;
   }
   Replayer_->SeekTo(*selected);
-  MemoryMap_->SetMap(Replayer_->Map(), Run_->LargestTableKb);
+  MemoryMap_->SetMap(Replayer_->Map(), Run_->Timeline.LargestTableKb);
 
   // The table follows, when the event is shown there.
   const QModelIndex source = EventModel_->index(static_cast<int>(*selected), 0);

@@ -3,29 +3,9 @@
 #include <QBrush>
 #include <QColor>
 
+#include "trace/EventFields.h"
+
 namespace vorlik::ui {
-
-bool KindHasSegment(EventKind kind) {
-  switch (kind) {
-  case EventKind::SegmentCreated:
-  case EventKind::SegmentLoaded:
-  case EventKind::SegmentSwapped:
-  case EventKind::DeleteRequest:
-  case EventKind::SegmentDeleted:
-  case EventKind::Read:
-  case EventKind::Write:
-  case EventKind::SegmentFault:
-  case EventKind::AddressError:
-    return true;
-  default:
-    return false;
-  }
-}
-
-bool KindHasSize(EventKind kind) {
-  return kind == EventKind::Shortage || kind == EventKind::SegmentCreated ||
-         kind == EventKind::SegmentSwapped || kind == EventKind::SegmentDeleted;
-}
 
 namespace {
 
@@ -104,9 +84,9 @@ QVariant EventTableModel::data(const QModelIndex& index, int role) const {
     return QString::fromLatin1(KindName(e.Kind).data(),
                                static_cast<qsizetype>(KindName(e.Kind).size()));
   case Segment:
-    return KindHasSegment(e.Kind) ? QVariant(e.Segment) : QVariant();
+    return trace::KindHasSegment(e.Kind) ? QVariant(e.Segment) : QVariant();
   case Size:
-    return KindHasSize(e.Kind) ? QVariant(e.SizeKb) : QVariant();
+    return trace::KindHasSize(e.Kind) ? QVariant(e.SizeKb) : QVariant();
   case English:
     return row < Run_->English.size() ? Run_->English[row] : QString();
   case Russian:

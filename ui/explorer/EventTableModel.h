@@ -10,11 +10,6 @@
 
 namespace vorlik::ui {
 
-/// True for the kinds whose events name a segment, a size (KindHasPid, in the engine, for a
-/// process).
-bool KindHasSegment(EventKind kind);
-bool KindHasSize(EventKind kind);
-
 /// The events of a run as a table, one row per event in log order (row = seq - 1).
 class EventTableModel : public QAbstractTableModel {
   Q_OBJECT

@@ -1,11 +1,9 @@
 #include "ui/explorer/ExplorerRun.h"
 
-#include <algorithm>
 #include <string>
 
 #include "log/Cp1251.h"
 #include "trace/English.h"
-#include "trace/MemoryMap.h"
 
 namespace vorlik::ui {
 
@@ -43,17 +41,6 @@ ExplorerRun MakeExplorerRun(const RunOrigin& origin, std::vector<TraceEvent> eve
   }
   run.Stats = trace::ComputeStats(origin.Info, run.Events);
   run.Timeline = trace::BuildTimeline(origin.Info.Params.MemorySize, run.Events);
-
-  trace::MemoryReplayer replay(run.Events);
-  while (replay.Step()) {
-    for (const trace::ProcessView& process : replay.Map().Processes) {
-      std::uint64_t total = 0;
-      for (const trace::SegmentView& segment : process.Segments) {
-        total += segment.SizeKb;
-      }
-      run.LargestTableKb = std::max(run.LargestTableKb, total);
-    }
-  }
   return run;
 }
 

@@ -26,9 +26,6 @@ struct ExplorerRun {
   trace::Timeline Timeline;
   /// Indexes of the turn events, ascending (Page Up and Page Down step through them).
   std::vector<std::size_t> Turns;
-  /// The largest segment table of the run, in KB summed over its entries: the memory map's
-  /// scale, so that blocks keep their width while stepping.
-  std::uint64_t LargestTableKb = 0;
 };
 
 /// The lines of a code page 1251 log, each without its CR LF.
