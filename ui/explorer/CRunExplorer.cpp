@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,30 +15,26 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QSvgGenerator>
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "trace/Csv.h"
-#include "trace/JsonLines.h"
 #include "trace/Summary.h"
 #include "ui/explorer/AtomicSave.h"
 #include "ui/explorer/EventTableModel.h"
+#include "ui/explorer/ExplorerExports.h"
+#include "ui/explorer/ExplorerStepper.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
-#include "ui/explorer/TimelinePainter.h"
 #include "ui/explorer/TimelineView.h"
 
 namespace vorlik {
@@ -223,6 +218,7 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventModel_ = new ui::EventTableModel(this);
   EventFilter_ = new ui::EventFilterModel(this);
   EventFilter_->setSourceModel(EventModel_);
+  Stepper_ = std::make_unique<ui::ExplorerStepper>(*EventFilter_);
   EventTable_ = new QTableView;
   EventTable_->setObjectName("eventTable");
   EventTable_->setModel(EventFilter_);
@@ -376,7 +372,8 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   Replayer_.reset();
   Selection_.Select(std::nullopt);
 
-  Run_ = std::make_unique<ui::ExplorerRun>(std::move(run));
+  Run_ = std::make_shared<const ui::ExplorerRun>(std::move(run));
+  Stepper_->SetRun(Run_);
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
   EventModel_->SetRun(Run_.get());
   StatsModel_->SetStats(&Run_->Stats);
@@ -523,89 +520,26 @@ void CRunExplorer::OnTableCurrentChanged() {
   Selection_.Select(static_cast<std::size_t>(EventFilter_->mapToSource(current).row()));
 }
 
-int CRunExplorer::ShownCount() const {
-  return EventFilter_->rowCount();
-}
-
-std::size_t CRunExplorer::ShownEvent(int proxyRow) const {
-  return static_cast<std::size_t>(
-      EventFilter_->mapToSource(EventFilter_->index(proxyRow, 0)).row());
-}
-
-int CRunExplorer::ShownLowerBound(std::size_t index) const {
-  // The filter keeps the events' order, so the shown rows are sorted by event.
-  int low = 0;
-  int high = ShownCount();
-  while (low < high) {
-    const int mid = low + (high - low) / 2;
-    if (ShownEvent(mid) < index) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
+void CRunExplorer::Select(std::optional<std::size_t> event) {
+  if (event) {
+    Selection_.Select(*event);
   }
-  return low;
 }
 
 void CRunExplorer::StepEvent(int delta) {
-  const int count = ShownCount();
-  if (Run_ == nullptr || count == 0) {
-    return;
-  }
-  const std::optional<std::size_t> selected = Selection_.Current();
-  if (!selected) {
-    Selection_.Select(ShownEvent(0));
-    return;
-  }
-  const int at = ShownLowerBound(*selected);
-  const bool onShown = at < count && ShownEvent(at) == *selected;
-  int target;
-  if (delta > 0) {
-    target = (onShown ? at : at - 1) + delta;
-  } else {
-    target = at + delta;
-  }
-  Selection_.Select(ShownEvent(std::clamp(target, 0, count - 1)));
+  Select(Stepper_->Step(Selection_.Current(), delta));
 }
 
 void CRunExplorer::StepTurn(int delta) {
-  if (Run_ == nullptr || Run_->Turns.empty()) {
-    return;
-  }
-  const std::size_t from = Selection_.Current().value_or(0);
-  const auto shown = [this](std::size_t event) {
-    return EventFilter_->mapFromSource(EventModel_->index(static_cast<int>(event), 0)).isValid();
-  };
-  const std::vector<std::size_t>& turns = Run_->Turns;
-  if (delta > 0) {
-    for (auto it = std::upper_bound(turns.begin(), turns.end(), from); it != turns.end(); ++it) {
-      if (shown(*it)) {
-        Selection_.Select(*it);
-        return;
-      }
-    }
-    return;
-  }
-  auto it = std::lower_bound(turns.begin(), turns.end(), from);
-  while (it != turns.begin()) {
-    --it;
-    if (shown(*it)) {
-      Selection_.Select(*it);
-      return;
-    }
-  }
+  Select(Stepper_->StepTurn(Selection_.Current(), delta));
 }
 
 void CRunExplorer::StepFirst() {
-  if (ShownCount() > 0) {
-    Selection_.Select(ShownEvent(0));
-  }
+  Select(Stepper_->First());
 }
 
 void CRunExplorer::StepLast() {
-  if (ShownCount() > 0) {
-    Selection_.Select(ShownEvent(ShownCount() - 1));
-  }
+  Select(Stepper_->Last());
 }
 
 void CRunExplorer::TogglePlay() {
@@ -613,8 +547,8 @@ void CRunExplorer::TogglePlay() {
     Player_.stop();
   } else if (Run_ != nullptr) {
     // Play from the start when the selection stands at the end.
-    if (const int count = ShownCount();
-        count > 0 && Selection_.Current() == ShownEvent(count - 1)) {
+    if (const std::optional<std::size_t> last = Stepper_->Last();
+        last && Selection_.Current() == last) {
       StepFirst();
     }
     Player_.start();
@@ -633,95 +567,42 @@ void CRunExplorer::PlayStep() {
 
 void CRunExplorer::FindNext(bool forward) {
   const QString needle = FindEdit_->text().trimmed();
-  const int count = ShownCount();
-  if (Run_ == nullptr || needle.isEmpty() || count == 0) {
+  if (Run_ == nullptr || needle.isEmpty() || Stepper_->ShownCount() == 0) {
     return;
   }
-  // Rows are searched from the one after the selection (or before it), around the end.
-  int forwardFrom = 0;
-  int backwardFrom = count - 1;
-  if (const std::optional<std::size_t> selected = Selection_.Current()) {
-    const int at = ShownLowerBound(*selected);
-    const bool onShown = at < count && ShownEvent(at) == *selected;
-    forwardFrom = onShown ? at + 1 : at;
-    backwardFrom = at - 1;
-  }
-  for (int k = 0; k < count; ++k) {
-    const int row =
-        forward ? (forwardFrom + k) % count : ((backwardFrom - k) % count + count) % count;
-    const std::size_t event = ShownEvent(row);
-    const qsizetype i = static_cast<qsizetype>(event);
-    if (Run_->English[i].contains(needle, Qt::CaseInsensitive) ||
-        Run_->Russian[i].contains(needle, Qt::CaseInsensitive)) {
-      Selection_.Select(event);
-      return;
-    }
+  if (const std::optional<std::size_t> found =
+          Stepper_->Find(Selection_.Current(), needle, forward)) {
+    Selection_.Select(*found);
+    return;
   }
   StatusLabel_->setText(tr("No shown event has \"%1\" in its lines.").arg(needle));
 }
 
 std::string CRunExplorer::StatsCsv() const {
-  if (Run_ == nullptr) {
-    return {};
-  }
-  std::string out(trace::StatsCsvHeader());
-  trace::AppendStatsCsvRows(out, Run_->Stats);
-  return out;
+  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_);
 }
 
 std::string CRunExplorer::EventsJsonLines() const {
-  if (Run_ == nullptr) {
-    return {};
-  }
-  std::string out;
-  trace::AppendJsonLines(out, Run_->Origin.Info, Run_->Events);
-  return out;
+  return Run_ == nullptr ? std::string() : ui::exports::EventsJsonLines(*Run_);
 }
 
 QByteArray CRunExplorer::TimelineImage(bool svg, int width) const {
   if (Run_ == nullptr) {
     return {};
   }
-  const int height = ui::TimelineFullHeight(*Run_);
-  ui::TimelineFrame frame;
-  frame.Area = QRect(0, 0, width, height);
-  frame.PxPerTime = ui::FitAllPxPerTime(*Run_, frame.PlotWidth());
-  frame.Selected = Selection_.Current();
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (svg) {
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(frame.Area.size());
-    generator.setViewBox(frame.Area);
-    generator.setTitle(HeaderLabel_->text());
-    generator.setDescription(CommandEdit_->text());
-    QPainter painter(&generator);
-    painter.setFont(font());
-    ui::PaintTimeline(painter, *Run_, frame);
-    painter.end();
-    return bytes;
-  }
-  QImage image(frame.Area.size(), QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setFont(font());
-    painter.setRenderHint(QPainter::Antialiasing);
-    ui::PaintTimeline(painter, *Run_, frame);
-  }
-  image.save(&buffer, "PNG");
-  return bytes;
+  return ui::exports::TimelineImage(*Run_, {.Svg = svg,
+                                            .Width = width,
+                                            .Selected = Selection_.Current(),
+                                            .Font = font(),
+                                            .Title = HeaderLabel_->text(),
+                                            .Description = CommandEdit_->text()});
 }
 
 QString CRunExplorer::SuggestedPath(const QString& suffix) const {
   if (Run_ == nullptr) {
     return {};
   }
-  const trace::RunInfo& info = Run_->Origin.Info;
-  return QDir::current().absoluteFilePath(
-      QStringLiteral("vorlik-seed%1-run%2-%3").arg(info.Seed).arg(info.Run).arg(suffix));
+  return ui::exports::SuggestedPath(Run_->Origin.Info, suffix);
 }
 
 void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, const QString& filter,

@@ -29,6 +29,7 @@ namespace vorlik {
 namespace ui {
 class EventFilterModel;
 class EventTableModel;
+class ExplorerStepper;
 class MemoryMapView;
 class StatsTableModel;
 class TimelineView;
@@ -107,9 +108,10 @@ private:
   void OnTableCurrentChanged();
   void ApplyFilters();
 
-  /// Moves the selection by delta shown events; with no selection, to the first.
+  /// Selects event, if any.
+  void Select(std::optional<std::size_t> event);
+  /// The stepping keys: the selection goes where the stepper answers (ExplorerStepper).
   void StepEvent(int delta);
-  /// Moves the selection to the previous or next shown turn event.
   void StepTurn(int delta);
   void StepFirst();
   void StepLast();
@@ -119,12 +121,6 @@ private:
   /// text, from the selection on and around the end.
   void FindNext(bool forward);
 
-  /// The shown (filter-accepted) rows: how many, and the event of one.
-  int ShownCount() const;
-  std::size_t ShownEvent(int proxyRow) const;
-  /// The first shown row whose event is at or after index (ShownCount when none).
-  int ShownLowerBound(std::size_t index) const;
-
   /// Saves bytes to a path the user chooses; reports a failure.
   void SaveExport(const QString& caption, const QString& suffix, const QString& filter,
                   const std::function<QByteArray(const QString& path)>& bytes);
@@ -132,7 +128,7 @@ private:
   void RestoreSettings();
 
   ui::ExplorerSelection Selection_;
-  std::unique_ptr<ui::ExplorerRun> Run_;
+  std::shared_ptr<const ui::ExplorerRun> Run_;
   std::unique_ptr<trace::MemoryReplayer> Replayer_;
   ui::MessageBoxes MessageBoxes_;
   ui::SaveDialog SaveDialog_;
@@ -156,6 +152,7 @@ private:
   QTableView* EventTable_ = nullptr;
   ui::EventTableModel* EventModel_ = nullptr;
   ui::EventFilterModel* EventFilter_ = nullptr;
+  std::unique_ptr<ui::ExplorerStepper> Stepper_; ///< over EventFilter_
   ui::MemoryMapView* MemoryMap_ = nullptr;
   QTableView* StatsTable_ = nullptr;
   ui::StatsTableModel* StatsModel_ = nullptr;
