@@ -132,14 +132,6 @@ CRunExplorer::CRunExplorer(QWidget* parent)
 
 CRunExplorer::~CRunExplorer() {
   SaveSettings();
-  // The views outlive the members (they go with the widget tree).
-  DetachViews();
-}
-
-void CRunExplorer::DetachViews() {
-  EventModel_->SetRun(nullptr);
-  StatsModel_->SetStats(nullptr);
-  Timeline_->SetRun(nullptr);
 }
 
 QWidget* CRunExplorer::BuildHeader() {
@@ -368,16 +360,15 @@ void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {
 void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   Player_.stop();
   PlayAction_->setChecked(false);
-  DetachViews();
   Replayer_.reset();
   Selection_.Select(std::nullopt);
 
   Run_ = std::make_shared<const ui::ExplorerRun>(std::move(run));
   Stepper_->SetRun(Run_);
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
-  EventModel_->SetRun(Run_.get());
-  StatsModel_->SetStats(&Run_->Stats);
-  Timeline_->SetRun(Run_.get());
+  EventModel_->SetRun(Run_);
+  StatsModel_->SetStats(std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
+  Timeline_->SetRun(Run_);
   ShowHeader();
   FillFilters();
   Stack_->setCurrentIndex(1);

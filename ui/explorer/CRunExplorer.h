@@ -100,8 +100,6 @@ private:
   QWidget* BuildHeader();
   QWidget* BuildEventsPanel();
   QWidget* BuildSidePanel();
-  /// Lets go of the run in the views, which point into it: before it is replaced or freed.
-  void DetachViews();
   void ShowHeader();
   void FillFilters();
   void OnSelectionChanged();
@@ -128,6 +126,7 @@ private:
   void RestoreSettings();
 
   ui::ExplorerSelection Selection_;
+  /// Shared with the views, which keep the run they show until they are given the next.
   std::shared_ptr<const ui::ExplorerRun> Run_;
   std::unique_ptr<trace::MemoryReplayer> Replayer_;
   ui::MessageBoxes MessageBoxes_;

@@ -29,9 +29,9 @@ std::optional<QColor> KindColour(EventKind kind) {
 
 EventTableModel::EventTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void EventTableModel::SetRun(const ExplorerRun* run) {
+void EventTableModel::SetRun(std::shared_ptr<const ExplorerRun> run) {
   beginResetModel();
-  Run_ = run;
+  Run_ = std::move(run);
   endResetModel();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QAbstractTableModel>
@@ -22,8 +23,8 @@ public:
 
   explicit EventTableModel(QObject* parent = nullptr);
 
-  /// Shows run, which must outlive its use here (until the next SetRun); null shows nothing.
-  void SetRun(const ExplorerRun* run);
+  /// Shows run, which the model keeps until the next SetRun; null shows nothing.
+  void SetRun(std::shared_ptr<const ExplorerRun> run);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,7 +32,7 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-  const ExplorerRun* Run_ = nullptr;
+  std::shared_ptr<const ExplorerRun> Run_;
 };
 
 /// Shows the events of one process and of one kind, or all.

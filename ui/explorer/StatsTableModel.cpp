@@ -4,9 +4,9 @@ namespace vorlik::ui {
 
 StatsTableModel::StatsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void StatsTableModel::SetStats(const trace::RunStats* stats) {
+void StatsTableModel::SetStats(std::shared_ptr<const trace::RunStats> stats) {
   beginResetModel();
-  Stats_ = stats;
+  Stats_ = std::move(stats);
   endResetModel();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QAbstractTableModel>
 
 #include "trace/Stats.h"
@@ -33,8 +35,8 @@ public:
 
   explicit StatsTableModel(QObject* parent = nullptr);
 
-  /// Shows stats (null for none), which must outlive its use here.
-  void SetStats(const trace::RunStats* stats);
+  /// Shows stats (null for none), which the model keeps until the next SetStats.
+  void SetStats(std::shared_ptr<const trace::RunStats> stats);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -42,7 +44,7 @@ public:
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-  const trace::RunStats* Stats_ = nullptr;
+  std::shared_ptr<const trace::RunStats> Stats_;
 };
 
 } // namespace vorlik::ui

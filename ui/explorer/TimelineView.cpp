@@ -33,8 +33,8 @@ TimelineView::TimelineView(ExplorerSelection& selection, QWidget* parent)
   });
 }
 
-void TimelineView::SetRun(const ExplorerRun* run) {
-  Run_ = run;
+void TimelineView::SetRun(std::shared_ptr<const ExplorerRun> run) {
+  Run_ = std::move(run);
   Invalidate();
   FitAll();
   verticalScrollBar()->setValue(0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QAbstractScrollArea>
 #include <QPixmap>
 
@@ -20,8 +22,8 @@ class TimelineView : public QAbstractScrollArea {
 public:
   TimelineView(ExplorerSelection& selection, QWidget* parent = nullptr);
 
-  /// Shows run (null for none) fitted whole; run must outlive its use here.
-  void SetRun(const ExplorerRun* run);
+  /// Shows run (null for none) fitted whole; the view keeps it until the next SetRun.
+  void SetRun(std::shared_ptr<const ExplorerRun> run);
 
   void ZoomIn() { ZoomAround(2.0, viewport()->width() / 2); }
   void ZoomOut() { ZoomAround(0.5, viewport()->width() / 2); }
@@ -56,7 +58,7 @@ private:
   }
 
   ExplorerSelection& Selection_;
-  const ExplorerRun* Run_ = nullptr;
+  std::shared_ptr<const ExplorerRun> Run_;
   double PxPerTime_ = 1;
   bool Fitted_ = true;
   /// The timeline without the selection, as last painted; a step of the selection repaints

@@ -140,7 +140,7 @@ private Q_SLOTS:
 
     const std::shared_ptr<const ExplorerRun> run = SmallRun();
     vorlik::ui::EventTableModel events;
-    events.SetRun(run.get());
+    events.SetRun(run);
     vorlik::ui::EventFilterModel filter;
     filter.setSourceModel(&events);
     filter.SetPid(pid >= 0 ? std::optional<int>(pid) : std::nullopt);
