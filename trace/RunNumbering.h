@@ -5,12 +5,12 @@
 #include "engine/SimParams.h"
 #include "trace/RunInfo.h"
 
-namespace vorlik::ui {
+namespace vorlik::trace {
 
 /// Where a run came from: `vorlik-cli --seed Info.Seed --runs Info.Run` with Info.Params
 /// replays it, and its exports hold run Info.Run.
 struct RunOrigin {
-  trace::RunInfo Info;
+  RunInfo Info;
   /// Info.Seed is not the seed that was set but the random source's state before this run,
   /// since the parameters changed after the seed was set (see RunNumbering).
   bool FromState = false;
@@ -38,9 +38,9 @@ public:
     ++Count_;
     Uniform_ = Uniform_ && params == First_ && Count_ != 0;
     if (Uniform_) {
-      return {trace::RunInfo{Count_, Seed_, params}, false};
+      return {RunInfo{Count_, Seed_, params}, false};
     }
-    return {trace::RunInfo{1, stateBefore, params}, true};
+    return {RunInfo{1, stateBefore, params}, true};
   }
 
 private:
@@ -50,4 +50,4 @@ private:
   SimParams First_;
 };
 
-} // namespace vorlik::ui
+} // namespace vorlik::trace

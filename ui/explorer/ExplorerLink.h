@@ -53,12 +53,12 @@ public:
 private:
   void ShowPending();
 
-  RunNumbering Numbering_;
+  trace::RunNumbering Numbering_;
   bool Seeded_ = false;
   TraceRecorder Recorder_;
-  std::optional<RunOrigin> Running_; ///< the run begun and not yet ended
+  std::optional<trace::RunOrigin> Running_; ///< the run begun and not yet ended
   /// The last run, kept while no explorer is open to show it.
-  std::optional<RunOrigin> Last_;
+  std::optional<trace::RunOrigin> Last_;
   std::vector<TraceEvent> LastEvents_;
   std::string LastLog_;
   std::unique_ptr<CRunExplorer> Explorer_;

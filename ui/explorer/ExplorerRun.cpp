@@ -23,7 +23,7 @@ QStringList SplitLogLines(std::string_view cp1251) {
   return lines;
 }
 
-ExplorerRun MakeExplorerRun(const RunOrigin& origin, std::vector<TraceEvent> events,
+ExplorerRun MakeExplorerRun(const trace::RunOrigin& origin, std::vector<TraceEvent> events,
                             std::string_view logText) {
   ExplorerRun run;
   run.Origin = origin;

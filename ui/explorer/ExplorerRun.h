@@ -18,7 +18,7 @@ namespace vorlik::ui {
 /// lines and the views the trace library derives from the events. Events[i] is the event of
 /// log line i + 1 (its seq).
 struct ExplorerRun {
-  RunOrigin Origin;
+  trace::RunOrigin Origin;
   std::vector<TraceEvent> Events;
   QStringList Russian; ///< the log's lines without their CR LF
   QStringList English; ///< one English line per event
@@ -33,7 +33,7 @@ QStringList SplitLogLines(std::string_view cp1251);
 
 /// Builds the run for the explorer from its origin, its events and its log text (one line
 /// per event).
-ExplorerRun MakeExplorerRun(const RunOrigin& origin, std::vector<TraceEvent> events,
+ExplorerRun MakeExplorerRun(const trace::RunOrigin& origin, std::vector<TraceEvent> events,
                             std::string_view logText);
 
 } // namespace vorlik::ui

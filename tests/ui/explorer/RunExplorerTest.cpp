@@ -40,7 +40,6 @@
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/FileDialogs.h"
 #include "ui/explorer/ExplorerRun.h"
-#include "trace/RunNumbering.h"
 #include "ui/explorer/StatsTableModel.h"
 #include "ui/explorer/TimelinePainter.h"
 #include "ui/explorer/TimelineView.h"
@@ -610,26 +609,6 @@ private Q_SLOTS:
     QVERIFY(explorer->isVisible());
     QCOMPARE(window.Explorer().Explorer(), explorer);
     QVERIFY(Messages_.isEmpty());
-  }
-
-  // Runs count from the seed while the parameters stay; after a change the random state
-  // before the run is the seed of a one-run replay.
-  void numbersRunsFromTheSeed() {
-    vorlik::ui::RunNumbering numbering;
-    numbering.Seeded(6903);
-    const SimParams other{5, 500, 100, 17};
-    const auto first = numbering.Next(SimParams{}, 6903);
-    QCOMPARE(first.Info, (vorlik::trace::RunInfo{1, 6903, SimParams{}}));
-    QVERIFY(!first.FromState);
-    QCOMPARE(numbering.Next(SimParams{}, 111).Info.Run, 2u);
-    const auto changed = numbering.Next(other, 222);
-    QCOMPARE(changed.Info, (vorlik::trace::RunInfo{1, 222, other}));
-    QVERIFY(changed.FromState);
-    // Back to the first parameters: the count from the seed no longer replays.
-    QCOMPARE(numbering.Next(SimParams{}, 333).Info, (vorlik::trace::RunInfo{1, 333, SimParams{}}));
-    numbering.Seeded(7);
-    QCOMPARE(numbering.Next(other, 7).Info, (vorlik::trace::RunInfo{1, 7, other}));
-    QCOMPARE(numbering.Next(other, 8).Info, (vorlik::trace::RunInfo{2, 7, other}));
   }
 
   // Size and splitters come back in the next explorer; closing it is remembered.
