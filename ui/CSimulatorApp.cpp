@@ -6,6 +6,7 @@
 
 #include "engine/RandomSource.h"
 #include "ui/CSimulatorDlg.h"
+#include "ui/explorer/CRunExplorer.h"
 #include "ui/Translation.h"
 
 namespace vorlik {
@@ -31,8 +32,11 @@ bool CSimulatorApp::InitInstance() {
   QEventLoop loop;
   connect(&window, &QDialog::finished, &loop, &QEventLoop::quit);
   window.show();
-  if (Options_.Explorer || ui::ExplorerLink::WasOpen()) {
+  if (Options_.Explorer || StartRun_ || ui::ExplorerLink::WasOpen()) {
     window.OpenExplorer();
+  }
+  if (StartRun_) {
+    window.Explorer().Explorer()->ShowTraceRun(*StartRun_, QFileInfo(StartFile_).fileName());
   }
   loop.exec();
   return false;

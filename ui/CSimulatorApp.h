@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include <QApplication>
 
 #include "engine/SimContext.h"
+#include "trace/JsonLinesReader.h"
 #include "ui/CommandLine.h"
 
 namespace vorlik {
@@ -31,6 +33,13 @@ public:
   void SetOptions(const ui::CommandLine& options) { Options_ = options; }
   const ui::CommandLine& Options() const noexcept { return Options_; }
 
+  /// The run of a trace file (from --events) that the explorer opens with, showing it
+  /// beside the main window; file names it in the explorer's title.
+  void SetStartRun(trace::TraceFileRun run, QString file) {
+    StartRun_ = std::move(run);
+    StartFile_ = std::move(file);
+  }
+
   /// The seed that the last InitInstance gave the random source.
   std::uint32_t Seed() const noexcept { return Seed_; }
 
@@ -39,6 +48,8 @@ public:
 private:
   ui::CommandLine Options_;
   std::uint32_t Seed_ = 0;
+  std::optional<trace::TraceFileRun> StartRun_;
+  QString StartFile_;
   SimContext Context_;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/CommandLine.h"
 
+#include <limits>
+
 #include "cmdline/OptionParser.h"
 #include "cmdline/Printable.h"
 #include "cmdline/StandardOptions.h"
@@ -15,6 +17,20 @@ constexpr Option<CommandLine> kWindowOptions[] = {
     cmdline::SeedOption<CommandLine>("; without it the seed comes from the UTC clock"),
     {.Spec = {.Long = "explorer", .Help = "open the run explorer beside the main window"},
      .Store = [](CommandLine& c, const OptionValue&) { c.Explorer = true; }},
+    {.Spec = {.Long = "events",
+              .Argument = "FILE",
+              .Kind = cmdline::Takes::File,
+              .Help = "open the run explorer with a run of FILE, a trace that vorlik-cli "
+                      "--events or the web page saved (JSON Lines)"},
+     .Store = [](CommandLine& c, const OptionValue& v) { c.Events = std::string(v.Text); }},
+    {.Spec = {.Long = "run",
+              .Argument = "K",
+              .Kind = cmdline::Takes::Number,
+              .Min = 1,
+              .Max = std::numeric_limits<std::uint32_t>::max(),
+              .Help = "the run of FILE to show,",
+              .Note = "; without it the file's first run"},
+     .Store = [](CommandLine& c, const OptionValue& v) { c.Run = v.Number; }},
     cmdline::HelpOption<CommandLine>(),
     cmdline::VersionOption<CommandLine>(),
 };
@@ -24,6 +40,9 @@ constexpr Option<CommandLine> kWindowOptions[] = {
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
   CommandLineResult result;
   result.Error = ParseInto(result.Options, argc, argv, kWindowOptions);
+  if (result.Error.empty() && result.Options.Run && !result.Options.Events) {
+    result.Error = "option --run needs --events FILE; see --help";
+  }
   return result;
 }
 
@@ -44,7 +63,8 @@ std::string HelpText() {
          "\n"
          "Exit status:\n"
          " 0  if OK (the window has closed),\n"
-         " 1  if no window could be opened or standard output failed,\n"
+         " 1  if no window could be opened, the --events file was refused or standard\n"
+         "    output failed,\n"
          " 2  if the command line is wrong.\n";
 }
 std::string VersionText() {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,12 +10,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "cmdline/Printable.h"
+#include "trace/JsonLinesReader.h"
 #include "ui/CSimulatorApp.h"
 #include "ui/CommandLine.h"
 
 namespace {
 
-constexpr int kExitFailure = 1; // no window system, or standard output failed
+constexpr int kExitFailure = 1; // no window system, a refused trace, or standard output failed
 constexpr int kExitUsage = 2;
 
 /// Prints text on standard output and says how that went, as the exit status.
@@ -26,6 +29,30 @@ int Print(const std::string& text) {
   const int code = errno != 0 ? errno : EIO;
   std::fprintf(stderr, "vorlik: standard output: %s\n", std::strerror(code));
   return kExitFailure;
+}
+
+/// Reads the run that --events and --run ask for; none, with the message on standard error,
+/// when the file is refused or has no such run.
+std::optional<vorlik::trace::TraceFileRun> ReadStartRun(const std::string& path,
+                                                        std::optional<std::uint32_t> run) {
+  vorlik::trace::TraceReadResult read = vorlik::trace::ReadJsonLinesFile(path);
+  std::string error;
+  if (!read.Ok()) {
+    error = read.Message(path);
+  } else if (!run) {
+    return std::move(read.Runs.front());
+  } else if (const vorlik::trace::TraceFileRun* found = vorlik::trace::FindRun(read, *run)) {
+    return *found;
+  } else {
+    error = path + ": no run " + std::to_string(*run) + " in the file (it holds run" +
+            (read.Runs.size() == 1 ? " " : "s ");
+    for (std::size_t i = 0; i < read.Runs.size() && i < 10; ++i) {
+      error += (i == 0 ? "" : ", ") + std::to_string(read.Runs[i].Info.Run);
+    }
+    error += read.Runs.size() > 10 ? ", ...)" : ")";
+  }
+  std::fprintf(stderr, "vorlik: %s\n", vorlik::Printable(error).c_str());
+  return std::nullopt;
 }
 
 /// A message that Qt gave while its window system started.
@@ -73,6 +100,14 @@ int main(int argc, char** argv) {
     return Print(vorlik::ui::VersionText());
   }
 
+  std::optional<vorlik::trace::TraceFileRun> startRun;
+  if (parsed.Options.Events) {
+    startRun = ReadStartRun(*parsed.Options.Events, parsed.Options.Run);
+    if (!startRun) {
+      return kExitFailure;
+    }
+  }
+
   // Qt sees no arguments: every one was the program's, and none may change Qt's setup.
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
@@ -84,6 +119,9 @@ int main(int argc, char** argv) {
     qt_message_output(m.Type, context, m.Text);
   }
   HeldMessages.clear();
+  if (startRun) {
+    app.SetStartRun(std::move(*startRun), QString::fromLocal8Bit(parsed.Options.Events->c_str()));
+  }
 
   app.InitInstance();
   return 0;

@@ -64,14 +64,36 @@ TEST(CommandLine, AcceptsEverySpelling) {
 }
 
 TEST(CommandLine, ExplorerIsASwitch) {
-  for (const std::vector<std::string>& args :
-       std::vector<std::vector<std::string>>{{"--explorer"}, {"--e"}, {"--seed=3", "--explorer"}}) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--explorer"}, {"--ex"}, {"--seed=3", "--explorer"}}) {
     const CommandLineResult r = Parse(args);
     EXPECT_EQ(r.Error, "") << ::testing::PrintToString(args);
     EXPECT_TRUE(r.Options.Explorer) << ::testing::PrintToString(args);
   }
   EXPECT_FALSE(Parse({"--seed=3"}).Options.Explorer);
   EXPECT_NE(Parse({"--explorer=1"}).Error, "");
+}
+
+TEST(CommandLine, EventsNamesATraceAndRunOneOfItsRuns) {
+  const struct {
+    std::vector<std::string> Args;
+    std::optional<std::string> Events;
+    std::optional<std::uint32_t> Run;
+  } cases[] = {
+      {{}, std::nullopt, std::nullopt},
+      {{"--events", "run.jsonl"}, "run.jsonl", std::nullopt},
+      {{"--ev=-"}, "-", std::nullopt},
+      {{"--events", "--run"}, "--run", std::nullopt},
+      {{"--events=a", "--run", "3"}, "a", 3u},
+      {{"--run=4294967295", "--events", "a"}, "a", 4294967295u},
+  };
+  for (const auto& c : cases) {
+    const CommandLineResult r = Parse(c.Args);
+    const std::string what = ::testing::PrintToString(c.Args);
+    EXPECT_EQ(r.Error, "") << what;
+    EXPECT_EQ(r.Options.Events, c.Events) << what;
+    EXPECT_EQ(r.Options.Run, c.Run) << what;
+  }
 }
 
 struct BadCase {
@@ -116,6 +138,12 @@ TEST(CommandLine, NamesTheOptionAsTyped) {
       {{"vorlik.out"}, "unexpected argument 'vorlik.out'; see --help"},
       {{"--", "--help"}, "unexpected argument '--help'; see --help"},
       {{"--bogus", "--seed"}, "unknown option '--bogus'; see --help"},
+      {{"--e"}, "option '--e' is ambiguous; it could be --explorer or --events"},
+      {{"--events"}, "option --events needs a file name"},
+      {{"--events="}, "option --events needs a file name"},
+      {{"--run=0", "--events=a"}, "--run: '0' is not an integer from 1 to 4294967295"},
+      {{"--run=2"}, "option --run needs --events FILE; see --help"},
+      {{"--explorer", "--run", "1"}, "option --run needs --events FILE; see --help"},
   };
   for (const BadCase& c : cases) {
     EXPECT_EQ(Parse(c.Args).Error, c.Error) << ::testing::PrintToString(c.Args);
@@ -128,14 +156,21 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: vorlik [OPTION]...\n", 0), 0u) << help;
   EXPECT_NE(
-      help.find("\n      --seed=S    seed of the random source, 0 to 4294967295; without it the\n"
-                "                  seed comes from the UTC clock\n"),
+      help.find(
+          "\n      --seed=S       seed of the random source, 0 to 4294967295; without it the\n"
+          "                     seed comes from the UTC clock\n"),
       std::string::npos)
       << help;
-  EXPECT_NE(help.find("\n      --explorer  open the run explorer beside the main window\n"),
+  EXPECT_NE(help.find("\n      --explorer     open the run explorer beside the main window\n"),
             std::string::npos);
-  EXPECT_NE(help.find("\n  -h, --help      display this help and exit\n"), std::string::npos);
-  EXPECT_NE(help.find("\n      --version   output version information and exit\n"),
+  EXPECT_NE(help.find("\n      --events=FILE  open the run explorer with a run of FILE, a trace "
+                      "that\n"),
+            std::string::npos);
+  EXPECT_NE(help.find("\n      --run=K        the run of FILE to show, 1 to 4294967295; without "
+                      "it the\n"),
+            std::string::npos);
+  EXPECT_NE(help.find("\n  -h, --help         display this help and exit\n"), std::string::npos);
+  EXPECT_NE(help.find("\n      --version      output version information and exit\n"),
             std::string::npos);
   std::size_t begin = 0;
   while (begin < help.size()) {
@@ -257,6 +292,44 @@ TEST(WindowProgram, BadUsageExitsWith2) {
   EXPECT_EQ(r.Status, 2);
   EXPECT_EQ(r.Out, "");
   EXPECT_EQ(r.Err, "vorlik: --seed: '1\\x1b[2J' is not an integer from 0 to 4294967295\n");
+}
+
+// A refused trace is reported on standard error, with its line, before any window opens:
+// without a display the program would otherwise say that there is none.
+TEST(WindowProgram, ARefusedTraceExitsWith1BeforeAnyWindow) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorlik-ui-trace-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string run = R"({"type":"run","format":"vorlik-trace/1","run":1,"seed":7,)"
+                          R"("processes":2,"max_duration":500,"memory_kb":20,"max_segment_kb":16})"
+                          "\n";
+  test::WriteFile(dir / "bad.jsonl", run + R"({"type":"event","run":1,"seq":1,"kind":"x"})");
+  test::WriteFile(dir / "good.jsonl",
+                  run + R"({"type":"event","run":1,"seq":1,"kind":"memory-init","clock":0,)"
+                        R"("free_kb":20,"memory_kb":20})");
+  const std::string bad = (dir / "bad.jsonl").string();
+  const std::string good = (dir / "good.jsonl").string();
+  const std::string missing = (dir / "missing.jsonl").string();
+  const struct {
+    std::vector<std::string> Args;
+    std::string Err;
+  } cases[] = {
+      {{"--events", bad}, "vorlik: " + bad + ":2: unknown kind \"x\"\n"},
+      {{"--events", missing}, "vorlik: " + missing + ": No such file or directory\n"},
+      {{"--events", good, "--run", "2"},
+       "vorlik: " + good + ": no run 2 in the file (it holds run 1)\n"},
+  };
+  for (const auto& c : cases) {
+    // No display: had the file been taken, the program would say that it has none.
+    const Result r = RunVorlik(c.Args, BareEnvironment());
+    EXPECT_EQ(r.Status, 1) << c.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, c.Err);
+  }
+  const Result taken = RunVorlik({"--events", good}, BareEnvironment());
+  EXPECT_EQ(taken.Status, 1);
+  EXPECT_EQ(taken.Err, "vorlik: " + NoDisplayText(nullptr, nullptr, nullptr) + "\n");
+  fs::remove_all(dir);
 }
 
 // Without a display the program says so in one line and exits 1: no core dump, none of

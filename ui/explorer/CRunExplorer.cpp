@@ -71,8 +71,8 @@ QLabel* Title(const QString& text, QWidget* buddy = nullptr) {
 
 CRunExplorer::CRunExplorer(QWidget* parent)
     : QMainWindow(parent, Qt::Window), MessageBoxes_(ui::ShowMessageBox),
-      SaveDialog_(ui::AskSaveFileName), Stack_(new QStackedWidget(this)),
-      Placeholder_(new QLabel(Stack_)) {
+      SaveDialog_(ui::AskSaveFileName), OpenDialog_(ui::AskOpenFileName), RunChooser_(ui::AskRun),
+      Stack_(new QStackedWidget(this)), Placeholder_(new QLabel(Stack_)) {
   setObjectName("runExplorer");
   setWindowTitle(tr("Vorlik run explorer"));
   setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
@@ -85,7 +85,9 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   Placeholder_->setMargin(24);
   Placeholder_->setText(
       tr("No run yet.\n\nEnter the four numbers in the main window and press Start (or Enter "
-         "there): this window then shows the run, and every run after it."));
+         "there): this window then shows the run, and every run after it.\n\nOr open a "
+         "trace that vorlik-cli --events or the web page saved: File > Open (%1).")
+          .arg(QKeySequence(QKeySequence::Open).toString(QKeySequence::NativeText)));
   Stack_->addWidget(Placeholder_);
 
   auto* content = new QWidget(Stack_);
@@ -297,6 +299,9 @@ void CRunExplorer::BuildActions() {
   };
 
   QMenu* file = menuBar()->addMenu(tr("&File"));
+  add(file, tr("&Open a trace..."), QKeySequence::keyBindings(QKeySequence::Open),
+      &CRunExplorer::OpenTrace, false);
+  file->addSeparator();
   add(file, tr("Save &statistics as CSV..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
       &CRunExplorer::ExportStats);
   add(file, tr("Save &events as JSON Lines..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
@@ -363,6 +368,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   Replayer_.reset();
   Selection_.Select(std::nullopt);
 
+  setWindowTitle(tr("Vorlik run explorer"));
   Run_ = std::make_shared<const ui::ExplorerRun>(std::move(run));
   Stepper_->SetRun(Run_);
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
@@ -382,6 +388,46 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   if (QApplication::focusWidget() != FindEdit_) {
     EventTable_->setFocus(Qt::OtherFocusReason);
   }
+}
+
+void CRunExplorer::OpenTrace() {
+  Player_.stop();
+  const QString path =
+      OpenDialog_(this, tr("Open a trace"), tr("JSON Lines files (*.jsonl);;All files (*)"));
+  if (!path.isEmpty()) {
+    OpenTraceFile(path);
+  }
+}
+
+bool CRunExplorer::OpenTraceFile(const QString& path) {
+  const trace::TraceReadResult read = ui::ReadTraceFile(path);
+  if (!read.Ok()) {
+    const std::string message = read.Message(QDir::toNativeSeparators(path).toStdString());
+    MessageBoxes_(this, QMessageBox::Warning,
+                  tr("This file cannot be shown: it is not a trace that Vorlik writes.\n\n%1")
+                      .arg(FromStd(message)));
+    return false;
+  }
+  std::size_t index = 0;
+  if (read.Runs.size() > 1) {
+    QStringList choices;
+    for (const trace::TraceFileRun& run : read.Runs) {
+      choices.append(ui::RunChoiceText(run));
+    }
+    const std::optional<std::size_t> chosen = RunChooser_(this, choices);
+    if (!chosen || *chosen >= read.Runs.size()) {
+      return true;
+    }
+    index = *chosen;
+  }
+  ShowTraceRun(read.Runs[index], QFileInfo(path).fileName());
+  return true;
+}
+
+void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& file) {
+  ShowRun(ui::ExplorerRunFromTrace(run));
+  setWindowTitle(tr("%1 - Vorlik run explorer").arg(file));
+  StatusLabel_->setText(tr("Run %1 of %2").arg(run.Info.Run).arg(file));
 }
 
 const trace::MemoryMap& CRunExplorer::CurrentMap() const {

@@ -13,6 +13,7 @@
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/ExplorerSelection.h"
 #include "ui/explorer/FileDialogs.h"
+#include "ui/explorer/TraceOpen.h"
 #include "ui/MessageBoxes.h"
 
 class QAction;
@@ -62,6 +63,18 @@ public:
   /// Replaces the way messages are shown and save dialogs asked (tests answer them).
   void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
   void SetSaveDialog(ui::SaveDialog dialog) { SaveDialog_ = std::move(dialog); }
+  void SetOpenDialog(ui::OpenDialog dialog) { OpenDialog_ = std::move(dialog); }
+  void SetRunChooser(ui::RunChooser chooser) { RunChooser_ = std::move(chooser); }
+
+  /// File > Open: asks for a trace file (JSON Lines, as --events writes it), and for one of
+  /// its runs when it holds several, and shows that run. A file that cannot be read is
+  /// refused with a message that names its line; the run shown stays.
+  void OpenTrace();
+  /// Reads the trace at path and shows one of its runs (asking which when it holds several);
+  /// false, with a message, if the file is refused.
+  bool OpenTraceFile(const QString& path);
+  /// Shows run, read from file, in every view as ShowRun does; the title names the file.
+  void ShowTraceRun(const trace::TraceFileRun& run, const QString& file);
 
   /// The exports' bytes for the run shown: the statistics CSV (header and the run's rows)
   /// and the events as JSON Lines (the run record and its events), as the runner writes
@@ -131,6 +144,8 @@ private:
   std::unique_ptr<trace::MemoryReplayer> Replayer_;
   ui::MessageBoxes MessageBoxes_;
   ui::SaveDialog SaveDialog_;
+  ui::OpenDialog OpenDialog_;
+  ui::RunChooser RunChooser_;
   QTimer Player_;
   int PlaySpeed_ = 10;
 

@@ -1,0 +1,57 @@
+#include "ui/explorer/TraceOpen.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QInputDialog>
+
+#include "engine/TraceText.h"
+#include "log/EventLog.h"
+
+namespace vorlik::ui {
+
+ExplorerRun ExplorerRunFromTrace(const trace::TraceFileRun& run) {
+  EventLog log;
+  for (const TraceEvent& e : run.Events) {
+    AppendRussianLine(log, e);
+  }
+  return MakeExplorerRun({run.Info, false}, run.Events, log.Text());
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, caption, QString(), filter);
+}
+
+std::optional<std::size_t> AskRun(QWidget* parent, const QStringList& runs) {
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(
+      parent, QCoreApplication::translate("vorlik::ui::TraceOpen", "Open a run"),
+      QCoreApplication::translate("vorlik::ui::TraceOpen", "The file holds %n runs. Show:", "",
+                                  static_cast<int>(runs.size())),
+      runs, 0, false, &ok);
+  if (!ok) {
+    return std::nullopt;
+  }
+  const qsizetype index = runs.indexOf(chosen);
+  return index < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(index));
+}
+
+QString RunChoiceText(const trace::TraceFileRun& run) {
+  const SimParams& p = run.Info.Params;
+  return QCoreApplication::translate("vorlik::ui::TraceOpen",
+                                     "Run %1: seed %2, %3 processes, longest duration %4 ms, "
+                                     "memory %5 KB, largest segment %6 KB (%7 events)")
+      .arg(run.Info.Run)
+      .arg(run.Info.Seed)
+      .arg(p.ProcessCount)
+      .arg(p.MaxDuration)
+      .arg(p.MemorySize)
+      .arg(p.MaxSegmentSize)
+      .arg(run.Events.size());
+}
+
+trace::TraceReadResult ReadTraceFile(const QString& path) {
+  return trace::ReadJsonLinesFile(QFile::encodeName(path).toStdString());
+}
+
+} // namespace vorlik::ui
