@@ -35,6 +35,7 @@
 #include "ui/explorer/ExplorerStepper.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
+#include "ui/explorer/StepControls.h"
 #include "ui/explorer/TimelineView.h"
 
 namespace vorlik {
@@ -231,6 +232,10 @@ QWidget* CRunExplorer::BuildEventsPanel() {
     EventTable_->setColumnWidth(column, widths[column] * digit + 12);
   }
   layout->addWidget(EventTable_, 1);
+  StepControls_ = new ui::StepControls(*Stepper_);
+  layout->addWidget(StepControls_);
+  connect(StepControls_, &ui::StepControls::EventChosen, this,
+          [this](std::size_t event) { Selection_.Select(event); });
 
   connect(EventTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &CRunExplorer::OnTableCurrentChanged);
@@ -329,16 +334,21 @@ void CRunExplorer::BuildActions() {
   add(view, tr("&Fit the whole run"), {QKeySequence(Qt::Key_0)}, [this] { Timeline_->FitAll(); });
 
   QMenu* step = menuBar()->addMenu(tr("&Step"));
-  add(step, tr("&Previous event"), {QKeySequence(Qt::Key_Left)}, [this] { StepEvent(-1); });
-  add(step, tr("&Next event"), {QKeySequence(Qt::Key_Right)}, [this] { StepEvent(1); });
+  QAction* previous =
+      add(step, tr("&Previous event"), {QKeySequence(Qt::Key_Left)}, [this] { StepEvent(-1); });
+  QAction* next =
+      add(step, tr("&Next event"), {QKeySequence(Qt::Key_Right)}, [this] { StepEvent(1); });
   add(step, tr("Previous &turn"), {QKeySequence(Qt::Key_PageUp)}, [this] { StepTurn(-1); });
   add(step, tr("Next t&urn"), {QKeySequence(Qt::Key_PageDown)}, [this] { StepTurn(1); });
-  add(step, tr("&First event"), {QKeySequence(Qt::Key_Home)}, &CRunExplorer::StepFirst);
-  add(step, tr("&Last event"), {QKeySequence(Qt::Key_End)}, &CRunExplorer::StepLast);
+  QAction* first =
+      add(step, tr("&First event"), {QKeySequence(Qt::Key_Home)}, &CRunExplorer::StepFirst);
+  QAction* last =
+      add(step, tr("&Last event"), {QKeySequence(Qt::Key_End)}, &CRunExplorer::StepLast);
   step->addSeparator();
   PlayAction_ =
       add(step, tr("P&lay / pause"), {QKeySequence(Qt::Key_Space)}, &CRunExplorer::TogglePlay);
   PlayAction_->setCheckable(true);
+  StepControls_->SetActions(first, previous, PlayAction_, next, last);
   QMenu* speeds = step->addMenu(tr("Play &speed"));
   SpeedGroup_ = new QActionGroup(this);
   for (const int speed : kSpeeds) {
@@ -513,6 +523,7 @@ void CRunExplorer::ApplyFilters() {
 
 void CRunExplorer::OnSelectionChanged() {
   const std::optional<std::size_t> selected = Selection_.Current();
+  StepControls_->Sync(selected);
   if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
     MemoryMap_->Clear();
     StatusLabel_->clear();

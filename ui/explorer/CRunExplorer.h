@@ -33,6 +33,7 @@ class EventTableModel;
 class ExplorerStepper;
 class MemoryMapView;
 class StatsTableModel;
+class StepControls;
 class TimelineView;
 } // namespace ui
 
@@ -164,6 +165,7 @@ private:
   QComboBox* SpeedBox_ = nullptr;
   QLineEdit* FindEdit_ = nullptr;
   QTableView* EventTable_ = nullptr;
+  ui::StepControls* StepControls_ = nullptr; ///< beside the table, over Stepper_
   ui::EventTableModel* EventModel_ = nullptr;
   ui::EventFilterModel* EventFilter_ = nullptr;
   std::unique_ptr<ui::ExplorerStepper> Stepper_; ///< over EventFilter_

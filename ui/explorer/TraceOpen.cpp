@@ -26,9 +26,8 @@ std::optional<std::size_t> AskRun(QWidget* parent, const QStringList& runs) {
   bool ok = false;
   const QString chosen = QInputDialog::getItem(
       parent, QCoreApplication::translate("vorlik::ui::TraceOpen", "Open a run"),
-      QCoreApplication::translate("vorlik::ui::TraceOpen", "The file holds %n runs. Show:", "",
-                                  static_cast<int>(runs.size())),
-      runs, 0, false, &ok);
+      QCoreApplication::translate("vorlik::ui::TraceOpen", "Which run of the file?"), runs, 0,
+      false, &ok);
   if (!ok) {
     return std::nullopt;
   }

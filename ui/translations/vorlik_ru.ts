@@ -8,14 +8,6 @@
         <translation>Vorlik: обзор прогона</translation>
     </message>
     <message>
-        <source>No run yet.
-
-Enter the four numbers in the main window and press Start (or Enter there): this window then shows the run, and every run after it.</source>
-        <translation>Прогона ещё не было.
-
-Введите четыре числа в главном окне и нажмите Start (или Enter): это окно покажет прогон и каждый следующий.</translation>
-    </message>
-    <message>
         <source>&amp;Copy</source>
         <translation>&amp;Копировать</translation>
     </message>
@@ -231,6 +223,46 @@ Enter the four numbers in the main window and press Start (or Enter there): this
         <source>Please choose a name that ends in .png or .svg: %1</source>
         <translation>Выберите имя, оканчивающееся на .png или .svg: %1</translation>
     </message>
+    <message>
+        <source>No run yet.
+
+Enter the four numbers in the main window and press Start (or Enter there): this window then shows the run, and every run after it.
+
+Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (%1).</source>
+        <translation>Прогона ещё не было.
+
+Введите четыре числа в главном окне и нажмите Start (или Enter): это окно покажет прогон и каждый следующий.
+
+Или откройте трассу, сохранённую vorlik-cli --events или веб-страницей: Файл &gt; Открыть (%1).</translation>
+    </message>
+    <message>
+        <source>&amp;Open a trace...</source>
+        <translation>&amp;Открыть трассу...</translation>
+    </message>
+    <message>
+        <source>Open a trace</source>
+        <translation>Открыть трассу</translation>
+    </message>
+    <message>
+        <source>JSON Lines files (*.jsonl);;All files (*)</source>
+        <translation>Файлы JSON Lines (*.jsonl);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>This file cannot be shown: it is not a trace that Vorlik writes.
+
+%1</source>
+        <translation>Этот файл нельзя показать: это не трасса, которую пишет Vorlik.
+
+%1</translation>
+    </message>
+    <message>
+        <source>%1 - Vorlik run explorer</source>
+        <translation>%1 — Vorlik: обзор прогона</translation>
+    </message>
+    <message>
+        <source>Run %1 of %2</source>
+        <translation>Прогон %1 из %2</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>
@@ -381,6 +413,29 @@ Enter the four numbers in the main window and press Start (or Enter there): this
     </message>
 </context>
 <context>
+    <name>vorlik::ui::StepControls</name>
+    <message>
+        <source>Drag to move through the events that the filters show</source>
+        <translation>Перетащите, чтобы пройти по событиям, которые показывают фильтры</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Событие</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Pause (%1)</source>
+        <translation>Пауза (%1)</translation>
+    </message>
+    <message>
+        <source>Play (%1)</source>
+        <translation>Воспроизвести (%1)</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::ui::Timeline</name>
     <message>
         <source>Clock</source>
@@ -429,6 +484,21 @@ Enter the four numbers in the main window and press Start (or Enter there): this
     <message>
         <source>, in memory %1 KB</source>
         <translation>, в памяти %1 Кбайт</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::ui::TraceOpen</name>
+    <message>
+        <source>Open a run</source>
+        <translation>Открыть прогон</translation>
+    </message>
+    <message>
+        <source>Run %1: seed %2, %3 processes, longest duration %4 ms, memory %5 KB, largest segment %6 KB (%7 events)</source>
+        <translation>Прогон %1: зерно %2, процессов: %3, наибольшая длительность %4 мсек, память %5 Кбайт, наибольший сегмент %6 Кбайт (событий: %7)</translation>
+    </message>
+    <message>
+        <source>Which run of the file?</source>
+        <translation>Какой прогон файла показать?</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,121 @@
+// The on-screen step controls: each button moves the selection as its key does, under a
+// filter too, the slider follows the selection and moves it, and nothing takes the focus
+// from the table.
+#include <QComboBox>
+#include <QSlider>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "TestSupport.h"
+#include "engine/SimContext.h"
+#include "log/EventLog.h"
+#include "ui/explorer/CRunExplorer.h"
+#include "ui/explorer/ExplorerRun.h"
+
+using vorlik::CRunExplorer;
+
+namespace {
+
+vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params) {
+  vorlik::SimContext context;
+  context.Random.Seed(seed);
+  vorlik::EventLog log;
+  vorlik::TraceRecorder recorder;
+  context.RunSimulation(params, log, &recorder);
+  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events),
+                                     log.Text());
+}
+
+} // namespace
+
+class StepControlsTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void init() {
+    Explorer_ = std::make_unique<CRunExplorer>();
+    Explorer_->show();
+    Explorer_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Explorer_.get()));
+    Explorer_->ShowRun(Play(6903, {5, 500, 60, 16}));
+    Table_ = Explorer_->findChild<QTableView*>("eventTable");
+    Table_->setFocus();
+  }
+  void cleanup() { Explorer_.reset(); }
+
+  void eachButtonDoesWhatItsKeyDoes_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("pid"); // the process filter; 0 for all
+    for (const int pid : {0, 3}) {
+      const QByteArray filter = pid == 0 ? "all" : "P3";
+      QTest::newRow("first " + filter) << "firstButton" << int(Qt::Key_Home) << pid;
+      QTest::newRow("previous " + filter) << "previousButton" << int(Qt::Key_Left) << pid;
+      QTest::newRow("next " + filter) << "nextButton" << int(Qt::Key_Right) << pid;
+      QTest::newRow("last " + filter) << "lastButton" << int(Qt::Key_End) << pid;
+    }
+  }
+  void eachButtonDoesWhatItsKeyDoes() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, pid);
+    if (pid != 0) {
+      auto* process = Explorer_->findChild<QComboBox*>("processFilter");
+      process->setCurrentIndex(process->findData(pid));
+    }
+    // From the middle of the run, and from an event that the filter hides.
+    for (const std::size_t from : {std::size_t{40}, std::size_t{41}, std::size_t{0}}) {
+      Explorer_->Selection().Select(from);
+      QTest::keyClick(Table_, static_cast<Qt::Key>(key));
+      const std::optional<std::size_t> byKey = Explorer_->Selection().Current();
+      Explorer_->Selection().Select(from);
+      Explorer_->findChild<QToolButton*>(button)->click();
+      QCOMPARE(Explorer_->Selection().Current(), byKey);
+      QVERIFY(QApplication::focusWidget() == Table_);
+    }
+  }
+
+  void playPausesAndSaysSo() {
+    auto* play = Explorer_->findChild<QToolButton*>("playButton");
+    QVERIFY(play->toolTip().startsWith("Play"));
+    play->click();
+    QVERIFY(Explorer_->Playing());
+    QVERIFY(play->toolTip().startsWith("Pause"));
+    QVERIFY(play->isChecked());
+    play->click();
+    QVERIFY(!Explorer_->Playing());
+    QVERIFY(play->toolTip().startsWith("Play"));
+  }
+
+  // The slider spans the shown events, follows the selection and moves it.
+  void theSliderSpansTheShownEvents() {
+    auto* slider = Explorer_->findChild<QSlider*>("eventSlider");
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    QCOMPARE(slider->maximum(), static_cast<int>(run.Events.size()) - 1);
+    QCOMPARE(slider->value(), 0);
+    QTest::keyClick(Table_, Qt::Key_End);
+    QCOMPARE(slider->value(), slider->maximum());
+    slider->setValue(25);
+    QCOMPARE(Explorer_->Selection().Current(), std::optional<std::size_t>(25));
+
+    auto* process = Explorer_->findChild<QComboBox*>("processFilter");
+    process->setCurrentIndex(process->findData(2));
+    const int shown = Table_->model()->rowCount();
+    QVERIFY(shown < static_cast<int>(run.Events.size()));
+    QCOMPARE(slider->maximum(), shown - 1);
+    slider->setValue(shown - 1);
+    const std::size_t last = *Explorer_->Selection().Current();
+    QCOMPARE(run.Events[last].Pid, 2);
+    QTest::keyClick(Table_, Qt::Key_Left);
+    QCOMPARE(slider->value(), shown - 2);
+    QCOMPARE(slider->focusPolicy(), Qt::NoFocus);
+  }
+
+private:
+  std::unique_ptr<CRunExplorer> Explorer_;
+  QTableView* Table_ = nullptr;
+};
+
+VORLIK_TEST_MAIN(StepControlsTest)
+#include "StepControlsTest.moc"
