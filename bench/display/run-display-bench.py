@@ -7,7 +7,10 @@ four numbers into the main window with XTest and presses Enter on Start. The tim
 the X server's time of the key press to the last repaint on the screen that follows it (the
 server's DAMAGE notifications, in ms), once the screen has been still for --quiet-ms.
 Each sample is a fresh program, so that each Start plays the heavy run (later Starts of one
-program play other, lighter runs); its vorlik.out is checked against vorlik-cli's.
+program play other, lighter runs); its vorlik.out is checked against vorlik-cli's. With
+--same-program one program takes all the Starts of a place instead: the first plays the heavy
+run, the others the runs that follow it on the same random sequence (about 2,300 lines each
+instead of 3,192), each replacing the run the explorer shows.
 
 Measured: Start on disk, Start on tmpfs (the working directory holds vorlik.out, which is
 fsynced before the first repaint), and Right-key steps in the run explorer with its event
@@ -129,25 +132,29 @@ class Session:
         return text[-600:] if text else "(no output)"
 
     def probe(self, arguments, failure):
-        result = subprocess.run([self.tools["probe"], *arguments], env=self.env,
-                                stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                                timeout=600)
+        try:
+            result = subprocess.run([self.tools["probe"], *arguments], env=self.env,
+                                    stdin=subprocess.DEVNULL, capture_output=True, text=True,
+                                    timeout=600)
+        except subprocess.TimeoutExpired:
+            raise CannotMeasure(failure + ": the probe took more than 10 minutes") from None
         if result.returncode != 0:
             raise CannotMeasure(failure + (": " + result.stderr.strip() if result.stderr else ""))
         return result.stdout
 
-    def expected_log(self):
-        directory = self.temp / "expected"
-        directory.mkdir()
+    def expected_log(self, runs):
+        """What vorlik.out holds after runs Starts: the last run's log."""
+        directory = Path(tempfile.mkdtemp(prefix="expected-", dir=self.temp))
         command = [self.tools["vorlik-cli"], "--seed", HEAVY_SEED, "-n", HEAVY_FIELDS[0],
-                   "-d", HEAVY_FIELDS[1], "-m", HEAVY_FIELDS[2], "-s", HEAVY_FIELDS[3]]
+                   "-d", HEAVY_FIELDS[1], "-m", HEAVY_FIELDS[2], "-s", HEAVY_FIELDS[3],
+                   "--runs", str(runs)]
         result = subprocess.run(command, cwd=directory, capture_output=True)
         if result.returncode != 0:
             raise CannotMeasure("vorlik-cli failed: " + result.stderr.decode(errors="replace"))
         return (directory / "vorlik.out").read_bytes()
 
-    def one_launch(self, place, expected, steps):
-        """A fresh program in a fresh directory under place: one Start, then steps."""
+    def one_launch(self, place, expected, starts, steps):
+        """A fresh program in a fresh directory under place: starts Starts, then steps."""
         work = Path(tempfile.mkdtemp(prefix="vorlik-display-bench-", dir=place))
         home = Path(tempfile.mkdtemp(prefix="home-", dir=self.temp))
         (home / "runtime").mkdir(mode=0o700)
@@ -158,13 +165,13 @@ class Session:
         try:
             output = self.probe(
                 ["measure", "--pid", str(program.pid), "--fields", ",".join(HEAVY_FIELDS),
-                 "--starts", "1", "--steps", str(steps), "--quiet-ms", str(self.args.quiet_ms)],
+                 "--starts", str(starts), "--steps", str(steps), "--quiet-ms", str(self.args.quiet_ms)],
                 "measuring failed (vorlik's output: " + self.log_tail("vorlik.log") + ")")
             saved = (work / "vorlik.out").read_bytes() if (work / "vorlik.out").exists() else b""
             if saved != expected:
                 raise CannotMeasure(
-                    "the Start did not save the heavy run (%d bytes instead of %d): the fields "
-                    "were not typed as expected" % (len(saved), len(expected)))
+                    "the Starts did not save the expected run (%d bytes instead of %d): the "
+                    "fields were not typed as expected" % (len(saved), len(expected)))
         finally:
             stop(program)
             self.processes.remove(program)
@@ -242,6 +249,8 @@ def main():
                              "directory)")
     parser.add_argument("--tmpfs-dir", type=Path, default=Path("/dev/shm"),
                         help="where the tmpfs working directories go (default /dev/shm)")
+    parser.add_argument("--same-program", action="store_true",
+                        help="all Starts of a place in one program (later runs are lighter)")
     parser.add_argument("--check", action="store_true",
                         help="exit 1 when a goal is missed")
     parser.add_argument("--keep-logs", action="store_true",
@@ -262,16 +271,19 @@ def main():
                       file=sys.stderr)
         session = Session(args, tools)
         display = session.start_display()
-        expected = session.expected_log()
-        print("Xvfb %s (%s) with openbox; vorlik --seed %s, fields %s; quiet %d ms" %
-              (display, args.screen, HEAVY_SEED, " ".join(HEAVY_FIELDS), args.quiet_ms),
+        launches = 1 if args.same_program else args.starts
+        starts = args.starts // launches
+        expected = session.expected_log(starts)
+        print("Xvfb %s (%s) with openbox; vorlik --seed %s, fields %s; quiet %d ms; %s" %
+              (display, args.screen, HEAVY_SEED, " ".join(HEAVY_FIELDS), args.quiet_ms,
+               "one program per place" if args.same_program else "a fresh program per Start"),
               file=sys.stderr)
         results = {}
         for label, place in (("disk", disk), ("tmpfs", args.tmpfs_dir)):
             results[label] = []
-            for i in range(args.starts):
-                steps = args.steps if label == "disk" and i == args.starts - 1 else 0
-                samples = session.one_launch(place, expected, steps)
+            for i in range(launches):
+                steps = args.steps if label == "disk" and i == launches - 1 else 0
+                samples = session.one_launch(place, expected, starts, steps)
                 results[label] += samples["start"]
                 if steps:
                     results["step"] = samples["step"]
