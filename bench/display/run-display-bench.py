@@ -179,8 +179,8 @@ class Session:
             shutil.rmtree(home, ignore_errors=True)
         samples = {"start": [], "step": []}
         for line in output.splitlines():
-            kind, total, _explorer, cpu = line.split()
-            samples[kind].append((int(total), float(cpu)))
+            kind, total, explorer, cpu = line.split()
+            samples[kind].append((int(total), float(cpu), int(explorer)))
         return samples
 
     def close(self):
@@ -274,10 +274,11 @@ def main():
         launches = 1 if args.same_program else args.starts
         starts = args.starts // launches
         expected = session.expected_log(starts)
-        print("Xvfb %s (%s) with openbox; vorlik --seed %s, fields %s; quiet %d ms; %s" %
+        print("Xvfb %s (%s) with openbox; vorlik --seed %s, fields %s; quiet %d ms; %s; "
+              "load average %.1f on %d cores (the figures need an idle machine)" %
               (display, args.screen, HEAVY_SEED, " ".join(HEAVY_FIELDS), args.quiet_ms,
-               "one program per place" if args.same_program else "a fresh program per Start"),
-              file=sys.stderr)
+               "one program per place" if args.same_program else "a fresh program per Start",
+               os.getloadavg()[0], os.cpu_count()), file=sys.stderr)
         results = {}
         for label, place in (("disk", disk), ("tmpfs", args.tmpfs_dir)):
             results[label] = []
@@ -298,19 +299,20 @@ def main():
 
     rows = []
     for label in ("disk", "tmpfs"):
-        rows.append(("Start to painted, " + label, [t for t, _ in results[label]]))
-        rows.append(("  program CPU, " + label, [c for _, c in results[label]]))
-    rows.append(("Right key to painted", [t for t, _ in results.get("step", [])]))
-    rows.append(("  program CPU, Right key", [c for _, c in results.get("step", [])]))
+        rows.append(("Start to painted, " + label, [t for t, _, _ in results[label]]))
+        rows.append(("  to the explorer's last paint", [e for _, _, e in results[label]]))
+        rows.append(("  program CPU", [c for _, c, _ in results[label]]))
+    rows.append(("Right key to painted", [t for t, _, _ in results.get("step", [])]))
+    rows.append(("  program CPU", [c for _, c, _ in results.get("step", [])]))
     print_table(rows)
 
     missed = []
     for label in ("disk", "tmpfs"):
-        p95 = summary([t for t, _ in results[label]])["p95"]
+        p95 = summary([t for t, _, _ in results[label]])["p95"]
         if p95 > START_GOAL_MS:
             missed.append("Start on %s p95 %d ms > %d ms" % (label, p95, START_GOAL_MS))
     if results.get("step"):
-        p95 = summary([t for t, _ in results["step"]])["p95"]
+        p95 = summary([t for t, _, _ in results["step"]])["p95"]
         if p95 > STEP_GOAL_MS:
             missed.append("step p95 %d ms > %d ms" % (p95, STEP_GOAL_MS))
     print("goals (p95): Start to painted <= %d ms, step <= %d ms: %s" %
