@@ -162,24 +162,52 @@ public:
     ExplorerDamage_ = XDamageCreate(Display_, explorer, XDamageReportRawRectangles);
   }
 
-  /// Asks the window manager to activate w, as a pager would, and waits for the focus.
-  void Activate(Window w, int timeoutMs) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = w;
-    event.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = 2;
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(Display_, Root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(Display_);
+  /// Gives w the focus and waits until the screen is still with the focus there. The
+  /// program activates its own windows as they open, so a request can be overtaken: it is
+  /// repeated until the focus stays.
+  void Focus(Window w, int quietMs, int timeoutMs) {
     const auto start = Clock::now();
-    while (!HasFocus(w)) {
+    for (;;) {
+      RequestActivation(w);
+      const auto asked = Clock::now();
+      while (!HasFocus(w) && MsSince(asked) < 250) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (HasFocus(w)) {
+        WaitQuiet(quietMs, timeoutMs);
+        if (HasFocus(w)) {
+          return;
+        }
+      }
       if (MsSince(start) > timeoutMs) {
         throw Failure("the window manager did not give the focus to window " + std::to_string(w));
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+  }
+
+  /// Whether the input focus is on w or inside it.
+  bool HasFocus(Window w) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(Display_, &focus, &revert);
+    // The focus may sit on a child of the client window.
+    while (focus != 0 && focus != PointerRoot && focus != Root_) {
+      if (focus == w) {
+        return true;
+      }
+      Window root = 0;
+      Window parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(Display_, focus, &root, &parent, &children, &count)) {
+        return false;
+      }
+      if (children != nullptr) {
+        XFree(children);
+      }
+      focus = parent;
+    }
+    return false;
   }
 
   void Tap(KeySym sym) {
@@ -214,6 +242,19 @@ public:
   }
 
 private:
+  /// Asks the window manager to activate w, as a pager would.
+  void RequestActivation(Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = Intern("_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2;
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(Display_, Root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(Display_);
+  }
+
   Sample Collect(std::optional<KeyCode> pressed, int quietMs, int timeoutMs) {
     const auto start = Clock::now();
     auto lastDamage = start;
@@ -275,30 +316,6 @@ private:
       sample.ExplorerMs = Elapsed(*pressTime, *lastExplorer);
     }
     return sample;
-  }
-
-  bool HasFocus(Window w) {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(Display_, &focus, &revert);
-    // The focus may sit on a child of the client window.
-    while (focus != 0 && focus != PointerRoot && focus != Root_) {
-      if (focus == w) {
-        return true;
-      }
-      Window root = 0;
-      Window parent = 0;
-      Window* children = nullptr;
-      unsigned count = 0;
-      if (!XQueryTree(Display_, focus, &root, &parent, &children, &count)) {
-        return false;
-      }
-      if (children != nullptr) {
-        XFree(children);
-      }
-      focus = parent;
-    }
-    return false;
   }
 
   void Walk(Window w, const std::function<void(Window)>& visit) {
@@ -445,8 +462,7 @@ void Measure(Probe& probe, const Options& o) {
   const Window main = probe.WaitForWindow(kMainTitle, o.Pid, o.TimeoutMs);
   const Window explorer = probe.WaitForWindow(kExplorerTitle, o.Pid, o.TimeoutMs);
   probe.WatchExplorer(explorer);
-  probe.Activate(main, o.TimeoutMs);
-  probe.WaitQuiet(o.QuietMs, o.TimeoutMs);
+  probe.Focus(main, o.QuietMs, o.TimeoutMs);
   if (!o.Fields.empty()) {
     // The focus starts on Start; the tab order goes Start, Exit, the log, then memory,
     // segment, processes and duration, and back to Start. A field reached by Tab has its
@@ -462,6 +478,9 @@ void Measure(Probe& probe, const Options& o) {
     probe.WaitQuiet(o.QuietMs, o.TimeoutMs);
   }
   for (int i = 0; i < o.Starts; ++i) {
+    if (!probe.HasFocus(main)) {
+      throw Failure("the main window lost the focus");
+    }
     const double cpu = CpuMs(o.Pid);
     const Probe::Sample sample = probe.Measure(XK_Return, o.QuietMs, o.TimeoutMs);
     Print("start", sample, CpuMs(o.Pid) - cpu);
@@ -473,9 +492,11 @@ void Measure(Probe& probe, const Options& o) {
     return;
   }
   // The explorer keeps its event table focused after each run.
-  probe.Activate(explorer, o.TimeoutMs);
-  probe.WaitQuiet(o.QuietMs, o.TimeoutMs);
+  probe.Focus(explorer, o.QuietMs, o.TimeoutMs);
   for (int i = 0; i < o.Steps; ++i) {
+    if (!probe.HasFocus(explorer)) {
+      throw Failure("the run explorer lost the focus");
+    }
     const double cpu = CpuMs(o.Pid);
     const Probe::Sample sample = probe.Measure(XK_Right, o.QuietMs, o.TimeoutMs);
     Print("step", sample, CpuMs(o.Pid) - cpu);
