@@ -253,6 +253,8 @@ def main():
                         help="all Starts of a place in one program (later runs are lighter)")
     parser.add_argument("--check", action="store_true",
                         help="exit 1 when a goal is missed")
+    parser.add_argument("--samples", type=Path, default=None,
+                        help="also write every sample to this CSV file")
     parser.add_argument("--keep-logs", action="store_true",
                         help="keep the server's, openbox's and vorlik's output")
     args = parser.parse_args()
@@ -296,6 +298,14 @@ def main():
     finally:
         if session is not None:
             session.close()
+
+    if args.samples:
+        with open(args.samples, "w") as out:
+            out.write("kind,place,total_ms,explorer_ms,cpu_ms\n")
+            for label, kind in (("disk", "start"), ("tmpfs", "start"), ("step", "step")):
+                for total, cpu, explorer in results.get(label, []):
+                    place = "disk" if label == "step" else label
+                    out.write("%s,%s,%d,%d,%.1f\n" % (kind, place, total, explorer, cpu))
 
     rows = []
     for label in ("disk", "tmpfs"):
