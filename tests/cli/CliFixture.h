@@ -10,7 +10,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,8 +39,33 @@ struct Launch {
   bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
   rlim_t FileSizeLimit = RLIM_INFINITY;
-  bool AsNobody = false; ///< drop to user nobody (the test runs as root)
+  /// Run without the capabilities that let root ignore file permissions, so that a mode
+  /// such as 0555 on a directory stops the runner as it stops an ordinary user. Root stays
+  /// root, so the runner is reachable wherever the clone lies (a 0700 home included).
+  bool WithoutPermissionOverride = false;
 };
+
+/// Takes CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH and CAP_FOWNER out of this process's sets and
+/// its bounding set, so that a program it then executes does not get them back either.
+/// Returns false when the system does not let it (no CAP_SETPCAP, for one).
+inline bool DropPermissionOverride() {
+  const int caps[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, data) != 0) {
+    return false;
+  }
+  for (const int cap : caps) {
+    if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0 && ::prctl(PR_CAPBSET_READ, cap) != 0) {
+      return false;
+    }
+    const auto bit = ~(1u << (cap % 32));
+    data[cap / 32].effective &= bit;
+    data[cap / 32].permitted &= bit;
+    data[cap / 32].inheritable &= bit;
+  }
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
 
@@ -82,7 +110,7 @@ protected:
         rlimit r{how.FileSizeLimit, how.FileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &r);
       }
-      if (how.AsNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      if (how.WithoutPermissionOverride && !DropPermissionOverride()) {
         ::_exit(126);
       }
       std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
