@@ -210,7 +210,9 @@ std::string UsageText() {
          "Exit status:\n"
          " 0  if OK,\n"
          " 1  if the output file, standard output or memory failed,\n"
-         " 2  if the command line is wrong; nothing is written then.\n";
+         " 2  if the command line is wrong; nothing is written then.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {

@@ -173,6 +173,7 @@ TEST(Options, TheHelpListsEveryOptionWithTheRangeThatIsAccepted) {
   const std::string help = UsageText();
   EXPECT_EQ(help.rfind("Usage: vorlik-cli [OPTION]...\n", 0), 0u) << help;
   EXPECT_NE(help.find("\nExit status:\n"), std::string::npos);
+  EXPECT_TRUE(help.ends_with("\n\nHow the simulation works: " VORLIK_MODEL_DOC "\n")) << help;
   std::istringstream lines(help);
   std::string line;
   std::size_t longest = 0;
