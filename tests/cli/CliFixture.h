@@ -10,16 +10,14 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/capability.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/support/FileHelpers.h"
+#include "tests/support/Permissions.h"
 
 namespace vorlik::test {
 
@@ -44,28 +42,6 @@ struct Launch {
   /// root, so the runner is reachable wherever the clone lies (a 0700 home included).
   bool WithoutPermissionOverride = false;
 };
-
-/// Takes CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH and CAP_FOWNER out of this process's sets and
-/// its bounding set, so that a program it then executes does not get them back either.
-/// Returns false when the system does not let it (no CAP_SETPCAP, for one).
-inline bool DropPermissionOverride() {
-  const int caps[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
-  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
-  if (::syscall(SYS_capget, &header, data) != 0) {
-    return false;
-  }
-  for (const int cap : caps) {
-    if (::prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0 && ::prctl(PR_CAPBSET_READ, cap) != 0) {
-      return false;
-    }
-    const auto bit = ~(1u << (cap % 32));
-    data[cap / 32].effective &= bit;
-    data[cap / 32].permitted &= bit;
-    data[cap / 32].inheritable &= bit;
-  }
-  return ::syscall(SYS_capset, &header, data) == 0;
-}
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
 
