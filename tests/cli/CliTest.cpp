@@ -163,11 +163,11 @@ TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
   fs::remove(Dir / "reference.out");
   WriteFile(Dir / "s.out", "KNOWN");
   ::chmod((Dir / "s.out").c_str(), 0666);
+  WriteFile(Dir / "ro.out", "KEPT");
+  ::chmod((Dir / "ro.out").c_str(), 0444);
   Launch limited;
   limited.WithoutPermissionOverride = ::geteuid() == 0; // else permissions do not stop root
   ::chmod(Dir.c_str(), 0555);
-  WriteFile(Dir / "ro.out", "KEPT");
-  ::chmod((Dir / "ro.out").c_str(), 0444);
   const Result inPlace = Run({"--seed", "1", "-o", "s.out"}, limited);
   const Result absent = Run({"--seed", "1", "-o", "new.out"}, limited);
   const Result readOnly = Run({"--seed", "1", "-o", "ro.out"}, limited);
