@@ -65,7 +65,9 @@ std::string HelpText() {
          " 0  if OK (the window has closed),\n"
          " 1  if no window could be opened, the --events file was refused or standard\n"
          "    output failed,\n"
-         " 2  if the command line is wrong.\n";
+         " 2  if the command line is wrong.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 std::string VersionText() {
   return vorlik::VersionText("vorlik", VORLIK_VERSION);
