@@ -137,6 +137,15 @@ void MemoryReplayer::SeekCount(std::size_t count) {
   }
 }
 
+bool SwapsADeletedSegment(const MemoryMap& after, const TraceEvent& event) {
+  if (event.Kind != EventKind::SegmentSwapped) {
+    return false;
+  }
+  const ProcessView* p = after.Find(event.Pid);
+  return p != nullptr && event.Segment < p->Segments.size() &&
+         p->Segments[event.Segment].State == SegmentState::Deleted;
+}
+
 MemoryMap MemoryMapAt(std::span<const TraceEvent> events, std::size_t index) {
   MemoryReplayer r(events);
   r.SeekTo(index);

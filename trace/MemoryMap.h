@@ -92,6 +92,11 @@ private:
   std::vector<MemoryMap> Checkpoints_;
 };
 
+/// True when event is a swap-out of a segment that after (the map just after the event)
+/// shows as deleted: the swap-out takes every table position whatever its state, so the log
+/// swaps out a deleted segment, which stays deleted.
+bool SwapsADeletedSegment(const MemoryMap& after, const TraceEvent& event);
+
 /// The map after events[0] to events[index], inclusive: a full replay.
 MemoryMap MemoryMapAt(std::span<const TraceEvent> events, std::size_t index);
 

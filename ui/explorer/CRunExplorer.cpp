@@ -33,9 +33,11 @@
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/ExplorerExports.h"
 #include "ui/explorer/ExplorerStepper.h"
+#include "ui/explorer/ExplorerTexts.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
 #include "ui/explorer/StepControls.h"
+#include "ui/explorer/TimelineStyle.h"
 #include "ui/explorer/TimelineView.h"
 
 namespace vorlik {
@@ -168,6 +170,10 @@ QWidget* CRunExplorer::BuildHeader() {
   grid->addWidget(CommandEdit_, 1, 1);
   grid->addWidget(copy, 1, 2);
   grid->addWidget(NoteLabel_, 2, 0, 1, 3);
+  CostsLabel_ = new QLabel;
+  CostsLabel_->setObjectName("costsLabel");
+  CostsLabel_->setWordWrap(true);
+  grid->addWidget(CostsLabel_, 3, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   return header;
 }
@@ -453,6 +459,8 @@ void CRunExplorer::ShowHeader() {
                             .arg(info.Params.MaxDuration)
                             .arg(info.Params.MemorySize)
                             .arg(info.Params.MaxSegmentSize));
+  CostsLabel_->setText(ui::texts::CostsText(info.Params));
+  CostsLabel_->setToolTip(ui::texts::CostsToolTip(info.Params));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
   CommandEdit_->setCursorPosition(0);
   NoteLabel_->setVisible(Run_->Origin.FromState);
@@ -531,6 +539,7 @@ void CRunExplorer::OnSelectionChanged() {
   }
   Replayer_->SeekTo(*selected);
   MemoryMap_->SetMap(Replayer_->Map(), Run_->Timeline.LargestTableKb);
+  MemoryMap_->SetStateNote(MapStateNote(Replayer_->Map(), Run_->Events[*selected]));
 
   // The table follows, when the event is shown there.
   const QModelIndex source = EventModel_->index(static_cast<int>(*selected), 0);
@@ -555,6 +564,20 @@ void CRunExplorer::OnSelectionChanged() {
     status += tr(" - playing");
   }
   StatusLabel_->setText(status);
+}
+
+QString CRunExplorer::MapStateNote(const trace::MemoryMap& map, const TraceEvent& event) const {
+  QString note = ui::timeline::MemoryStateNote(map.FreeKb, map.ResidentKb,
+                                               Run_->Origin.Info.Params.MemorySize);
+  if (trace::SwapsADeletedSegment(map, event)) {
+    note += QLatin1Char('\n');
+    note += tr("Segment %1 of P%2 was deleted, and the log swaps it out all the same: the "
+               "swap-out takes every table position whatever its state, so the segment stays "
+               "deleted and its size goes back to the counter once more.")
+                .arg(event.Segment)
+                .arg(event.Pid);
+  }
+  return note.trimmed();
 }
 
 void CRunExplorer::OnTableCurrentChanged() {

@@ -118,6 +118,8 @@ private:
   void FillFilters();
   void OnSelectionChanged();
   void OnTableCurrentChanged();
+  /// Why the map at event is out of the ordinary, or empty.
+  QString MapStateNote(const trace::MemoryMap& map, const TraceEvent& event) const;
   void ApplyFilters();
 
   /// Selects event, if any.
@@ -155,6 +157,7 @@ private:
   QLabel* HeaderLabel_ = nullptr;
   QLabel* ParamsLabel_ = nullptr;
   QLabel* NoteLabel_ = nullptr;
+  QLabel* CostsLabel_ = nullptr; ///< the quantum and the costs of the run
   QLineEdit* CommandEdit_ = nullptr;
   ui::TimelineView* Timeline_ = nullptr;
   QSplitter* MainSplitter_ = nullptr;

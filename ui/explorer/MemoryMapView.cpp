@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+#include "ui/explorer/TimelineStyle.h"
+
 namespace vorlik::ui {
 
 namespace {
@@ -50,7 +52,17 @@ void MemoryMapView::SetMap(const trace::MemoryMap& map, std::uint64_t scaleKb) {
   update();
 }
 
+void MemoryMapView::SetStateNote(const QString& note) {
+  if (note == StateNote_) {
+    return;
+  }
+  StateNote_ = note;
+  setToolTip(note);
+  update();
+}
+
 void MemoryMapView::Clear() {
+  SetStateNote({});
   Map_ = {};
   Empty_ = true;
   updateGeometry();
@@ -75,12 +87,16 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
   const int right = width() - kMargin;
   int y = kMargin;
 
-  p.setPen(palette().text().color());
+  // An out-of-the-ordinary state is marked in the colour of the timeline's wrap band; its
+  // note is the tooltip.
+  const QString state = tr("Clock %1: free-memory counter %2 KB, in memory %3 KB")
+                            .arg(Map_.Clock)
+                            .arg(Map_.FreeKb)
+                            .arg(Map_.ResidentKb);
+  p.setPen(StateNote_.isEmpty() ? palette().text().color() : timeline::kWrapColour);
   p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-             tr("Clock %1: free-memory counter %2 KB, in memory %3 KB")
-                 .arg(Map_.Clock)
-                 .arg(Map_.FreeKb)
-                 .arg(Map_.ResidentKb));
+             StateNote_.isEmpty() ? state : tr("\u26A0 %1 (see the tooltip)").arg(state));
+  p.setPen(palette().text().color());
   y += kLineHeight;
 
   // The ready queue in order; the process on the processor is filled and marked.

@@ -23,6 +23,11 @@ public:
   /// Shows nothing.
   void Clear();
 
+  /// Why the state shown is out of the ordinary (MemoryStateNote and the like), or empty: a
+  /// note marks the state line and is the map's tooltip.
+  void SetStateNote(const QString& note);
+  const QString& StateNote() const noexcept { return StateNote_; }
+
   const trace::MemoryMap& Map() const noexcept { return Map_; }
 
   QSize sizeHint() const override;
@@ -35,6 +40,7 @@ private:
   trace::MemoryMap Map_;
   std::uint64_t ScaleKb_ = 1;
   bool Empty_ = true;
+  QString StateNote_;
 };
 
 } // namespace vorlik::ui

@@ -1,5 +1,7 @@
 #include "ui/explorer/StatsTableModel.h"
 
+#include "ui/explorer/ExplorerTexts.h"
+
 namespace vorlik::ui {
 
 StatsTableModel::StatsTableModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -70,6 +72,9 @@ QVariant StatsTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant StatsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
+    return texts::StatsColumnDefinition(section);
+  }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }

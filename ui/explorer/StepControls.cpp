@@ -48,9 +48,9 @@ void StepControls::SetActions(QAction* first, QAction* previous, QAction* play, 
   QAction* actions[] = {first, previous, play, next, last};
   for (int i = 0; i < 5; ++i) {
     actions[i]->setIcon(style()->standardIcon(icons[i]));
-    actions[i]->setToolTip(tr("%1 (%2)").arg(
-        actions[i]->text().remove(QLatin1Char('&')),
-        actions[i]->shortcut().toString(QKeySequence::NativeText)));
+    actions[i]->setToolTip(
+        tr("%1 (%2)").arg(actions[i]->text().remove(QLatin1Char('&')),
+                          actions[i]->shortcut().toString(QKeySequence::NativeText)));
     Buttons_[i]->setDefaultAction(actions[i]);
   }
   Play_ = play;

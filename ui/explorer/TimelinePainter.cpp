@@ -9,37 +9,13 @@
 #include <QPoint>
 #include <QPolygonF>
 
+#include "ui/explorer/TimelineStyle.h"
+
 namespace vorlik::ui {
 
 using namespace timeline;
 
 namespace {
-
-const QColor kTurnColour(0x3A, 0x7B, 0xD5);
-const QColor kLifeColour(0xB8, 0xC4, 0xD0);
-const QColor kFreeColour(0x1F, 0x5F, 0xBF);
-const QColor kResidentColour(0x2E, 0x9E, 0x4F);
-const QColor kReferenceColour(0x80, 0x80, 0x80);
-const QColor kWrapColour(0xD0, 0x20, 0x20);
-const QColor kCursorColour(0xE0, 0x40, 0x00);
-
-QColor MarkColour(trace::MarkKind kind) {
-  switch (kind) {
-  case trace::MarkKind::SegmentFault:
-    return {0xE0, 0xA8, 0x00};
-  case trace::MarkKind::Swap:
-    return {0xF0, 0x78, 0x10};
-  case trace::MarkKind::AddressError:
-    return {0xD0, 0x10, 0x10};
-  case trace::MarkKind::Finished:
-    return {0x20, 0x90, 0x30};
-  case trace::MarkKind::Removed:
-    return {0x90, 0x10, 0x90};
-  case trace::MarkKind::Shortage:
-    return {0x80, 0x30, 0xC0};
-  }
-  return Qt::black;
-}
 
 /// Maps times to x and back within a frame.
 struct XMap {
@@ -61,40 +37,6 @@ int LanesTop(const TimelineFrame& f) {
 
 QRect MemoryRect(const TimelineFrame& f) {
   return {f.Area.left(), f.Area.bottom() + 1 - kMemoryHeight, f.Area.width(), kMemoryHeight};
-}
-
-/// A mark's shape, centred on c: a downward triangle for a fault, a diamond for a swap, a
-/// cross for an address error, a disc for a finished end, a square for a removal.
-void DrawMark(QPainter& p, trace::MarkKind kind, QPointF c, bool selected) {
-  const double r = selected ? 5.5 : 4.0;
-  const QColor colour = MarkColour(kind);
-  p.setPen(QPen(selected ? kCursorColour : colour.darker(140), selected ? 2.0 : 1.0));
-  p.setBrush(colour);
-  switch (kind) {
-  case trace::MarkKind::SegmentFault:
-  case trace::MarkKind::Shortage: {
-    const QPointF pts[3] = {{c.x() - r, c.y() - r}, {c.x() + r, c.y() - r}, {c.x(), c.y() + r}};
-    p.drawPolygon(pts, 3);
-    return;
-  }
-  case trace::MarkKind::Swap: {
-    const QPointF pts[4] = {
-        {c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}};
-    p.drawPolygon(pts, 4);
-    return;
-  }
-  case trace::MarkKind::AddressError:
-    p.setPen(QPen(selected ? kCursorColour : colour, 2.2));
-    p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
-    p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
-    return;
-  case trace::MarkKind::Finished:
-    p.drawEllipse(c, r, r);
-    return;
-  case trace::MarkKind::Removed:
-    p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
-    return;
-  }
 }
 
 /// A tick step of 1, 2 or 5 times a power of ten that leaves at least minPx between ticks.
@@ -119,7 +61,7 @@ void PaintRuler(QPainter& p, const TimelineFrame& f, const XMap& m) {
   p.setPen(QColor(0x60, 0x60, 0x60));
   p.drawText(QRect(ruler.left() + 4, ruler.top(), kLabelWidth - 4, kRulerHeight),
              Qt::AlignLeft | Qt::AlignVCenter,
-             QCoreApplication::translate("vorlik::ui::Timeline", "Clock"));
+             QCoreApplication::translate("vorlik::ui::Timeline", "Clock, ms"));
   const double step = TickStep(m.Px, 80);
   const double first = std::max(0.0, std::ceil(m.Time(m.Left) / step) * step);
   const double right = f.Area.right() - kRightMargin;
@@ -232,11 +174,17 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
   // Where the run of wrapped points began; negative when none is open.
   double wrapStart = -1;
   const auto drawWrap = [&](double end) {
-    p.fillRect(QRectF(wrapStart, plotTop - 10, std::max(2.0, end - wrapStart), 6),
-               QBrush(kWrapColour, Qt::BDiagPattern));
-    p.setPen(QPen(kWrapColour, 1.5));
-    p.drawLine(QPointF(wrapStart, plotTop - 12), QPointF(wrapStart, plotTop - 2));
+    DrawStateBand(p, QRectF(wrapStart, plotTop - 10, std::max(2.0, end - wrapStart), 6),
+                  kWrapColour);
     wrapStart = -1;
+  };
+  // Where more is in memory than the machine has (and the counter has not wrapped, whose
+  // band would stand there): the same band in its own colour.
+  double overStart = -1;
+  const auto drawOver = [&](double end) {
+    DrawStateBand(p, QRectF(overStart, plotTop - 10, std::max(2.0, end - overStart), 6),
+                  kOverfullColour);
+    overStart = -1;
   };
   const auto flushFree = [&] {
     if (free.size() > 1) {
@@ -263,6 +211,13 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
       }
       free << QPointF(x0, y(point.FreeKb)) << QPointF(x1, y(point.FreeKb));
     }
+    if (point.ResidentKb > tl.MemoryKb && !point.Overcommitted) {
+      if (overStart < 0) {
+        overStart = std::max(x0, 0.0);
+      }
+    } else if (overStart >= 0) {
+      drawOver(x0);
+    }
     resident << QPointF(x0, y(point.ResidentKb)) << QPointF(x1, y(point.ResidentKb));
     if (x0 > right + 2) {
       break;
@@ -271,6 +226,9 @@ void PaintMemory(QPainter& p, const ExplorerRun& run, const TimelineFrame& f, co
   flushFree();
   if (wrapStart >= 0) {
     drawWrap(std::min(right, stepEnd(n - 1)));
+  }
+  if (overStart >= 0) {
+    drawOver(std::min(right, stepEnd(n - 1)));
   }
   p.setPen(QPen(kResidentColour, 1.5));
   p.drawPolyline(resident);
@@ -364,7 +322,7 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
     painter.save();
     painter.setClipRect(viewport);
     painter.fillRect(QRect(viewport.left(), top, viewport.width(), kLaneStride),
-                     QColor(0xFF, 0xD0, 0x00, 0x50));
+                     kSelectedLaneColour);
     for (const trace::Mark& mark : lane->Marks) {
       if (mark.Event == selected) {
         DrawMark(painter, mark.Kind, QPointF(m.X(mark.Time), top + kLaneStride / 2.0), true);
@@ -483,6 +441,7 @@ QString EventToolTip(const ExplorerRun& run, std::size_t index, bool withMemory)
                       .arg(point.FreeKb);
     text += QCoreApplication::translate("vorlik::ui::Timeline", ", in memory %1 KB")
                 .arg(point.ResidentKb);
+    text += MemoryStateNote(point.FreeKb, point.ResidentKb, run.Timeline.MemoryKb);
   }
   return text;
 }

@@ -263,6 +263,10 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <source>Run %1 of %2</source>
         <translation>Прогон %1 из %2</translation>
     </message>
+    <message>
+        <source>Segment %1 of P%2 was deleted, and the log swaps it out all the same: the swap-out takes every table position whatever its state, so the segment stays deleted and its size goes back to the counter once more.</source>
+        <translation>Сегмент %1 процесса П%2 удалён, но журнал всё равно откачивает его: откачка берёт каждую позицию таблицы, в каком бы состоянии она ни была, поэтому сегмент остаётся удалённым, а его размер ещё раз возвращается счётчику.</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>
@@ -339,6 +343,10 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>deleted</source>
         <translation>удалён</translation>
+    </message>
+    <message>
+        <source>⚠ %1 (see the tooltip)</source>
+        <translation>⚠ %1 (см. подсказку)</translation>
     </message>
 </context>
 <context>
@@ -436,11 +444,82 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
 </context>
 <context>
-    <name>vorlik::ui::Timeline</name>
+    <name>vorlik::ui::ExplorerTexts</name>
     <message>
-        <source>Clock</source>
-        <translation>Время</translation>
+        <source>Quantum %1 ms; costs, ms: create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
+        <translation>Квант %1 мсек; затраты, мсек: создание %2, удаление процесса %3, выбор %4, снятие %5, загрузка %6, откачка %7, новый сегмент %8, удаление сегмента %9, чтение %10, запись %11</translation>
     </message>
+    <message>
+        <source>The quantum is the longest duration / 20 (%1 / 20), rounded down; each cost is a fraction of the quantum, rounded down. Every operation adds its cost to the clock; only a process&apos;s own actions (new segment, delete, read, write) add theirs to its used time, which decides its turns and its end.
+Each action of a process is one of the four with odds 1/4 (a deletion is drawn again while the process has only its first three segments); after each turn a new process is admitted with odds 1/2, and always when the queue is empty.
+F1 explains the whole system.</source>
+        <translation>Квант — наибольшая длительность / 20 (%1 / 20) с отбрасыванием остатка; каждая затрата — доля кванта, тоже с отбрасыванием остатка. Каждая операция прибавляет свою затрату ко времени системы; только собственные действия процесса (новый сегмент, удаление, чтение, запись) прибавляют свои затраты и к его использованному времени, по которому решается, когда кончается его квант и когда он завершается.
+Каждое действие процесса — одно из четырёх с вероятностью 1/4 (удаление вытягивается заново, пока у процесса только первые три сегмента); после каждого кванта новый процесс допускается с вероятностью 1/2, а при пустой очереди — всегда.
+F1 объясняет всю систему.</translation>
+    </message>
+    <message>
+        <source>The process&apos;s number, from 1 in order of admission</source>
+        <translation>Номер процесса, с 1 в порядке допуска</translation>
+    </message>
+    <message>
+        <source>The clock at its admission (its create event)</source>
+        <translation>Время его допуска (событие create)</translation>
+    </message>
+    <message>
+        <source>The clock at its end (its kill-done event)</source>
+        <translation>Время его окончания (событие kill-done)</translation>
+    </message>
+    <message>
+        <source>&quot;removed&quot; if an address error marked it for removal, &quot;finished&quot; otherwise</source>
+        <translation>«удалён», если ошибка адресации пометила его к удалению, иначе «завершён»</translation>
+    </message>
+    <message>
+        <source>How many turns it had on the processor</source>
+        <translation>Сколько квантов он получил на процессоре</translation>
+    </message>
+    <message>
+        <source>The clock time inside its turns: from each turn&apos;s start to its end (quantum used up, finished, or removed), the costs paid during the turn included</source>
+        <translation>Время внутри его квантов: от начала каждого кванта до его конца (квант исчерпан, работа завершена или процесс удалён), включая затраты, оплаченные во время кванта</translation>
+    </message>
+    <message>
+        <source>Turnaround − CPU: the clock time of its life outside its own turns, while others run, while processes are admitted and while it is taken off the processor</source>
+        <translation>Оборот − Процессор: время его жизни вне собственных квантов — пока работают другие, пока допускаются процессы и пока его снимают с процессора</translation>
+    </message>
+    <message>
+        <source>Ended − Created: from its admission to its end, on the clock</source>
+        <translation>Окончен − Создан: от допуска до окончания, по времени системы</translation>
+    </message>
+    <message>
+        <source>The segments it created, the three of its admission included</source>
+        <translation>Созданные им сегменты, включая три сегмента допуска</translation>
+    </message>
+    <message>
+        <source>The segments it deleted</source>
+        <translation>Удалённые им сегменты</translation>
+    </message>
+    <message>
+        <source>Its successful reads</source>
+        <translation>Его успешные чтения</translation>
+    </message>
+    <message>
+        <source>Its successful writes</source>
+        <translation>Его успешные записи</translation>
+    </message>
+    <message>
+        <source>Its segment faults: accesses that met a segment on disk</source>
+        <translation>Его отказы сегментов: обращения к сегменту на диске</translation>
+    </message>
+    <message>
+        <source>How often one of its segments was swapped out, whoever asked</source>
+        <translation>Сколько раз откачивали один из его сегментов, кто бы ни просил память</translation>
+    </message>
+    <message>
+        <source>Its address errors (each removes the process at the end of the turn)</source>
+        <translation>Его ошибки адресации (каждая удаляет процесс в конце кванта)</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::ui::Timeline</name>
     <message>
         <source>P%1</source>
         <translation>П%1</translation>
@@ -484,6 +563,77 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>, in memory %1 KB</source>
         <translation>, в памяти %1 Кбайт</translation>
+    </message>
+    <message>
+        <source>Clock, ms</source>
+        <translation>Время, мсек</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::ui::TimelineLegend</name>
+    <message>
+        <source>A process&apos;s life, from its admission to its end (thin grey-blue bar)</source>
+        <translation>Жизнь процесса от допуска до окончания (тонкая серо-синяя полоса)</translation>
+    </message>
+    <message>
+        <source>A turn on the processor (blue bar)</source>
+        <translation>Квант на процессоре (синяя полоса)</translation>
+    </message>
+    <message>
+        <source>Segment fault: the process met one of its segments on disk (amber triangle)</source>
+        <translation>Отказ сегмента: процесс обратился к своему сегменту на диске (янтарный треугольник)</translation>
+    </message>
+    <message>
+        <source>One of the process&apos;s segments was swapped out to disk (orange diamond)</source>
+        <translation>Один из сегментов процесса откачан на диск (оранжевый ромб)</translation>
+    </message>
+    <message>
+        <source>Address error: the process will be removed (red cross)</source>
+        <translation>Ошибка адресации: процесс будет удалён (красный крест)</translation>
+    </message>
+    <message>
+        <source>The end of a process that finished its work (green disc)</source>
+        <translation>Окончание процесса, завершившего работу (зелёный круг)</translation>
+    </message>
+    <message>
+        <source>The end of a process removed by force (purple square)</source>
+        <translation>Окончание процесса, удалённого принудительно (фиолетовый квадрат)</translation>
+    </message>
+    <message>
+        <source>Memory shortage: a request found the counter too low (violet triangle, at the foot of the memory lane)</source>
+        <translation>Нехватка памяти: запрос застал счётчик слишком низким (лиловый треугольник внизу полосы памяти)</translation>
+    </message>
+    <message>
+        <source>Free (counter): the segment manager&apos;s free-memory counter (blue line)</source>
+        <translation>Свободно (счётчик): счётчик свободной памяти менеджера сегментов (синяя линия)</translation>
+    </message>
+    <message>
+        <source>In memory: the sizes of the live processes&apos; segments in memory (green line)</source>
+        <translation>В памяти: сумма размеров сегментов живых процессов, находящихся в памяти (зелёная линия)</translation>
+    </message>
+    <message>
+        <source>The machine&apos;s memory size (grey dashed line)</source>
+        <translation>Объём памяти машины (серая пунктирная линия)</translation>
+    </message>
+    <message>
+        <source>Counter wrapped: the counter is above the memory size, wrapped below zero or raised by swaps of segments already on disk or deleted (red hatched band)</source>
+        <translation>Переход через ноль: счётчик выше объёма памяти — он ушёл ниже нуля или вырос от откачек сегментов, уже бывших на диске или удалённых (красная штриховка)</translation>
+    </message>
+    <message>
+        <source>Overfull: more is in memory than the machine has, since creating a segment never fails (purple hatched band)</source>
+        <translation>Переполнение: в памяти больше, чем есть у машины, ведь создание сегмента никогда не отказывает (фиолетовая штриховка)</translation>
+    </message>
+    <message>
+        <source>The selected event: its lane tinted yellow, its mark outlined and its time marked by an orange-red line</source>
+        <translation>Выбранное событие: его полоса подкрашена жёлтым, его значок обведён, а его время отмечено оранжево-красной линией</translation>
+    </message>
+    <message>
+        <source>The counter is above the memory size of %1 KB. It is bookkeeping, not the memory in use: creating a segment never fails, so the counter wraps below zero when nothing is left to swap out, and the swap-out takes every table position whatever its state, giving back the size of a segment already on disk or deleted once more.</source>
+        <translation>Счётчик выше объёма памяти %1 Кбайт. Это учёт, а не занятая память: создание сегмента никогда не отказывает, поэтому счётчик уходит ниже нуля, когда откачивать больше нечего, а откачка берёт каждую позицию таблицы, в каком бы состоянии она ни была, и ещё раз возвращает размер сегмента, уже бывшего на диске или удалённого.</translation>
+    </message>
+    <message>
+        <source>More is in memory than the machine&apos;s %1 KB: only the counter decides whether memory is short, and creating a segment never fails.</source>
+        <translation>В памяти больше, чем %1 Кбайт машины: нехватку памяти определяет только счётчик, а создание сегмента никогда не отказывает.</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include "engine/SimParams.h"
+
+/// Texts of the explorer that explain the simulated system: the quantum and the costs of a
+/// run, and the definitions of the statistics. The figures come from the engine.
+namespace vorlik::ui::texts {
+
+/// "Quantum Q ms; costs, ms: create C, kill K, ..." for a run with params.
+QString CostsText(const SimParams& params);
+/// Where the quantum and the costs come from, and what "waiting" is, for the costs' tooltip.
+QString CostsToolTip(const SimParams& params);
+
+/// The definition of statistics column (StatsTableModel::Column), for its header's tooltip;
+/// empty for no such column.
+QString StatsColumnDefinition(int column);
+
+} // namespace vorlik::ui::texts
