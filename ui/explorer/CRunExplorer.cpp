@@ -30,6 +30,7 @@
 
 #include "trace/Summary.h"
 #include "ui/explorer/AtomicSave.h"
+#include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/ExplorerExports.h"
 #include "ui/explorer/ExplorerStepper.h"
@@ -355,6 +356,10 @@ void CRunExplorer::BuildActions() {
       add(step, tr("P&lay / pause"), {QKeySequence(Qt::Key_Space)}, &CRunExplorer::TogglePlay);
   PlayAction_->setCheckable(true);
   StepControls_->SetActions(first, previous, PlayAction_, next, last);
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  add(help, tr("&How the simulation works"), QKeySequence::keyBindings(QKeySequence::HelpContents),
+      &CRunExplorer::ShowHelp, false);
+
   QMenu* speeds = step->addMenu(tr("Play &speed"));
   SpeedGroup_ = new QActionGroup(this);
   for (const int speed : kSpeeds) {
@@ -364,6 +369,15 @@ void CRunExplorer::BuildActions() {
     SpeedGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, speed] { SetPlaySpeed(speed); });
   }
+}
+
+void CRunExplorer::ShowHelp() {
+  if (Help_ == nullptr) {
+    Help_ = new ui::CHelpWindow(this);
+  }
+  Help_->show();
+  Help_->raise();
+  Help_->activateWindow();
 }
 
 void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {

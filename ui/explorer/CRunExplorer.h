@@ -29,6 +29,7 @@ namespace vorlik {
 
 namespace ui {
 class EventFilterModel;
+class CHelpWindow;
 class EventTableModel;
 class ExplorerStepper;
 class MemoryMapView;
@@ -101,6 +102,11 @@ public:
   /// The delay of one step of Play, ms.
   int PlayInterval() const { return Player_.interval(); }
 
+  /// Help > How the simulation works (F1): opens the help window, or raises it.
+  void ShowHelp();
+  /// The help window; null until first opened.
+  ui::CHelpWindow* HelpWindow() const noexcept { return Help_; }
+
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
 
@@ -168,6 +174,7 @@ private:
   QComboBox* SpeedBox_ = nullptr;
   QLineEdit* FindEdit_ = nullptr;
   QTableView* EventTable_ = nullptr;
+  ui::CHelpWindow* Help_ = nullptr;          ///< owned as a child window
   ui::StepControls* StepControls_ = nullptr; ///< beside the table, over Stepper_
   ui::EventTableModel* EventModel_ = nullptr;
   ui::EventFilterModel* EventFilter_ = nullptr;

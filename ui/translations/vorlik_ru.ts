@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>vorlik::ui::CHelpWindow</name>
+    <message>
+        <source>Timeline marks and colours</source>
+        <translation>Значки и цвета временной диаграммы</translation>
+    </message>
+    <message>
+        <source>How the simulation works</source>
+        <translation>Как работает модель</translation>
+    </message>
+    <message>
+        <source>The text of this window is missing from the program.</source>
+        <translation>Текста этого окна в программе нет.</translation>
+    </message>
+    <message>
+        <source>:/vorlik/docs/model.md</source>
+        <translation>:/vorlik/docs/model.ru.md</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::CRunExplorer</name>
     <message>
         <source>Vorlik run explorer</source>
@@ -266,6 +285,14 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>Segment %1 of P%2 was deleted, and the log swaps it out all the same: the swap-out takes every table position whatever its state, so the segment stays deleted and its size goes back to the counter once more.</source>
         <translation>Сегмент %1 процесса П%2 удалён, но журнал всё равно откачивает его: откачка берёт каждую позицию таблицы, в каком бы состоянии она ни была, поэтому сегмент остаётся удалённым, а его размер ещё раз возвращается счётчику.</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>&amp;How the simulation works</source>
+        <translation>&amp;Как работает модель</translation>
     </message>
 </context>
 <context>
