@@ -25,6 +25,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -35,6 +36,7 @@
 #include "ui/explorer/ExplorerExports.h"
 #include "ui/explorer/ExplorerStepper.h"
 #include "ui/explorer/ExplorerTexts.h"
+#include "ui/explorer/KindNames.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
 #include "ui/explorer/StepControls.h"
@@ -238,6 +240,7 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   for (int column = 0; column < 7; ++column) {
     EventTable_->setColumnWidth(column, widths[column] * digit + 12);
   }
+  FitEventColumns();
   layout->addWidget(EventTable_, 1);
   StepControls_ = new ui::StepControls(*Stepper_);
   layout->addWidget(StepControls_);
@@ -378,6 +381,38 @@ void CRunExplorer::ShowHelp() {
   Help_->show();
   Help_->raise();
   Help_->activateWindow();
+}
+
+void CRunExplorer::FitEventColumns() {
+  QHeaderView* header = EventTable_->horizontalHeader();
+  // In Russian the Russian line comes first, with the width the first line has.
+  if (ui::RussianFirst() && header->visualIndex(ui::EventTableModel::Russian) >
+                                header->visualIndex(ui::EventTableModel::English)) {
+    header->moveSection(header->visualIndex(ui::EventTableModel::Russian),
+                        header->visualIndex(ui::EventTableModel::English));
+    EventTable_->setColumnWidth(ui::EventTableModel::Russian,
+                                EventTable_->columnWidth(ui::EventTableModel::English));
+  }
+  // No header is cut off, and the kind column holds the longest kind's name.
+  const QFontMetrics headerFont(header->font());
+  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                      header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
+  for (int column = 0; column < ui::EventTableModel::ColumnCount; ++column) {
+    const QString title =
+        EventModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    int wanted = headerFont.horizontalAdvance(title) + margins;
+    if (column == ui::EventTableModel::Kind) {
+      const QFontMetrics cellFont(EventTable_->font());
+      for (std::size_t kind = 0; kind < kEventKindCount; ++kind) {
+        wanted = std::max(
+            wanted,
+            cellFont.horizontalAdvance(ui::KindDisplayName(static_cast<EventKind>(kind))) + 12);
+      }
+    }
+    if (EventTable_->columnWidth(column) < wanted) {
+      EventTable_->setColumnWidth(column, wanted);
+    }
+  }
 }
 
 void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {
@@ -522,9 +557,7 @@ void CRunExplorer::FillFilters() {
     KindFilter_->clear();
     KindFilter_->addItem(tr("All kinds"));
     for (std::size_t i = 0; i < kEventKindCount; ++i) {
-      const std::string_view name = kEventKindNames[i];
-      KindFilter_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
-                           static_cast<int>(i));
+      KindFilter_->addItem(ui::KindDisplayName(static_cast<EventKind>(i)), static_cast<int>(i));
     }
     // A filter that still applies stays on from run to run.
     ProcessFilter_->setCurrentIndex(std::max(0, ProcessFilter_->findData(pid)));

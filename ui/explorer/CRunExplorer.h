@@ -122,6 +122,9 @@ private:
   QWidget* BuildSidePanel();
   void ShowHeader();
   void FillFilters();
+  /// Orders the line columns for the explorer's language and widens every column of the
+  /// event table to its header and the kind column to the longest kind's name.
+  void FitEventColumns();
   void OnSelectionChanged();
   void OnTableCurrentChanged();
   /// Why the map at event is out of the ordinary, or empty.

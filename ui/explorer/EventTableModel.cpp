@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "trace/EventFields.h"
+#include "ui/explorer/KindNames.h"
 
 namespace vorlik::ui {
 
@@ -81,8 +82,7 @@ QVariant EventTableModel::data(const QModelIndex& index, int role) const {
   case Pid:
     return KindHasPid(e.Kind) ? QVariant(e.Pid) : QVariant();
   case Kind:
-    return QString::fromLatin1(KindName(e.Kind).data(),
-                               static_cast<qsizetype>(KindName(e.Kind).size()));
+    return KindDisplayName(e.Kind);
   case Segment:
     return trace::KindHasSegment(e.Kind) ? QVariant(e.Segment) : QVariant();
   case Size:

@@ -546,6 +546,126 @@ F1 объясняет всю систему.</translation>
     </message>
 </context>
 <context>
+    <name>vorlik::ui::KindNames</name>
+    <message>
+        <source>memory-init</source>
+        <translation>инициализация памяти</translation>
+    </message>
+    <message>
+        <source>work-area</source>
+        <translation>рабочая область</translation>
+    </message>
+    <message>
+        <source>create</source>
+        <translation>создание процесса</translation>
+    </message>
+    <message>
+        <source>queued</source>
+        <translation>постановка в очередь</translation>
+    </message>
+    <message>
+        <source>select</source>
+        <translation>выбор</translation>
+    </message>
+    <message>
+        <source>turn</source>
+        <translation>начало кванта</translation>
+    </message>
+    <message>
+        <source>quantum-used</source>
+        <translation>квант исчерпан</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>работа завершена</translation>
+    </message>
+    <message>
+        <source>deattach</source>
+        <translation>снятие с процессора</translation>
+    </message>
+    <message>
+        <source>segment-request</source>
+        <translation>запрос сегмента</translation>
+    </message>
+    <message>
+        <source>shortage</source>
+        <translation>нехватка памяти</translation>
+    </message>
+    <message>
+        <source>segment-created</source>
+        <translation>создание сегмента</translation>
+    </message>
+    <message>
+        <source>segment-loaded</source>
+        <translation>загрузка сегмента</translation>
+    </message>
+    <message>
+        <source>segment-swapped</source>
+        <translation>откачка сегмента</translation>
+    </message>
+    <message>
+        <source>delete-request</source>
+        <translation>запрос удаления</translation>
+    </message>
+    <message>
+        <source>segment-deleted</source>
+        <translation>удаление сегмента</translation>
+    </message>
+    <message>
+        <source>read</source>
+        <translation>чтение</translation>
+    </message>
+    <message>
+        <source>write</source>
+        <translation>запись</translation>
+    </message>
+    <message>
+        <source>segment-fault</source>
+        <translation>отказ сегмента</translation>
+    </message>
+    <message>
+        <source>resumed</source>
+        <translation>возврат процессора</translation>
+    </message>
+    <message>
+        <source>address-error</source>
+        <translation>ошибка адресации</translation>
+    </message>
+    <message>
+        <source>removal-marked</source>
+        <translation>пометка к удалению</translation>
+    </message>
+    <message>
+        <source>kill-dequeued</source>
+        <translation>удаление из очереди</translation>
+    </message>
+    <message>
+        <source>kill-segments</source>
+        <translation>освобождение сегментов</translation>
+    </message>
+    <message>
+        <source>kill-table</source>
+        <translation>удаление таблицы</translation>
+    </message>
+    <message>
+        <source>kill-removal</source>
+        <translation>выход из очереди удаления</translation>
+    </message>
+    <message>
+        <source>kill-done</source>
+        <translation>процесс удалён</translation>
+    </message>
+    <message>
+        <source>all-finished</source>
+        <translation>все процессы завершены</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language of these texts, as an ISO 639 code</comment>
+        <translation>ru</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::ui::Timeline</name>
     <message>
         <source>P%1</source>
@@ -593,7 +713,7 @@ F1 объясняет всю систему.</translation>
     </message>
     <message>
         <source>Clock, ms</source>
-        <translation>Время, мсек</translation>
+        <translation>t, мс</translation>
     </message>
 </context>
 <context>

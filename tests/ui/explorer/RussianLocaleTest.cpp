@@ -1,0 +1,125 @@
+// The explorer in Russian: the Russian line comes first, the kinds go by their Russian
+// names, and no header is cut off; in English the order and the exports' names stay.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+#include <QTranslator>
+
+#include "TestSupport.h"
+#include "engine/SimContext.h"
+#include "log/EventLog.h"
+#include "ui/Translation.h"
+#include "ui/explorer/CRunExplorer.h"
+#include "ui/explorer/EventTableModel.h"
+#include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/KindNames.h"
+
+using vorlik::CRunExplorer;
+using vorlik::EventKind;
+using vorlik::ui::EventTableModel;
+
+namespace {
+
+vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params) {
+  vorlik::SimContext context;
+  context.Random.Seed(seed);
+  vorlik::EventLog log;
+  vorlik::TraceRecorder recorder;
+  context.RunSimulation(params, log, &recorder);
+  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events),
+                                     log.Text());
+}
+
+/// What the test saw of one explorer.
+struct Seen {
+  bool RussianFirst = false;
+  QString SwapKind;       ///< the kind cell of a segment-swapped row
+  QString SwapFilterItem; ///< its kind filter's item
+  QStringList Cut;        ///< the headers and kind names that do not fit their column
+};
+
+Seen Look() {
+  Seen seen;
+  CRunExplorer explorer;
+  explorer.show();
+  explorer.ShowRun(Play(6903, {8, 300, 40, 16}));
+  auto* table = explorer.findChild<QTableView*>("eventTable");
+  QHeaderView* header = table->horizontalHeader();
+  seen.RussianFirst =
+      header->visualIndex(EventTableModel::Russian) < header->visualIndex(EventTableModel::English);
+  const vorlik::ui::ExplorerRun& run = *explorer.Run();
+  for (std::size_t i = 0; i < run.Events.size(); ++i) {
+    if (run.Events[i].Kind == EventKind::SegmentSwapped) {
+      seen.SwapKind =
+          table->model()->index(static_cast<int>(i), EventTableModel::Kind).data().toString();
+      break;
+    }
+  }
+  auto* kinds = explorer.findChild<QComboBox*>("kindFilter");
+  seen.SwapFilterItem =
+      kinds->itemText(kinds->findData(static_cast<int>(EventKind::SegmentSwapped)));
+  const QFontMetrics metrics(header->font());
+  for (QTableView* view : {table, explorer.findChild<QTableView*>("statsTable")}) {
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+      const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+      // The last column stretches; the others must hold their title with some margin.
+      if (view->columnWidth(column) < metrics.horizontalAdvance(title) + 8) {
+        seen.Cut.append(title);
+      }
+    }
+  }
+  const QFontMetrics cells(table->font());
+  for (std::size_t kind = 0; kind < vorlik::kEventKindCount; ++kind) {
+    const QString name = vorlik::ui::KindDisplayName(static_cast<EventKind>(kind));
+    if (table->columnWidth(EventTableModel::Kind) < cells.horizontalAdvance(name) + 8) {
+      seen.Cut.append(name);
+    }
+  }
+  return seen;
+}
+
+} // namespace
+
+class RussianLocaleTest : public QObject {
+  Q_OBJECT
+
+private Q_SLOTS:
+  void englishKeepsTheOrderAndTheExportsNames() {
+    QVERIFY(!vorlik::ui::RussianFirst());
+    const Seen seen = Look();
+    QVERIFY(!seen.RussianFirst);
+    QCOMPARE(seen.SwapKind, QStringLiteral("segment-swapped"));
+    QCOMPARE(seen.SwapFilterItem, QStringLiteral("segment-swapped"));
+    QCOMPARE(seen.Cut, QStringList());
+  }
+
+  void russianPutsTheRussianLineFirst() {
+    QTranslator* russian =
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(russian != nullptr);
+    const bool first = vorlik::ui::RussianFirst();
+    const Seen seen = Look();
+    QSet<QString> names;
+    QStringList untranslated;
+    for (std::size_t kind = 0; kind < vorlik::kEventKindCount; ++kind) {
+      const QString name = vorlik::ui::KindDisplayName(static_cast<EventKind>(kind));
+      names.insert(name);
+      if (name.toStdString() == vorlik::kEventKindNames[kind]) {
+        untranslated.append(name);
+      }
+    }
+    QCoreApplication::removeTranslator(russian);
+    delete russian;
+    QVERIFY(first);
+    QVERIFY(seen.RussianFirst);
+    QCOMPARE(seen.SwapKind, QStringLiteral("откачка сегмента"));
+    QCOMPARE(seen.SwapFilterItem, QStringLiteral("откачка сегмента"));
+    QCOMPARE(seen.Cut, QStringList());
+    QCOMPARE(untranslated, QStringList());
+    QCOMPARE(names.size(), static_cast<qsizetype>(vorlik::kEventKindCount));
+  }
+};
+
+VORLIK_TEST_MAIN(RussianLocaleTest)
+#include "RussianLocaleTest.moc"
