@@ -784,7 +784,8 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
            : Say(out, ", which it deleted at line ", f.Ref, ".");
       } else {
         ru ? Say(out, ", которого нет: в его таблице ", f.B, " мест.")
-           : Say(out, ", which does not exist: its table has ", f.B, " positions.");
+           : Say(out, ", which does not exist: its table has ", f.B,
+                 f.B == 1 ? " position." : " positions.");
       }
       break;
     }
@@ -800,7 +801,7 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
       ru ? Say(out, "Процесс ", pid, " обращается к сегменту ", e.Segment,
                ", а в его таблице только ", f.B, " мест.")
          : Say(out, "Process ", pid, " addresses segment ", e.Segment, ", but its table has only ",
-               f.B, " positions.");
+               f.B, f.B == 1 ? " position." : " positions.");
       break;
     }
     return ru ? Say(out, " Это ошибка адресации: процесс будет удалён в конце хода.")
