@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cli/QuizOutputs.h"
 #include "log/OutputFile.h"
+#include "trace/Quiz.h"
 
 namespace vorlik::cli {
 namespace {
@@ -73,7 +75,11 @@ constexpr Option<Options> kOptions[] = {
               .Kind = Takes::File,
               .Help = "write the last run's log to FILE",
               .Note = "; with \"-\", to standard output"},
-     .Store = [](Options& o, const OptionValue& v) { o.Output = v.Text; },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Output = v.Text;
+           o.OutputGiven = true;
+         },
      .Default = [](const Options& o) { return o.Output; }},
     {.Spec = {.Long = "print", .Help = "also print each run's log on standard output, as UTF-8"},
      .Store = [](Options& o, const OptionValue&) { o.Print = true; }},
@@ -104,6 +110,42 @@ constexpr Option<Options> kOptions[] = {
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
+    {.Spec = {.Long = "explain",
+              .Help = "with --print, follow each line by why it happened, indented, in the "
+                      "--lang language"},
+     .Store = [](Options& o, const OptionValue&) { o.Explain = true; }},
+    {.Spec = {.Long = "quiz",
+              .Argument = "N",
+              .Kind = Takes::Number,
+              .Min = trace::kMinQuestions,
+              .Max = trace::kMaxQuestions,
+              .Help = "print a worksheet of N questions about the last run on standard output, "
+                      "in the --lang language,"},
+     .Store = [](Options& o, const OptionValue& v) { o.Quiz = v.Number; }},
+    {.Spec = {.Long = "answers", .Help = "add the answer key to the --quiz worksheet"},
+     .Store = [](Options& o, const OptionValue&) { o.Answers = true; }},
+    {.Spec = {.Long = "quiz-json",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions with their answers to FILE as JSON"},
+     .Store = [](Options& o, const OptionValue& v) { o.QuizJson = v.Text; }},
+    {.Spec = {.Long = "moodle",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions to FILE as Moodle XML, for a question bank"},
+     .Store = [](Options& o, const OptionValue& v) { o.Moodle = v.Text; }},
+    {.Spec = {.Long = "student",
+              .Argument = "NAME",
+              .Kind = Takes::File,
+              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes), so that each "
+                      "student has a run of their own"},
+     .Store = [](Options& o, const OptionValue& v) { o.Student = v.Text; }},
+    {.Spec = {.Long = "grade",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
+                      "student's --quiz and print one CSV row per student"},
+     .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     {.Spec = {.Short = 'h', .Long = "help", .Help = "display this help and exit"},
      .Store = [](Options& o, const OptionValue&) { o.Help = true; }},
     {.Spec = {.Long = "version", .Help = "output version information and exit"},
@@ -117,10 +159,9 @@ struct FileOption {
 };
 
 constexpr FileOption kFileOptions[] = {
-    {"-o/--output", &Options::Output},
-    {"--events", &Options::Events},
-    {"--stats", &Options::Stats},
-    {"--totals", &Options::Totals},
+    {"-o/--output", &Options::Output},   {"--events", &Options::Events},
+    {"--stats", &Options::Stats},        {"--totals", &Options::Totals},
+    {"--quiz-json", &Options::QuizJson}, {"--moodle", &Options::Moodle},
 };
 
 // Where a name leads: links followed (also to a file that does not exist yet, which the
@@ -176,9 +217,12 @@ std::string CheckOutputs(const Options& o) {
       }
     }
   }
-  if (traceToStdout != nullptr && (o.Print || o.Summary)) {
+  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0)) {
     return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
-           (o.Print ? "--print" : "--summary") + " also uses";
+           (o.Print     ? "--print"
+            : o.Summary ? "--summary"
+                        : "--quiz") +
+           " also uses";
   }
   return {};
 }
@@ -212,6 +256,9 @@ std::string UsageText() {
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   result.Error = ParseInto(result.Opts, argc, argv, kOptions);
+  if (result.Error.empty()) {
+    result.Error = CheckQuizOptions(result.Opts);
+  }
   if (result.Error.empty()) {
     result.Error = CheckOutputs(result.Opts);
   }

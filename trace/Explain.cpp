@@ -2,7 +2,11 @@
 
 #include <unordered_map>
 
+#include "engine/TraceText.h"
+#include "log/Cp1251.h"
+#include "log/EventLog.h"
 #include "trace/Decimal.h"
+#include "trace/English.h"
 #include "trace/MemoryMap.h"
 
 namespace vorlik::trace {
@@ -869,6 +873,38 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     e.Clock, ".")
               : Say(out, "All ", f.C, " processes have been admitted and have left the system (",
                     f.A, " finished, ", f.B, " removed), so the run ends at time ", e.Clock, ".");
+  }
+}
+
+void AppendLogLine(std::string& out, const TraceEvent& event, Language lang) {
+  if (lang == Language::English) {
+    AppendEnglishLine(out, event);
+    return;
+  }
+  EventLog log;
+  AppendRussianLine(log, event);
+  std::string_view text = log.Text();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  AppendCp1251AsUtf8(text, out);
+}
+
+std::string LogLineText(const TraceEvent& event, Language lang) {
+  std::string out;
+  AppendLogLine(out, event, lang);
+  return out;
+}
+
+void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
+                        Language lang, std::string_view indent) {
+  const Explainer explainer(info, events);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    AppendLogLine(out, events[i], lang);
+    out.push_back('\n');
+    out.append(indent);
+    explainer.Append(out, i, lang);
+    out.push_back('\n');
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/SimParams.h"
@@ -60,6 +61,18 @@ private:
   std::span<const TraceEvent> Events_;
   std::vector<Facts> Facts_;
 };
+
+/// Appends the text of event's log line in lang: the Russian line of the log (as UTF-8) or
+/// the English line, with no line end.
+void AppendLogLine(std::string& out, const TraceEvent& event, Language lang);
+
+/// The text of event's log line, as AppendLogLine.
+std::string LogLineText(const TraceEvent& event, Language lang);
+
+/// Appends each event's line in lang (as LogLineText gives it), a line end, then indent, its
+/// explanation and a line end: the --print --explain text of a run. UTF-8, LF line ends.
+void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
+                        Language lang, std::string_view indent = "    ");
 
 /// The explanation of events[index] alone (a full pass; for one event at a time prefer an
 /// Explainer kept for the run).

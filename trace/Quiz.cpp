@@ -6,11 +6,7 @@
 #include <set>
 #include <unordered_map>
 
-#include "engine/TraceText.h"
-#include "log/Cp1251.h"
-#include "log/EventLog.h"
 #include "trace/Decimal.h"
-#include "trace/English.h"
 #include "trace/MemoryMap.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
@@ -824,19 +820,6 @@ void AppendQuizJson(std::string& out, const Quiz& quiz) {
     out.append(i + 1 < quiz.Questions.size() ? "},\n" : "}\n");
   }
   out.append("]}\n");
-}
-
-std::string LogLineText(const TraceEvent& event, Language lang) {
-  if (lang == Language::English) {
-    return EnglishLine(event);
-  }
-  EventLog log;
-  AppendRussianLine(log, event);
-  std::string_view text = log.Text();
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return Cp1251ToUtf8(text);
 }
 
 void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,

@@ -147,10 +147,6 @@ inline constexpr std::string_view kQuizFormat = "vorlik-quiz/1";
 /// of {"pid":P,"segment":S} objects (one for fault-next).
 void AppendQuizJson(std::string& out, const Quiz& quiz);
 
-/// The text of line (1-based) of the run's log in lang: the Russian log line (as UTF-8) or
-/// the English line, with no line end.
-std::string LogLineText(const TraceEvent& event, Language lang);
-
 /// Appends the worksheet of quiz in lang (UTF-8, LF line ends): a header naming the run
 /// (and the student), then for each question the log lines since the previous one,
 /// numbered, through its line, and the question; the process questions come after the

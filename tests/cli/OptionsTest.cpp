@@ -114,7 +114,7 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"--version=1"}, "option '--version' takes no value"},
       {{"--he=x"}, "option '--he' takes no value"},
       {{"--p"}, "option '--p' is ambiguous; it could be --processes or --print"},
-      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats or --summary"},
+      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats, --summary or --student"},
       {{"--bogus=1"}, "unknown option '--bogus'; see --help"},
       {{"--=x"}, "unknown option '--=x'; see --help"},
       {{"--", "-n"}, "unexpected argument '-n'; see --help"},
