@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
+#include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "cli/OptionParser.h"
 #include "trace/Grade.h"
@@ -98,18 +98,24 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
 
 int GradeAnswersFile(const Options& o, std::string& out) {
   // "-" reads the answers from standard input.
-  std::ifstream file;
-  if (o.Grade != OutputFile::kStandardOutput) {
-    file.open(o.Grade, std::ios::binary);
-  }
-  std::istream& in = o.Grade == OutputFile::kStandardOutput ? std::cin : file;
+  const bool standardInput = o.Grade == OutputFile::kStandardOutput;
+  const int fd = standardInput ? STDIN_FILENO : ::open(o.Grade.c_str(), O_RDONLY | O_CLOEXEC);
   std::string csv;
-  errno = 0;
-  if (in) {
-    csv.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int code = fd < 0 ? errno : 0;
+  for (char buffer[65536]; code == 0;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno != EINTR) {
+      code = errno;
+    }
+    if (n == 0) {
+      break;
+    }
+    csv.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
   }
-  if (in.bad() || (!in && !in.eof())) {
-    const int code = errno != 0 ? errno : EIO;
+  if (fd >= 0 && !standardInput) {
+    ::close(fd);
+  }
+  if (code != 0) {
     std::fprintf(stderr, "vorlik-cli: cannot read the answers %s: %s\n", Quoted(o.Grade).c_str(),
                  std::strerror(code));
     return 1;

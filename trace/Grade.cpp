@@ -110,12 +110,6 @@ void AppendCsvField(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
-std::string Problem(std::string_view what, std::string_view detail = {}) {
-  std::string s(what);
-  s.append(detail);
-  return s;
-}
-
 } // namespace
 
 std::vector<TraceEvent> RecordRun(const RunInfo& info) {
@@ -163,7 +157,8 @@ GradeReport GradeAnswers(std::string_view csv, std::uint32_t count, const SimPar
       continue;
     }
     if (r.Fields.size() != 3) {
-      fail(Problem("the row has ", std::to_string(r.Fields.size()) + " fields instead of 3"));
+      const std::size_t n = r.Fields.size();
+      fail("the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + " instead of 3");
       continue;
     }
     const std::string& name = r.Fields[0];
