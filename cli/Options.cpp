@@ -244,7 +244,8 @@ std::string UsageText() {
                  "fails or is interrupted leaves the previous file as it was. The files of "
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
-                 "there. Their formats are described in docs/trace.md. Both --opt V and "
+                 "there. Their formats are described in docs/trace.md, the exercises in "
+                 "docs/quiz.md. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
          "Exit status:\n"
