@@ -147,12 +147,12 @@ void Explainer::Gather() {
   Facts_.assign(Events_.size(), Facts{});
   MemoryReplayer replay(Events_);
   std::vector<ProcessFacts> procs;
-  const auto proc = [&procs](std::int32_t pid) -> ProcessFacts* {
-    // Pids of a run count from 1 and stay small; anything else has no facts.
+  ProcessFacts scratch; // for a pid that no run hands out
+  const auto proc = [&procs, &scratch](std::int32_t pid) -> ProcessFacts* {
+    // Pids of a run count from 1 and stay small; anything else keeps no facts.
     if (pid <= 0 || pid > (1 << 20)) {
-      static thread_local ProcessFacts none;
-      none = {};
-      return &none;
+      scratch = {};
+      return &scratch;
     }
     const std::size_t i = static_cast<std::size_t>(pid);
     if (procs.size() <= i) {
