@@ -8,12 +8,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 #include "trace/Grade.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
 
 namespace vorlik::cli {
+
+using cmdline::Quoted;
 
 std::string CheckQuizOptions(const Options& o) {
   if (o.Quiz == 0) {
