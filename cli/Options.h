@@ -37,6 +37,7 @@ struct Options {
   std::string Grade;      ///< --grade FILE; empty: none
   bool Explain = false;   ///< --explain: each --print line with its explanation
   Language Lang = Language::Russian;
+  bool LangGiven = false; ///< --lang was on the command line
   bool Help = false;
   bool Version = false;
 };
