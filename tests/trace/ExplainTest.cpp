@@ -1,7 +1,6 @@
 // The explanations of the events: each kind against the hand-worked run, and on real runs
 // against the engine's own state and the promise never to name a later line.
 #include <cctype>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -254,7 +253,6 @@ private:
 // The process time that an explanation states is the engine's: every cost, a fault's
 // repeated access charged twice. And no explanation names a line after its own.
 TEST(Explain, AgreesWithTheEngineAndNeverLooksAhead) {
-  const std::regex lineRef("line (\\d+)");
   for (const SimParams& params : kVariedParams) {
     for (std::uint32_t seed = 0; seed < 6; ++seed) {
       SimContext ctx;
@@ -277,9 +275,22 @@ TEST(Explain, AgreesWithTheEngineAndNeverLooksAhead) {
                     std::string::npos)
               << RunName(seed, params) << ", line " << i + 1 << ": " << text;
         }
-        for (std::sregex_iterator m(text.begin(), text.end(), lineRef), end; m != end; ++m) {
-          EXPECT_LE(std::stoul((*m)[1]), i + 1)
-              << RunName(seed, params) << ", line " << i + 1 << ": " << text;
+        // Every "line N" and "lines N" names a line at or before this one.
+        for (std::size_t at = text.find("line"); at != std::string::npos;
+             at = text.find("line", at + 1)) {
+          std::size_t d = at + 4 + (text.compare(at + 4, 1, "s") == 0 ? 1 : 0);
+          if (d >= text.size() || text[d] != ' ') {
+            continue;
+          }
+          std::uint64_t n = 0;
+          bool digits = false;
+          for (++d; d < text.size() && std::isdigit(static_cast<unsigned char>(text[d])); ++d) {
+            n = n * 10 + static_cast<std::uint64_t>(text[d] - '0');
+            digits = true;
+          }
+          if (digits) {
+            EXPECT_LE(n, i + 1) << RunName(seed, params) << ", line " << i + 1 << ": " << text;
+          }
         }
       }
     }
