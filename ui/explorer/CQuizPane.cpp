@@ -4,7 +4,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "engine/TraceText.h"
@@ -50,6 +50,7 @@ CQuizPane::CQuizPane(CRunExplorer& explorer)
       NextButton_(new QPushButton(tr("&Next question"))), Result_(new QLabel),
       Explanation_(new QLabel) {
   setObjectName("quizPane");
+  toggleViewAction()->setText(tr("Quiz &pane"));
   Toggle_->setObjectName("quizAction");
   Toggle_->setCheckable(true);
   Toggle_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -63,11 +64,21 @@ CQuizPane::CQuizPane(CRunExplorer& explorer)
 
   auto* body = new QWidget;
   auto* layout = new QVBoxLayout(body);
-  auto* countRow = new QFormLayout;
+  // The number of questions, beside the toggle.
+  auto* countRow = new QHBoxLayout;
   Count_->setObjectName("quizCount");
   Count_->setRange(static_cast<int>(trace::kMinQuestions), static_cast<int>(trace::kMaxQuestions));
   Count_->setValue(10);
-  countRow->addRow(tr("&Questions:"), Count_);
+  auto* countLabel = new QLabel(tr("&Questions:"));
+  countLabel->setBuddy(Count_);
+  countRow->addWidget(countLabel);
+  countRow->addWidget(Count_);
+  auto* toggle = new QToolButton;
+  toggle->setObjectName("quizToggle");
+  toggle->setDefaultAction(Toggle_);
+  toggle->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  countRow->addWidget(toggle);
+  countRow->addStretch(1);
   layout->addLayout(countRow);
   Question_->setObjectName("quizQuestion");
   Question_->setWordWrap(true);

@@ -331,6 +331,7 @@ void CRunExplorer::BuildActions() {
   QuizPane_ = new CQuizPane(*this);
   addDockWidget(Qt::RightDockWidgetArea, QuizPane_);
   view->addAction(QuizPane_->ToggleAction());
+  view->addAction(QuizPane_->toggleViewAction());
   addAction(QuizPane_->ToggleAction());
   RunActions_.append(QuizPane_->ToggleAction());
 

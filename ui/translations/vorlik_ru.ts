@@ -434,6 +434,10 @@ Enter the four numbers in the main window and press Start (or Enter there): this
 <context>
     <name>vorlik::CQuizPane</name>
     <message>
+        <source>Quiz &amp;pane</source>
+        <translation>Панель о&amp;проса</translation>
+    </message>
+    <message>
         <source>Quiz</source>
         <translation>Опрос</translation>
     </message>
