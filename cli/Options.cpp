@@ -159,7 +159,7 @@ std::string CheckOutputs(const Options& o) {
     if (path.empty()) {
       continue;
     }
-    if (path == OutputFile::kStandardOutput) {
+    if (OutputFile::IsStandardOutput(path)) {
       if (toStdout != nullptr) {
         return std::string("options ") + toStdout->Name + " and " + f.Name +
                " cannot both write to standard output";
@@ -170,7 +170,7 @@ std::string CheckOutputs(const Options& o) {
     }
     for (const FileOption* g = kFileOptions; g != &f; ++g) {
       const std::string& other = o.*g->Path;
-      if (!other.empty() && other != OutputFile::kStandardOutput && SameFile(other, path)) {
+      if (!other.empty() && !OutputFile::IsStandardOutput(other) && SameFile(other, path)) {
         return std::string("options ") + g->Name + " and " + f.Name + " name the same file " +
                Quoted(path);
       }

@@ -113,8 +113,24 @@ void OutputFile::Open(const std::string& path) {
   }
 }
 
-void OutputFile::OpenPath(const std::string& path) {
+bool OutputFile::IsStandardOutput(const std::string& path) {
   if (path == kStandardOutput) {
+    return true;
+  }
+  struct stat out {};
+  struct stat st {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || S_ISCHR(out.st_mode) || S_ISBLK(out.st_mode) ||
+      ::stat(path.c_str(), &st) != 0) {
+    return false;
+  }
+  return st.st_dev == out.st_dev && st.st_ino == out.st_ino;
+}
+
+void OutputFile::OpenPath(const std::string& path) {
+  if (IsStandardOutput(path)) {
+    // /dev/stdout or the shell's redirect target by its name: replacing that file would
+    // take the place of standard output, so it is appended to through descriptor 1.
+    Path_ = std::string(kStandardOutput);
     const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     if (fd < 0) {
       Fail("open", errno);

@@ -19,7 +19,8 @@ namespace vorlik {
 /// - The new file keeps the target's permission bits (and, where the system allows, its
 ///   owner and group); a new target gets 0666 less the umask.
 /// - A target that is not a regular file (a FIFO, a device) is written in place, and so is
-///   "-", standard output. So is a regular file whose directory refuses new files while the
+///   "-", standard output, or a name for the same file as standard output (see
+///   IsStandardOutput). So is a regular file whose directory refuses new files while the
 ///   file itself is writable; only there can a failure leave a partial content.
 /// - A FIFO that no program is reading is refused at once instead of waiting for a reader.
 ///
@@ -35,6 +36,12 @@ class OutputFile {
 public:
   /// The name that stands for standard output.
   static constexpr std::string_view kStandardOutput = "-";
+
+  /// True for "-" and for a name that leads to the very file standard output is (the same
+  /// device and inode as descriptor 1, such as /dev/stdout or the file a shell redirects
+  /// standard output to), unless that is a device, which any number of outputs may share.
+  /// Open treats such a name exactly as "-", and errors then name standard output.
+  static bool IsStandardOutput(const std::string& path);
 
   /// How the pending content is held until the commit.
   enum class PendingFile {

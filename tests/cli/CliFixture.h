@@ -32,6 +32,7 @@ struct Result {
 /// How the runner's process is set up beyond its arguments.
 struct Launch {
   const char* Stdout = nullptr; ///< where standard output goes; none: a file that Run reads
+  bool AppendStdout = false;    ///< Stdout is opened for appending (>>), not emptied (>)
   bool CloseStdout = false;
   bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
@@ -63,7 +64,8 @@ protected:
       if (::chdir(Dir.c_str()) != 0) {
         ::_exit(127);
       }
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int o =
+          ::open(out.c_str(), O_WRONLY | O_CREAT | (how.AppendStdout ? O_APPEND : O_TRUNC), 0644);
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(o, 1);
       ::dup2(e, 2);

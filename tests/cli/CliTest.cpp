@@ -276,6 +276,34 @@ TEST_F(Cli, DashIsStandardOutputWithTheFilesBytes) {
   EXPECT_EQ(Entries(Dir), std::vector<std::string>{"file.out"});
 }
 
+// A name for the file that standard output already is (the shell's ">> journal.txt") is
+// standard output: appended to in place, never replaced, with "-"'s rules.
+TEST_F(Cli, ANameForStandardOutputIsStandardOutput) {
+  const fs::path journal = Io / "journal.txt";
+  const Launch appending{.Stdout = journal.c_str(), .AppendStdout = true};
+  WriteFile(journal, "JOURNAL\n");
+  const Result dash = Run({"--seed", "1", "-o", "-", "--summary"}, appending);
+  ASSERT_EQ(dash.Status, 0) << dash.Err;
+  const std::string expected = ReadFile(journal);
+  ASSERT_GT(expected.size(), std::string("JOURNAL\n").size());
+  for (const std::string& name :
+       std::vector<std::string>{"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", journal.string()}) {
+    SCOPED_TRACE(name);
+    WriteFile(journal, "JOURNAL\n");
+    const Result r = Run({"--seed", "1", "-o", name, "--summary"}, appending);
+    EXPECT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(ReadFile(journal), expected);
+    EXPECT_TRUE(fs::is_empty(Dir));
+
+    WriteFile(journal, "JOURNAL\n");
+    const Result shared = Run({"--seed", "1", "--stats", name, "--print"}, appending);
+    EXPECT_EQ(shared.Status, 2);
+    EXPECT_EQ(shared.Err, "vorlik-cli: option --stats writes to standard output, which --print "
+                          "also uses\n");
+    EXPECT_EQ(ReadFile(journal), "JOURNAL\n");
+  }
+}
+
 TEST_F(Cli, AFifoIsRefusedWithoutAReaderAndWrittenWithOne) {
   ASSERT_EQ(::mkfifo((Dir / "f").c_str(), 0600), 0);
   const Result unread = Run({"--seed", "1", "-o", "f"});
