@@ -1,6 +1,7 @@
 #include "log/OutputFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -131,13 +132,19 @@ void OutputFile::OpenPath(const std::string& path) {
     // /dev/stdout or the shell's redirect target by its name: replacing that file would
     // take the place of standard output, so it is appended to through descriptor 1.
     Path_ = std::string(kStandardOutput);
-    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-      Fail("open", errno);
+    struct stat out {};
+    // A FIFO under a bounded wait is opened anew below: a description of its own, which can
+    // be made non-blocking without changing the one the shell and stdio share.
+    if (path == kStandardOutput || StreamTimeoutMs_ < 0 || ::fstat(STDOUT_FILENO, &out) != 0 ||
+        !S_ISFIFO(out.st_mode)) {
+      const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+      if (fd < 0) {
+        Fail("open", errno);
+      }
+      TargetFd_ = fd;
+      Kind_ = Kind::Stream;
+      return;
     }
-    TargetFd_ = fd;
-    Kind_ = Kind::Stream;
-    return;
   }
   // Non-blocking, so that a FIFO without a reader fails instead of waiting for one.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -171,14 +178,21 @@ void OutputFile::OpenExisting(int fd, const std::string& path) {
   TargetFd_ = fd;
   const int flags = ::fcntl(fd, F_GETFL);
   struct stat st {};
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::fstat(fd, &st) != 0) {
+  if (flags < 0 || ::fstat(fd, &st) != 0) {
     Fail("open", errno);
   }
   // Only a file on storage is locked: a device or a FIFO is no log that another program
-  // could read half-written, and every program shares /dev/null.
+  // could read half-written, and every program shares /dev/null. Under a bounded wait it
+  // stays non-blocking, so that a reader that never reads cannot hold the program.
   if (!S_ISREG(st.st_mode)) {
     Kind_ = Kind::Stream;
+    if (StreamTimeoutMs_ < 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      Fail("open", errno);
+    }
     return;
+  }
+  if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    Fail("open", errno);
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int code = errno;
@@ -339,6 +353,9 @@ void OutputFile::WriteAll(std::string_view bytes) {
   const int fd = Kind_ == Kind::Replace ? Fd_ : TargetFd_;
   // The loop only resumes a write that the system cut short (a signal, a size above its
   // limit for one call, or a descriptor that a parent left non-blocking).
+  const bool bounded = Kind_ == Kind::Stream && StreamTimeoutMs_ >= 0;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(StreamTimeoutMs_);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -347,8 +364,19 @@ void OutputFile::WriteAll(std::string_view bytes) {
         continue;
       }
       if (errno == EAGAIN) {
+        int wait = -1;
+        if (bounded) {
+          const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+              deadline - std::chrono::steady_clock::now());
+          if (left.count() <= 0) {
+            throw OutputFileError("write", Path_, ETIMEDOUT,
+                                  "it accepted no more bytes within " +
+                                      std::to_string(StreamTimeoutMs_) + " ms");
+          }
+          wait = static_cast<int>(left.count());
+        }
         pollfd p{fd, POLLOUT, 0};
-        (void)::poll(&p, 1, -1);
+        (void)::poll(&p, 1, wait);
         continue;
       }
       Fail("write", errno);

@@ -81,6 +81,12 @@ public:
   /// is open.
   void Close();
 
+  /// How long a write to a FIFO, a device or another target that is not a regular file may
+  /// wait for the target to take the bytes: -1 (the default) waits as long as it takes, as
+  /// a command-line tool does; an interactive program sets a bound, and a write that is not
+  /// done within it fails with ETIMEDOUT. Applies from the next Open.
+  void SetStreamTimeout(int milliseconds) noexcept { StreamTimeoutMs_ = milliseconds; }
+
   bool IsOpen() const noexcept { return Kind_ != Kind::Closed; }
   const std::string& Path() const noexcept { return Path_; }
 
@@ -111,6 +117,7 @@ private:
   [[noreturn]] void Fail(const char* action, int code);
 
   PendingFile Pending_;
+  int StreamTimeoutMs_ = -1;
   Kind Kind_ = Kind::Closed;
   std::string Path_;
   std::string Name_;     ///< the target's name within its directory

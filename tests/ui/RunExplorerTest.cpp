@@ -2,6 +2,7 @@
 // its exports against the runner's files, the stepping keys with the memory map, the
 // filters and find, and the timeline's clicks and tooltips.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,6 +29,10 @@
 #include <QToolTip>
 #include <QTranslator>
 #include <QWheelEvent>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "engine/SimContext.h"
@@ -287,6 +292,28 @@ private Q_SLOTS:
     QCOMPARE(Messages_.size(), 1);
     QVERIFY(Messages_[0].contains("missing-folder"));
     QVERIFY(!Find<QLabel>("status")->text().contains("missing-folder"));
+  }
+
+  // An export into a FIFO whose reader never reads fails after a bounded wait, with a
+  // message; the explorer does not freeze.
+  void anExportIntoAnUnreadFifoFailsInTime() {
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    AnswerSuggested_ = false;
+    Answer_ = QDir::current().absoluteFilePath("events.fifo");
+    QVERIFY(::mkfifo(Answer_.toLocal8Bit().constData(), 0600) == 0);
+    const int reader = ::open(Answer_.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    (void)::fcntl(reader, F_SETPIPE_SZ, 4096); // below the events' size
+    {
+      const vorlik::test::Watchdog watchdog;
+      Action("Save &events as JSON Lines...")->trigger();
+    }
+    ::close(reader);
+    QCOMPARE(Messages_.size(), 1);
+    QVERIFY2(Messages_[0].contains("events.fifo"), qPrintable(Messages_[0]));
+    QVERIFY2(Messages_[0].contains(QStringLiteral("(error %1)").arg(ETIMEDOUT)),
+             qPrintable(Messages_[0]));
+    QVERIFY(!Find<QLabel>("status")->text().contains("events.fifo"));
   }
 
   // Each key moves the one selection; the memory map at every stop equals a full replay of
