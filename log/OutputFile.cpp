@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -86,6 +87,34 @@ std::string PendingName(const std::string& target) {
   return name;
 }
 
+// Where a name leads, as the kernel resolves it: an existing file by its device and inode;
+// an absent one (perhaps behind a dangling link) by its directory's and its own name.
+struct Identity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  std::string Name; ///< empty for an existing file
+  bool IsDevice = false;
+  bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    return Identity{st.st_dev, st.st_ino, {}, S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)};
+  }
+  std::string target = path;
+  if (errno != ENOENT || FollowLinks(target) != 0) {
+    return std::nullopt;
+  }
+  const std::string dir = DirectoryOf(target);
+  std::string name = target.substr(dir.size());
+  if (name.empty() || name == "." || name == ".." ||
+      ::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return std::nullopt; // opening it will say why
+  }
+  return Identity{st.st_dev, st.st_ino, std::move(name)};
+}
+
 } // namespace
 
 OutputFileError::OutputFileError(std::string action, std::string fileName, int code,
@@ -125,6 +154,11 @@ bool OutputFile::IsStandardOutput(const std::string& path) {
     return false;
   }
   return st.st_dev == out.st_dev && st.st_ino == out.st_ino;
+}
+
+bool OutputFile::SameTarget(const std::string& a, const std::string& b) {
+  const std::optional<Identity> ia = IdentityOf(a);
+  return ia && !ia->IsDevice && ia == IdentityOf(b);
 }
 
 void OutputFile::OpenPath(const std::string& path) {

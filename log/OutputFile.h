@@ -43,6 +43,13 @@ public:
   /// Open treats such a name exactly as "-", and errors then name standard output.
   static bool IsStandardOutput(const std::string& path);
 
+  /// True when a and b lead to one file, so that saving both would lose one: an existing
+  /// file compared by device and inode (which sees through links, hard links and bind
+  /// mounts), an absent one by its directory's device and inode and its name. A name the
+  /// kernel cannot resolve (a missing directory) leads nowhere yet, and a device such as
+  /// /dev/null takes any number of outputs: neither is the same target as anything.
+  static bool SameTarget(const std::string& a, const std::string& b);
+
   /// How the pending content is held until the commit.
   enum class PendingFile {
     /// An unnamed file (O_TMPFILE) where the file system has them, linked in at the commit;

@@ -38,6 +38,9 @@ struct Launch {
   bool IgnoreSigpipe = false; ///< as a parent may leave it
   rlim_t FileSizeLimit = RLIM_INFINITY;
   bool AsNobody = false; ///< drop to user nobody (the test runs as root)
+  /// A command that runs the runner, given as its last arguments (as "$0" "$@" of
+  /// sh -c), such as unshare -m for a private mount; none: the runner itself.
+  std::vector<std::string> Wrapper{};
 };
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
@@ -87,12 +90,16 @@ protected:
       if (how.AsNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
         ::_exit(126);
       }
-      std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
+      std::vector<char*> argv;
+      for (const auto& w : how.Wrapper) {
+        argv.push_back(const_cast<char*>(w.c_str()));
+      }
+      argv.push_back(const_cast<char*>(VORLIK_CLI_PATH));
       for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
       }
       argv.push_back(nullptr);
-      ::execv(VORLIK_CLI_PATH, argv.data());
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     return pid;
