@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "log/OutputFileError.h"
+#include "log/PendingFiles.h"
 #include "log/Printable.h"
 
 namespace vorlik {
@@ -289,7 +291,7 @@ int OutputFile::CreatePending() {
     std::string name = PendingName(Name_);
     fd = ::openat(DirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      TempName_ = std::move(name);
+      SetTempName(std::move(name));
     } else if (errno != EEXIST) {
       return errno;
     }
@@ -439,7 +441,132 @@ void OutputFile::Sync(int fd) {
   }
 }
 
+int OutputFile::ClaimName() {
+  struct stat now {};
+  if (::fstatat(DirFd_, Name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) {
+      return -1; // absent, or gone during the run: the commit creates it
+    }
+    Fail("save", errno);
+  }
+  if (S_ISDIR(now.st_mode)) {
+    Fail("save", EISDIR);
+  }
+  struct stat ours {};
+  if (TargetFd_ >= 0 && ::fstat(TargetFd_, &ours) == 0 && ours.st_dev == now.st_dev &&
+      ours.st_ino == now.st_ino) {
+    return -1; // still the file locked at the start
+  }
+  if (TargetFd_ < 0) {
+    RefuseTaken(); // a file appeared where there was none
+  }
+  // Another file took the name during the run: it is replaced only if no program holds it.
+  const int fd =
+      ::openat(DirFd_, Name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK) {
+      DropPending();
+      throw OutputFileError("save", Path_, code, "the file is in use by another program");
+    }
+    return -1;
+  }
+  return fd;
+}
+
+void OutputFile::RefuseTaken() {
+  const int fd =
+      ::openat(DirFd_, Name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  DropPending();
+  if (locked) {
+    throw OutputFileError("save", Path_, EWOULDBLOCK, "the file is in use by another program");
+  }
+  throw OutputFileError("save", Path_, EEXIST, "another program created the file during the run");
+}
+
+bool OutputFile::LinkNew() {
+  if (TempName_.empty()) {
+    const std::string self = "/proc/self/fd/" + std::to_string(Fd_);
+    int r = ::linkat(AT_FDCWD, self.c_str(), DirFd_, Name_.c_str(), AT_SYMLINK_FOLLOW);
+    if (r != 0 && errno == ENOENT) {
+      r = ::linkat(Fd_, "", DirFd_, Name_.c_str(), AT_EMPTY_PATH);
+    }
+    if (r == 0) {
+      return true;
+    }
+    if (errno == EEXIST) {
+      RefuseTaken();
+    }
+    Fail("save", errno);
+  }
+  if (::renameat2(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno == EEXIST) {
+    RefuseTaken();
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    Fail("save", errno);
+  }
+  // A file system without the no-replace rename: a hard link cannot replace a name either.
+  if (::linkat(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str(), 0) == 0) {
+    ::unlinkat(DirFd_, TempName_.c_str(), 0);
+    return true;
+  }
+  if (errno == EEXIST) {
+    RefuseTaken();
+  }
+  return false; // nor hard links: the plain rename, just after the check
+}
+
 void OutputFile::Link() {
+  // Held, when another file has taken the name, from the check until it is replaced.
+  const int claimed = ClaimName();
+  bool linked = false;
+  try {
+    linked = TargetFd_ < 0 && LinkNew();
+  } catch (...) {
+    if (claimed >= 0) {
+      ::close(claimed);
+    }
+    throw;
+  }
+  if (!linked) {
+    RenameOver(claimed);
+  } else if (claimed >= 0) {
+    ::close(claimed);
+  }
+  ForgetTempName();
+  // The new file, locked, now holds the name; the old one's lock goes with its descriptor.
+  if (TargetFd_ >= 0) {
+    ::close(TargetFd_);
+  }
+  TargetFd_ = Fd_;
+  Fd_ = -1;
+  // Committed: should the directory's flush below fail, the next content still begins with
+  // a new pending file instead of using the one just handed over.
+  Began_ = false;
+  // The new name reaches storage with the directory.
+  const int dir = ::openat(DirFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    const int code = ::fsync(dir) != 0 && !FlushUnsupported(errno) ? errno : 0;
+    ::close(dir);
+    if (code != 0) {
+      Fail("flush", code);
+    }
+  }
+}
+
+void OutputFile::RenameOver(int claimed) {
+  int code = 0;
   if (TempName_.empty()) {
     // An unnamed file gets a name beside the target, which the rename then moves over it
     // (a link cannot replace an existing name). Through /proc any program may link it;
@@ -452,37 +579,36 @@ void OutputFile::Link() {
         r = ::linkat(Fd_, "", DirFd_, name.c_str(), AT_EMPTY_PATH);
       }
       if (r == 0) {
-        TempName_ = std::move(name);
+        SetTempName(std::move(name));
       } else if (errno != EEXIST) {
-        Fail("save", errno);
+        code = errno;
+        break;
       }
     }
-    if (TempName_.empty()) {
-      Fail("save", EEXIST);
+    if (TempName_.empty() && code == 0) {
+      code = EEXIST;
     }
   }
-  if (::renameat(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str()) != 0) {
-    Fail("save", errno);
+  if (code == 0 && ::renameat(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str()) != 0) {
+    code = errno;
   }
+  if (claimed >= 0) {
+    ::close(claimed);
+  }
+  if (code != 0) {
+    Fail("save", code);
+  }
+}
+
+void OutputFile::SetTempName(std::string name) {
+  TempName_ = std::move(name);
+  TempSlot_ = PendingFiles::Add(DirFd_, TempName_.c_str());
+}
+
+void OutputFile::ForgetTempName() noexcept {
+  PendingFiles::Remove(TempSlot_);
+  TempSlot_ = -1;
   TempName_.clear();
-  // The new file, locked, now holds the name; the old one's lock goes with its descriptor.
-  if (TargetFd_ >= 0) {
-    ::close(TargetFd_);
-  }
-  TargetFd_ = Fd_;
-  Fd_ = -1;
-  // Committed: should the directory's flush below fail, the next content still begins with
-  // a new pending file instead of using the one just handed over.
-  Began_ = false;
-  // The rename itself reaches storage with the directory.
-  const int dir = ::openat(DirFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    const int code = ::fsync(dir) != 0 && !FlushUnsupported(errno) ? errno : 0;
-    ::close(dir);
-    if (code != 0) {
-      Fail("flush", code);
-    }
-  }
 }
 
 void OutputFile::Close() {
@@ -498,7 +624,7 @@ void OutputFile::DropPending() noexcept {
   if (Kind_ == Kind::Replace && Fd_ >= 0) {
     if (!TempName_.empty()) {
       ::unlinkat(DirFd_, TempName_.c_str(), 0);
-      TempName_.clear();
+      ForgetTempName();
     }
     ::close(Fd_);
     Fd_ = -1;

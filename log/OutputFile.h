@@ -117,6 +117,17 @@ private:
   void FlushBuffer();
   void Sync(int fd);
   void Link();
+  /// Before the commit: checks what holds the target's name now. A file that another program
+  /// holds locked, or one that appeared where there was none, is refused; another file that
+  /// took the name is returned (its descriptor, locked until the rename), else -1.
+  int ClaimName();
+  [[noreturn]] void RefuseTaken();
+  /// Gives an absent target its content without ever replacing a file that appeared
+  /// meanwhile; false where the file system offers no way to, leaving it to RenameOver.
+  bool LinkNew();
+  void RenameOver(int claimed);
+  void SetTempName(std::string name);
+  void ForgetTempName() noexcept;
   /// Closes every descriptor and removes a named pending file; returns the first close
   /// error that matters (that of the committed file or of a stream), or 0.
   int Release() noexcept;
@@ -132,6 +143,7 @@ private:
   int TargetFd_ = -1;    ///< the locked target: the one found at Open, or the last committed
   int Fd_ = -1;          ///< where the content goes now; for Replace, the pending file
   std::string TempName_; ///< the pending file's name in DirFd_, when it has one
+  int TempSlot_ = -1;    ///< TempName_'s place in PendingFiles
   bool Began_ = false;   ///< a content has begun since the last commit
   bool KeepMode_ = false;
   mode_t Mode_ = 0;

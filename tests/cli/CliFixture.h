@@ -33,6 +33,7 @@ struct Result {
 struct Launch {
   const char* Stdout = nullptr; ///< where standard output goes; none: a file that Run reads
   bool AppendStdout = false;    ///< Stdout is opened for appending (>>), not emptied (>)
+  const char* Stderr = nullptr; ///< where standard error goes; none: a file in Io
   bool CloseStdout = false;
   bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
@@ -61,7 +62,7 @@ protected:
   // Starts the runner in Dir with args; its standard output and error go to files in Io.
   pid_t Spawn(const std::vector<std::string>& args, const Launch& how = {}) {
     const fs::path out = how.Stdout == nullptr ? Io / "stdout.txt" : fs::path(how.Stdout);
-    const fs::path err = Io / "stderr.txt";
+    const fs::path err = how.Stderr == nullptr ? Io / "stderr.txt" : fs::path(how.Stderr);
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(Dir.c_str()) != 0) {
@@ -124,7 +125,7 @@ protected:
     if (how.Stdout == nullptr) {
       r.Out = ReadFile(Io / "stdout.txt");
     }
-    r.Err = ReadFile(Io / "stderr.txt");
+    r.Err = ReadFile(how.Stderr == nullptr ? Io / "stderr.txt" : fs::path(how.Stderr));
     fs::remove(Io / "stdout.txt");
     fs::remove(Io / "stderr.txt");
     return r;

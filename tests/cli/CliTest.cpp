@@ -117,6 +117,101 @@ TEST_F(Cli, AnOutputFileErrorExitsOneWithItsCauseAndName) {
   EXPECT_NE(full.Err.find("No space left on device"), std::string::npos) << full.Err;
 }
 
+// A runner whose standard output is a FIFO that the test reads: it waits in its --print
+// output until the test reads on, so that the test can act in the middle of its run.
+class HeldRunner {
+public:
+  explicit HeldRunner(const fs::path& fifo) : Fifo_(fifo.string()), Err_(Fifo_ + ".err") {
+    if (::mkfifo(Fifo_.c_str(), 0600) != 0) {
+      ADD_FAILURE() << "mkfifo " << Fifo_;
+    }
+  }
+  /// How to spawn the runner: its standard output is the FIFO, its standard error a file
+  /// beside it.
+  Launch How() const { return {.Stdout = Fifo_.c_str(), .Stderr = Err_.c_str()}; }
+  /// Takes the runner spawned with How.
+  void Take(pid_t pid) {
+    Pid_ = pid;
+    Reader_ = ::open(Fifo_.c_str(), O_RDONLY | O_CLOEXEC); // meets the runner's open
+  }
+  ~HeldRunner() {
+    if (Reader_ >= 0) {
+      ::close(Reader_);
+    }
+  }
+  HeldRunner(const HeldRunner&) = delete;
+  HeldRunner& operator=(const HeldRunner&) = delete;
+
+  pid_t Pid() const { return Pid_; }
+  /// Reads until the runner has printed something: it has opened its files and is running.
+  bool Started() { return Read() > 0; }
+  /// Reads whatever the runner prints, to its end.
+  void Drain() {
+    while (Read() > 0) {
+    }
+  }
+
+private:
+  ssize_t Read() {
+    pollfd p{Reader_, POLLIN, 0};
+    if (::poll(&p, 1, 60000) <= 0) {
+      return -1;
+    }
+    char buffer[65536];
+    return ::read(Reader_, buffer, sizeof buffer);
+  }
+
+  std::string Fifo_;
+  std::string Err_;
+  pid_t Pid_ = -1;
+  int Reader_ = -1;
+};
+
+// A file that appears during the run is not replaced when another program holds it locked,
+// and of two runners that start on one absent file, one saves and the other is refused.
+TEST_F(Cli, TheCommitRespectsAFileThatAppearedDuringTheRun) {
+  {
+    HeldRunner runner(Io / "out.fifo");
+    runner.Take(Spawn({"--seed", "1", "--runs", "300", "--print", "-o", "t.out"}, runner.How()));
+    ASSERT_TRUE(runner.Started());
+    WriteFile(Dir / "t.out", "someone else's");
+    const int fd = ::open((Dir / "t.out").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    runner.Drain();
+    const Result r = Wait(runner.Pid(), runner.How());
+    ::close(fd);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_EQ(r.Err, "vorlik-cli: Cannot save the output file \"t.out\": the file is in use by "
+                     "another program (error 11).\n");
+    EXPECT_EQ(ReadFile(Dir / "t.out"), "someone else's");
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"t.out"});
+  }
+  std::string logs[2];
+  for (int seed = 1; seed <= 2; ++seed) {
+    const std::string name = "reference" + std::to_string(seed) + ".out";
+    ASSERT_EQ(Run({"--seed", std::to_string(seed), "--runs", "300", "-o", name}).Status, 0);
+    logs[seed - 1] = ReadFile(Dir / name);
+    fs::remove(Dir / name);
+  }
+  fs::remove(Dir / "t.out");
+  HeldRunner first(Io / "first.fifo");
+  first.Take(Spawn({"--seed", "1", "--runs", "300", "--print", "-o", "t.out"}, first.How()));
+  HeldRunner second(Io / "second.fifo");
+  second.Take(Spawn({"--seed", "2", "--runs", "300", "--print", "-o", "t.out"}, second.How()));
+  ASSERT_TRUE(first.Started());
+  ASSERT_TRUE(second.Started());
+  first.Drain();
+  second.Drain();
+  const Result a = Wait(first.Pid(), first.How());
+  const Result b = Wait(second.Pid(), second.How());
+  ASSERT_EQ(a.Status + b.Status, 1) << a.Err << b.Err;
+  const Result& refused = a.Status == 1 ? a : b;
+  EXPECT_NE(refused.Err.find("Cannot save the output file \"t.out\""), std::string::npos)
+      << refused.Err;
+  EXPECT_EQ(ReadFile(Dir / "t.out"), logs[a.Status == 0 ? 0 : 1]);
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"t.out"});
+}
+
 // A run that is killed or that cannot write its whole log leaves the previous file as it
 // was, and no file of its own beside it.
 TEST_F(Cli, AKilledRunLeavesThePreviousFileByteForByte) {

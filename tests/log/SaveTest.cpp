@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,6 +222,48 @@ TEST_P(Saving, EveryWayOutLeavesNoFileBehind) {
   File.Close();
   EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
   EXPECT_TRUE(fs::is_empty(Path));
+}
+
+// A file that another program puts in the target's place during the run is not replaced
+// when it holds the file locked, nor when there was no file at the start.
+TEST_P(Saving, TheCommitLeavesAFileThatAppearedMeanwhile) {
+  const struct {
+    const char* Name;
+    bool ExistedAtOpen;
+    bool Locked;
+    int Code; ///< 0: replaced
+  } cases[] = {
+      {"appeared, locked", false, true, EWOULDBLOCK},
+      {"appeared, not locked", false, false, EEXIST},
+      {"replaced by another, locked", true, true, EWOULDBLOCK},
+      {"replaced by another, not locked", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(Path);
+    if (c.ExistedAtOpen) {
+      WriteFile(Path, "at the start");
+    }
+    File.Open(Path.string());
+    const fs::path other = Dir / "other";
+    WriteFile(other, "another program's");
+    fs::rename(other, Path);
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    if (c.Locked) {
+      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    try {
+      File.Write("ours");
+      EXPECT_EQ(c.Code, 0) << "replaced";
+    } catch (const OutputFileError& e) {
+      EXPECT_EQ(e.Code(), c.Code) << e.what();
+    }
+    File.Close();
+    ::close(fd);
+    EXPECT_EQ(ReadFile(Path), c.Code == 0 ? "ours" : "another program's");
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PendingFiles, Saving, ::testing::Values(Pending::Unnamed, Pending::Named),
