@@ -99,7 +99,10 @@ int main(int argc, char** argv) {
     // The file is opened (checked and locked) before the first run and held until the end;
     // only the last run's log goes into it, the earlier runs log into a log without a file.
     // So are the trace files, which take every run and are saved after the last one.
+    // No file changes before every one is complete: the log, the trace files and standard
+    // output are written and flushed first, and only then are the files committed.
     vorlik::EventLog log;
+    log.Output().SetDeferredCommit(true);
     log.OpenOutput(o.Output);
     vorlik::cli::TraceExports exports(o, seed);
     exports.Open();
@@ -119,15 +122,21 @@ int main(int argc, char** argv) {
       const bool printed =
           english ? PutOut(text) && std::fflush(stdout) == 0 : PrintUtf8(target.Text(), utf8);
       if (!printed) {
-        return StdoutFailed(errno); // the files stay as they were unless this was the last run
+        return StdoutFailed(errno); // the files stay as they were
       }
     }
     text.clear();
     exports.Finish(text);
-    if (!PutOut(text)) {
+    std::vector<vorlik::OutputFile*> files{&log.Output()};
+    exports.AddFiles(files);
+    vorlik::CompleteAll(files);
+    if (!PutOut(text) || std::fflush(stdout) != 0) {
       return StdoutFailed(errno);
     }
-    log.CloseOutput();
+    vorlik::CommitAll(files);
+    for (vorlik::OutputFile* f : files) {
+      f->Close();
+    }
   } catch (const vorlik::OutputFileError& e) {
     if (e.FileName() == vorlik::OutputFile::kStandardOutput && e.Code() == EPIPE) {
       return kExitFailure;

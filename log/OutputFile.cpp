@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
+#include <span>
 #include <string>
 
 #include <fcntl.h>
@@ -128,6 +129,49 @@ OutputFileError::OutputFileError(std::string action, std::string fileName, int c
                          ": " + cause +
                          (code != 0 ? " (error " + std::to_string(code) + ")." : ".")),
       FileName_(std::move(fileName)), Code_(code), Cause_(std::move(cause)) {}
+
+OutputFileError::OutputFileError(const OutputFileError& error, const std::string& note)
+    : std::runtime_error(std::string(error.what()) + " " + note), FileName_(error.FileName_),
+      Code_(error.Code_), Cause_(error.Cause_) {}
+
+namespace {
+
+// The outputs as a message lists them.
+std::string Names(std::span<OutputFile* const> files) {
+  std::string names;
+  for (const OutputFile* f : files) {
+    if (!f->IsOpen()) {
+      continue;
+    }
+    names += names.empty() ? "" : ", ";
+    names += f->Path() == OutputFile::kStandardOutput ? std::string("standard output")
+                                                      : "\"" + Printable(f->Path()) + "\"";
+  }
+  return names.empty() ? std::string("none") : names;
+}
+
+} // namespace
+
+void CompleteAll(std::span<OutputFile* const> files) {
+  for (OutputFile* f : files) {
+    f->Complete();
+  }
+}
+
+void CommitAll(std::span<OutputFile* const> files) {
+  CompleteAll(files);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    try {
+      files[i]->Commit();
+    } catch (const OutputFileError& e) {
+      if (Names(files.first(i)) == "none") {
+        throw; // nothing has changed yet
+      }
+      throw OutputFileError(e, "Saved: " + Names(files.first(i)) +
+                                   ". Not saved: " + Names(files.subspan(i)) + ".");
+    }
+  }
+}
 
 OutputFile::~OutputFile() {
   Release();
@@ -343,6 +387,13 @@ void OutputFile::Write(std::string_view bytes) {
     FlushBuffer();
   }
   Buffer_.clear();
+  Held_.clear();
+  Completed_ = false;
+  if (Kind_ == Kind::InPlace && Deferred_) {
+    // Written in place only at the commit, so that a failure before it changes nothing.
+    Held_.assign(bytes);
+    return;
+  }
   if (Began_ && Kind_ != Kind::Stream) {
     const int fd = Kind_ == Kind::Replace ? Fd_ : TargetFd_;
     if (::lseek(fd, 0, SEEK_SET) != 0 || ::ftruncate(fd, 0) != 0) {
@@ -351,12 +402,23 @@ void OutputFile::Write(std::string_view bytes) {
   }
   Begin();
   WriteAll(bytes);
-  Commit();
+  if (Deferred_) {
+    Complete();
+  } else {
+    Commit();
+  }
 }
 
 void OutputFile::Append(std::string_view chunk) {
   if (!IsOpen() || chunk.empty()) {
     return;
+  }
+  Completed_ = false;
+  if (!Held_.empty()) {
+    const std::string held = std::move(Held_);
+    Held_.clear();
+    Begin();
+    WriteAll(held);
   }
   Begin();
   if (Buffer_.size() + chunk.size() > kBufferSize) {
@@ -372,17 +434,33 @@ void OutputFile::Append(std::string_view chunk) {
   Buffer_.append(chunk);
 }
 
+void OutputFile::Complete() {
+  if (!IsOpen() || Completed_) {
+    return;
+  }
+  if (Held_.empty()) {
+    Begin();
+    FlushBuffer();
+    Sync(Kind_ == Kind::Replace ? Fd_ : TargetFd_);
+  }
+  Completed_ = true;
+}
+
 void OutputFile::Commit() {
   if (!IsOpen()) {
     return;
   }
-  Begin();
-  FlushBuffer();
-  Sync(Kind_ == Kind::Replace ? Fd_ : TargetFd_);
+  Complete();
+  if (!Held_.empty()) {
+    Begin();
+    WriteAll(Held_);
+    Held_.clear();
+    Sync(TargetFd_);
+  }
   if (Kind_ == Kind::Replace) {
     Link();
   }
-  Began_ = false;
+  Began_ = Completed_ = false;
 }
 
 void OutputFile::WriteAll(std::string_view bytes) {
@@ -631,6 +709,8 @@ void OutputFile::DropPending() noexcept {
     Began_ = false;
   }
   Buffer_.clear();
+  Held_.clear();
+  Completed_ = false;
 }
 
 int OutputFile::Release() noexcept {

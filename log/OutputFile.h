@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,16 @@ public:
   /// Adds chunk at the end of the pending content, through a buffer.
   void Append(std::string_view chunk);
 
+  /// Writes out the buffer and flushes the pending content to storage without putting it
+  /// in the target's place: what can fail before the commit fails here, and the target stays
+  /// as it was. Done again by Commit when it is needed.
+  void Complete();
+
+  /// While deferred, Write completes its content but does not commit it, so that several
+  /// files can be committed together once all of them are complete (CommitAll). An in-place
+  /// file then keeps the content in memory until the commit. Stays set across Open.
+  void SetDeferredCommit(bool deferred) noexcept { Deferred_ = deferred; }
+
   /// Writes out the buffer, flushes the pending content to storage and puts it in the
   /// target's place; the content may be empty. A flush that the target does not support
   /// (a pipe, a terminal, /dev/null) is not a failure.
@@ -136,20 +147,33 @@ private:
 
   PendingFile Pending_;
   int StreamTimeoutMs_ = -1;
+  bool Deferred_ = false;
   Kind Kind_ = Kind::Closed;
   std::string Path_;
-  std::string Name_;     ///< the target's name within its directory
-  int DirFd_ = -1;       ///< the target's directory
-  int TargetFd_ = -1;    ///< the locked target: the one found at Open, or the last committed
-  int Fd_ = -1;          ///< where the content goes now; for Replace, the pending file
-  std::string TempName_; ///< the pending file's name in DirFd_, when it has one
-  int TempSlot_ = -1;    ///< TempName_'s place in PendingFiles
-  bool Began_ = false;   ///< a content has begun since the last commit
+  std::string Name_;       ///< the target's name within its directory
+  int DirFd_ = -1;         ///< the target's directory
+  int TargetFd_ = -1;      ///< the locked target: the one found at Open, or the last committed
+  int Fd_ = -1;            ///< where the content goes now; for Replace, the pending file
+  std::string TempName_;   ///< the pending file's name in DirFd_, when it has one
+  int TempSlot_ = -1;      ///< TempName_'s place in PendingFiles
+  bool Began_ = false;     ///< a content has begun since the last commit
+  bool Completed_ = false; ///< the content is complete on storage, waiting for its commit
+  std::string Held_;       ///< a deferred Write's content for an in-place file
   bool KeepMode_ = false;
   mode_t Mode_ = 0;
   uid_t Owner_ = 0;
   gid_t Group_ = 0;
   std::string Buffer_;
 };
+
+/// Completes every file of files (see OutputFile::Complete): on a failure here, every
+/// target stays as it was.
+void CompleteAll(std::span<OutputFile* const> files);
+
+/// Completes every file of files, and only when all of them are complete commits them one
+/// after another, in order, so that a failure before the first commit changes no target.
+/// When a commit fails after an earlier one, the error adds which outputs were saved and
+/// which were not. Files that are not open are passed over.
+void CommitAll(std::span<OutputFile* const> files);
 
 } // namespace vorlik

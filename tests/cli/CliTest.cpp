@@ -339,8 +339,9 @@ TEST_F(Cli, AFailedStandardOutputIsReported) {
     EXPECT_EQ(r.Status, 1);
     EXPECT_EQ(r.Err, c.Message);
   }
-  // Standard output never got the file's place: the log went to x.out alone.
-  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"x.out"});
+  // A failed command changes no file: x.out waits for standard output to be complete, and
+  // standard output never got a file's place.
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{});
 }
 
 // A reader that quits early ends the runner quietly, by SIGPIPE or, where a parent ignores

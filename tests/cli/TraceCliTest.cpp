@@ -257,6 +257,41 @@ TEST_F(TraceCli, OneFileThroughABindMountIsRefused) {
   EXPECT_EQ(File("b.csv"), "other");
 }
 
+// A command that fails changes no output: every file is written and flushed, and standard
+// output too, before the first one is committed.
+TEST_F(TraceCli, AFailedCommandLeavesEveryOutputAsItWas) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+    Launch How;
+    std::string Error;
+  } cases[] = {
+      {"a full --totals", {"--totals", "/dev/full"}, {}, "No space left on device"},
+      {"a full standard output under --summary",
+       {"--totals", "t.csv", "--summary"},
+       {.Stdout = "/dev/full"},
+       "No space left on device"},
+      {"a full standard output under --print", {"--print"}, {.Stdout = "/dev/full"}, "No space"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const char* f : {"vorlik.out", "stats.csv", "t.csv"}) {
+      WriteFile(Dir / f, "previous");
+    }
+    std::vector<std::string> args = {"--seed", "1",          "--runs",  "3",
+                                     "-o",     "vorlik.out", "--stats", "stats.csv"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const Result r = Run(args, c.How);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(c.Error), std::string::npos) << r.Err;
+    for (const char* f : {"vorlik.out", "stats.csv", "t.csv"}) {
+      EXPECT_EQ(File(f), "previous") << f;
+    }
+    EXPECT_EQ(vorlik::test::Entries(Dir),
+              (std::vector<std::string>{"stats.csv", "t.csv", "vorlik.out"}));
+  }
+}
+
 TEST_F(TraceCli, ADeviceTakesSeveralOutputs) {
   const Result r = Run({"--seed", "1", "-o", "/dev/null", "--events", "/dev/null", "--stats",
                         "/dev/null", "--totals", "/dev/null"});

@@ -271,6 +271,61 @@ INSTANTIATE_TEST_SUITE_P(PendingFiles, Saving, ::testing::Values(Pending::Unname
                            return info.param == Pending::Unnamed ? "Unnamed" : "Named";
                          });
 
+// Files committed together change only once all of them are complete; a commit that fails
+// after another says which were saved.
+TEST(CommitAll, SavesAllOrSaysWhichWereSaved) {
+  const test::TempDirectory temp("vorlik-commit");
+  const fs::path a = temp.Path() / "a";
+  const fs::path b = temp.Path() / "b";
+  const fs::path c = temp.Path() / "c";
+  for (const fs::path& p : {a, b, c}) {
+    WriteFile(p, "previous");
+  }
+  OutputFile fa;
+  OutputFile fb;
+  OutputFile fc;
+  OutputFile* files[] = {&fa, &fb, &fc};
+  fa.SetDeferredCommit(true);
+  fa.Open(a.string());
+  fa.Write("new a");
+  fb.Open(b.string());
+  fb.Append("new b");
+  fc.Open(c.string());
+  fc.Append("new c");
+  EXPECT_EQ(ReadFile(a), "previous") << "a deferred Write committed";
+  {
+    const FileSizeLimit limit(3); // c cannot be completed
+    EXPECT_THROW(CommitAll(files), OutputFileError);
+  }
+  for (const fs::path& p : {a, b, c}) {
+    EXPECT_EQ(ReadFile(p), "previous") << p;
+  }
+
+  // Now b's commit fails (a directory took its name) after a's has succeeded.
+  fa.Write("new a");
+  fb.Append("new b");
+  fc.Append("new c");
+  fs::remove(b);
+  fs::create_directory(b);
+  try {
+    CommitAll(files);
+    ADD_FAILURE() << "a file replaced a directory";
+  } catch (const OutputFileError& e) {
+    EXPECT_EQ(e.Code(), EISDIR);
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Saved: \"" + a.string() + "\". Not saved: \"" + b.string() + "\", \"" +
+                        c.string() + "\"."),
+              std::string::npos)
+        << what;
+  }
+  EXPECT_EQ(ReadFile(a), "new a");
+  EXPECT_EQ(ReadFile(c), "previous");
+  for (OutputFile* f : files) {
+    f->Close();
+  }
+  EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 class Fifo : public ::testing::Test {
 protected:
   void SetUp() override { ASSERT_EQ(::mkfifo(Path.c_str(), 0600), 0); }
