@@ -16,6 +16,7 @@
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
+#include "log/PendingFiles.h"
 #include "log/VersionText.h"
 
 namespace {
@@ -73,6 +74,7 @@ int StdoutFailed(int code) {
 
 int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
+  vorlik::PendingFiles::RemoveOnSignals();
   const vorlik::cli::ParseResult parsed = vorlik::cli::ParseOptions(argc, argv);
   if (!parsed.Error.empty()) {
     std::fprintf(stderr, "vorlik-cli: %s\n", parsed.Error.c_str());

@@ -249,7 +249,7 @@ void OutputFile::OpenPath(const std::string& path) {
     Fail("open", e);
   }
   Kind_ = Kind::Replace;
-  if (const int e = CreatePending(); e != 0) {
+  if (const int e = ProbePending(); e != 0) {
     Fail("create", e);
   }
 }
@@ -299,7 +299,7 @@ void OutputFile::OpenExisting(int fd, const std::string& path) {
     return;
   }
   Kind_ = Kind::Replace;
-  const int code = CreatePending();
+  const int code = ProbePending();
   if (code == 0) {
     return;
   }
@@ -318,6 +318,14 @@ int OutputFile::OpenDirectory(const std::string& target) {
   }
   DirFd_ = ::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   return DirFd_ < 0 ? errno : 0;
+}
+
+int OutputFile::ProbePending() {
+  const int code = CreatePending();
+  if (code == 0) {
+    DropPending();
+  }
+  return code;
 }
 
 int OutputFile::CreatePending() {

@@ -66,9 +66,10 @@ public:
   /// Discards an uncommitted content and closes, ignoring failures (the error path).
   ~OutputFile();
 
-  /// Prepares path for a new content: checks and locks an existing target and creates the
-  /// pending file, so that a directory that cannot take one fails here. Does not change the
-  /// target: an absent one is created only at the commit. Closes (and discards) an earlier
+  /// Prepares path for a new content: checks and locks an existing target and checks that
+  /// its directory takes a pending file, so that one that cannot fails here; the pending
+  /// file is created with the first bytes. Does not change the target: an absent one is
+  /// created only at the commit. Closes (and discards) an earlier
   /// file first.
   void Open(const std::string& path);
 
@@ -122,6 +123,10 @@ private:
   int OpenDirectory(const std::string& target);
   /// Creates the pending file; returns the error number, or 0.
   int CreatePending();
+  /// Tells at Open whether the directory takes a pending file, by creating one and removing
+  /// it at once: the pending file itself appears only with the first bytes, so that a run
+  /// that is killed meanwhile leaves nothing beside the target. Returns as CreatePending.
+  int ProbePending();
   /// Starts a content if none is pending: a new pending file, or an emptied in-place file.
   void Begin();
   void WriteAll(std::string_view bytes);

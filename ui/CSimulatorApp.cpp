@@ -7,6 +7,7 @@
 #include <QIcon>
 
 #include "engine/RandomSource.h"
+#include "log/PendingFiles.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/Translation.h"
 
@@ -17,6 +18,7 @@ CSimulatorApp::CSimulatorApp(int& argc, char** argv, ui::CommandLine options)
   // A reader of vorlik.out or of an export that quits early (a FIFO) must not end the
   // program: the write fails with EPIPE instead, reported in the window's usual box.
   std::signal(SIGPIPE, SIG_IGN);
+  PendingFiles::RemoveOnSignals();
   setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
   // The menu entry's id, which Wayland takes for the windows' app id, so that the desktop
   // shows them with the entry's name and icon (X11 matches the entry's StartupWMClass with

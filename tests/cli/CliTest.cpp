@@ -238,6 +238,46 @@ TEST_F(Cli, AKilledRunLeavesThePreviousFileByteForByte) {
   }
 }
 
+// Without unnamed files (no /proc/self/fd here, as on a FUSE file system without O_TMPFILE)
+// the pending files are hidden files beside the targets: a signal that ends the run removes
+// them, and the exit status still names the signal. /proc is hidden in a private mount
+// namespace of the runner's own.
+TEST_F(Cli, ASignalRemovesTheNamedPendingFiles) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    WriteFile(Dir / "s.out", "KNOWN");
+    WriteFile(Dir / "e.jsonl", "KNOWN");
+    const Launch noProc{.Wrapper = {"unshare", "-m", "--propagation", "private", "sh", "-c",
+                                    "mount -t tmpfs none /proc || exit 125; exec \"$0\" \"$@\""}};
+    const pid_t pid =
+        Spawn({"--seed", "1", "--runs", "2000000", "-o", "s.out", "--events", "e.jsonl"}, noProc);
+    // The events' pending file appears with their first bytes.
+    bool pending = false;
+    int status = 0;
+    for (int i = 0; i < 5000 && !pending && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      for (const std::string& name : Entries(Dir)) {
+        pending = pending || name.starts_with(".e.jsonl.");
+      }
+      if (!pending) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
+    if (!pending) {
+      const Result r = Wait(pid);
+      if (r.Status == 125 || (r.Status == 1 && r.Err.starts_with("unshare"))) {
+        GTEST_SKIP() << "SKIPPED: no private mount namespace here (unshare -m, mount): " << r.Err;
+      }
+      FAIL() << "no pending file appeared: " << r.Err;
+    }
+    ::kill(pid, signal);
+    const Result r = Wait(pid);
+    EXPECT_EQ(r.Signal, signal);
+    EXPECT_EQ(ReadFile(Dir / "s.out"), "KNOWN");
+    EXPECT_EQ(ReadFile(Dir / "e.jsonl"), "KNOWN");
+    EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"e.jsonl", "s.out"}));
+  }
+}
+
 TEST_F(Cli, AFullDiskLeavesThePreviousFileByteForByte) {
   WriteFile(Dir / "s.out", "KNOWN");
   Launch small;

@@ -161,6 +161,20 @@ TEST_P(Saving, TheReplacementKeepsTheModeAndTheLinks) {
   EXPECT_EQ(Entries(Dir / "real"), (std::vector<std::string>{"absent.out", "target.out"}));
 }
 
+// Open checks the directory but puts nothing beside the target: the pending file comes with
+// the first bytes, so a run that is killed before them leaves nothing behind.
+TEST_P(Saving, ThePendingFileComesWithTheFirstBytes) {
+  WriteFile(Path, "previous");
+  File.Open(Path.string());
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
+  File.Append("x");
+  if (GetParam() == Pending::Named) {
+    EXPECT_EQ(Entries(Dir).size(), 2u);
+  }
+  File.Close();
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
+}
+
 TEST_P(Saving, ANewFileGetsTheUsualModeLessTheUmask) {
   const mode_t mask = ::umask(027);
   File.Open(Path.string());
