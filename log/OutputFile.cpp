@@ -11,10 +11,12 @@
 #include <string>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "log/OutputFileError.h"
@@ -116,6 +118,17 @@ std::optional<Identity> IdentityOf(const std::string& path) {
     return std::nullopt; // opening it will say why
   }
   return Identity{st.st_dev, st.st_ino, std::move(name)};
+}
+
+// Whether the program holds CAP_FOWNER, which lets it replace other users' files in a sticky
+// directory.
+bool MayOverrideOwnership() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) {
+    return ::geteuid() == 0;
+  }
+  return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
 }
 
 } // namespace
@@ -298,6 +311,9 @@ void OutputFile::OpenExisting(int fd, const std::string& path) {
   if (OpenDirectory(target) != 0) {
     return;
   }
+  if (RenameRefused(st.st_uid)) {
+    return; // written in place, as the file itself is writable
+  }
   Kind_ = Kind::Replace;
   const int code = ProbePending();
   if (code == 0) {
@@ -318,6 +334,22 @@ int OutputFile::OpenDirectory(const std::string& target) {
   }
   DirFd_ = ::open(dir.empty() ? "." : dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   return DirFd_ < 0 ? errno : 0;
+}
+
+bool OutputFile::RenameRefused(uid_t owner) const {
+  // A mount point (a file bind-mounted there) cannot be renamed over: EBUSY.
+  struct statx sx {};
+  if (::statx(DirFd_, Name_.c_str(), AT_SYMLINK_NOFOLLOW, 0, &sx) == 0 &&
+      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+      (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return true;
+  }
+  // In a sticky directory (such as /tmp) only the file's owner, the directory's owner or a
+  // program with CAP_FOWNER may replace a file: EPERM for anyone else.
+  struct stat dir {};
+  const uid_t self = ::geteuid();
+  return ::fstat(DirFd_, &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 && owner != self &&
+         dir.st_uid != self && !MayOverrideOwnership();
 }
 
 int OutputFile::ProbePending() {

@@ -121,6 +121,10 @@ private:
   void OpenExisting(int fd, const std::string& path);
   /// Opens target's directory and takes its name; returns the error number, or 0.
   int OpenDirectory(const std::string& target);
+  /// True when the kernel would refuse to rename a new file over the target found at Open
+  /// (owned by owner): a mount point, or another user's file in a sticky directory. Such a
+  /// file is written in place, known at once rather than after the run.
+  bool RenameRefused(uid_t owner) const;
   /// Creates the pending file; returns the error number, or 0.
   int CreatePending();
   /// Tells at Open whether the directory takes a pending file, by creating one and removing

@@ -46,6 +46,33 @@ struct Launch {
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
 
+/// A copy of the runner that user nobody can reach (the build may lie under a directory that
+/// only its owner may enter), made once and removed with the test program.
+inline const std::string& RunnerForNobody() {
+  struct Copy {
+    Copy() {
+      std::string dir = (fs::temp_directory_path() / "vorlik-cli-bin-XXXXXX").string();
+      if (::mkdtemp(dir.data()) == nullptr) {
+        return;
+      }
+      Dir = dir;
+      std::error_code ec;
+      fs::copy_file(VORLIK_CLI_PATH, Dir / "vorlik-cli", ec);
+      fs::permissions(Dir, fs::perms(0755), ec);
+      fs::permissions(Dir / "vorlik-cli", fs::perms(0755), ec);
+      Path = (Dir / "vorlik-cli").string();
+    }
+    ~Copy() {
+      std::error_code ec;
+      fs::remove_all(Dir, ec);
+    }
+    fs::path Dir;
+    std::string Path = VORLIK_CLI_PATH;
+  };
+  static const Copy copy;
+  return copy.Path;
+}
+
 class Cli : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -63,6 +90,7 @@ protected:
   pid_t Spawn(const std::vector<std::string>& args, const Launch& how = {}) {
     const fs::path out = how.Stdout == nullptr ? Io / "stdout.txt" : fs::path(how.Stdout);
     const fs::path err = how.Stderr == nullptr ? Io / "stderr.txt" : fs::path(how.Stderr);
+    const std::string runner = how.AsNobody ? RunnerForNobody() : std::string();
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(Dir.c_str()) != 0) {
@@ -95,7 +123,7 @@ protected:
       for (const auto& w : how.Wrapper) {
         argv.push_back(const_cast<char*>(w.c_str()));
       }
-      argv.push_back(const_cast<char*>(VORLIK_CLI_PATH));
+      argv.push_back(const_cast<char*>(how.AsNobody ? runner.c_str() : VORLIK_CLI_PATH));
       for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
       }

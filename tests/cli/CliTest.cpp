@@ -4,6 +4,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -322,6 +323,44 @@ TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
       << readOnly.Err;
   EXPECT_EQ(ReadFile(Dir / "ro.out"), "KEPT");
   EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"ro.out", "s.out"}));
+}
+
+// A file that the kernel will not let a new file replace is found before any run and written
+// in place, since it is writable: another user's file in a sticky directory, and a mount
+// point (a file bind-mounted there, in a private mount namespace of the runner's own).
+TEST_F(Cli, ATargetThatCannotBeReplacedIsWrittenInPlace) {
+  const Result reference = Run({"--seed", "1", "-o", "reference.out"});
+  ASSERT_EQ(reference.Status, 0) << reference.Err;
+  const std::string log = ReadFile(Dir / "reference.out");
+  fs::remove(Dir / "reference.out");
+
+  WriteFile(Dir / "a.out", "KNOWN");
+  WriteFile(Dir / "b.out", "OTHER");
+  const Launch mounted{.Wrapper = {"unshare", "-m", "--propagation", "private", "sh", "-c",
+                                   "mount --bind a.out b.out || exit 125; exec \"$0\" \"$@\""}};
+  const Result mount = Run({"--seed", "1", "-o", "b.out"}, mounted);
+  if (mount.Status == 125 || (mount.Status == 1 && mount.Err.starts_with("unshare"))) {
+    std::cout << "SKIPPED the mount point: no private mount namespace here: " << mount.Err;
+  } else {
+    EXPECT_EQ(mount.Status, 0) << mount.Err;
+    EXPECT_TRUE(ReadFile(Dir / "a.out") == log) << "not written through the mount";
+    EXPECT_EQ(ReadFile(Dir / "b.out"), "OTHER");
+    EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"a.out", "b.out"}));
+  }
+
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "SKIPPED the sticky directory: giving a file to another user needs root";
+  }
+  const fs::path sticky = Dir / "sticky";
+  fs::create_directory(sticky);
+  ::chmod(sticky.c_str(), 01777);
+  WriteFile(sticky / "s.out", "KNOWN");
+  ::chmod((sticky / "s.out").c_str(), 0666);
+  const Result other = Run({"--seed", "1", "-o", "sticky/s.out"}, {.AsNobody = true});
+  ASSERT_NE(other.Status, 126) << "cannot become user nobody";
+  EXPECT_EQ(other.Status, 0) << other.Err;
+  EXPECT_TRUE(ReadFile(sticky / "s.out") == log);
+  EXPECT_EQ(Entries(sticky), std::vector<std::string>{"s.out"});
 }
 
 TEST_F(Cli, HelpAndVersion) {
