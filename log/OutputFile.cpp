@@ -373,6 +373,7 @@ int OutputFile::CreatePending() {
   }
   for (int i = 0; fd < 0 && i < kNameAttempts; ++i) {
     std::string name = PendingName(Name_);
+    const PendingFiles::Guard guard;
     fd = ::openat(DirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
       SetTempName(std::move(name));
@@ -692,6 +693,7 @@ void OutputFile::RenameOver(int claimed) {
     const std::string self = "/proc/self/fd/" + std::to_string(Fd_);
     for (int i = 0; TempName_.empty() && i < kNameAttempts; ++i) {
       std::string name = PendingName(Name_);
+      const PendingFiles::Guard guard;
       int r = ::linkat(AT_FDCWD, self.c_str(), DirFd_, name.c_str(), AT_SYMLINK_FOLLOW);
       if (r != 0 && errno == ENOENT) {
         r = ::linkat(Fd_, "", DirFd_, name.c_str(), AT_EMPTY_PATH);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace vorlik {
@@ -44,6 +45,19 @@ void RemoveAndDie(int signal) {
 }
 
 } // namespace
+
+PendingFiles::Guard::Guard() noexcept {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+    sigaddset(&held, signal);
+  }
+  (void)::pthread_sigmask(SIG_BLOCK, &held, &Saved_);
+}
+
+PendingFiles::Guard::~Guard() {
+  (void)::pthread_sigmask(SIG_SETMASK, &Saved_, nullptr);
+}
 
 int PendingFiles::Add(int dirFd, const char* name) noexcept {
   const std::size_t length = std::strlen(name);

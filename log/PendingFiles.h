@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 namespace vorlik {
 
 /// The named pending files of OutputFile that exist at this moment, so that a signal that
@@ -10,6 +12,19 @@ namespace vorlik {
 /// removed on every other way out.
 class PendingFiles {
 public:
+  /// Holds back the signals that RemoveOnSignals handles while it lives, so that a file is
+  /// created and listed as one step: a signal between the two would leave it behind.
+  class Guard {
+  public:
+    Guard() noexcept;
+    ~Guard();
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+
+  private:
+    sigset_t Saved_;
+  };
+
   /// Adds name in the directory dirFd; returns the slot for Remove, or -1 when the list is
   /// full or the name too long.
   static int Add(int dirFd, const char* name) noexcept;
