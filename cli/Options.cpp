@@ -2,10 +2,19 @@
 
 #include <string_view>
 
+#include "cmdline/StandardOptions.h"
 #include "log/OutputFile.h"
 
 namespace vorlik::cli {
 namespace {
+
+using cmdline::Option;
+using cmdline::OptionHelp;
+using cmdline::OptionValue;
+using cmdline::ParseInto;
+using cmdline::Quoted;
+using cmdline::Specs;
+using cmdline::Wrapped;
 
 /// The words of --lang, in the order of Language.
 constexpr std::string_view kLanguages[] = {"ru", "en"};
@@ -47,15 +56,8 @@ constexpr Option<Options> kOptions[] = {
               .Help = "largest segment size in KB,"},
      .Store = [](Options& o, const OptionValue& v) { o.Params.MaxSegmentSize = v.Number; },
      .Default = [](const Options& o) { return std::to_string(o.Params.MaxSegmentSize); }},
-    {.Spec = {.Long = "seed",
-              .Argument = "S",
-              .Kind = Takes::Number,
-              .Min = 0,
-              .Max = kU32Max,
-              .Help = "seed of the random source,",
-              .Note = "; without it the seed comes from the UTC clock and \"seed: S\" is printed "
-                      "on standard error, for a replay"},
-     .Store = [](Options& o, const OptionValue& v) { o.Seed = v.Number; }},
+    cmdline::SeedOption<Options>("; without it the seed comes from the UTC clock and \"seed: S\" "
+                                 "is printed on standard error, for a replay"),
     {.Spec = {.Long = "runs",
               .Argument = "K",
               .Kind = Takes::Number,
@@ -103,10 +105,8 @@ constexpr Option<Options> kOptions[] = {
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
-    {.Spec = {.Short = 'h', .Long = "help", .Help = "display this help and exit"},
-     .Store = [](Options& o, const OptionValue&) { o.Help = true; }},
-    {.Spec = {.Long = "version", .Help = "output version information and exit"},
-     .Store = [](Options& o, const OptionValue&) { o.Version = true; }},
+    cmdline::HelpOption<Options>(),
+    cmdline::VersionOption<Options>(),
 };
 
 /// The options that name a file, as messages name them, and where their names go.

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 #include "engine/SimParams.h"
 
 namespace vorlik::cli {
+
+using cmdline::OptionSpec;
+using cmdline::Takes;
 
 /// The language of the --print text.
 enum class Language { Russian, English };

@@ -12,12 +12,12 @@
 #include "cli/Options.h"
 #include "cli/RunCount.h"
 #include "cli/TraceExports.h"
+#include "cmdline/VersionText.h"
 #include "engine/RandomSource.h"
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "log/PendingFiles.h"
-#include "log/VersionText.h"
 
 namespace {
 

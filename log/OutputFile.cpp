@@ -19,9 +19,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "cmdline/Printable.h"
 #include "log/OutputFileError.h"
 #include "log/PendingFiles.h"
-#include "log/Printable.h"
 
 namespace vorlik {
 namespace {

@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libxcb1-dev libqt6svg6 qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
   xvfb xauth
+  # the on-screen benchmark, bench/display
+  openbox libx11-dev libxdamage-dev libxfixes-dev libxtst-dev libxi-dev
   python3 clang-format
   clang libclang-rt-14-dev
   help2man desktop-file-utils appstream groff-base man-db

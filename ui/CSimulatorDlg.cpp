@@ -18,7 +18,7 @@
 
 #include "log/Cp1251.h"
 #include "log/OutputFileError.h"
-#include "ui/AtomicSave.h"
+#include "ui/explorer/AtomicSave.h"
 #include "ui/CAboutDlg.h"
 #include "ui/DialogUnits.h"
 #include "ui/FieldExchange.h"
