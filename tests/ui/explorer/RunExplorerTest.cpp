@@ -361,6 +361,36 @@ private Q_SLOTS:
     QCOMPARE(current.row(), static_cast<int>(last));
   }
 
+  // The speed from the settings is one that the box offers, or else the default; the box
+  // shows the speed that plays, and only that is saved back.
+  void theSavedSpeedIsOneTheBoxOffers_data() {
+    QTest::addColumn<QVariant>("saved");
+    QTest::addColumn<int>("speed");
+    QTest::newRow("offered") << QVariant(50) << 50;
+    QTest::newRow("offered, as text") << QVariant(QStringLiteral("250")) << 250;
+    QTest::newRow("too fast") << QVariant(1000) << 10;
+    QTest::newRow("not offered") << QVariant(7) << 10;
+    QTest::newRow("garbage") << QVariant(QStringLiteral("fast")) << 10;
+    QTest::newRow("negative") << QVariant(-3) << 10;
+  }
+  void theSavedSpeedIsOneTheBoxOffers() {
+    QFETCH(QVariant, saved);
+    QFETCH(int, speed);
+    Explorer_.reset();
+    QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"))
+        .setValue(QStringLiteral("explorer/speed"), saved);
+    Explorer_ = std::make_unique<CRunExplorer>();
+    QCOMPARE(Explorer_->PlaySpeed(), speed);
+    QCOMPARE(Find<QComboBox>("speedBox")->currentData().toInt(), speed);
+    QCOMPARE(Explorer_->PlayInterval(), 1000 / speed);
+    Explorer_.reset();
+    QCOMPARE(QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"))
+                 .value(QStringLiteral("explorer/speed"))
+                 .toInt(),
+             speed);
+    Explorer_ = std::make_unique<CRunExplorer>(); // for cleanup
+  }
+
   void spacePlaysAndPausesAtTheEnd() {
     Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
     const std::size_t last = Explorer_->Run()->Events.size() - 1;
