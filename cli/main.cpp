@@ -65,7 +65,10 @@ bool FinishOut() {
 // ends it quietly, as the signal would have; any other failure is reported.
 int StdoutFailed(int code) {
   if (code != EPIPE) {
-    std::fprintf(stderr, "vorlik-cli: cannot write standard output: %s\n", std::strerror(code));
+    // The same sentence as for the output file "-".
+    const vorlik::OutputFileError error("write", std::string(vorlik::OutputFile::kStandardOutput),
+                                        code, std::strerror(code));
+    std::fprintf(stderr, "vorlik-cli: %s\n", error.what());
   }
   return kExitFailure;
 }

@@ -175,6 +175,17 @@ TEST_P(Saving, ThePendingFileComesWithTheFirstBytes) {
   EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
 }
 
+// The set-user-ID and set-group-ID bits are not carried over: a program that saves a file
+// must not hand out another user's privileges. The other bits stay.
+TEST_P(Saving, TheReplacementDropsTheSetIdBits) {
+  WriteFile(Path, "old");
+  ASSERT_EQ(::chmod(Path.c_str(), 06755), 0);
+  File.Open(Path.string());
+  File.Write("new");
+  File.Close();
+  EXPECT_EQ(ModeOf(Path), 0755u);
+}
+
 TEST_P(Saving, ANewFileGetsTheUsualModeLessTheUmask) {
   const mode_t mask = ::umask(027);
   File.Open(Path.string());

@@ -251,7 +251,8 @@ TEST(WindowProgram, AFullStandardOutputFails) {
   for (const char* option : {"--help", "--version"}) {
     const Result r = RunVorlik({option}, BareEnvironment(), "/dev/full");
     EXPECT_EQ(r.Status, 1) << option;
-    EXPECT_EQ(r.Err, "vorlik: standard output: No space left on device\n") << option;
+    EXPECT_EQ(r.Err, "vorlik: Cannot write standard output: No space left on device (error 28).\n")
+        << option;
   }
 }
 
