@@ -15,18 +15,26 @@ namespace vorlik {
 /// partial content.
 ///
 /// - An existing regular target must be writable and is held under an exclusive advisory lock
-///   (flock) from Open to Close; one that another program has locked is refused.
-/// - A symbolic link is followed: the file it points to is replaced, the link stays.
-/// - The new file keeps the target's permission bits (and, where the system allows, its
-///   owner and group); a new target gets 0666 less the umask.
+///   (flock) from Open to Close; one that another program has locked is refused. At the
+///   commit the name is checked again: a file that another program locked, or that appeared
+///   where there was none, is left as it is and the commit refused.
+/// - A symbolic link is followed: the file it points to is replaced, the link stays. Other
+///   hard links of the old file keep the old content.
+/// - The new file keeps the target's permission bits but the set-user-ID and set-group-ID
+///   bits (and, where the system allows, its owner and group); a new target gets 0666 less
+///   the umask.
 /// - A target that is not a regular file (a FIFO, a device) is written in place, and so is
 ///   "-", standard output, or a name for the same file as standard output (see
-///   IsStandardOutput). So is a regular file whose directory refuses new files while the
-///   file itself is writable; only there can a failure leave a partial content.
+///   IsStandardOutput). So is a regular file that the kernel would not let a new file
+///   replace while the file itself is writable: in a directory that refuses new files,
+///   another user's file in a sticky directory, a mount point. Only there can a reader see
+///   an empty or partial content, and a failure leave one.
 /// - A FIFO that no program is reading is refused at once instead of waiting for a reader.
+/// - A named pending file is listed in PendingFiles while it exists, for the signal handlers.
 ///
 /// Two ways to write, which may be mixed between commits:
-/// - Write(bytes): the whole content in one piece, committed at once.
+/// - Write(bytes): the whole content in one piece, committed at once (unless deferred, see
+///   SetDeferredCommit and CommitAll).
 /// - Append(chunk) any number of times, then Commit(): a large content streamed through a
 ///   buffer; nothing reaches the target (other than a stream) until Commit.
 /// After a commit the next Write or Append begins the next content, which replaces the
