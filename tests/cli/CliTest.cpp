@@ -254,8 +254,10 @@ TEST_F(Cli, ASignalRemovesTheNamedPendingFiles) {
         Spawn({"--seed", "1", "--runs", "2000000", "-o", "s.out", "--events", "e.jsonl"}, noProc);
     // The events' pending file appears with their first bytes.
     bool pending = false;
+    bool ended = false;
     int status = 0;
-    for (int i = 0; i < 5000 && !pending && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    for (int i = 0; i < 5000 && !pending && !ended; ++i) {
+      ended = ::waitpid(pid, &status, WNOHANG) == pid;
       for (const std::string& name : Entries(Dir)) {
         pending = pending || name.starts_with(".e.jsonl.");
       }
@@ -264,11 +266,16 @@ TEST_F(Cli, ASignalRemovesTheNamedPendingFiles) {
       }
     }
     if (!pending) {
-      const Result r = Wait(pid);
-      if (r.Status == 125 || (r.Status == 1 && r.Err.starts_with("unshare"))) {
-        GTEST_SKIP() << "SKIPPED: no private mount namespace here (unshare -m, mount): " << r.Err;
+      const std::string err = ReadFile(Io / "stderr.txt");
+      if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
       }
-      FAIL() << "no pending file appeared: " << r.Err;
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      if (code == 125 || (code == 1 && err.starts_with("unshare"))) {
+        GTEST_SKIP() << "SKIPPED: no private mount namespace here (unshare -m, mount): " << err;
+      }
+      FAIL() << "no pending file appeared: " << err;
     }
     ::kill(pid, signal);
     const Result r = Wait(pid);
@@ -299,14 +306,15 @@ TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
   fs::remove(Dir / "reference.out");
   WriteFile(Dir / "s.out", "KNOWN");
   ::chmod((Dir / "s.out").c_str(), 0666);
+  // Made before the directory is closed to new files, which would stop an ordinary user.
+  WriteFile(Dir / "ro.out", "KEPT");
+  ::chmod((Dir / "ro.out").c_str(), 0444);
   Launch limited;
   if (::geteuid() == 0) {
     limited.AsNobody = true; // permissions do not stop root
   } else {
     ::chmod(Dir.c_str(), 0555);
   }
-  WriteFile(Dir / "ro.out", "KEPT");
-  ::chmod((Dir / "ro.out").c_str(), 0444);
   const Result inPlace = Run({"--seed", "1", "-o", "s.out"}, limited);
   const Result absent = Run({"--seed", "1", "-o", "new.out"}, limited);
   const Result readOnly = Run({"--seed", "1", "-o", "ro.out"}, limited);
