@@ -84,7 +84,11 @@ constexpr Option<Options> kOptions[] = {
               .Choices = kLanguages,
               .Help = "the language of --print: ru, the Russian log, or en, one English line per "
                       "event"},
-     .Store = [](Options& o, const OptionValue& v) { o.Lang = static_cast<Language>(v.Number); },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Lang = static_cast<Language>(v.Number);
+           o.LangGiven = true;
+         },
      .Default = [](const Options& o) { return std::string(kLanguages[static_cast<int>(o.Lang)]); }},
     {.Spec = {.Long = "events",
               .Argument = "FILE",
@@ -182,12 +186,18 @@ std::string UsageText() {
          "Exit status:\n"
          " 0  if OK,\n"
          " 1  if the output file, standard output or memory failed,\n"
-         " 2  if the command line is wrong; nothing is written then.\n";
+         " 2  if the command line is wrong; nothing is written then.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   result.Error = ParseInto(result.Opts, argc, argv, kOptions);
+  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print) {
+    // --lang chooses the language of --print and nothing else, so alone it would do nothing.
+    result.Error = "option --lang sets the language of --print, which is not given";
+  }
   if (result.Error.empty()) {
     result.Error = CheckOutputs(result.Opts);
   }

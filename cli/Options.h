@@ -28,6 +28,7 @@ struct Options {
   bool Print = false;
   bool Summary = false;
   Language Lang = Language::Russian;
+  bool LangGiven = false; ///< --lang was on the command line
   bool Help = false;
   bool Version = false;
 };

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileHelpers.h"
+#include "tests/support/Permissions.h"
 
 namespace vorlik::test {
 
@@ -38,10 +39,16 @@ struct Launch {
   bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
   rlim_t FileSizeLimit = RLIM_INFINITY;
-  bool AsNobody = false; ///< drop to user nobody (the test runs as root)
   /// A command that runs the runner, given as its last arguments (as "$0" "$@" of
   /// sh -c), such as unshare -m for a private mount; none: the runner itself.
   std::vector<std::string> Wrapper{};
+  /// Run as user nobody (the test runs as root), from a copy of the runner that nobody can
+  /// reach wherever the clone lies.
+  bool AsNobody = false;
+  /// Run without the capabilities that let root ignore file permissions, so that a mode
+  /// such as 0555 on a directory stops the runner as it stops an ordinary user. Root stays
+  /// root, so the runner is reachable wherever the clone lies (a 0700 home included).
+  bool WithoutPermissionOverride = false;
 };
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
@@ -90,7 +97,7 @@ protected:
   pid_t Spawn(const std::vector<std::string>& args, const Launch& how = {}) {
     const fs::path out = how.Stdout == nullptr ? Io / "stdout.txt" : fs::path(how.Stdout);
     const fs::path err = how.Stderr == nullptr ? Io / "stderr.txt" : fs::path(how.Stderr);
-    const std::string runner = how.AsNobody ? RunnerForNobody() : std::string();
+    const std::string runner = how.AsNobody ? RunnerForNobody() : std::string(VORLIK_CLI_PATH);
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(Dir.c_str()) != 0) {
@@ -116,6 +123,9 @@ protected:
         rlimit r{how.FileSizeLimit, how.FileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &r);
       }
+      if (how.WithoutPermissionOverride && !DropPermissionOverride()) {
+        ::_exit(126);
+      }
       if (how.AsNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
         ::_exit(126);
       }
@@ -123,7 +133,7 @@ protected:
       for (const auto& w : how.Wrapper) {
         argv.push_back(const_cast<char*>(w.c_str()));
       }
-      argv.push_back(const_cast<char*>(how.AsNobody ? runner.c_str() : VORLIK_CLI_PATH));
+      argv.push_back(const_cast<char*>(runner.c_str()));
       for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
       }

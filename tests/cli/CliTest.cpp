@@ -306,20 +306,16 @@ TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
   fs::remove(Dir / "reference.out");
   WriteFile(Dir / "s.out", "KNOWN");
   ::chmod((Dir / "s.out").c_str(), 0666);
-  // Made before the directory is closed to new files, which would stop an ordinary user.
   WriteFile(Dir / "ro.out", "KEPT");
   ::chmod((Dir / "ro.out").c_str(), 0444);
   Launch limited;
-  if (::geteuid() == 0) {
-    limited.AsNobody = true; // permissions do not stop root
-  } else {
-    ::chmod(Dir.c_str(), 0555);
-  }
+  limited.WithoutPermissionOverride = ::geteuid() == 0; // else permissions do not stop root
+  ::chmod(Dir.c_str(), 0555);
   const Result inPlace = Run({"--seed", "1", "-o", "s.out"}, limited);
   const Result absent = Run({"--seed", "1", "-o", "new.out"}, limited);
   const Result readOnly = Run({"--seed", "1", "-o", "ro.out"}, limited);
   ::chmod(Dir.c_str(), 0755);
-  ASSERT_NE(inPlace.Status, 126) << "cannot become user nobody";
+  ASSERT_NE(inPlace.Status, 126) << "cannot run without root's permission override";
   EXPECT_EQ(inPlace.Status, 0) << inPlace.Err;
   EXPECT_EQ(ReadFile(Dir / "s.out"), log);
   EXPECT_EQ(absent.Status, 1);
@@ -356,8 +352,10 @@ TEST_F(Cli, ATargetThatCannotBeReplacedIsWrittenInPlace) {
     EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"a.out", "b.out"}));
   }
 
+  // Root's file (0666) in a sticky directory, saved by user nobody: writable, not
+  // replaceable.
   if (::geteuid() != 0) {
-    GTEST_SKIP() << "SKIPPED the sticky directory: giving a file to another user needs root";
+    GTEST_SKIP() << "SKIPPED the sticky directory: running as another user needs root";
   }
   const fs::path sticky = Dir / "sticky";
   fs::create_directory(sticky);
