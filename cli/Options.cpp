@@ -1,10 +1,11 @@
 #include "cli/Options.h"
 
-#include <filesystem>
 #include <string_view>
 
+#include "cli/QuizOutputs.h"
 #include "cmdline/StandardOptions.h"
 #include "log/OutputFile.h"
+#include "trace/Quiz.h"
 
 namespace vorlik::cli {
 namespace {
@@ -75,7 +76,11 @@ constexpr Option<Options> kOptions[] = {
               .Kind = Takes::File,
               .Help = "write the last run's log to FILE",
               .Note = "; with \"-\", to standard output"},
-     .Store = [](Options& o, const OptionValue& v) { o.Output = v.Text; },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Output = v.Text;
+           o.OutputGiven = true;
+         },
      .Default = [](const Options& o) { return o.Output; }},
     {.Spec = {.Long = "print", .Help = "also print each run's log on standard output, as UTF-8"},
      .Store = [](Options& o, const OptionValue&) { o.Print = true; }},
@@ -83,7 +88,8 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "LANG",
               .Kind = Takes::Choice,
               .Choices = kLanguages,
-              .Help = "the language of --print: ru, the Russian log, or en, one English line per "
+              .Help = "the language of --print and --quiz: ru, the Russian log, or en, one "
+                      "English line per "
                       "event"},
      .Store =
          [](Options& o, const OptionValue& v) {
@@ -110,6 +116,42 @@ constexpr Option<Options> kOptions[] = {
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
+    {.Spec = {.Long = "explain",
+              .Help = "with --print, follow each line by why it happened, indented, in the "
+                      "--lang language"},
+     .Store = [](Options& o, const OptionValue&) { o.Explain = true; }},
+    {.Spec = {.Long = "quiz",
+              .Argument = "N",
+              .Kind = Takes::Number,
+              .Min = trace::kMinQuestions,
+              .Max = trace::kMaxQuestions,
+              .Help = "print a worksheet of N questions about the last run on standard output, "
+                      "in the --lang language,"},
+     .Store = [](Options& o, const OptionValue& v) { o.Quiz = v.Number; }},
+    {.Spec = {.Long = "answers", .Help = "add the answer key to the --quiz worksheet"},
+     .Store = [](Options& o, const OptionValue&) { o.Answers = true; }},
+    {.Spec = {.Long = "quiz-json",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions with their answers to FILE as JSON"},
+     .Store = [](Options& o, const OptionValue& v) { o.QuizJson = v.Text; }},
+    {.Spec = {.Long = "moodle",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions to FILE as Moodle XML, for a question bank"},
+     .Store = [](Options& o, const OptionValue& v) { o.Moodle = v.Text; }},
+    {.Spec = {.Long = "student",
+              .Argument = "NAME",
+              .Kind = Takes::File,
+              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes), so that each "
+                      "student has a run of their own"},
+     .Store = [](Options& o, const OptionValue& v) { o.Student = v.Text; }},
+    {.Spec = {.Long = "grade",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
+                      "student's --quiz and print one CSV row per student"},
+     .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
 };
@@ -121,35 +163,10 @@ struct FileOption {
 };
 
 constexpr FileOption kFileOptions[] = {
-    {"-o/--output", &Options::Output},
-    {"--events", &Options::Events},
-    {"--stats", &Options::Stats},
-    {"--totals", &Options::Totals},
+    {"-o/--output", &Options::Output},   {"--events", &Options::Events},
+    {"--stats", &Options::Stats},        {"--totals", &Options::Totals},
+    {"--quiz-json", &Options::QuizJson}, {"--moodle", &Options::Moodle},
 };
-
-// Where a name leads: links followed (also to a file that does not exist yet, which the
-// run is to create) and dot components resolved. Empty when that cannot be told.
-std::filesystem::path Destination(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::absolute(name, ec);
-  for (int links = 0; !ec && links < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++links) {
-    const fs::path target = fs::read_symlink(p, ec);
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  p = fs::weakly_canonical(p, ec);
-  return ec ? fs::path() : p;
-}
-
-// A device such as /dev/null takes any number of outputs: nothing there is replaced.
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::filesystem::path da = Destination(a);
-  if (a != b && (da.empty() || da != Destination(b))) {
-    return false;
-  }
-  std::error_code ec;
-  return !std::filesystem::is_character_file(da.empty() ? std::filesystem::path(a) : da, ec);
-}
 
 // Two outputs into one file would replace each other, and a trace file on standard output
 // would be cut into by whatever else goes there; both are refused before anything is
@@ -163,7 +180,7 @@ std::string CheckOutputs(const Options& o) {
     if (path.empty()) {
       continue;
     }
-    if (path == OutputFile::kStandardOutput) {
+    if (OutputFile::IsStandardOutput(path)) {
       if (toStdout != nullptr) {
         return std::string("options ") + toStdout->Name + " and " + f.Name +
                " cannot both write to standard output";
@@ -174,15 +191,19 @@ std::string CheckOutputs(const Options& o) {
     }
     for (const FileOption* g = kFileOptions; g != &f; ++g) {
       const std::string& other = o.*g->Path;
-      if (!other.empty() && other != OutputFile::kStandardOutput && SameFile(other, path)) {
+      if (!other.empty() && !OutputFile::IsStandardOutput(other) &&
+          OutputFile::SameTarget(other, path)) {
         return std::string("options ") + g->Name + " and " + f.Name + " name the same file " +
                Quoted(path);
       }
     }
   }
-  if (traceToStdout != nullptr && (o.Print || o.Summary)) {
+  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0)) {
     return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
-           (o.Print ? "--print" : "--summary") + " also uses";
+           (o.Print     ? "--print"
+            : o.Summary ? "--summary"
+                        : "--quiz") +
+           " also uses";
   }
   return {};
 }
@@ -204,7 +225,8 @@ std::string UsageText() {
                  "fails or is interrupted leaves the previous file as it was. The files of "
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
-                 "there. Their formats are described in docs/trace.md. Both --opt V and "
+                 "there. Their formats are described in docs/trace.md, the exercises in "
+                 "docs/quiz.md. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
          "Exit status:\n"
@@ -218,9 +240,14 @@ std::string UsageText() {
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   result.Error = ParseInto(result.Opts, argc, argv, kOptions);
-  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print) {
-    // --lang chooses the language of --print and nothing else, so alone it would do nothing.
-    result.Error = "option --lang sets the language of --print, which is not given";
+  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print &&
+      result.Opts.Quiz == 0) {
+    // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
+    result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
+                   "given";
+  }
+  if (result.Error.empty()) {
+    result.Error = CheckQuizOptions(result.Opts);
   }
   if (result.Error.empty()) {
     result.Error = CheckOutputs(result.Opts);

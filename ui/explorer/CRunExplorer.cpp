@@ -1,6 +1,10 @@
 #include "ui/explorer/CRunExplorer.h"
 
+#include "ui/explorer/CQuizPane.h"
+#include "ui/explorer/CWhyPane.h"
+
 #include <algorithm>
+#include <iterator>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -49,6 +53,14 @@ namespace {
 
 /// The speeds that Play offers, in events per second.
 constexpr int kSpeeds[] = {2, 10, 50, 250};
+/// The speed Play starts with, and the one that any speed not offered falls back to.
+constexpr int kDefaultSpeed = 10;
+
+int OfferedSpeed(int eventsPerSecond) {
+  return std::find(std::begin(kSpeeds), std::end(kSpeeds), eventsPerSecond) != std::end(kSpeeds)
+             ? eventsPerSecond
+             : kDefaultSpeed;
+}
 
 QSettings Settings() {
   return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
@@ -271,6 +283,8 @@ QWidget* CRunExplorer::BuildSidePanel() {
   scroll->setWidgetResizable(true);
   mapLayout->addWidget(scroll, 1);
   SideSplitter_->addWidget(mapPanel);
+  WhyPane_ = new CWhyPane;
+  SideSplitter_->addWidget(WhyPane_);
 
   auto* statsPanel = new QWidget;
   auto* statsLayout = new QVBoxLayout(statsPanel);
@@ -342,6 +356,13 @@ void CRunExplorer::BuildActions() {
   add(view, tr("Zoom &out"), {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)},
       [this] { Timeline_->ZoomOut(); });
   add(view, tr("&Fit the whole run"), {QKeySequence(Qt::Key_0)}, [this] { Timeline_->FitAll(); });
+  view->addSeparator();
+  QuizPane_ = new CQuizPane(*this);
+  addDockWidget(Qt::RightDockWidgetArea, QuizPane_);
+  view->addAction(QuizPane_->ToggleAction());
+  view->addAction(QuizPane_->toggleViewAction());
+  addAction(QuizPane_->ToggleAction());
+  RunActions_.append(QuizPane_->ToggleAction());
 
   QMenu* step = menuBar()->addMenu(tr("&Step"));
   QAction* previous =
@@ -416,7 +437,7 @@ void CRunExplorer::FitEventColumns() {
 }
 
 void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {
-  PlaySpeed_ = std::clamp(eventsPerSecond, 1, 1000);
+  PlaySpeed_ = OfferedSpeed(eventsPerSecond);
   Player_.setInterval(1000 / PlaySpeed_);
   for (QAction* action : SpeedGroup_->actions()) {
     action->setChecked(action->data().toInt() == PlaySpeed_);
@@ -440,6 +461,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   EventModel_->SetRun(Run_);
   StatsModel_->SetStats(std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
   Timeline_->SetRun(Run_);
+  WhyPane_->SetRun(Run_);
   ShowHeader();
   FillFilters();
   Stack_->setCurrentIndex(1);
@@ -453,6 +475,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   if (QApplication::focusWidget() != FindEdit_) {
     EventTable_->setFocus(Qt::OtherFocusReason);
   }
+  QuizPane_->OnRunShown();
 }
 
 void CRunExplorer::OpenTrace() {
@@ -579,6 +602,7 @@ void CRunExplorer::ApplyFilters() {
 void CRunExplorer::OnSelectionChanged() {
   const std::optional<std::size_t> selected = Selection_.Current();
   StepControls_->Sync(selected);
+  WhyPane_->ShowEvent(selected);
   if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
     MemoryMap_->Clear();
     StatusLabel_->clear();
@@ -788,7 +812,9 @@ void CRunExplorer::RestoreSettings() {
       settings.value(QStringLiteral("explorer/lowerSplitter")).toByteArray());
   SideSplitter_->restoreState(
       settings.value(QStringLiteral("explorer/sideSplitter")).toByteArray());
-  SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), PlaySpeed_).toInt());
+  // A value that the box does not offer (edited by hand, or from another version) is
+  // replaced by the default, which the box then shows and which is saved back.
+  SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), kDefaultSpeed).toInt());
 }
 
 bool CRunExplorer::WasOpen() {

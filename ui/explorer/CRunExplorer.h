@@ -27,6 +27,9 @@ class QTableView;
 
 namespace vorlik {
 
+class CQuizPane;
+class CWhyPane;
+
 namespace ui {
 class EventFilterModel;
 class CHelpWindow;
@@ -94,8 +97,10 @@ public:
   void ExportEvents();
   void ExportTimeline();
 
-  /// The speed of Play, in events per second.
+  /// The speed of Play, in events per second: one of the speeds that the box offers.
   int PlaySpeed() const noexcept { return PlaySpeed_; }
+  /// Sets the speed of Play and shows it in the box and the menu; a speed that they do not
+  /// offer becomes the default, 10 events per second.
   void SetPlaySpeed(int eventsPerSecond);
   bool Playing() const { return Player_.isActive(); }
 
@@ -106,6 +111,9 @@ public:
   void ShowHelp();
   /// The help window; null until first opened.
   ui::CHelpWindow* HelpWindow() const noexcept { return Help_; }
+  /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
+  CQuizPane* QuizPane() const noexcept { return QuizPane_; }
+  CWhyPane* WhyPane() const noexcept { return WhyPane_; }
 
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
@@ -191,6 +199,8 @@ private:
   QActionGroup* SpeedGroup_ = nullptr;
   QList<QAction*> RunActions_; ///< enabled only while a run is shown
   bool Syncing_ = false;       ///< the table is being moved to the selection
+  CWhyPane* WhyPane_ = nullptr;
+  CQuizPane* QuizPane_ = nullptr;
 };
 
 } // namespace vorlik
