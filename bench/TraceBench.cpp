@@ -1,6 +1,6 @@
 // The trace library over the heaviest run known (seed 3790209704; 50, 41, 10, 9): the
-// statistics and the JSON Lines in events per second, the run's engine with and without an
-// observer that records every event in lines per second, and the memory map's steps.
+// statistics and the JSON Lines (written and read back) in events per second, the run's engine with
+// and without an observer that records every event in lines per second, and the memory map's steps.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -18,6 +18,7 @@
 #include "trace/Csv.h"
 #include "trace/English.h"
 #include "trace/JsonLines.h"
+#include "trace/JsonLinesReader.h"
 #include "trace/MemoryMap.h"
 #include "trace/Stats.h"
 #include "trace/Timeline.h"
@@ -79,6 +80,19 @@ void BM_JsonLines_Heavy(benchmark::State& state) {
   }
   EventsRate(state, events.size());
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+}
+
+// Reading the run's events file back, as File > Open and vorlik --events do.
+void BM_JsonLinesRead_Heavy(benchmark::State& state) {
+  const auto& events = HeavyEvents();
+  std::string text;
+  vorlik::trace::AppendJsonLines(text, kHeavy, events);
+  for (auto _ : state) {
+    const vorlik::trace::TraceReadResult read = vorlik::trace::ReadJsonLines(text);
+    benchmark::DoNotOptimize(read.Runs.data());
+  }
+  EventsRate(state, events.size());
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 
 // As the runner writes its events file: each run rendered into a buffer, then written.
@@ -212,6 +226,7 @@ void BM_Engine_Heavy_FreshRecorder(benchmark::State& state) {
 BENCHMARK(BM_Stats_Heavy);
 BENCHMARK(BM_StatsCsv_Heavy);
 BENCHMARK(BM_JsonLines_Heavy);
+BENCHMARK(BM_JsonLinesRead_Heavy);
 BENCHMARK(BM_JsonLinesToDevNull_Heavy);
 BENCHMARK(BM_English_Heavy);
 BENCHMARK(BM_Timeline_Heavy);

@@ -254,8 +254,8 @@ private:
   /// A JSON integer: pid from -2^31 to 2^31 - 1, every other number from 0 to 2^32 - 1.
   std::string Integer(std::string_view name, Key key, std::int64_t& out) {
     const bool signedValue = key == Key::Pid;
-    const std::string range = signedValue ? "an integer from -2147483648 to 2147483647"
-                                          : "an integer from 0 to 4294967295";
+    const std::string_view range = signedValue ? "an integer from -2147483648 to 2147483647"
+                                               : "an integer from 0 to 4294967295";
     // The whole of what could be a JSON number, so that a message shows it whole.
     const std::size_t begin = I_;
     while (I_ < S_.size() && S_[I_] != '\0' && std::strchr("0123456789+-.eE", S_[I_]) != nullptr) {
@@ -263,15 +263,18 @@ private:
     }
     std::string_view token = S_.substr(begin, I_ - begin);
     if (token.empty()) {
-      return "member " + Quoted(name) + " must be " + range;
+      return "member " + Quoted(name) + " must be " + std::string(range);
     }
-    const std::string bad = "member " + Quoted(name) + ": " + Quoted(token) + " is not " + range;
+    // Messages are made only for a fault: the numbers of a good trace cost no allocation.
+    const auto bad = [&] {
+      return "member " + Quoted(name) + ": " + Quoted(token) + " is not " + std::string(range);
+    };
     const bool negative = token.front() == '-';
     std::string_view digits = token.substr(negative ? 1 : 0);
     if (digits.empty() || digits.size() > 10 ||
         digits.find_first_not_of("0123456789") != std::string_view::npos ||
         (digits.size() > 1 && digits.front() == '0')) {
-      return bad;
+      return bad();
     }
     std::int64_t v = 0;
     for (const char c : digits) {
@@ -282,7 +285,7 @@ private:
     const std::int64_t hi = signedValue ? std::numeric_limits<std::int32_t>::max()
                                         : std::numeric_limits<std::uint32_t>::max();
     if (v < lo || v > hi || (negative && !signedValue)) {
-      return bad;
+      return bad();
     }
     out = v;
     return {};
@@ -342,22 +345,26 @@ public:
   std::size_t Events = 0;
 
 private:
+  /// what() names the record in a message.
+  template <class What>
   static std::string CheckMembers(const Record& r, KeySet required, KeySet optional,
-                                  std::string_view what) {
+                                  const What& what) {
     for (std::size_t i = 0; i < kKeyCount; ++i) {
       const KeySet bit = KeySet{1} << i;
       if ((required & bit) != 0 && (r.Present & bit) == 0) {
-        return std::string(what) + " needs a member " + Quoted(kKeyNames[i]);
+        return what() + " needs a member " + Quoted(kKeyNames[i]);
       }
       if (((required | optional) & bit) == 0 && (r.Present & bit) != 0) {
-        return std::string(what) + " has no member " + Quoted(kKeyNames[i]);
+        return what() + " has no member " + Quoted(kKeyNames[i]);
       }
     }
     return {};
   }
 
   std::string TakeRun(const Record& r, std::size_t line) {
-    if (std::string error = CheckMembers(r, kRunKeys, 0, "a run record"); !error.empty()) {
+    if (std::string error =
+            CheckMembers(r, kRunKeys, 0, [] { return std::string("a run record"); });
+        !error.empty()) {
       return error;
     }
     if (r.TextOf(Key::Format) != kTraceFormat) {
@@ -409,7 +416,7 @@ private:
     if (!kind) {
       return "unknown kind " + Quoted(r.TextOf(Key::Kind));
     }
-    const std::string what = "an event of kind " + Quoted(KindName(*kind));
+    const auto what = [&] { return "an event of kind " + Quoted(KindName(*kind)); };
     TraceEvent e;
     e.Kind = *kind;
     KeySet optional = 0;
