@@ -479,7 +479,10 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
 }
 
 void CRunExplorer::OpenTrace() {
+  // Play pauses while a file is chosen, and says so (the button and the menu too).
   Player_.stop();
+  PlayAction_->setChecked(false);
+  OnSelectionChanged();
   const QString path =
       OpenDialog_(this, tr("Open a trace"), tr("JSON Lines files (*.jsonl);;All files (*)"));
   if (!path.isEmpty()) {
@@ -753,6 +756,7 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
     return;
   }
   Player_.stop();
+  PlayAction_->setChecked(false); // the play button and the menu show the pause
   const QString path = SaveDialog_(this, caption, SuggestedPath(suffix), filter);
   if (path.isEmpty()) {
     return;

@@ -1,6 +1,8 @@
 // The on-screen step controls: each button moves the selection as its key does, under a
 // filter too, the slider follows the selection and moves it, and nothing takes the focus
 // from the table.
+#include <functional>
+
 #include <QComboBox>
 #include <QSlider>
 #include <QTableView>
@@ -86,6 +88,20 @@ private Q_SLOTS:
     play->click();
     QVERIFY(!Explorer_->Playing());
     QVERIFY(play->toolTip().startsWith("Play"));
+
+    // A file dialog pauses Play, and the button says so whatever the answer.
+    Explorer_->SetOpenDialog([](QWidget*, const QString&, const QString&) { return QString(); });
+    Explorer_->SetSaveDialog(
+        [](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    for (const auto& ask : {std::function<void()>([this] { Explorer_->OpenTrace(); }),
+                            std::function<void()>([this] { Explorer_->ExportStats(); })}) {
+      play->click();
+      QVERIFY(Explorer_->Playing());
+      ask();
+      QVERIFY(!Explorer_->Playing());
+      QVERIFY(!play->isChecked());
+      QVERIFY(play->toolTip().startsWith("Play"));
+    }
   }
 
   // The slider spans the shown events, follows the selection and moves it.
