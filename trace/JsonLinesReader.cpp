@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/SimParams.h"
 #include "trace/EventFields.h"
@@ -394,14 +395,13 @@ private:
     if (std::string error = CloseRun(); !error.empty()) {
       return error;
     }
-    for (const TraceFileRun& other : Runs) {
-      if (other.Info.Run == run.Info.Run) {
-        return "run " + std::to_string(run.Info.Run) + " was given already, on line " +
-               std::to_string(other.Line);
-      }
+    if (const auto [given, added] = RunLines_.try_emplace(run.Info.Run, line); !added) {
+      return "run " + std::to_string(run.Info.Run) + " was given already, on line " +
+             std::to_string(given->second);
     }
     Runs.push_back(std::move(run));
     Created_.fill(0);
+    Segments_ = 0;
     return {};
   }
 
@@ -450,6 +450,10 @@ private:
     if (Events == kTraceMaxEvents) {
       return "more than " + std::to_string(kTraceMaxEvents) + " events";
     }
+    if (run.Events.size() == kTraceMaxRunEvents) {
+      return "run " + std::to_string(run.Info.Run) + " has more than " +
+             std::to_string(kTraceMaxRunEvents) + " events";
+    }
     if (r.Has(Key::Role)) {
       const std::optional<SegmentRole> role =
           ByName<SegmentRole>(kRoleNames, r.TextOf(Key::Role), 1);
@@ -483,6 +487,10 @@ private:
         return "new segment " + std::to_string(e.Segment) + " of process " + std::to_string(e.Pid) +
                " lies beyond its table (" + std::to_string(created) + " positions)";
       }
+      if (++Segments_ > kTraceMaxRunSegments) {
+        return "run " + std::to_string(run.Info.Run) + " creates more than " +
+               std::to_string(kTraceMaxRunSegments) + " segments";
+      }
       created += e.Segment == created ? 1 : 0;
     }
     run.Events.push_back(e);
@@ -490,8 +498,12 @@ private:
     return {};
   }
 
+  /// The line of each run's record, by run number.
+  std::unordered_map<std::uint32_t, std::size_t> RunLines_;
   /// The length of each process's segment table in the current run, by pid.
   std::array<std::uint32_t, kMaxProcessCount + 1> Created_{};
+  /// The segment-created events of the current run.
+  std::size_t Segments_ = 0;
 };
 
 std::string_view WithoutLineEnd(std::string_view line) {

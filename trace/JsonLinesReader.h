@@ -16,6 +16,11 @@ namespace vorlik::trace {
 inline constexpr std::size_t kTraceMaxBytes = std::size_t{256} << 20; ///< 256 MiB
 inline constexpr std::size_t kTraceMaxLineBytes = 4096;
 inline constexpr std::size_t kTraceMaxEvents = 2'000'000; ///< over all the runs of a file
+/// A run of the simulator has a few thousand events and a few thousand new segments at most;
+/// the explorer's memory map keeps snapshots of the segment tables, so a run beyond these is
+/// refused.
+inline constexpr std::size_t kTraceMaxRunEvents = 100'000;
+inline constexpr std::size_t kTraceMaxRunSegments = 10'000; ///< segment-created events
 
 /// One run of a trace file: its run record and its events, in seq order.
 struct TraceFileRun {

@@ -204,6 +204,32 @@ TEST(JsonLinesReader, RefusesEveryFaultWithItsLine) {
   EXPECT_EQ(read.Message("run.jsonl"), "run.jsonl:1: an event before any run record");
 }
 
+// A run may hold as many events and new segments as the bounds allow, and not one more.
+TEST(JsonLinesReader, BoundsTheEventsAndSegmentsOfARun) {
+  const auto events = [](std::size_t n, bool segments) {
+    std::string text = kRun;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string s = std::to_string(i);
+      text += Event(static_cast<std::uint32_t>(i + 1),
+                    segments ? R"(,"kind":"segment-created","clock":0,"free_kb":20,"pid":1,)"
+                               R"("segment":)" +
+                                   s + R"(,"shown":)" + s + R"(,"size_kb":0)"
+                             : R"(,"kind":"queued","clock":0,"free_kb":20,"pid":1)");
+    }
+    return text;
+  };
+  EXPECT_TRUE(ReadJsonLines(events(trace::kTraceMaxRunEvents, false)).Ok());
+  const trace::TraceReadResult tooMany =
+      ReadJsonLines(events(trace::kTraceMaxRunEvents + 1, false));
+  EXPECT_EQ(tooMany.ErrorLine, trace::kTraceMaxRunEvents + 2);
+  EXPECT_EQ(tooMany.Error, "run 1 has more than 100000 events");
+  EXPECT_TRUE(ReadJsonLines(events(trace::kTraceMaxRunSegments, true)).Ok());
+  const trace::TraceReadResult tooLarge =
+      ReadJsonLines(events(trace::kTraceMaxRunSegments + 1, true));
+  EXPECT_EQ(tooLarge.ErrorLine, trace::kTraceMaxRunSegments + 2);
+  EXPECT_EQ(tooLarge.Error, "run 1 creates more than 10000 segments");
+}
+
 TEST(JsonLinesReader, ReadsAFileOrSaysWhyNot) {
   const fs::path dir = fs::temp_directory_path() /
                        ("vorlik-reader-" + std::to_string(static_cast<long>(::getpid())));
