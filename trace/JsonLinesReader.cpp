@@ -576,9 +576,15 @@ TraceReadResult ReadJsonLines(std::string_view text) {
 }
 
 TraceReadResult ReadJsonLinesFile(const std::string& path) {
-  const auto close = [](std::FILE* f) { std::fclose(f); };
+  const bool standardInput = path == "-";
+  const auto close = [standardInput](std::FILE* f) {
+    if (!standardInput) {
+      std::fclose(f);
+    }
+  };
   errno = 0;
-  const std::unique_ptr<std::FILE, decltype(close)> file(std::fopen(path.c_str(), "rb"), close);
+  const std::unique_ptr<std::FILE, decltype(close)> file(
+      standardInput ? stdin : std::fopen(path.c_str(), "rb"), close);
   if (file == nullptr) {
     return Fault(0, std::strerror(errno != 0 ? errno : ENOENT));
   }

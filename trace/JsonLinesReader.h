@@ -54,8 +54,8 @@ struct TraceReadResult {
 /// anything beyond the bounds above.
 TraceReadResult ReadJsonLines(std::string_view text);
 
-/// Reads the file at path (kTraceMaxBytes at most) and then ReadJsonLines. A file that
-/// cannot be read is refused with the system's reason.
+/// Reads the file at path (kTraceMaxBytes at most; "-" is standard input) and then
+/// ReadJsonLines. A file that cannot be read is refused with the system's reason.
 TraceReadResult ReadJsonLinesFile(const std::string& path);
 
 /// The run of result numbered run in its run record; null when there is none.

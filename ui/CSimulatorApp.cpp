@@ -43,7 +43,11 @@ bool CSimulatorApp::InitInstance() {
     window.OpenExplorer();
   }
   if (StartRun_) {
-    window.Explorer().Explorer()->ShowTraceRun(*StartRun_, QFileInfo(StartFile_).fileName());
+    const QString name =
+        StartFile_ == QLatin1String("-")
+            ? QCoreApplication::translate("vorlik::CSimulatorApp", "standard input")
+            : QFileInfo(StartFile_).fileName();
+    window.Explorer().Explorer()->ShowTraceRun(*StartRun_, name);
   }
   loop.exec();
   return false;

@@ -34,7 +34,7 @@ public:
   const ui::CommandLine& Options() const noexcept { return Options_; }
 
   /// The run of a trace file (from --events) that the explorer opens with, showing it
-  /// beside the main window; file names it in the explorer's title.
+  /// beside the main window; file ("-" for standard input) names it in the explorer's title.
   void SetStartRun(trace::TraceFileRun run, QString file) {
     StartRun_ = std::move(run);
     StartFile_ = std::move(file);

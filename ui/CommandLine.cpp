@@ -20,8 +20,8 @@ constexpr Option<CommandLine> kWindowOptions[] = {
     {.Spec = {.Long = "events",
               .Argument = "FILE",
               .Kind = cmdline::Takes::File,
-              .Help = "open the run explorer with a run of FILE, a trace that vorlik-cli "
-                      "--events or the web page saved (JSON Lines)"},
+              .Help = "open the run explorer with a run of FILE (- for standard input), a trace "
+                      "that vorlik-cli --events or the web page saved (JSON Lines)"},
      .Store = [](CommandLine& c, const OptionValue& v) { c.Events = std::string(v.Text); }},
     {.Spec = {.Long = "run",
               .Argument = "K",

@@ -42,14 +42,15 @@ std::optional<vorlik::trace::TraceFileRun> ReadStartRun(const std::string& path,
                                                         std::optional<std::uint32_t> run) {
   vorlik::trace::TraceReadResult read = vorlik::trace::ReadJsonLinesFile(path);
   std::string error;
+  const std::string name = path == "-" ? "standard input" : path;
   if (!read.Ok()) {
-    error = read.Message(path);
+    error = read.Message(name);
   } else if (!run) {
     return std::move(read.Runs.front());
   } else if (const vorlik::trace::TraceFileRun* found = vorlik::trace::FindRun(read, *run)) {
     return *found;
   } else {
-    error = path + ": no run " + std::to_string(*run) + " in the file (it holds run" +
+    error = name + ": no run " + std::to_string(*run) + " in the file (it holds run" +
             (read.Runs.size() == 1 ? " " : "s ");
     for (std::size_t i = 0; i < read.Runs.size() && i < 10; ++i) {
       error += (i == 0 ? "" : ", ") + std::to_string(read.Runs[i].Info.Run);

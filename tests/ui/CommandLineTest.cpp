@@ -166,8 +166,8 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
       << help;
   EXPECT_NE(help.find("\n      --explorer     open the run explorer beside the main window\n"),
             std::string::npos);
-  EXPECT_NE(help.find("\n      --events=FILE  open the run explorer with a run of FILE, a trace "
-                      "that\n"),
+  EXPECT_NE(help.find("\n      --events=FILE  open the run explorer with a run of FILE (- for "
+                      "standard\n"),
             std::string::npos);
   EXPECT_NE(help.find("\n      --run=K        the run of FILE to show, 1 to 4294967295; without "
                       "it the\n"),
@@ -241,9 +241,12 @@ Result RunVorlik(const std::vector<std::string>& args, const std::vector<std::st
     const int o =
         ::open(out != nullptr ? out : outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int e = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (o < 0 || e < 0 || ::chdir(dir.c_str()) != 0) {
+    // Standard input is empty, never the terminal the tests run from.
+    const int i = ::open("/dev/null", O_RDONLY);
+    if (o < 0 || e < 0 || i < 0 || ::chdir(dir.c_str()) != 0) {
       ::_exit(127);
     }
+    ::dup2(i, 0);
     ::dup2(o, 1);
     ::dup2(e, 2);
     ::execve(argv[0], argv.data(), envp.data());
@@ -334,6 +337,11 @@ TEST(WindowProgram, ARefusedTraceExitsWith1BeforeAnyWindow) {
   const Result taken = RunVorlik({"--events", good}, BareEnvironment());
   EXPECT_EQ(taken.Status, 1);
   EXPECT_EQ(taken.Err, "vorlik: " + NoDisplayText(nullptr, nullptr, nullptr) + "\n");
+  // "-" is standard input, here an empty one.
+  const Result standardInput = RunVorlik({"--events", "-"}, BareEnvironment());
+  EXPECT_EQ(standardInput.Status, 1);
+  EXPECT_EQ(standardInput.Err, "vorlik: standard input: the file holds no run (a trace begins "
+                               "with a run record)\n");
   fs::remove_all(dir);
 }
 

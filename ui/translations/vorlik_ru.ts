@@ -554,6 +554,13 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
 </context>
 <context>
+    <name>vorlik::CSimulatorApp</name>
+    <message>
+        <source>standard input</source>
+        <translation>стандартный ввод</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::ui::ExplorerTexts</name>
     <message>
         <source>Quantum %1 ms; costs, ms: create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
