@@ -11,6 +11,7 @@
 
 #include "cli/Options.h"
 #include "cli/RunCount.h"
+#include "cli/Sweep.h"
 #include "cli/TraceExports.h"
 #include "engine/RandomSource.h"
 #include "engine/SimContext.h"
@@ -93,6 +94,9 @@ int main(int argc, char** argv) {
   ctx.Random.Seed(seed);
   if (!o.Seed) {
     std::fprintf(stderr, "seed: %u\n", seed);
+  }
+  if (!o.Sweep.empty()) {
+    return vorlik::cli::RunSweep(o, seed);
   }
 
   try {
