@@ -42,6 +42,8 @@ struct SweepAxis {
 
 /// The most points a sweep may have.
 inline constexpr std::uint32_t kMaxSweepPoints = 10000;
+/// The most seeds a point may have.
+inline constexpr std::uint32_t kMaxSweepSeeds = 1000000;
 
 /// One or two swept parameters. The grid's points come in row order: the first axis's
 /// values in turn, and for each of them every value of the second.

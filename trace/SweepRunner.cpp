@@ -15,9 +15,11 @@
 namespace vorlik::trace {
 namespace {
 
-/// Runs per batch: enough that handing batches over costs little, few enough that a batch
-/// of heavy runs is quick.
-constexpr std::uint64_t kBatchRuns = 16;
+/// Runs per batch: enough that handing batches over costs little (with 64, threads already
+/// spend much of their time waking one another), few enough that a batch of heavy runs is
+/// quick, and that a small sweep still has a few batches for every thread.
+constexpr std::uint64_t kMaxBatchRuns = 256;
+constexpr std::uint64_t kMinBatchRuns = 8;
 /// Batches in flight per thread, played ahead of the reports.
 constexpr std::size_t kBatchesPerJob = 4;
 /// How often a waiting reporter looks at the cancel flag.
@@ -34,7 +36,9 @@ class Pool {
 public:
   Pool(const SweepPlan& plan, const SweepControl& control)
       : Plan_(plan), Control_(control), Runs_(plan.RunCount()),
-        Batches_((Runs_ + kBatchRuns - 1) / kBatchRuns),
+        BatchRuns_(std::clamp<std::uint64_t>(Runs_ / (std::max(1u, control.Jobs) * 8ull),
+                                             kMinBatchRuns, kMaxBatchRuns)),
+        Batches_((Runs_ + BatchRuns_ - 1) / BatchRuns_),
         Slots_(std::max<std::size_t>(2, std::max(1u, control.Jobs) * kBatchesPerJob)) {}
 
   // Stops and joins the threads, whatever way the reporter leaves.
@@ -120,8 +124,8 @@ private:
       batch.Totals.clear();
       batch.Rows.clear();
       try {
-        const std::uint64_t end = std::min(Runs_, (b + 1) * kBatchRuns);
-        for (std::uint64_t r = b * kBatchRuns; r < end && !Cancelled(); ++r) {
+        const std::uint64_t end = std::min(Runs_, (b + 1) * BatchRuns_);
+        for (std::uint64_t r = b * BatchRuns_; r < end && !Cancelled(); ++r) {
           const auto index = static_cast<std::uint32_t>(r / Plan_.Seeds);
           const auto seed = static_cast<std::uint32_t>(Plan_.FirstSeed + r % Plan_.Seeds);
           PlaySweepRun(*w, Plan_.Grid.Point(Plan_.Base, index), seed);
@@ -144,6 +148,7 @@ private:
   const SweepPlan& Plan_;
   const SweepControl& Control_;
   const std::uint64_t Runs_;
+  const std::uint64_t BatchRuns_;
   const std::uint64_t Batches_;
   std::vector<Batch> Slots_;
   std::vector<std::thread> Threads_;
