@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libxcb1-dev libqt6svg6 qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
+  qt6-charts-dev libqt6opengl6-dev
   xvfb xauth
   python3 clang-format
   clang libclang-rt-14-dev

@@ -34,6 +34,9 @@ bool CSimulatorApp::InitInstance() {
   if (Options_.Explorer || ui::ExplorerLink::WasOpen()) {
     window.OpenExplorer();
   }
+  if (Options_.Experiment) {
+    window.OpenExperiment();
+  }
   loop.exec();
   return false;
 }

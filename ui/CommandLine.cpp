@@ -23,6 +23,11 @@ constexpr Option<CommandLine> kWindowOptions[] = {
      .Store = [](CommandLine& c, const OptionValue& v) { c.Seed = v.Number; }},
     {.Spec = {.Long = "explorer", .Help = "open the run explorer beside the main window"},
      .Store = [](CommandLine& c, const OptionValue&) { c.Explorer = true; }},
+    // "--exp" stays --explorer.
+    {.Spec = {.Long = "experiment",
+              .Help = "open the experiment window beside the main window",
+              .Shortest = 5},
+     .Store = [](CommandLine& c, const OptionValue&) { c.Experiment = true; }},
     {.Spec = {.Short = 'h', .Long = "help", .Help = "display this help and exit"},
      .Store = [](CommandLine& c, const OptionValue&) { c.Help = true; }},
     {.Spec = {.Long = "version", .Help = "output version information and exit"},

@@ -12,6 +12,7 @@ namespace vorlik::ui {
 struct CommandLine {
   std::optional<std::uint32_t> Seed; ///< none: the random source starts from the UTC clock
   bool Explorer = false;             ///< open the run explorer beside the main window
+  bool Experiment = false;           ///< open the experiment window beside the main window
   bool Help = false;
   bool Version = false;
 };

@@ -74,6 +74,28 @@ TEST(CommandLine, ExplorerIsASwitch) {
   EXPECT_NE(Parse({"--explorer=1"}).Error, "");
 }
 
+// --experiment leaves --explorer's abbreviations as they were ("--exp" among them).
+TEST(CommandLine, ExperimentIsASwitchOfItsOwn) {
+  struct Case {
+    std::vector<std::string> Args;
+    bool Explorer;
+    bool Experiment;
+  };
+  const Case cases[] = {
+      {{"--experiment"}, false, true},
+      {{"--exper"}, false, true},
+      {{"--exp"}, true, false},
+      {{"--expl", "--experiment"}, true, true},
+  };
+  for (const Case& c : cases) {
+    const CommandLineResult r = Parse(c.Args);
+    EXPECT_EQ(r.Error, "") << ::testing::PrintToString(c.Args);
+    EXPECT_EQ(r.Options.Explorer, c.Explorer) << ::testing::PrintToString(c.Args);
+    EXPECT_EQ(r.Options.Experiment, c.Experiment) << ::testing::PrintToString(c.Args);
+  }
+  EXPECT_NE(Parse({"--experiment=1"}).Error, "");
+}
+
 struct BadCase {
   std::vector<std::string> Args;
   std::string Error;
@@ -128,14 +150,16 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
   const std::string help = HelpText();
   EXPECT_EQ(help.rfind("Usage: vorlik [OPTION]...\n", 0), 0u) << help;
   EXPECT_NE(
-      help.find("\n      --seed=S    seed of the random source, 0 to 4294967295; without it the\n"
-                "                  seed comes from the UTC clock\n"),
+      help.find("\n      --seed=S      seed of the random source, 0 to 4294967295; without it the\n"
+                "                    seed comes from the UTC clock\n"),
       std::string::npos)
       << help;
-  EXPECT_NE(help.find("\n      --explorer  open the run explorer beside the main window\n"),
+  EXPECT_NE(help.find("\n      --explorer    open the run explorer beside the main window\n"),
             std::string::npos);
-  EXPECT_NE(help.find("\n  -h, --help      display this help and exit\n"), std::string::npos);
-  EXPECT_NE(help.find("\n      --version   output version information and exit\n"),
+  EXPECT_NE(help.find("\n      --experiment  open the experiment window beside the main window\n"),
+            std::string::npos);
+  EXPECT_NE(help.find("\n  -h, --help        display this help and exit\n"), std::string::npos);
+  EXPECT_NE(help.find("\n      --version     output version information and exit\n"),
             std::string::npos);
   std::size_t begin = 0;
   while (begin < help.size()) {
