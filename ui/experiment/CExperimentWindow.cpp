@@ -128,17 +128,13 @@ constexpr ParamField kParamFields[] = {
 /// The reports of the sweep's engine, handed to the window's thread.
 class WindowSink : public trace::SweepSink {
 public:
-  WindowSink(QObject* window, const trace::SweepGrid& grid,
-             std::function<void(const trace::PointSummary&, const std::string&)> point,
+  WindowSink(QObject* window, std::function<void(const trace::PointSummary&)> point,
              std::function<void(std::uint64_t)> progress)
-      : Window_(window), Grid_(grid), Point_(std::move(point)), Progress_(std::move(progress)) {}
+      : Window_(window), Point_(std::move(point)), Progress_(std::move(progress)) {}
 
   void Point(const trace::PointSummary& point) override {
-    std::string row;
-    trace::AppendSweepSummaryCsvRow(row, Grid_, point);
     QMetaObject::invokeMethod(
-        Window_, [f = Point_, point, row = std::move(row)] { f(point, row); },
-        Qt::QueuedConnection);
+        Window_, [f = Point_, point] { f(point); }, Qt::QueuedConnection);
   }
 
   void Progress(std::uint64_t runs) override {
@@ -153,8 +149,7 @@ public:
 
 private:
   QObject* Window_;
-  const trace::SweepGrid& Grid_;
-  std::function<void(const trace::PointSummary&, const std::string&)> Point_;
+  std::function<void(const trace::PointSummary&)> Point_;
   std::function<void(std::uint64_t)> Progress_;
   std::chrono::steady_clock::time_point Shown_{};
 };
@@ -545,9 +540,11 @@ void CExperimentWindow::Run() {
   StatusLabel_->setText(tr("Playing %1 runs...").arg(Plan_.RunCount()));
   Worker_ = std::thread([this, generation, plan = Plan_] {
     WindowSink sink(
-        this, plan.Grid,
-        [this, generation](const trace::PointSummary& p, const std::string& row) {
-          AddPoint(generation, p, row);
+        this,
+        [this, generation](const trace::PointSummary& p) {
+          if (generation == Generation_) {
+            ShowPoint(p);
+          }
         },
         [this, generation](std::uint64_t runs) { ShowProgress(generation, runs); });
     bool completed = false;
@@ -575,11 +572,9 @@ void CExperimentWindow::StopWorker() {
   }
 }
 
-void CExperimentWindow::AddPoint(unsigned generation, const trace::PointSummary& point,
-                                 const std::string& row) {
-  if (generation != Generation_) {
-    return;
-  }
+void CExperimentWindow::ShowPoint(const trace::PointSummary& point) {
+  std::string row;
+  trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point);
   Points_.push_back(point);
   Rows_.push_back(row);
   Model_->AddRow(row);

@@ -84,6 +84,10 @@ public:
   /// The chart as PNG or SVG bytes (svg true), at its size on the screen.
   QByteArray ChartImage(bool svg) const;
 
+  /// Adds a finished point of the sweep shown to the table and the chart (the engine's
+  /// report, on the window's thread; public for the benchmark).
+  void ShowPoint(const trace::PointSummary& point);
+
   void ExportSummary();
   void ExportChart();
 
@@ -115,8 +119,6 @@ private:
   void AddToPlot(Plot& plot, const trace::PointSummary& point);
   void ShowTip(const QPointF& at, bool entered);
   void StopWorker();
-  /// A point of sweep number generation is done, with its CSV row.
-  void AddPoint(unsigned generation, const trace::PointSummary& point, const std::string& row);
   void ShowProgress(unsigned generation, std::uint64_t runs);
   void Finished(unsigned generation, bool completed, const QString& failure);
   void SetRunning(bool running);
