@@ -107,6 +107,8 @@ constexpr int kDefaultMetric = 6;
 constexpr int kProgressPerSecond = 20;
 /// The progress bar's steps.
 constexpr int kProgressSteps = 1000;
+/// How long after the last point the chart is drawn smooth again.
+constexpr int kSettleMs = 250;
 
 QSettings Settings() {
   return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
@@ -195,6 +197,7 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   Splitter_->addWidget(Table_);
   Splitter_->setStretchFactor(0, 3);
   Splitter_->setStretchFactor(1, 2);
+  Splitter_->setSizes({600, 400}); // the chart above, before any row decides the table's height
   layout->addWidget(Splitter_, 1);
   setCentralWidget(central);
 
@@ -324,10 +327,19 @@ void CExperimentWindow::BuildChart() {
   ChartView_ = new QChartView(Chart_, Splitter_);
   ChartView_->setObjectName(QStringLiteral("chart"));
   ChartView_->setRenderHint(QPainter::Antialiasing);
+  // While points arrive the chart is drawn without antialiasing, which costs most of an
+  // update's time; once they have stopped for a moment it is drawn smooth again.
+  Settle_.setSingleShot(true);
+  Settle_.setInterval(kSettleMs);
+  connect(&Settle_, &QTimer::timeout, this,
+          [this] { ChartView_->setRenderHint(QPainter::Antialiasing, true); });
   ChartView_->setMinimumHeight(200);
   XAxis_ = new QValueAxis(Chart_);
   XAxis_->setLabelFormat(QStringLiteral("%.0f"));
   Chart_->addAxis(XAxis_, Qt::AlignBottom);
+  ChartUpdate_.setSingleShot(true);
+  ChartUpdate_.setInterval(0);
+  connect(&ChartUpdate_, &QTimer::timeout, this, &CExperimentWindow::UpdateChart);
   BuildPlot(Plots_[0], Qt::AlignLeft, QColor(0x1f, 0x77, 0xb4));
   BuildPlot(Plots_[1], Qt::AlignRight, QColor(0xd6, 0x27, 0x28));
 }
@@ -376,23 +388,25 @@ void CExperimentWindow::Replot(Plot& plot) {
   plot.Mean->clear();
   plot.Upper->clear();
   plot.Lower->clear();
+  plot.MeanPoints.clear();
+  plot.UpperPoints.clear();
+  plot.LowerPoints.clear();
   plot.Low = 0;
   plot.High = 0;
   const bool shown = plot.Metric >= 0;
   plot.Mean->setVisible(shown);
   plot.Band->setVisible(shown);
   plot.Axis->setVisible(shown);
-  if (!shown) {
-    return;
+  if (shown) {
+    const QString name = QString::fromLatin1(trace::kSweepMetrics[plot.Metric].Name.data());
+    plot.Mean->setName(tr("%1, mean").arg(name));
+    plot.Band->setName(tr("%1, 95% interval").arg(name));
+    plot.Axis->setTitleText(AxisTitle(plot.Metric));
+    for (const trace::PointSummary& p : Points_) {
+      AddToPlot(plot, p);
+    }
   }
-  const QString name = QString::fromLatin1(trace::kSweepMetrics[plot.Metric].Name.data());
-  plot.Mean->setName(tr("%1, mean").arg(name));
-  plot.Band->setName(tr("%1, 95% interval").arg(name));
-  plot.Axis->setTitleText(AxisTitle(plot.Metric));
-  plot.Axis->setRange(0, 1);
-  for (const trace::PointSummary& p : Points_) {
-    AddToPlot(plot, p);
-  }
+  UpdateChart();
 }
 
 void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) {
@@ -401,14 +415,41 @@ void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) 
   }
   const double x = trace::SweepParamValue(point.Params, Plan_.Grid.Axes[0].Param);
   const trace::MetricSummary& m = point.Metrics[static_cast<std::size_t>(plot.Metric)];
-  plot.Mean->append(x, m.Mean);
-  plot.Upper->append(x, m.Mean + m.Ci95);
-  plot.Lower->append(x, m.Mean - m.Ci95);
-  const bool first = plot.Mean->count() == 1;
+  const bool first = plot.MeanPoints.isEmpty();
+  plot.MeanPoints.append({x, m.Mean});
+  plot.UpperPoints.append({x, m.Mean + m.Ci95});
+  plot.LowerPoints.append({x, m.Mean - m.Ci95});
   plot.Low = first ? m.Mean - m.Ci95 : std::min(plot.Low, m.Mean - m.Ci95);
   plot.High = first ? m.Mean + m.Ci95 : std::max(plot.High, m.Mean + m.Ci95);
-  const double pad = std::max(1e-9, (plot.High - plot.Low) * 0.05);
-  plot.Axis->setRange(std::min(0.0, plot.Low - pad), plot.High + pad);
+  ChartUpdate_.start();
+  ChartView_->setRenderHint(QPainter::Antialiasing, false);
+  Settle_.start();
+}
+
+void CExperimentWindow::UpdateChart() {
+  ChartUpdate_.stop();
+  for (Plot& plot : Plots_) {
+    if (plot.MeanPoints.isEmpty()) {
+      plot.Axis->setRange(0, 1);
+    } else {
+      const double pad = std::max(1e-9, (plot.High - plot.Low) * 0.05);
+      plot.Axis->setRange(std::min(0.0, plot.Low - pad), plot.High + pad);
+    }
+    // Only the points the series lack are appended: a replace redraws more.
+    const auto sync = [](QLineSeries* series, const QList<QPointF>& points) {
+      if (series->count() > points.size()) {
+        series->clear();
+      }
+      if (series->count() == 0) {
+        series->replace(points);
+        return;
+      }
+      series->append(points.mid(series->count()));
+    };
+    sync(plot.Mean, plot.MeanPoints);
+    sync(plot.Upper, plot.UpperPoints);
+    sync(plot.Lower, plot.LowerPoints);
+  }
 }
 
 void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
@@ -646,7 +687,8 @@ std::string CExperimentWindow::SummaryCsv() const {
   return csv;
 }
 
-QByteArray CExperimentWindow::ChartImage(bool svg) const {
+QByteArray CExperimentWindow::ChartImage(bool svg) {
+  UpdateChart();
   const QSize size = ChartView_->size().expandedTo(QSize(640, 400));
   QByteArray bytes;
   QBuffer buffer(&bytes);

@@ -8,7 +8,10 @@
 #include <thread>
 #include <vector>
 
+#include <QList>
 #include <QMainWindow>
+#include <QPointF>
+#include <QTimer>
 
 #include "engine/SimParams.h"
 #include "trace/RunInfo.h"
@@ -82,7 +85,7 @@ public:
   /// The points done.
   int PointCount() const noexcept { return static_cast<int>(Points_.size()); }
   /// The chart as PNG or SVG bytes (svg true), at its size on the screen.
-  QByteArray ChartImage(bool svg) const;
+  QByteArray ChartImage(bool svg);
 
   /// Adds a finished point of the sweep shown to the table and the chart (the engine's
   /// report, on the window's thread; public for the benchmark).
@@ -105,6 +108,10 @@ private:
     int Metric = -1; ///< index into kSweepMetrics; -1: none
     double Low = 0;
     double High = 0;
+    /// The series' points, handed to them in one piece per update.
+    QList<QPointF> MeanPoints;
+    QList<QPointF> UpperPoints;
+    QList<QPointF> LowerPoints;
   };
 
   /// The metric's axis title, with its unit.
@@ -117,6 +124,9 @@ private:
   /// Replots every point done for plot's metric.
   void Replot(Plot& plot);
   void AddToPlot(Plot& plot, const trace::PointSummary& point);
+  /// Hands the points added since the last update to the chart: once per pass of the event
+  /// loop however many points came, since each change of a series redraws all of it.
+  void UpdateChart();
   void ShowTip(const QPointF& at, bool entered);
   void StopWorker();
   void ShowProgress(unsigned generation, std::uint64_t runs);
@@ -148,6 +158,8 @@ private:
   QChartView* ChartView_;
   QValueAxis* XAxis_;
   Plot Plots_[2];
+  QTimer ChartUpdate_;
+  QTimer Settle_;
   QTableView* Table_;
   ui::ExperimentTableModel* Model_;
 
