@@ -38,8 +38,9 @@ bool ParseNumber(std::string_view text, std::uint32_t& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-/// "P=FROM:TO:STEP" into axis; an error phrase, or empty.
-std::string ParseAxis(std::string_view text, SweepAxis& axis) {
+/// "P=FROM:TO:STEP" into axis; an error phrase, or empty, with its kind in result.
+std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& result) {
+  result.Kind = SweepGridError::Malformed;
   const std::string_view malformed =
       "is not P=FROM:TO:STEP, with P one of n, d, m and s and three whole numbers";
   if (text.size() < 2 || text[1] != '=') {
@@ -63,16 +64,23 @@ std::string ParseAxis(std::string_view text, SweepAxis& axis) {
     rest = rest.substr(colon == rest.size() ? colon : colon + 1);
   }
   if (axis.Step == 0) {
+    result.Kind = SweepGridError::ZeroStep;
     return "has a step of 0";
   }
   if (axis.From > axis.To) {
+    result.Kind = SweepGridError::Empty;
     return "is an empty range";
   }
   const ParamInfo& info = kParams[p];
   if (axis.From < info.Min || axis.To > info.Max) {
+    result.Kind = SweepGridError::OutOfRange;
+    result.Param = axis.Param;
+    result.Min = info.Min;
+    result.Max = info.Max;
     return std::string("goes beyond the values of -") + info.Letter + ", " +
            std::to_string(info.Min) + " to " + std::to_string(info.Max);
   }
+  result.Kind = SweepGridError::None;
   return {};
 }
 
@@ -122,7 +130,7 @@ SweepGridResult ParseSweepGrid(std::string_view text) {
   std::uint64_t points = 1;
   for (std::size_t i = 0; i < count; ++i) {
     SweepAxis axis;
-    std::string error = ParseAxis(parts[i], axis);
+    std::string error = ParseAxis(parts[i], axis, result);
     if (!error.empty()) {
       result.Error = std::move(error);
       result.Part = std::string(parts[i]);
@@ -130,6 +138,7 @@ SweepGridResult ParseSweepGrid(std::string_view text) {
       return result;
     }
     if (i == 1 && axis.Param == result.Grid.Axes[0].Param) {
+      result.Kind = SweepGridError::SameParam;
       result.Error = "sweeps one parameter twice";
       result.Part = std::string(text);
       result.Grid = {};
@@ -139,6 +148,8 @@ SweepGridResult ParseSweepGrid(std::string_view text) {
     result.Grid.Axes.push_back(axis);
   }
   if (points > kMaxSweepPoints) {
+    result.Kind = SweepGridError::TooManyPoints;
+    result.Points = points;
     result.Error =
         "has " + std::to_string(points) + " points, more than " + std::to_string(kMaxSweepPoints);
     result.Part = std::string(text);

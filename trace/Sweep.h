@@ -57,11 +57,27 @@ struct SweepGrid {
   friend bool operator==(const SweepGrid&, const SweepGrid&) = default;
 };
 
+/// What is wrong with a sweep's text, for a front end that words it itself.
+enum class SweepGridError : std::uint8_t {
+  None,
+  Malformed,    ///< not P=FROM:TO:STEP
+  ZeroStep,     ///< STEP is 0
+  Empty,        ///< FROM > TO
+  OutOfRange,   ///< beyond Min to Max of Param
+  SameParam,    ///< two ranges of one parameter
+  TooManyPoints ///< Points > kMaxSweepPoints
+};
+
 /// The outcome of parsing a sweep: the grid, or what is wrong with which part of the text.
 struct SweepGridResult {
   SweepGrid Grid;
   std::string Error; ///< empty on success; else a phrase that follows Part: "is an empty range"
   std::string Part;  ///< the part of the text at fault (a range, or the whole text)
+  SweepGridError Kind = SweepGridError::None;
+  SweepParam Param = SweepParam::Memory; ///< for OutOfRange
+  std::uint32_t Min = 0;                 ///< for OutOfRange: the parameter's values
+  std::uint32_t Max = 0;
+  std::uint64_t Points = 0; ///< for TooManyPoints
 };
 
 /// Parses "P=FROM:TO:STEP" or "P=FROM:TO:STEP,Q=FROM:TO:STEP", where P and Q are n, d, m or

@@ -38,6 +38,7 @@ TEST(SweepGrid, ParsesOneOrTwoRanges) {
   for (const Case& c : cases) {
     const trace::SweepGridResult r = trace::ParseSweepGrid(c.Text);
     EXPECT_EQ(r.Error, "") << c.Text;
+    EXPECT_EQ(r.Kind, trace::SweepGridError::None) << c.Text;
     EXPECT_EQ(r.Grid.Axes, c.Axes) << c.Text;
     EXPECT_EQ(r.Grid.PointCount(), c.Points) << c.Text;
   }
@@ -74,6 +75,7 @@ TEST(SweepGrid, RefusesWhatCannotBePlayed) {
     const trace::SweepGridResult r = trace::ParseSweepGrid(c.Text);
     EXPECT_EQ(r.Error.rfind(c.Error, 0), 0u) << c.Text << ": " << r.Error;
     EXPECT_EQ(r.Part, c.Part) << c.Text;
+    EXPECT_NE(r.Kind, trace::SweepGridError::None) << c.Text;
     EXPECT_TRUE(r.Grid.Axes.empty()) << c.Text;
   }
 }

@@ -15,12 +15,14 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include "engine/SimContext.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/ExplorerRun.h"
+#include "ui/Translation.h"
 #include "ui/UIntSpinBox.h"
 #include "ui/experiment/CExperimentWindow.h"
 
@@ -161,7 +163,7 @@ private Q_SLOTS:
     QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
     QVERIFY(!Window_->IsRunning());
     QCOMPARE(Messages_.size(), 2);
-    QVERIFY2(Messages_[1].contains("m=70:10:10") && Messages_[1].contains("empty range"),
+    QVERIFY2(Messages_[1].contains("m=70:10:10") && Messages_[1].contains("is empty"),
              qPrintable(Messages_[1]));
     Find<QComboBox>("sweepParam")->setCurrentIndex(0);
     Set("from", 1);
@@ -169,7 +171,16 @@ private Q_SLOTS:
     QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
     QVERIFY(!Window_->IsRunning());
     QCOMPARE(Messages_.size(), 3);
-    QVERIFY2(Messages_[2].contains("1 to 50"), qPrintable(Messages_[2]));
+    QVERIFY2(Messages_[2].contains("Processes, 1 to 50"), qPrintable(Messages_[2]));
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 0);
+    Set("to", 10000);
+    Set("step", 1);
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(!Window_->IsRunning());
+    QCOMPARE(Messages_.size(), 4);
+    QVERIFY2(Messages_[3].contains("10001 points") && Messages_[3].contains("10000 at most"),
+             qPrintable(Messages_[3]));
   }
 
   // A sweep of 20 million runs: the window answers while it runs, and Cancel ends it.
@@ -216,6 +227,22 @@ private Q_SLOTS:
     QCOMPARE(Find<vorlik::ui::UIntSpinBox>("seeds")->EnteredText(), QStringLiteral("25"));
     QCOMPARE(Find<QComboBox>("metric")->currentIndex(), 0);
     QCOMPARE(Find<QComboBox>("secondMetric")->currentIndex(), 3);
+  }
+
+  // The Russian catalogue translates the window and the main window's entry for it.
+  void translatesToRussian() {
+    QTranslator* russian =
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(russian != nullptr);
+    {
+      CExperimentWindow window;
+      QCOMPARE(window.windowTitle(), QStringLiteral("Эксперимент"));
+      QCOMPARE(window.findChild<QPushButton*>("runButton")->text(), QStringLiteral("&Запустить"));
+    }
+    QCOMPARE(russian->translate("vorlik::CSimulatorDlg", "&Experiment..."),
+             QStringLiteral("&Эксперимент..."));
+    QCoreApplication::removeTranslator(russian);
+    delete russian;
   }
 
   // From the main window: its fields start the sweep's parameters, and a double-clicked

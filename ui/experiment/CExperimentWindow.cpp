@@ -521,9 +521,27 @@ bool CExperimentWindow::ReadPlan(trace::SweepPlan& plan, QString& error) const {
                            "=" + std::to_string(from) + ":" + std::to_string(to) + ":" +
                            std::to_string(step);
   const trace::SweepGridResult grid = trace::ParseSweepGrid(spec);
-  if (!grid.Error.empty()) {
-    error = tr("The range %1 cannot be swept: it %2.")
-                .arg(QString::fromStdString(grid.Part), QString::fromStdString(grid.Error));
+  const QString range = QString::fromStdString(grid.Part);
+  switch (grid.Kind) {
+  case trace::SweepGridError::None:
+    break;
+  case trace::SweepGridError::Empty:
+    error = tr("The range %1 is empty: from must not be greater than to.").arg(range);
+    return false;
+  case trace::SweepGridError::OutOfRange:
+    error = tr("The range %1 goes beyond the values of %2, %3 to %4.")
+                .arg(range, names[swept])
+                .arg(grid.Min)
+                .arg(grid.Max);
+    return false;
+  case trace::SweepGridError::TooManyPoints:
+    error = tr("The range %1 has %2 points; a sweep may have %3 at most.")
+                .arg(range)
+                .arg(grid.Points)
+                .arg(trace::kMaxSweepPoints);
+    return false;
+  default:
+    error = tr("The range %1 cannot be swept.").arg(range);
     return false;
   }
   plan.Grid = grid.Grid;
