@@ -8,8 +8,11 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -214,6 +217,63 @@ TEST_F(SweepCli, AnInterruptedSweepLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(ReadFile(Dir / "s.csv"), "KNOWN");
     EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"s.csv", "t.csv"}));
   }
+}
+
+// On a terminal, standard error shows the progress, and the line is cleared at the end; the
+// files are the same as without one.
+TEST_F(SweepCli, ProgressOnATerminalOnly) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::vector<std::string> args = {"--sweep",         "m=10:200:10", "--seeds", "5000",
+                                         "--seed",          "1",           "--jobs",  "2",
+                                         "--sweep-summary", "tty.csv"};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(slave, STDERR_FILENO);
+    ::close(master);
+    if (::chdir(Dir.c_str()) != 0) {
+      ::_exit(127);
+    }
+    std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
+    for (const auto& a : args) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(VORLIK_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  ::close(slave);
+  std::string shown;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) {
+        break; // the runner has gone and closed the terminal
+      }
+      shown.append(buf, static_cast<std::size_t>(n));
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ADD_FAILURE() << "the runner did not end";
+      break;
+    }
+  }
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_NE(shown.find("\rpoints "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" runs/s, "), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("\r\033[K")) << shown;
+  const Result plain = Run(
+      {"--sweep", "m=10:200:10", "--seeds", "5000", "--seed", "1", "--sweep-summary", "plain.csv"});
+  ASSERT_EQ(plain.Status, 0);
+  EXPECT_EQ(plain.Err, "");
+  EXPECT_EQ(ReadFile(Dir / "tty.csv"), ReadFile(Dir / "plain.csv"));
 }
 
 vorlik::cli::ParseResult Parse(std::vector<std::string> args) {
