@@ -4,11 +4,20 @@
 #include <string_view>
 
 #include "cli/Sweep.h"
+#include "cmdline/StandardOptions.h"
 #include "log/OutputFile.h"
 #include "trace/Sweep.h"
 
 namespace vorlik::cli {
 namespace {
+
+using cmdline::Option;
+using cmdline::OptionHelp;
+using cmdline::OptionValue;
+using cmdline::ParseInto;
+using cmdline::Quoted;
+using cmdline::Specs;
+using cmdline::Wrapped;
 
 /// The words of --lang, in the order of Language.
 constexpr std::string_view kLanguages[] = {"ru", "en"};
@@ -50,15 +59,8 @@ constexpr Option<Options> kOptions[] = {
               .Help = "largest segment size in KB,"},
      .Store = [](Options& o, const OptionValue& v) { o.Params.MaxSegmentSize = v.Number; },
      .Default = [](const Options& o) { return std::to_string(o.Params.MaxSegmentSize); }},
-    {.Spec = {.Long = "seed",
-              .Argument = "S",
-              .Kind = Takes::Number,
-              .Min = 0,
-              .Max = kU32Max,
-              .Help = "seed of the random source,",
-              .Note = "; without it the seed comes from the UTC clock and \"seed: S\" is printed "
-                      "on standard error, for a replay"},
-     .Store = [](Options& o, const OptionValue& v) { o.Seed = v.Number; }},
+    cmdline::SeedOption<Options>("; without it the seed comes from the UTC clock and \"seed: S\" "
+                                 "is printed on standard error, for a replay"),
     {.Spec = {.Long = "runs",
               .Argument = "K",
               .Kind = Takes::Number,
@@ -85,7 +87,11 @@ constexpr Option<Options> kOptions[] = {
               .Choices = kLanguages,
               .Help = "the language of --print: ru, the Russian log, or en, one English line per "
                       "event"},
-     .Store = [](Options& o, const OptionValue& v) { o.Lang = static_cast<Language>(v.Number); },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Lang = static_cast<Language>(v.Number);
+           o.LangGiven = true;
+         },
      .Default = [](const Options& o) { return std::string(kLanguages[static_cast<int>(o.Lang)]); }},
     {.Spec = {.Long = "events",
               .Argument = "FILE",
@@ -139,10 +145,8 @@ constexpr Option<Options> kOptions[] = {
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
-    {.Spec = {.Short = 'h', .Long = "help", .Help = "display this help and exit"},
-     .Store = [](Options& o, const OptionValue&) { o.Help = true; }},
-    {.Spec = {.Long = "version", .Help = "output version information and exit"},
-     .Store = [](Options& o, const OptionValue&) { o.Version = true; }},
+    cmdline::HelpOption<Options>(),
+    cmdline::VersionOption<Options>(),
 };
 
 /// The options that name a file, as messages name them, and where their names go.
@@ -198,8 +202,8 @@ constexpr NotInSweep kNotInSweep[] = {
     {"summary", "the summary of a sweep is --sweep-summary"},
 };
 
-/// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and, like
-/// --lang without --print, change nothing without one.)
+/// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and change
+/// nothing without one; like every number option, each is accepted alone.)
 constexpr std::string_view kOnlyInSweep[] = {"sweep-summary"};
 
 // --sweep and the options around it; given[i] tells whether kOptions[i] was on the command
@@ -297,7 +301,9 @@ std::string UsageText() {
          "Exit status:\n"
          " 0  if OK,\n"
          " 1  if the output file, standard output or memory failed,\n"
-         " 2  if the command line is wrong; nothing is written then.\n";
+         " 2  if the command line is wrong; nothing is written then.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
@@ -308,6 +314,10 @@ ParseResult ParseOptions(int argc, char** argv) {
         given[i] = true;
         kOptions[i].Store(result.Opts, v);
       });
+  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print) {
+    // --lang chooses the language of --print and nothing else, so alone it would do nothing.
+    result.Error = "option --lang sets the language of --print, which is not given";
+  }
   if (result.Error.empty()) {
     result.Error = CheckSweep(result.Opts, given);
   }

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 #include "engine/SimParams.h"
 
 namespace vorlik::cli {
+
+using cmdline::OptionSpec;
+using cmdline::Takes;
 
 /// The language of the --print text.
 enum class Language { Russian, English };
@@ -29,6 +32,7 @@ struct Options {
   bool Print = false;
   bool Summary = false;
   Language Lang = Language::Russian;
+  bool LangGiven = false; ///< --lang was on the command line
   bool Help = false;
   bool Version = false;
 };

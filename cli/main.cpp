@@ -17,7 +17,7 @@
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
-#include "log/VersionText.h"
+#include "cmdline/VersionText.h"
 
 namespace {
 

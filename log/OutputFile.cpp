@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "log/OutputFileError.h"
-#include "log/Printable.h"
+#include "cmdline/Printable.h"
 
 namespace vorlik {
 namespace {

@@ -19,9 +19,9 @@
 
 #include "engine/SimContext.h"
 #include "tests/ui/TestSupport.h"
-#include "ui/CRunExplorer.h"
+#include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
-#include "ui/ExplorerRun.h"
+#include "ui/explorer/ExplorerRun.h"
 #include "ui/Translation.h"
 #include "ui/UIntSpinBox.h"
 #include "ui/experiment/CExperimentWindow.h"

@@ -30,7 +30,7 @@
 #include "TestSupport.h"
 #include "engine/SimContext.h"
 #include "ui/CAboutDlg.h"
-#include "ui/CRunExplorer.h"
+#include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/experiment/CExperimentWindow.h"
 #include "ui/UIntSpinBox.h"

@@ -35,7 +35,7 @@
 
 #include "trace/Csv.h"
 #include "trace/SweepRunner.h"
-#include "ui/AtomicSave.h"
+#include "ui/explorer/AtomicSave.h"
 #include "ui/FieldExchange.h"
 #include "ui/UIntSpinBox.h"
 
