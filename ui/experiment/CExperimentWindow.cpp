@@ -201,7 +201,8 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   layout->addWidget(Splitter_, 1);
   setCentralWidget(central);
 
-  connect(Table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+  // A double click or Enter on a row.
+  connect(Table_, &QTableView::activated, this, [this](const QModelIndex& index) {
     const auto row = static_cast<std::size_t>(index.row());
     if (OpenRun_ && row < Points_.size()) {
       OpenRun_(trace::RunInfo{1, Points_[row].FirstSeed, Points_[row].Params});
@@ -216,6 +217,14 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   StatusLabel_->setObjectName(QStringLiteral("status"));
   statusBar()->addWidget(StatusLabel_, 1);
   statusBar()->addPermanentWidget(Progress_);
+
+  QMenu* sweep = menuBar()->addMenu(tr("&Sweep"));
+  QAction* run = sweep->addAction(tr("&Run"));
+  run->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(run, &QAction::triggered, this, &CExperimentWindow::Run);
+  QAction* cancel = sweep->addAction(tr("&Cancel"));
+  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(cancel, &QAction::triggered, this, &CExperimentWindow::Cancel);
 
   QMenu* file = menuBar()->addMenu(tr("&File"));
   QAction* saveSummary = file->addAction(tr("Save the &summary..."));
@@ -268,7 +277,7 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   ToEdit_->SetValue(200);
   StepEdit_->SetValue(10);
   label(tr("S&weep"), ParamBox_, 0, 0);
-  label(tr("&from"), FromEdit_, 0, 2);
+  label(tr("fr&om"), FromEdit_, 0, 2);
   label(tr("&to"), ToEdit_, 0, 4);
   label(tr("st&ep"), StepEdit_, 0, 6);
 
@@ -288,7 +297,7 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   FirstSeedEdit_ = field("firstSeed", 0, kU32Max);
   FirstSeedEdit_->SetValue(1);
   label(tr("Seeds &K"), SeedsEdit_, 2, 0);
-  label(tr("&first seed"), FirstSeedEdit_, 2, 2);
+  label(tr("f&irst seed"), FirstSeedEdit_, 2, 2);
 
   MetricBox_ = new QComboBox(box);
   MetricBox_->setObjectName(QStringLiteral("metric"));
@@ -302,7 +311,7 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   }
   MetricBox_->setCurrentIndex(kDefaultMetric);
   label(tr("P&lot"), MetricBox_, 2, 4);
-  label(tr("&right axis"), SecondMetricBox_, 2, 6);
+  label(tr("rig&ht axis"), SecondMetricBox_, 2, 6);
 
   RunButton_ = new QPushButton(tr("&Run"), box);
   RunButton_->setObjectName(QStringLiteral("runButton"));

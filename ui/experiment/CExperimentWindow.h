@@ -47,6 +47,9 @@ class ExperimentTableModel;
 /// summary and the chart can be saved; double-clicking a row opens that point's first seed
 /// in the run explorer.
 ///
+/// Keys: F5 runs, Escape cancels, Enter on a row opens it in the explorer, Ctrl+S saves the
+/// summary, Ctrl+Shift+S the chart.
+///
 /// A normal top-level window, never modal; it remembers its settings (QSettings). The
 /// sweep runs on threads of its own, so the window stays responsive, and Cancel stops it
 /// at once. Every figure comes from the trace library: the table's cells are the fields of

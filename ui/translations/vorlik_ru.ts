@@ -57,10 +57,10 @@
     </message>
     <message>
         <source>S&amp;weep</source>
-        <translation>&amp;Перебирать</translation>
+        <translation>Пере&amp;бирать</translation>
     </message>
     <message>
-        <source>&amp;from</source>
+        <source>fr&amp;om</source>
         <translation>&amp;от</translation>
     </message>
     <message>
@@ -77,7 +77,7 @@
     </message>
     <message>
         <source>&amp;Duration, ms</source>
-        <translation>&amp;Длительность, мс</translation>
+        <translation>Д&amp;лительность, мс</translation>
     </message>
     <message>
         <source>&amp;Memory, KB</source>
@@ -92,7 +92,7 @@
         <translation>&amp;Зёрен K</translation>
     </message>
     <message>
-        <source>&amp;first seed</source>
+        <source>f&amp;irst seed</source>
         <translation>п&amp;ервое зерно</translation>
     </message>
     <message>
@@ -101,19 +101,19 @@
     </message>
     <message>
         <source>P&amp;lot</source>
-        <translation>&amp;Показатель</translation>
+        <translation>Показ&amp;атель</translation>
     </message>
     <message>
-        <source>&amp;right axis</source>
-        <translation>п&amp;равая ось</translation>
+        <source>rig&amp;ht axis</source>
+        <translation>пра&amp;вая ось</translation>
     </message>
     <message>
         <source>&amp;Run</source>
-        <translation>&amp;Запустить</translation>
+        <translation>Зап&amp;устить</translation>
     </message>
     <message>
         <source>&amp;Cancel</source>
-        <translation>&amp;Отменить</translation>
+        <translation>Отмен&amp;ить</translation>
     </message>
     <message>
         <source>%1, mean</source>
@@ -236,6 +236,10 @@ runs: %7</source>
     <message>
         <source>The range %1 cannot be swept.</source>
         <translation>Диапазон %1 нельзя перебрать.</translation>
+    </message>
+    <message>
+        <source>&amp;Sweep</source>
+        <translation>&amp;Эксперимент</translation>
     </message>
 </context>
 <context>

@@ -88,6 +88,8 @@ private Q_SLOTS:
           return Answer_.isEmpty() ? suggested : Answer_;
         });
     Window_->show();
+    Window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window_.get()));
   }
 
   void cleanup() {
@@ -201,13 +203,13 @@ private Q_SLOTS:
     QTRY_VERIFY_WITH_TIMEOUT(Find<QProgressBar>("progress")->value() > 0 || ticks >= 30, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(ticks >= 20, 10000);
     QVERIFY(Window_->IsRunning());
-    QTest::mouseClick(Find<QPushButton>("cancelButton"), Qt::LeftButton);
+    QTest::keyClick(Find<QTableView>("summaryTable"), Qt::Key_Escape);
     QTRY_VERIFY_WITH_TIMEOUT(!Window_->IsRunning(), 5000);
     QVERIFY(Find<QPushButton>("runButton")->isEnabled());
     QVERIFY(Window_->PointCount() < 20);
     QVERIFY(Messages_.isEmpty());
     // Closing during a sweep stops it too.
-    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QTest::keyClick(Find<QTableView>("summaryTable"), Qt::Key_F5);
     QVERIFY(Window_->IsRunning());
     QElapsedTimer closing;
     closing.start();
@@ -237,7 +239,7 @@ private Q_SLOTS:
     {
       CExperimentWindow window;
       QCOMPARE(window.windowTitle(), QStringLiteral("Эксперимент"));
-      QCOMPARE(window.findChild<QPushButton*>("runButton")->text(), QStringLiteral("&Запустить"));
+      QCOMPARE(window.findChild<QPushButton*>("runButton")->text(), QStringLiteral("Зап&устить"));
     }
     QCOMPARE(russian->translate("vorlik::CSimulatorDlg", "&Experiment..."),
              QStringLiteral("&Эксперимент..."));
