@@ -103,6 +103,17 @@ namespace {
 
 /// The default metric: swaps.
 constexpr int kDefaultMetric = 6;
+/// The plotted figure after the metrics: the share of runs that overcommitted.
+constexpr int kShareMetric = static_cast<int>(trace::kSweepMetrics.size());
+constexpr std::string_view kShareName = "overcommitted_share";
+
+/// The summary's name of plotted figure metric.
+QString MetricName(int metric) {
+  const std::string_view name = metric == kShareMetric
+                                    ? kShareName
+                                    : trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 /// The most reports of progress a second that the window takes.
 constexpr int kProgressPerSecond = 20;
 /// The progress bar's steps.
@@ -159,8 +170,11 @@ private:
 } // namespace
 
 QString CExperimentWindow::AxisTitle(int metric) {
+  const QString text = MetricName(metric);
+  if (metric == kShareMetric) {
+    return tr("%1, fraction of runs").arg(text);
+  }
   const std::string_view name = trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
-  const QString text = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
   if (name == "end_clock") {
     return tr("%1, ms").arg(text);
   }
@@ -309,6 +323,8 @@ void CExperimentWindow::BuildControls(QWidget* box) {
     MetricBox_->addItem(name);
     SecondMetricBox_->addItem(name);
   }
+  MetricBox_->addItem(MetricName(kShareMetric));
+  SecondMetricBox_->addItem(MetricName(kShareMetric));
   MetricBox_->setCurrentIndex(kDefaultMetric);
   label(tr("P&lot"), MetricBox_, 2, 4);
   label(tr("rig&ht axis"), SecondMetricBox_, 2, 6);
@@ -407,7 +423,7 @@ void CExperimentWindow::Replot(Plot& plot) {
   plot.Band->setVisible(shown);
   plot.Axis->setVisible(shown);
   if (shown) {
-    const QString name = QString::fromLatin1(trace::kSweepMetrics[plot.Metric].Name.data());
+    const QString name = MetricName(plot.Metric);
     plot.Mean->setName(tr("%1, mean").arg(name));
     plot.Band->setName(tr("%1, 95% interval").arg(name));
     plot.Axis->setTitleText(AxisTitle(plot.Metric));
@@ -423,7 +439,10 @@ void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) 
     return;
   }
   const double x = trace::SweepParamValue(point.Params, Plan_.Grid.Axes[0].Param);
-  const trace::MetricSummary& m = point.Metrics[static_cast<std::size_t>(plot.Metric)];
+  // The share has no interval: its band is the line itself.
+  const trace::MetricSummary m = plot.Metric == kShareMetric
+                                     ? trace::MetricSummary{point.OvercommittedShare, 0, 0}
+                                     : point.Metrics[static_cast<std::size_t>(plot.Metric)];
   const bool first = plot.MeanPoints.isEmpty();
   plot.MeanPoints.append({x, m.Mean});
   plot.UpperPoints.append({x, m.Mean + m.Ci95});
@@ -482,14 +501,22 @@ void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
   const std::size_t row = static_cast<std::size_t>(nearest - Points_.begin());
   const QStringList fields =
       QString::fromLatin1(Rows_[row].data()).trimmed().split(QLatin1Char(','));
-  // The summary's own figures: the row's mean, sd and ci95 of the metric.
+  // The summary's own figures: the row's mean, sd and ci95 of the metric, or its share.
+  const QString column = QString::fromLatin1(trace::SweepParamColumn(param).data());
+  const QString name = MetricName(plot.Metric);
+  if (plot.Metric == kShareMetric) {
+    QToolTip::showText(
+        QCursor::pos(),
+        tr("%1 = %2\n%3: %4\nruns: %5").arg(column, fields[0], name, fields.last(), fields[1]),
+        ChartView_);
+    return;
+  }
   const int at0 = 2 + 3 * plot.Metric;
-  const QString name = QString::fromLatin1(trace::kSweepMetrics[plot.Metric].Name.data());
-  QToolTip::showText(QCursor::pos(),
-                     tr("%1 = %2\n%3: mean %4, sd %5\n95% interval: %4 ± %6\nruns: %7")
-                         .arg(QString::fromLatin1(trace::SweepParamColumn(param).data()), fields[0],
-                              name, fields[at0], fields[at0 + 1], fields[at0 + 2], fields[1]),
-                     ChartView_);
+  QToolTip::showText(
+      QCursor::pos(),
+      tr("%1 = %2\n%3: mean %4, sd %5\n95% interval: %4 ± %6\nruns: %7")
+          .arg(column, fields[0], name, fields[at0], fields[at0 + 1], fields[at0 + 2], fields[1]),
+      ChartView_);
 }
 
 bool CExperimentWindow::ReadPlan(trace::SweepPlan& plan, QString& error) const {

@@ -241,6 +241,18 @@ runs: %7</source>
         <source>&amp;Sweep</source>
         <translation>&amp;Эксперимент</translation>
     </message>
+    <message>
+        <source>%1, fraction of runs</source>
+        <translation>%1, доля прогонов</translation>
+    </message>
+    <message>
+        <source>%1 = %2
+%3: %4
+runs: %5</source>
+        <translation>%1 = %2
+%3: %4
+прогонов: %5</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CRunExplorer</name>

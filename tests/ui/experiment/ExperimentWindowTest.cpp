@@ -4,7 +4,13 @@
 // settings it keeps.
 #include <memory>
 
+#include <cmath>
+
 #include <QAbstractItemModel>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -133,6 +139,37 @@ private Q_SLOTS:
     QVERIFY(Offered_.endsWith("/vorlik-sweep-m10-70-30-seeds25-from4294967290-summary.csv"));
     QCOMPARE(ReadFile(Offered_), runner);
     QVERIFY(Messages_.isEmpty());
+  }
+
+  // The chart plots the summary's own figures: the mean and its interval, and a second
+  // figure (here the overcommitted share) on the right-hand axis.
+  void chartPlotsTheSummary() {
+    SetSmallSweep();
+    Find<QComboBox>("secondMetric")->setCurrentIndex(Find<QComboBox>("secondMetric")->count() - 1);
+    QCOMPARE(Find<QComboBox>("secondMetric")->currentText(), QStringLiteral("overcommitted_share"));
+    RunToEnd();
+    QTest::qWait(0); // the chart takes the points on the next pass of the event loop
+    QChart* chart = Find<QChartView>("chart")->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    QCOMPARE(series.size(), 4); // band and mean of each plot
+    auto* swaps = qobject_cast<QLineSeries*>(series[1]);
+    auto* band = qobject_cast<QAreaSeries*>(series[0]);
+    auto* share = qobject_cast<QLineSeries*>(series[3]);
+    QVERIFY(swaps != nullptr && band != nullptr && share != nullptr);
+    const QList<QByteArray> lines = QByteArray::fromStdString(Window_->SummaryCsv()).split('\n');
+    const QList<QByteArray> header = lines[0].trimmed().split(',');
+    const qsizetype mean = header.indexOf("swaps_mean");
+    const qsizetype ci = header.indexOf("swaps_ci95");
+    QCOMPARE(swaps->count(), 3);
+    QCOMPARE(share->count(), 3);
+    for (int r = 0; r < 3; ++r) {
+      const QList<QByteArray> fields = lines[r + 1].trimmed().split(',');
+      QCOMPARE(swaps->at(r).x(), fields[0].toDouble());
+      QVERIFY(std::abs(swaps->at(r).y() - fields[mean].toDouble()) < 0.5e-4);
+      QVERIFY(std::abs(band->upperSeries()->at(r).y() -
+                       (fields[mean].toDouble() + fields[ci].toDouble())) < 1e-4);
+      QVERIFY(std::abs(share->at(r).y() - fields.last().toDouble()) < 0.5e-4);
+    }
   }
 
   void chartExportsAsPngAndSvg() {
