@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cli/QuizOutputs.h"
 #include "cli/Sweep.h"
 #include "cmdline/StandardOptions.h"
 #include "log/OutputFile.h"
+#include "trace/Quiz.h"
 #include "trace/Sweep.h"
 
 namespace vorlik::cli {
@@ -77,7 +79,11 @@ constexpr Option<Options> kOptions[] = {
               .Kind = Takes::File,
               .Help = "write the last run's log to FILE",
               .Note = "; with \"-\", to standard output"},
-     .Store = [](Options& o, const OptionValue& v) { o.Output = v.Text; },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Output = v.Text;
+           o.OutputGiven = true;
+         },
      .Default = [](const Options& o) { return o.Output; }},
     {.Spec = {.Long = "print", .Help = "also print each run's log on standard output, as UTF-8"},
      .Store = [](Options& o, const OptionValue&) { o.Print = true; }},
@@ -85,7 +91,8 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "LANG",
               .Kind = Takes::Choice,
               .Choices = kLanguages,
-              .Help = "the language of --print: ru, the Russian log, or en, one English line per "
+              .Help = "the language of --print and --quiz: ru, the Russian log, or en, one "
+                      "English line per "
                       "event"},
      .Store =
          [](Options& o, const OptionValue& v) {
@@ -110,7 +117,7 @@ constexpr Option<Options> kOptions[] = {
      .Store = [](Options& o, const OptionValue& v) { o.Totals = v.Text; }},
     {.Spec = {.Long = "sweep",
               .Argument = "SPEC",
-              .Kind = Takes::Text,
+              .Kind = Takes::File,
               .Help = "sweep parameters instead of playing runs: SPEC is P=FROM:TO:STEP, or two "
                       "of them joined by a comma for a grid, where P is n, d, m or s; every point "
                       "plays run 1 of each of --seeds seeds from --seed on, with the other "
@@ -145,6 +152,42 @@ constexpr Option<Options> kOptions[] = {
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
+    {.Spec = {.Long = "explain",
+              .Help = "with --print, follow each line by why it happened, indented, in the "
+                      "--lang language"},
+     .Store = [](Options& o, const OptionValue&) { o.Explain = true; }},
+    {.Spec = {.Long = "quiz",
+              .Argument = "N",
+              .Kind = Takes::Number,
+              .Min = trace::kMinQuestions,
+              .Max = trace::kMaxQuestions,
+              .Help = "print a worksheet of N questions about the last run on standard output, "
+                      "in the --lang language,"},
+     .Store = [](Options& o, const OptionValue& v) { o.Quiz = v.Number; }},
+    {.Spec = {.Long = "answers", .Help = "add the answer key to the --quiz worksheet"},
+     .Store = [](Options& o, const OptionValue&) { o.Answers = true; }},
+    {.Spec = {.Long = "quiz-json",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions with their answers to FILE as JSON"},
+     .Store = [](Options& o, const OptionValue& v) { o.QuizJson = v.Text; }},
+    {.Spec = {.Long = "moodle",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions to FILE as Moodle XML, for a question bank"},
+     .Store = [](Options& o, const OptionValue& v) { o.Moodle = v.Text; }},
+    {.Spec = {.Long = "student",
+              .Argument = "NAME",
+              .Kind = Takes::File,
+              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes), so that each "
+                      "student has a run of their own"},
+     .Store = [](Options& o, const OptionValue& v) { o.Student = v.Text; }},
+    {.Spec = {.Long = "grade",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
+                      "student's --quiz and print one CSV row per student"},
+     .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
 };
@@ -160,6 +203,8 @@ constexpr FileOption kFileOptions[] = {
     {"--events", &Options::Events},
     {"--stats", &Options::Stats},
     {"--totals", &Options::Totals},
+    {"--quiz-json", &Options::QuizJson},
+    {"--moodle", &Options::Moodle},
     {"--sweep-summary", &Options::SweepSummary},
 };
 
@@ -200,6 +245,13 @@ constexpr NotInSweep kNotInSweep[] = {
     {"events", "a sweep writes only --totals and --sweep-summary"},
     {"stats", "a sweep writes only --totals and --sweep-summary"},
     {"summary", "the summary of a sweep is --sweep-summary"},
+    {"explain", "a sweep prints no log"},
+    {"quiz", "a sweep asks no questions; a worksheet is about one run"},
+    {"answers", "a sweep asks no questions; a worksheet is about one run"},
+    {"quiz-json", "a sweep asks no questions; a worksheet is about one run"},
+    {"moodle", "a sweep asks no questions; a worksheet is about one run"},
+    {"student", "the seeds of a sweep come from --seed"},
+    {"grade", "a sweep grades no answers"},
 };
 
 /// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and change
@@ -271,9 +323,12 @@ std::string CheckOutputs(const Options& o) {
       }
     }
   }
-  if (traceToStdout != nullptr && (o.Print || o.Summary)) {
+  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0)) {
     return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
-           (o.Print ? "--print" : "--summary") + " also uses";
+           (o.Print     ? "--print"
+            : o.Summary ? "--summary"
+                        : "--quiz") +
+           " also uses";
   }
   return {};
 }
@@ -295,7 +350,8 @@ std::string UsageText() {
                  "fails or is interrupted leaves the previous file as it was. The files of "
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
-                 "there. Their formats are described in docs/trace.md. Both --opt V and "
+                 "there. Their formats are described in docs/trace.md, the exercises in "
+                 "docs/quiz.md. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
          "Exit status:\n"
@@ -314,12 +370,18 @@ ParseResult ParseOptions(int argc, char** argv) {
         given[i] = true;
         kOptions[i].Store(result.Opts, v);
       });
-  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print) {
-    // --lang chooses the language of --print and nothing else, so alone it would do nothing.
-    result.Error = "option --lang sets the language of --print, which is not given";
+  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print &&
+      result.Opts.Quiz == 0) {
+    // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
+    result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
+                   "given";
   }
   if (result.Error.empty()) {
+    // First, so that an option a sweep refuses is refused for that reason.
     result.Error = CheckSweep(result.Opts, given);
+  }
+  if (result.Error.empty()) {
+    result.Error = CheckQuizOptions(result.Opts);
   }
   if (result.Error.empty()) {
     // A sweep writes no log, so its files may take the log's name.

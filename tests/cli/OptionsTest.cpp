@@ -123,7 +123,7 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"--version=1"}, "option '--version' takes no value"},
       {{"--he=x"}, "option '--he' takes no value"},
       {{"--p"}, "option '--p' is ambiguous; it could be --processes or --print"},
-      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats or --summary"},
+      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats, --summary or --student"},
       {{"--bogus=1"}, "unknown option '--bogus'; see --help"},
       {{"--=x"}, "unknown option '--=x'; see --help"},
       {{"--", "-n"}, "unexpected argument '-n'; see --help"},
@@ -137,10 +137,11 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"--print=\x01"}, "option '--print' takes no value"},
       {{"-n", "5\n"}, "-n/--processes: '5\\x0a' is not an integer from 1 to 50"},
       {{"x\x9b"}, "unexpected argument 'x\\x9b'; see --help"},
-      // --lang only chooses the language of --print.
-      {{"--lang", "en"}, "option --lang sets the language of --print, which is not given"},
+      // --lang only chooses the language of --print and --quiz.
+      {{"--lang", "en"},
+       "option --lang sets the language of --print and --quiz, neither of which is given"},
       {{"--lang=ru", "--summary"},
-       "option --lang sets the language of --print, which is not given"},
+       "option --lang sets the language of --print and --quiz, neither of which is given"},
   };
   for (const BadCase& c : cases) {
     EXPECT_EQ(Parse(c.Args).Error, c.Message) << c.Args.front();

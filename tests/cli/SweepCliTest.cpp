@@ -137,13 +137,16 @@ TEST_F(SweepCli, RefusedCommandLinesSayWhyAndWriteNothing) {
       {{"--sweep", "m=1:100:1,n=1:50:2,"}, "is not P=FROM:TO:STEP"},
       {{"--sweep", "q=1:2:1"}, "--sweep: 'q=1:2:1' is not P=FROM:TO:STEP"},
       {{"--sweep", "m=1:2:1,m=3:4:1"}, "sweeps one parameter twice"},
-      {{"--sweep"}, "option --sweep needs a value"},
+      {{"--sweep"}, "option --sweep needs a spec"},
       {{"--sweep", "m=1:2:1", "-o", "x.out"}, "option -o/--output cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--runs", "1"}, "option --runs cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--print"}, "option --print cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--events", "e"}, "option --events cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--stats", "e"}, "option --stats cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--summary"}, "option --summary cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--quiz", "3"}, "option --quiz cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--student", "Anna"}, "option --student cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--grade", "g.txt"}, "option --grade cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1"}, "option --sweep needs --totals or --sweep-summary"},
       {{"--sweep-summary", "s.csv"}, "option --sweep-summary needs --sweep"},
       {{"--seeds", "0"}, "--seeds: '0' is not an integer from 1 to 1000000"},
@@ -287,7 +290,8 @@ vorlik::cli::ParseResult Parse(std::vector<std::string> args) {
 }
 
 // The new options leave the older ones' abbreviations as they were: "--see" is still --seed
-// and "--s" is ambiguous among the same four; the new ones have their own beginnings.
+// and "--s" is ambiguous among the same options (none of the sweep's); the new ones have
+// their own beginnings.
 TEST(SweepOptions, OlderAbbreviationsKeepTheirMeaning) {
   const vorlik::cli::ParseResult r =
       Parse({"--see", "7", "--sweep=m=1:2:1", "--seeds", "3", "--j", "2", "--sweep-s", "s.csv"});
@@ -297,8 +301,8 @@ TEST(SweepOptions, OlderAbbreviationsKeepTheirMeaning) {
   EXPECT_EQ(r.Opts.Seeds, 3u);
   EXPECT_EQ(r.Opts.Jobs, 2u);
   EXPECT_EQ(r.Opts.SweepSummary, "s.csv");
-  EXPECT_EQ(Parse({"--s=3"}).Error,
-            "option '--s' is ambiguous; it could be --segment, --seed, --stats or --summary");
+  EXPECT_EQ(Parse({"--s=3"}).Error, "option '--s' is ambiguous; it could be --segment, --seed, "
+                                    "--stats, --summary or --student");
   EXPECT_EQ(Parse({"--sweep", "m=1:2:1", "--sweep-summary", "s.csv", "--swe", "m=1:2:1"}).Error,
             "option '--swe' is ambiguous; it could be --sweep or --sweep-summary");
 }

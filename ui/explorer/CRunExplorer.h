@@ -26,6 +26,9 @@ class QTableView;
 
 namespace vorlik {
 
+class CQuizPane;
+class CWhyPane;
+
 namespace ui {
 class EventFilterModel;
 class EventTableModel;
@@ -86,6 +89,10 @@ public:
 
   /// The delay of one step of Play, ms.
   int PlayInterval() const { return Player_.interval(); }
+
+  /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
+  CQuizPane* QuizPane() const noexcept { return QuizPane_; }
+  CWhyPane* WhyPane() const noexcept { return WhyPane_; }
 
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
@@ -161,6 +168,8 @@ private:
   QActionGroup* SpeedGroup_ = nullptr;
   QList<QAction*> RunActions_; ///< enabled only while a run is shown
   bool Syncing_ = false;       ///< the table is being moved to the selection
+  CWhyPane* WhyPane_ = nullptr;
+  CQuizPane* QuizPane_ = nullptr;
 };
 
 } // namespace vorlik
