@@ -1,6 +1,5 @@
 #include "cli/Options.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "cli/QuizOutputs.h"
@@ -208,30 +207,6 @@ constexpr FileOption kFileOptions[] = {
     {"--sweep-summary", &Options::SweepSummary},
 };
 
-// Where a name leads: links followed (also to a file that does not exist yet, which the
-// run is to create) and dot components resolved. Empty when that cannot be told.
-std::filesystem::path Destination(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::absolute(name, ec);
-  for (int links = 0; !ec && links < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++links) {
-    const fs::path target = fs::read_symlink(p, ec);
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  p = fs::weakly_canonical(p, ec);
-  return ec ? fs::path() : p;
-}
-
-// A device such as /dev/null takes any number of outputs: nothing there is replaced.
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::filesystem::path da = Destination(a);
-  if (a != b && (da.empty() || da != Destination(b))) {
-    return false;
-  }
-  std::error_code ec;
-  return !std::filesystem::is_character_file(da.empty() ? std::filesystem::path(a) : da, ec);
-}
-
 /// The options that a sweep refuses, and why.
 struct NotInSweep {
   std::string_view Long;
@@ -306,7 +281,7 @@ std::string CheckOutputs(const Options& o) {
     if (path.empty()) {
       continue;
     }
-    if (path == OutputFile::kStandardOutput) {
+    if (OutputFile::IsStandardOutput(path)) {
       if (toStdout != nullptr) {
         return std::string("options ") + toStdout->Name + " and " + f.Name +
                " cannot both write to standard output";
@@ -317,7 +292,8 @@ std::string CheckOutputs(const Options& o) {
     }
     for (const FileOption* g = kFileOptions; g != &f; ++g) {
       const std::string& other = o.*g->Path;
-      if (!other.empty() && other != OutputFile::kStandardOutput && SameFile(other, path)) {
+      if (!other.empty() && !OutputFile::IsStandardOutput(other) &&
+          OutputFile::SameTarget(other, path)) {
         return std::string("options ") + g->Name + " and " + f.Name + " name the same file " +
                Quoted(path);
       }

@@ -94,7 +94,7 @@ int RunSweep(const Options& o, std::uint32_t seed) {
   plan.Seeds = o.Seeds;
   try {
     // Both files are opened (checked and locked) before the first run and replaced only
-    // once the whole sweep is written.
+    // once the whole sweep is written, together.
     OutputFile totals;
     OutputFile summary;
     if (!o.Totals.empty()) {
@@ -111,11 +111,11 @@ int RunSweep(const Options& o, std::uint32_t seed) {
                                       .TotalsRows = !o.Totals.empty()};
     trace::PlaySweep(plan, control, sink);
     sink.Done();
-    for (OutputFile* f : {&totals, &summary}) {
-      if (f->IsOpen()) {
-        f->Commit();
-        f->Close();
-      }
+    // Neither file changes before both are complete.
+    OutputFile* const files[] = {&totals, &summary};
+    CommitAll(files);
+    for (OutputFile* f : files) {
+      f->Close();
     }
   } catch (const OutputFileError& e) {
     if (e.FileName() == OutputFile::kStandardOutput && e.Code() == EPIPE) {
