@@ -222,6 +222,23 @@ TEST_F(SweepCli, AnInterruptedSweepLeavesTheFilesAsTheyWere) {
   }
 }
 
+// A file that cannot be written whole (a full disk) is reported, and neither file changes:
+// the other is not committed without it.
+TEST_F(SweepCli, AFullDiskLeavesBothFilesAsTheyWere) {
+  WriteFile(Dir / "t.csv", "KNOWN");
+  WriteFile(Dir / "s.csv", "KNOWN");
+  vorlik::test::Launch small;
+  small.FileSizeLimit = 4096; // the totals of 200 runs are longer, the summary shorter
+  const Result r = Run({"--seed", "1", "--sweep", "m=10:20:10", "--seeds", "100", "--sweep-summary",
+                        "s.csv", "--totals", "t.csv"},
+                       small);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("\"t.csv\": File too large"), std::string::npos) << r.Err;
+  EXPECT_EQ(ReadFile(Dir / "t.csv"), "KNOWN");
+  EXPECT_EQ(ReadFile(Dir / "s.csv"), "KNOWN");
+  EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"s.csv", "t.csv"}));
+}
+
 // On a terminal, standard error shows the progress, and the line is cleared at the end; the
 // files are the same as without one.
 TEST_F(SweepCli, ProgressOnATerminalOnly) {
