@@ -3,9 +3,11 @@
 #include <string_view>
 
 #include "cli/QuizOutputs.h"
+#include "cli/Sweep.h"
 #include "cmdline/StandardOptions.h"
 #include "log/OutputFile.h"
 #include "trace/Quiz.h"
+#include "trace/Sweep.h"
 
 namespace vorlik::cli {
 namespace {
@@ -112,6 +114,39 @@ constexpr Option<Options> kOptions[] = {
               .Kind = Takes::File,
               .Help = "write the totals of every run to FILE as CSV, one row per run"},
      .Store = [](Options& o, const OptionValue& v) { o.Totals = v.Text; }},
+    {.Spec = {.Long = "sweep",
+              .Argument = "SPEC",
+              .Kind = Takes::File,
+              .Help = "sweep parameters instead of playing runs: SPEC is P=FROM:TO:STEP, or two "
+                      "of them joined by a comma for a grid, where P is n, d, m or s; every point "
+                      "plays run 1 of each of --seeds seeds from --seed on, with the other "
+                      "parameters as given, and writes --totals and --sweep-summary",
+              .Shortest = 2},
+     .Store = [](Options& o, const OptionValue& v) { o.Sweep = v.Text; }},
+    {.Spec = {.Long = "seeds",
+              .Argument = "K",
+              .Kind = Takes::Number,
+              .Min = 1,
+              .Max = trace::kMaxSweepSeeds,
+              .Help = "seeds per point of a sweep,",
+              .Shortest = 5},
+     .Store = [](Options& o, const OptionValue& v) { o.Seeds = v.Number; },
+     .Default = [](const Options& o) { return std::to_string(o.Seeds); }},
+    {.Spec = {.Long = "jobs",
+              .Argument = "N",
+              .Kind = Takes::Number,
+              .Min = 1,
+              .Max = kMaxSweepJobs,
+              .Help = "threads that play a sweep's runs,",
+              .Note = "; by default one per online core; the files are the same for every N"},
+     .Store = [](Options& o, const OptionValue& v) { o.Jobs = v.Number; }},
+    {.Spec = {.Long = "sweep-summary",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the mean, standard deviation and 95% confidence interval of each "
+                      "total at every point of a sweep to FILE as CSV, one row per point",
+              .Shortest = 2},
+     .Store = [](Options& o, const OptionValue& v) { o.SweepSummary = v.Text; }},
     {.Spec = {.Long = "summary",
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
@@ -163,10 +198,76 @@ struct FileOption {
 };
 
 constexpr FileOption kFileOptions[] = {
-    {"-o/--output", &Options::Output},   {"--events", &Options::Events},
-    {"--stats", &Options::Stats},        {"--totals", &Options::Totals},
-    {"--quiz-json", &Options::QuizJson}, {"--moodle", &Options::Moodle},
+    {"-o/--output", &Options::Output},
+    {"--events", &Options::Events},
+    {"--stats", &Options::Stats},
+    {"--totals", &Options::Totals},
+    {"--quiz-json", &Options::QuizJson},
+    {"--moodle", &Options::Moodle},
+    {"--sweep-summary", &Options::SweepSummary},
 };
+
+/// The options that a sweep refuses, and why.
+struct NotInSweep {
+  std::string_view Long;
+  std::string_view Why;
+};
+
+constexpr NotInSweep kNotInSweep[] = {
+    {"output", "a sweep writes no log"},
+    {"runs", "a sweep plays run 1 of each seed; --seeds sets how many"},
+    {"print", "a sweep prints no log"},
+    {"events", "a sweep writes only --totals and --sweep-summary"},
+    {"stats", "a sweep writes only --totals and --sweep-summary"},
+    {"summary", "the summary of a sweep is --sweep-summary"},
+    {"explain", "a sweep prints no log"},
+    {"quiz", "a sweep asks no questions; a worksheet is about one run"},
+    {"answers", "a sweep asks no questions; a worksheet is about one run"},
+    {"quiz-json", "a sweep asks no questions; a worksheet is about one run"},
+    {"moodle", "a sweep asks no questions; a worksheet is about one run"},
+    {"student", "the seeds of a sweep come from --seed"},
+    {"grade", "a sweep grades no answers"},
+};
+
+/// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and change
+/// nothing without one; like every number option, each is accepted alone.)
+constexpr std::string_view kOnlyInSweep[] = {"sweep-summary"};
+
+// --sweep and the options around it; given[i] tells whether kOptions[i] was on the command
+// line.
+std::string CheckSweep(const Options& o, const std::vector<bool>& given) {
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (!given[i]) {
+      continue;
+    }
+    const std::string_view name = kOptions[i].Spec.Long;
+    const std::string spelling = kOptions[i].Spec.Short != 0
+                                     ? std::string{'-', kOptions[i].Spec.Short, '/', '-', '-'}
+                                     : std::string("--");
+    for (const NotInSweep& n : kNotInSweep) {
+      if (!o.Sweep.empty() && n.Long == name) {
+        return "option " + spelling + std::string(name) +
+               " cannot be used with --sweep: " + std::string(n.Why);
+      }
+    }
+    for (const std::string_view only : kOnlyInSweep) {
+      if (o.Sweep.empty() && only == name) {
+        return "option --" + std::string(name) + " needs --sweep";
+      }
+    }
+  }
+  if (o.Sweep.empty()) {
+    return {};
+  }
+  const trace::SweepGridResult grid = trace::ParseSweepGrid(o.Sweep);
+  if (!grid.Error.empty()) {
+    return "--sweep: " + Quoted(grid.Part) + " " + grid.Error;
+  }
+  if (o.Totals.empty() && o.SweepSummary.empty()) {
+    return "option --sweep needs --totals or --sweep-summary, where its results go";
+  }
+  return {};
+}
 
 // Two outputs into one file would replace each other, and a trace file on standard output
 // would be cut into by whatever else goes there; both are refused before anything is
@@ -239,7 +340,12 @@ std::string UsageText() {
 
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
-  result.Error = ParseInto(result.Opts, argc, argv, kOptions);
+  std::vector<bool> given(std::size(kOptions));
+  result.Error =
+      ParseArguments(argc, argv, OptionTable(), [&](std::size_t i, const OptionValue& v) {
+        given[i] = true;
+        kOptions[i].Store(result.Opts, v);
+      });
   if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print &&
       result.Opts.Quiz == 0) {
     // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
@@ -247,10 +353,19 @@ ParseResult ParseOptions(int argc, char** argv) {
                    "given";
   }
   if (result.Error.empty()) {
+    // First, so that an option a sweep refuses is refused for that reason.
+    result.Error = CheckSweep(result.Opts, given);
+  }
+  if (result.Error.empty()) {
     result.Error = CheckQuizOptions(result.Opts);
   }
   if (result.Error.empty()) {
-    result.Error = CheckOutputs(result.Opts);
+    // A sweep writes no log, so its files may take the log's name.
+    Options outputs = result.Opts;
+    if (!outputs.Sweep.empty()) {
+      outputs.Output.clear();
+    }
+    result.Error = CheckOutputs(outputs);
   }
   return result;
 }

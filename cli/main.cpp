@@ -12,6 +12,7 @@
 #include "cli/Options.h"
 #include "cli/QuizOutputs.h"
 #include "cli/RunCount.h"
+#include "cli/Sweep.h"
 #include "cli/TraceExports.h"
 #include "cmdline/VersionText.h"
 #include "engine/RandomSource.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
   ctx.Random.Seed(seed);
   if (!o.Seed && o.Student.empty()) {
     std::fprintf(stderr, "seed: %u\n", seed);
+  }
+  if (!o.Sweep.empty()) {
+    return vorlik::cli::RunSweep(o, seed);
   }
 
   try {

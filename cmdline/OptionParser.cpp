@@ -78,7 +78,8 @@ std::string Check(const OptionSpec& s, std::optional<std::string_view> value, Op
 }
 
 /// The entry that name (a long name without "--", typed as typed) stands for: an exact name,
-/// or the one name that it begins. Sets error when there is none or more than one.
+/// or the one name that it begins (at least Shortest long). Sets error when there is none or more
+/// than one.
 std::size_t FindLong(std::span<const OptionSpec> table, std::string_view name,
                      std::string_view typed, std::string& error) {
   std::vector<std::size_t> candidates;
@@ -86,7 +87,8 @@ std::size_t FindLong(std::span<const OptionSpec> table, std::string_view name,
     if (table[i].Long == name) {
       return i;
     }
-    if (!name.empty() && table[i].Long.starts_with(name)) {
+    if (name.size() >= std::max<std::size_t>(1, table[i].Shortest) &&
+        table[i].Long.starts_with(name)) {
       candidates.push_back(i);
     }
   }

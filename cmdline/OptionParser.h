@@ -34,6 +34,10 @@ struct OptionSpec {
   std::span<const std::string_view> Choices = {};
   std::string_view Help = {}; ///< what it does; a number's range and the default follow
   std::string_view Note = {}; ///< more help after those ("; without it ...")
+  /// The shortest beginning of Long that names the option (0: any). An option added later
+  /// sets it so that the abbreviations of the older ones keep their meaning ("--see" stays
+  /// --seed beside --seeds).
+  std::size_t Shortest = 0;
 };
 
 /// The checked value of an option found on the command line.

@@ -8,6 +8,7 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libxcb1-dev libqt6svg6 qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
+  qt6-charts-dev libqt6opengl6-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -49,6 +49,9 @@ bool CSimulatorApp::InitInstance() {
             : QFileInfo(StartFile_).fileName();
     window.Explorer().Explorer()->ShowTraceRun(*StartRun_, name);
   }
+  if (Options_.Experiment) {
+    window.OpenExperiment();
+  }
   loop.exec();
   return false;
 }

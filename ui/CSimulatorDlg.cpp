@@ -25,6 +25,7 @@
 #include "ui/Strings.h"
 #include "ui/UIntSpinBox.h"
 #include "ui/WaitCursor.h"
+#include "ui/experiment/CExperimentWindow.h"
 
 namespace vorlik {
 
@@ -119,6 +120,10 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
   explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   connect(explorer, &QAction::triggered, this, &CSimulatorDlg::OpenExplorer);
   addAction(explorer);
+  auto* experiment = new QAction(this);
+  experiment->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  connect(experiment, &QAction::triggered, this, &CSimulatorDlg::OpenExperiment);
+  addAction(experiment);
 
   // F1 reaches whichever control has the focus, and the "?" of the title bar puts the whole
   // application into What's This mode, so the window watches the application's events.
@@ -331,6 +336,8 @@ void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
   QAction* about = AboutMenuText_.isEmpty() ? nullptr : menu.addAction(AboutMenuText_);
   QAction* explorer = menu.addAction(tr("Run &explorer..."));
   explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  QAction* experiment = menu.addAction(tr("&Experiment..."));
+  experiment->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   QAction* chosen = menu.exec(event->globalPos());
   if (chosen == nullptr) {
     return;
@@ -342,6 +349,36 @@ void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
   if (chosen == explorer) {
     OpenExplorer();
   }
+  if (chosen == experiment) {
+    OpenExperiment();
+  }
+}
+
+CSimulatorDlg::~CSimulatorDlg() = default;
+
+void CSimulatorDlg::OpenExperiment() {
+  if (Experiment_ == nullptr) {
+    Experiment_ = std::make_unique<CExperimentWindow>();
+    Experiment_->SetOpenRun([this](const trace::RunInfo& run) { Explorer_.ShowReplay(run); });
+  }
+  // The fields as they stand, each where it is a valid value.
+  SimParams params = Params_;
+  const std::pair<ui::UIntSpinBox*, std::uint32_t SimParams::*> fields[] = {
+      {ProcessCountEdit_, &SimParams::ProcessCount},
+      {DurationEdit_, &SimParams::MaxDuration},
+      {MemoryEdit_, &SimParams::MemorySize},
+      {SegmentEdit_, &SimParams::MaxSegmentSize},
+  };
+  for (const auto& [edit, field] : fields) {
+    const std::optional<std::uint32_t> v = ui::ParseUInt(edit->EnteredText());
+    if (v && *v >= edit->Minimum() && *v <= edit->Maximum()) {
+      params.*field = *v;
+    }
+  }
+  Experiment_->SetParams(params);
+  Experiment_->show();
+  Experiment_->raise();
+  Experiment_->activateWindow();
 }
 
 } // namespace vorlik

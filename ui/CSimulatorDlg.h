@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ class QPushButton;
 
 namespace vorlik {
 
+class CExperimentWindow;
+
 namespace ui {
 class UIntSpinBox;
 }
@@ -31,7 +34,8 @@ class UIntSpinBox;
 /// application runs it until it closes.
 ///
 /// Keys: Enter starts a run from anywhere but the Exit button (the log box included),
-/// Escape closes the window from anywhere, F1 opens the About box, Ctrl+E the run explorer.
+/// Escape closes the window from anywhere, F1 opens the About box, Ctrl+E the run explorer,
+/// Ctrl+Shift+E the experiment window.
 /// X11 window managers own the window menu, so its About entry lives in the window's
 /// context menu, with the run explorer's entry beneath it; the title-bar "?" opens the
 /// About box too, where the platform shows it.
@@ -42,6 +46,7 @@ public:
   /// context must outlive the window; its random source is used as it stands (the
   /// application seeds it once at start-up, a test with a seed of its own).
   explicit CSimulatorDlg(SimContext& context, QWidget* parent = nullptr);
+  ~CSimulatorDlg() override;
 
   /// Makes the window the log's display, so that every Refresh reaches DisplayHook.
   void InstallDisplayHook();
@@ -70,6 +75,12 @@ public:
   /// Opens the run explorer (a window of its own, not modal) with the last run, and raises
   /// it; Ctrl+E and the context menu's second entry do the same.
   void OpenExplorer() { Explorer_.Open(); }
+  /// Opens the experiment window (created on first use; not modal) with the fields'
+  /// parameters where they are valid, and raises it; Ctrl+Shift+E and the context menu do
+  /// the same.
+  void OpenExperiment();
+  /// The experiment window; null until first opened.
+  CExperimentWindow* Experiment() const noexcept { return Experiment_.get(); }
   /// The explorer's link: it records each run for the explorer and owns the explorer.
   ui::ExplorerLink& Explorer() noexcept { return Explorer_; }
 
@@ -101,6 +112,7 @@ private:
   ui::MessageBoxes MessageBoxes_;
   QString AboutMenuText_;
   ui::ExplorerLink Explorer_;
+  std::unique_ptr<CExperimentWindow> Experiment_;
 
   QPushButton* StartButton_;
   QPushButton* ExitButton_;

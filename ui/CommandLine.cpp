@@ -31,6 +31,11 @@ constexpr Option<CommandLine> kWindowOptions[] = {
               .Help = "the run of FILE to show,",
               .Note = "; without it the file's first run"},
      .Store = [](CommandLine& c, const OptionValue& v) { c.Run = v.Number; }},
+    // "--exp" stays --explorer.
+    {.Spec = {.Long = "experiment",
+              .Help = "open the experiment window beside the main window",
+              .Shortest = 5},
+     .Store = [](CommandLine& c, const OptionValue&) { c.Experiment = true; }},
     cmdline::HelpOption<CommandLine>(),
     cmdline::VersionOption<CommandLine>(),
 };

@@ -12,6 +12,7 @@ namespace vorlik::ui {
 struct CommandLine {
   std::optional<std::uint32_t> Seed; ///< none: the random source starts from the UTC clock
   bool Explorer = false;             ///< open the run explorer beside the main window
+  bool Experiment = false;           ///< open the experiment window beside the main window
   /// A trace file whose run the explorer opens with (--events), and which run (--run).
   std::optional<std::string> Events = std::nullopt;
   std::optional<std::uint32_t> Run = std::nullopt;

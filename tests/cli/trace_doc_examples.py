@@ -7,8 +7,10 @@ Usage:
 
 Each example block is announced by a comment line
     <!-- example: OUTPUT ARGS... -->
-where OUTPUT is events, stats, totals, summary, english, explain, worksheet or
-quiz-json and ARGS are the runner's run options (with --quiz N for the last two). A "..." line stands for lines left out; the lines
+where OUTPUT is events, stats, totals, summary, english, explain, worksheet,
+quiz-json, sweep_totals or sweep_summary and ARGS are the runner's run options
+(with --quiz N for worksheet and quiz-json; for the last two, the sweep's). A "..."
+line stands for lines left out; the lines
 between two of them must be consecutive lines of that output, and these runs
 must come in the same order. Ends with "P passed, F failed".
 """
@@ -50,8 +52,12 @@ def output(cli, kind, args, tmp):
         "explain": ["--print", "--explain"],
         "worksheet": [],
         "quiz-json": ["--quiz-json", path],
+        "sweep_totals": ["--totals", path],
+        "sweep_summary": ["--sweep-summary", path],
     }[kind]
-    proc = subprocess.run([cli] + args + ["-o", os.path.join(tmp, "log")] + extra,
+    # A sweep writes no log and refuses -o.
+    log = [] if kind.startswith("sweep_") else ["-o", os.path.join(tmp, "log")]
+    proc = subprocess.run([cli] + args + log + extra,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
     if kind in ("summary", "english", "explain", "worksheet"):
         text = proc.stdout

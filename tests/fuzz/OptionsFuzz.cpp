@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Options.h"
+#include "trace/Sweep.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -32,7 +33,8 @@ bool SameOutcome(const vorlik::cli::ParseResult& a, const vorlik::cli::ParseResu
          x.Params.MaxSegmentSize == y.Params.MaxSegmentSize && x.Seed == y.Seed &&
          x.Runs == y.Runs && x.Output == y.Output && x.Events == y.Events && x.Stats == y.Stats &&
          x.Totals == y.Totals && x.Print == y.Print && x.Summary == y.Summary && x.Lang == y.Lang &&
-         x.Help == y.Help && x.Version == y.Version;
+         x.Help == y.Help && x.Version == y.Version && x.Sweep == y.Sweep && x.Seeds == y.Seeds &&
+         x.Jobs == y.Jobs && x.SweepSummary == y.SweepSummary;
 }
 
 // An accepted value was typed by the user: its decimal form (leading zeros aside) is part
@@ -72,6 +74,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(o.Params.MaxSegmentSize >= vorlik::kMinMaxSegmentSize, "segment size within its range");
   Check(o.Runs >= 1, "at least one run");
   Check(!o.Output.empty(), "an output name");
+  // An accepted sweep is one that the sweep engine can play: at least one point, at most
+  // the limit, every point within the parameters' ranges.
+  if (!o.Sweep.empty()) {
+    const vorlik::trace::SweepGrid grid = vorlik::trace::ParseSweepGrid(o.Sweep).Grid;
+    const std::uint32_t points = grid.PointCount();
+    Check(!grid.Axes.empty() && points >= 1 && points <= vorlik::trace::kMaxSweepPoints,
+          "a sweep of 1 to 10000 points");
+    for (const std::uint32_t i : {0u, points - 1}) {
+      const vorlik::SimParams p = grid.Point(o.Params, i);
+      Check(p.ProcessCount >= vorlik::kMinProcessCount &&
+                p.ProcessCount <= vorlik::kMaxProcessCount &&
+                p.MaxDuration >= vorlik::kMinMaxDuration &&
+                p.MaxSegmentSize >= vorlik::kMinMaxSegmentSize,
+            "every point of a sweep within the parameters' ranges");
+    }
+    Check(!o.Totals.empty() || !o.SweepSummary.empty(), "a sweep writes somewhere");
+    Check(o.Seeds >= 1 && o.Seeds <= vorlik::trace::kMaxSweepSeeds, "seeds within their range");
+  }
   Check(Typed(args, o.Params.ProcessCount, defaults.Params.ProcessCount) &&
             Typed(args, o.Params.MaxDuration, defaults.Params.MaxDuration) &&
             Typed(args, o.Params.MemorySize, defaults.Params.MemorySize) &&

@@ -99,6 +99,28 @@ TEST(CommandLine, EventsNamesATraceAndRunOneOfItsRuns) {
   }
 }
 
+// --experiment leaves --explorer's abbreviations as they were ("--exp" among them).
+TEST(CommandLine, ExperimentIsASwitchOfItsOwn) {
+  struct Case {
+    std::vector<std::string> Args;
+    bool Explorer;
+    bool Experiment;
+  };
+  const Case cases[] = {
+      {{"--experiment"}, false, true},
+      {{"--exper"}, false, true},
+      {{"--exp"}, true, false},
+      {{"--expl", "--experiment"}, true, true},
+  };
+  for (const Case& c : cases) {
+    const CommandLineResult r = Parse(c.Args);
+    EXPECT_EQ(r.Error, "") << ::testing::PrintToString(c.Args);
+    EXPECT_EQ(r.Options.Explorer, c.Explorer) << ::testing::PrintToString(c.Args);
+    EXPECT_EQ(r.Options.Experiment, c.Experiment) << ::testing::PrintToString(c.Args);
+  }
+  EXPECT_NE(Parse({"--experiment=1"}).Error, "");
+}
+
 struct BadCase {
   std::vector<std::string> Args;
   std::string Error;
@@ -165,6 +187,8 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
       std::string::npos)
       << help;
   EXPECT_NE(help.find("\n      --explorer     open the run explorer beside the main window\n"),
+            std::string::npos);
+  EXPECT_NE(help.find("\n      --experiment   open the experiment window beside the main window\n"),
             std::string::npos);
   EXPECT_NE(help.find("\n      --events=FILE  open the run explorer with a run of FILE (- for "
                       "standard\n"),

@@ -37,6 +37,7 @@
 #include "ui/CAboutDlg.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
+#include "ui/experiment/CExperimentWindow.h"
 #include "ui/UIntSpinBox.h"
 
 using vorlik::CAboutDlg;
@@ -680,15 +681,18 @@ private Q_SLOTS:
     QTest::addColumn<int>("choice");
     QTest::addColumn<QStringList>("entries");
     const QString explorer = QStringLiteral("Run &explorer...");
-    const QStringList both{"&About Vorlik...", explorer};
+    const QString experiment = QStringLiteral("&Experiment...");
+    const QStringList both{"&About Vorlik...", explorer, experiment};
     QTest::newRow("over the window") << "&About Vorlik..."
                                      << "" << 0 << both;
     QTest::newRow("over Start") << "&About Vorlik..."
                                 << "startButton" << 0 << both;
     QTest::newRow("the explorer beneath") << "&About Vorlik..."
                                           << "logBox" << 1 << both;
+    QTest::newRow("the experiment last") << "&About Vorlik..."
+                                         << "" << 2 << both;
     QTest::newRow("no About entry") << ""
-                                    << "" << 0 << QStringList{explorer};
+                                    << "" << 0 << QStringList{explorer, experiment};
   }
   void contextMenuOpensAbout() {
     QFETCH(QString, entry);
@@ -696,6 +700,7 @@ private Q_SLOTS:
     QFETCH(int, choice);
     QFETCH(QStringList, entries);
     const bool opensExplorer = entries.value(choice) == QStringLiteral("Run &explorer...");
+    const bool opensExperiment = entries.value(choice) == QStringLiteral("&Experiment...");
     Window_->SetAboutMenuText(entry);
     QStringList menuEntries;
     QString about;
@@ -712,7 +717,7 @@ private Q_SLOTS:
       menu->setActiveAction(menu->actions().value(choice));
       QTest::keyClick(menu, Qt::Key_Return);
     });
-    if (!opensExplorer) {
+    if (!opensExplorer && !opensExperiment) {
       answerer.Add([&](QWidget* modal) {
         about = QString::fromLatin1(modal->metaObject()->className());
         ModalAnswerer::Close(modal);
@@ -728,6 +733,12 @@ private Q_SLOTS:
     if (opensExplorer) {
       QVERIFY(Window_->Explorer().Explorer() != nullptr);
       QVERIFY(Window_->Explorer().Explorer()->isVisible());
+      return;
+    }
+    if (opensExperiment) {
+      QVERIFY(Window_->Experiment() != nullptr);
+      QVERIFY(Window_->Experiment()->isVisible());
+      QVERIFY(Window_->Explorer().Explorer() == nullptr);
       return;
     }
     QCOMPARE(about, QStringLiteral("vorlik::CAboutDlg"));

@@ -9,6 +9,8 @@
 #include <QWindow>
 
 #include "TestSupport.h"
+#include "ui/UIntSpinBox.h"
+#include "ui/experiment/CExperimentWindow.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 
@@ -141,6 +143,32 @@ private Q_SLOTS:
       QVERIFY(!anyModal);
       QCOMPARE(header, QStringLiteral("Seed 6903, run 1"));
     }
+    app->SetOptions({});
+  }
+
+  // --experiment opens the experiment window beside the main window: a window of its own,
+  // modal to nothing, with the main window's parameters.
+  void opensTheExperimentWhenAsked() {
+    const vorlik::test::ScratchDirectory dir;
+    auto* app = static_cast<vorlik::CSimulatorApp*>(QCoreApplication::instance());
+    app->SetOptions({.Seed = kSeed, .Experiment = true});
+    bool open = false;
+    bool ownWindow = false;
+    QString processes;
+    const QString failure = RunProgram(*app, [&](vorlik::CSimulatorDlg* window) {
+      vorlik::CExperimentWindow* experiment = window->Experiment();
+      open = experiment != nullptr && experiment->isVisible();
+      if (open) {
+        ownWindow = experiment->isWindow() && experiment->parentWidget() == nullptr &&
+                    experiment->windowModality() == Qt::NonModal;
+        processes = experiment->findChild<vorlik::ui::UIntSpinBox*>("processes")->EnteredText();
+      }
+      window->findChild<QPushButton*>("exitButton")->click();
+    });
+    QCOMPARE(failure, QString());
+    QVERIFY(open);
+    QVERIFY(ownWindow);
+    QCOMPARE(processes, QStringLiteral("5"));
     app->SetOptions({});
   }
 };

@@ -2,6 +2,8 @@
 
 #include <QSettings>
 
+#include "engine/SimContext.h"
+#include "log/EventLog.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/explorer/ExplorerRun.h"
 
@@ -58,6 +60,30 @@ void ExplorerLink::Open() {
     Explorer_ = std::make_unique<CRunExplorer>();
   }
   ShowPending();
+  Explorer_->show();
+  Explorer_->raise();
+  Explorer_->activateWindow();
+}
+
+void ExplorerLink::ShowReplay(const trace::RunInfo& info) {
+  SimContext context;
+  context.Random.Seed(info.Seed);
+  EventLog log;
+  TraceRecorder recorder;
+  for (std::uint32_t run = 1; run <= info.Run; ++run) {
+    log.Clear();
+    recorder.Events.clear();
+    context.RunSimulation(info.Params, log, &recorder);
+  }
+  if (Explorer_ == nullptr) {
+    Explorer_ = std::make_unique<CRunExplorer>();
+  }
+  // A main-window run not shown yet is older than this one.
+  Last_.reset();
+  LastEvents_ = {};
+  LastLog_.clear();
+  Explorer_->ShowRun(
+      MakeExplorerRun(trace::RunOrigin{info, false}, std::move(recorder.Events), log.Text()));
   Explorer_->show();
   Explorer_->raise();
   Explorer_->activateWindow();

@@ -9,6 +9,7 @@
 
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
+#include "trace/RunInfo.h"
 #include "trace/RunNumbering.h"
 
 namespace vorlik {
@@ -44,6 +45,9 @@ public:
 
   /// Opens the explorer (creating it, with the last run if there was one) and raises it.
   void Open();
+  /// Plays run 1 of info's seed and parameters on a simulation of its own and opens the
+  /// explorer on it (the experiment window's rows). The main window's runs go on as before.
+  void ShowReplay(const trace::RunInfo& info);
   /// The explorer; null until first opened.
   CRunExplorer* Explorer() const noexcept { return Explorer_.get(); }
 

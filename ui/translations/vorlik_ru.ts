@@ -2,6 +2,259 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en">
 <context>
+    <name>vorlik::CExperimentWindow</name>
+    <message>
+        <source>%1, ms</source>
+        <translation>%1, мс</translation>
+    </message>
+    <message>
+        <source>%1, KB</source>
+        <translation>%1, КБ</translation>
+    </message>
+    <message>
+        <source>%1 per run</source>
+        <translation>%1 за прогон</translation>
+    </message>
+    <message>
+        <source>Experiment</source>
+        <translation>Эксперимент</translation>
+    </message>
+    <message>
+        <source>Double-click a row to open its first seed in the run explorer</source>
+        <translation>Двойной щелчок по строке открывает её первое зерно в обзоре прогона</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>Save the &amp;summary...</source>
+        <translation>Сохранить &amp;сводку...</translation>
+    </message>
+    <message>
+        <source>Save the &amp;chart...</source>
+        <translation>Сохранить &amp;график...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Processes</source>
+        <translation>Процессы</translation>
+    </message>
+    <message>
+        <source>Max duration, ms</source>
+        <translation>Макс. длительность, мс</translation>
+    </message>
+    <message>
+        <source>Memory, KB</source>
+        <translation>Память, КБ</translation>
+    </message>
+    <message>
+        <source>Max segment, KB</source>
+        <translation>Макс. сегмент, КБ</translation>
+    </message>
+    <message>
+        <source>S&amp;weep</source>
+        <translation>Пере&amp;бирать</translation>
+    </message>
+    <message>
+        <source>fr&amp;om</source>
+        <translation>&amp;от</translation>
+    </message>
+    <message>
+        <source>&amp;to</source>
+        <translation>&amp;до</translation>
+    </message>
+    <message>
+        <source>st&amp;ep</source>
+        <translation>&amp;шаг</translation>
+    </message>
+    <message>
+        <source>&amp;Processes</source>
+        <translation>П&amp;роцессы</translation>
+    </message>
+    <message>
+        <source>&amp;Duration, ms</source>
+        <translation>Д&amp;лительность, мс</translation>
+    </message>
+    <message>
+        <source>&amp;Memory, KB</source>
+        <translation>&amp;Память, КБ</translation>
+    </message>
+    <message>
+        <source>Se&amp;gment, KB</source>
+        <translation>&amp;Сегмент, КБ</translation>
+    </message>
+    <message>
+        <source>Seeds &amp;K</source>
+        <translation>&amp;Зёрен K</translation>
+    </message>
+    <message>
+        <source>f&amp;irst seed</source>
+        <translation>п&amp;ервое зерно</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(нет)</translation>
+    </message>
+    <message>
+        <source>P&amp;lot</source>
+        <translation>Показ&amp;атель</translation>
+    </message>
+    <message>
+        <source>rig&amp;ht axis</source>
+        <translation>пра&amp;вая ось</translation>
+    </message>
+    <message>
+        <source>&amp;Run</source>
+        <translation>Зап&amp;устить</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>Отмен&amp;ить</translation>
+    </message>
+    <message>
+        <source>%1, mean</source>
+        <translation>%1, среднее</translation>
+    </message>
+    <message>
+        <source>%1, 95% interval</source>
+        <translation>%1, 95% интервал</translation>
+    </message>
+    <message>
+        <source>%1 = %2
+%3: mean %4, sd %5
+95% interval: %4 ± %6
+runs: %7</source>
+        <translation>%1 = %2
+%3: среднее %4, ст. откл. %5
+95% интервал: %4 ± %6
+прогонов: %7</translation>
+    </message>
+    <message>
+        <source>%1 must be a whole number from %2 to %3.</source>
+        <translation>%1: нужно целое число от %2 до %3.</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Память</translation>
+    </message>
+    <message>
+        <source>Segment</source>
+        <translation>Сегмент</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>От</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>Step</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>Seeds</source>
+        <translation>Зёрен</translation>
+    </message>
+    <message>
+        <source>First seed</source>
+        <translation>Первое зерно</translation>
+    </message>
+    <message>
+        <source>Playing %1 runs...</source>
+        <translation>Выполняется прогонов: %1...</translation>
+    </message>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Недостаточно памяти.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n point(s) done</source>
+        <translation>
+            <numerusform>Готова %n точка</numerusform>
+            <numerusform>Готовы %n точки</numerusform>
+            <numerusform>Готово %n точек</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Cancelled after %n point(s)</source>
+        <translation>
+            <numerusform>Отменено после %n точки</numerusform>
+            <numerusform>Отменено после %n точек</numerusform>
+            <numerusform>Отменено после %n точек</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>There is nothing to save yet: run a sweep first.</source>
+        <translation>Сохранять пока нечего: сначала запустите эксперимент.</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>Сохранено: %1</translation>
+    </message>
+    <message>
+        <source>Save the summary</source>
+        <translation>Сохранить сводку</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Save the chart</source>
+        <translation>Сохранить график</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.svg)</source>
+        <translation>Изображения (*.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Please choose a name that ends in .png or .svg: %1</source>
+        <translation>Выберите имя, оканчивающееся на .png или .svg: %1</translation>
+    </message>
+    <message>
+        <source>The range %1 is empty: from must not be greater than to.</source>
+        <translation>Диапазон %1 пуст: «от» не может быть больше «до».</translation>
+    </message>
+    <message>
+        <source>The range %1 goes beyond the values of %2, %3 to %4.</source>
+        <translation>Диапазон %1 выходит за допустимые значения параметра «%2», от %3 до %4.</translation>
+    </message>
+    <message>
+        <source>The range %1 has %2 points; a sweep may have %3 at most.</source>
+        <translation>В диапазоне %1 точек: %2; допускается не более %3.</translation>
+    </message>
+    <message>
+        <source>The range %1 cannot be swept.</source>
+        <translation>Диапазон %1 нельзя перебрать.</translation>
+    </message>
+    <message>
+        <source>&amp;Sweep</source>
+        <translation>&amp;Эксперимент</translation>
+    </message>
+    <message>
+        <source>%1, fraction of runs</source>
+        <translation>%1, доля прогонов</translation>
+    </message>
+    <message>
+        <source>%1 = %2
+%3: %4
+runs: %5</source>
+        <translation>%1 = %2
+%3: %4
+прогонов: %5</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::ui::CHelpWindow</name>
     <message>
         <source>Timeline marks and colours</source>
@@ -326,6 +579,14 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <translation>&amp;Открыть трассу...</translation>
     </message>
     <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>&amp;How the simulation works</source>
+        <translation>&amp;Как работает модель</translation>
+    </message>
+    <message>
         <source>Open a trace</source>
         <translation>Открыть трассу</translation>
     </message>
@@ -343,7 +604,7 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
     <message>
         <source>%1 - Vorlik run explorer</source>
-        <translation>%1 — Vorlik: обзор прогона</translation>
+        <translation>%1 — Обозреватель прогонов Vorlik</translation>
     </message>
     <message>
         <source>Run %1 of %2</source>
@@ -353,20 +614,16 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <source>Segment %1 of P%2 was deleted, and the log swaps it out all the same: the swap-out takes every table position whatever its state, so the segment stays deleted and its size goes back to the counter once more.</source>
         <translation>Сегмент %1 процесса П%2 удалён, но журнал всё равно откачивает его: откачка берёт каждую позицию таблицы, в каком бы состоянии она ни была, поэтому сегмент остаётся удалённым, а его размер ещё раз возвращается счётчику.</translation>
     </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Справка</translation>
-    </message>
-    <message>
-        <source>&amp;How the simulation works</source>
-        <translation>&amp;Как работает модель</translation>
-    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>
     <message>
         <source>Run &amp;explorer...</source>
         <translation>&amp;Обзор прогона...</translation>
+    </message>
+    <message>
+        <source>&amp;Experiment...</source>
+        <translation>&amp;Эксперимент...</translation>
     </message>
 </context>
 <context>
@@ -880,12 +1137,12 @@ F1 объясняет всю систему.</translation>
         <translation>Открыть прогон</translation>
     </message>
     <message>
-        <source>Run %1: seed %2, %3 processes, longest duration %4 ms, memory %5 KB, largest segment %6 KB (%7 events)</source>
-        <translation>Прогон %1: зерно %2, процессов: %3, наибольшая длительность %4 мсек, память %5 Кбайт, наибольший сегмент %6 Кбайт (событий: %7)</translation>
-    </message>
-    <message>
         <source>Which run of the file?</source>
         <translation>Какой прогон файла показать?</translation>
+    </message>
+    <message>
+        <source>Run %1: seed %2, %3 processes, longest duration %4 ms, memory %5 KB, largest segment %6 KB (%7 events)</source>
+        <translation>Прогон %1: зерно %2, процессов: %3, наибольшая длительность %4 мсек, память %5 Кбайт, наибольший сегмент %6 Кбайт (событий: %7)</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,327 @@
+// The runner's --sweep end to end: its files against single runs, the same bytes for every
+// --jobs, and the command lines it refuses.
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/CliFixture.h"
+#include "tests/support/FileHelpers.h"
+
+#include "cli/Options.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vorlik::test::Cli;
+using vorlik::test::Entries;
+using vorlik::test::ReadFile;
+using vorlik::test::Result;
+using vorlik::test::WriteFile;
+
+class SweepCli : public Cli {};
+
+/// The text after the first line (the header).
+std::string DataRows(const std::string& csv) {
+  const std::size_t end = csv.find("\r\n");
+  return end == std::string::npos ? std::string() : csv.substr(end + 2);
+}
+
+// Each totals row is what a single run writes for its seed and point; the seeds wrap at 2^32;
+// the grid is in row order (s, then n within it).
+TEST_F(SweepCli, TotalsRowsAreTheSingleRunsRowsByteForByte) {
+  const Result r = Run({"--sweep", "s=8:20:12,n=2:3:1", "--seeds", "3", "--seed", "4294967294",
+                        "-d", "300", "-m", "40", "--totals", "t.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Err, "") << "no seed line with --seed, no progress without a terminal";
+  std::string expected;
+  for (const char* s : {"8", "20"}) {
+    for (const char* n : {"2", "3"}) {
+      for (const char* seed : {"4294967294", "4294967295", "0"}) {
+        const Result one = Run({"--seed", seed, "-n", n, "-d", "300", "-m", "40", "-s", s,
+                                "--totals", "-", "-o", "/dev/null"});
+        ASSERT_EQ(one.Status, 0) << one.Err;
+        expected += DataRows(one.Out);
+      }
+    }
+  }
+  const std::string totals = ReadFile(Dir / "t.csv");
+  EXPECT_TRUE(totals.starts_with("run,seed,processes,")) << totals;
+  EXPECT_EQ(DataRows(totals), expected);
+  EXPECT_FALSE(fs::exists(Dir / "vorlik.out")) << "a sweep writes no log";
+}
+
+TEST_F(SweepCli, SameBytesForEveryNumberOfJobs) {
+  const std::vector<std::string> sweep = {"--sweep", "m=10:100:30", "--seeds", "250",
+                                          "--seed",  "17",          "-n",      "8"};
+  std::string totals;
+  std::string summary;
+  for (const char* jobs : {"1", "2", "3", "8", "64"}) {
+    std::vector<std::string> args = sweep;
+    args.insert(args.end(), {"--jobs", jobs, "--totals", "t.csv", "--sweep-summary", "s.csv"});
+    const Result r = Run(args);
+    ASSERT_EQ(r.Status, 0) << jobs << r.Err;
+    if (totals.empty()) {
+      totals = ReadFile(Dir / "t.csv");
+      summary = ReadFile(Dir / "s.csv");
+      continue;
+    }
+    EXPECT_TRUE(ReadFile(Dir / "t.csv") == totals) << "--jobs " << jobs;
+    EXPECT_EQ(ReadFile(Dir / "s.csv"), summary) << "--jobs " << jobs;
+  }
+  // 4 points of 250 runs, and the header.
+  EXPECT_EQ(std::count(totals.begin(), totals.end(), '\n'), 1001);
+  EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), 5);
+  EXPECT_TRUE(summary.starts_with("memory_kb,runs,lines_mean,")) << summary;
+  EXPECT_NE(summary.find("\r\n100,250,"), std::string::npos) << summary;
+  // The standard output carries the same bytes.
+  std::vector<std::string> args = sweep;
+  args.insert(args.end(), {"--sweep-summary", "-"});
+  const Result out = Run(args);
+  EXPECT_EQ(out.Status, 0) << out.Err;
+  EXPECT_EQ(out.Out, summary);
+}
+
+// A summary of one seed has no spread; the clock's seed is reported and is the first row's.
+TEST_F(SweepCli, OneSeedFromTheClock) {
+  const Result r =
+      Run({"--sweep", "n=1:1:1", "--seeds", "1", "--totals", "t.csv", "--sweep-summary", "s.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  ASSERT_TRUE(r.Err.starts_with("seed: ")) << r.Err;
+  const std::string seed = r.Err.substr(6, r.Err.find('\n') - 6);
+  EXPECT_TRUE(DataRows(ReadFile(Dir / "t.csv")).starts_with("1," + seed + ",1,500,100,16,"));
+  const std::string row = DataRows(ReadFile(Dir / "s.csv"));
+  EXPECT_TRUE(row.starts_with("1,1,")) << row;
+  // Every sd and interval of the single run is 0: the fields after n and runs, in threes.
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at <= row.size();) {
+    const std::size_t end = std::min(row.find_first_of(",\r", at), row.size());
+    fields.push_back(row.substr(at, end - at));
+    at = end + 1;
+    if (end < row.size() && row[end] == '\r') {
+      break;
+    }
+  }
+  ASSERT_EQ(fields.size(), 2u + 3 * 10 + 1) << row;
+  for (std::size_t m = 0; m < 10; ++m) {
+    EXPECT_EQ(fields[3 + 3 * m], "0.0000") << m;
+    EXPECT_EQ(fields[4 + 3 * m], "0.0000") << m;
+  }
+}
+
+TEST_F(SweepCli, RefusedCommandLinesSayWhyAndWriteNothing) {
+  struct Case {
+    std::vector<std::string> Args;
+    std::string Says;
+  };
+  const Case cases[] = {
+      {{"--sweep", "m=20:10:5"}, "--sweep: 'm=20:10:5' is an empty range"},
+      {{"--sweep", "m=1:2:0"}, "--sweep: 'm=1:2:0' has a step of 0"},
+      {{"--sweep", "n=1:51:1"}, "--sweep: 'n=1:51:1' goes beyond the values of -n, 1 to 50"},
+      {{"--sweep", "d=10:50:10"}, "--sweep: 'd=10:50:10' goes beyond the values of -d"},
+      {{"--sweep", "s=1:9:1"}, "--sweep: 's=1:9:1' goes beyond the values of -s"},
+      {{"--sweep", "m=0:10000:1"}, "has 10001 points, more than 10000"},
+      {{"--sweep", "m=1:100:1,n=1:50:2,"}, "is not P=FROM:TO:STEP"},
+      {{"--sweep", "q=1:2:1"}, "--sweep: 'q=1:2:1' is not P=FROM:TO:STEP"},
+      {{"--sweep", "m=1:2:1,m=3:4:1"}, "sweeps one parameter twice"},
+      {{"--sweep"}, "option --sweep needs a spec"},
+      {{"--sweep", "m=1:2:1", "-o", "x.out"}, "option -o/--output cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--runs", "1"}, "option --runs cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--print"}, "option --print cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--events", "e"}, "option --events cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--stats", "e"}, "option --stats cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--summary"}, "option --summary cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--quiz", "3"}, "option --quiz cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--student", "Anna"}, "option --student cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1", "--grade", "g.txt"}, "option --grade cannot be used with --sweep"},
+      {{"--sweep", "m=1:2:1"}, "option --sweep needs --totals or --sweep-summary"},
+      {{"--sweep-summary", "s.csv"}, "option --sweep-summary needs --sweep"},
+      {{"--seeds", "0"}, "--seeds: '0' is not an integer from 1 to 1000000"},
+      {{"--seeds", "1000001"}, "--seeds: '1000001' is not an integer from 1 to 1000000"},
+      {{"--jobs", "0"}, "--jobs: '0' is not an integer from 1 to 1024"},
+      {{"--sweep", "m=1:2:1", "--totals", "-", "--sweep-summary", "-"},
+       "cannot both write to standard output"},
+      {{"--sweep", "m=1:2:1", "--totals", "t.csv", "--sweep-summary", "./t.csv"},
+       "name the same file"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Dir / "t.csv", "previous");
+    std::vector<std::string> args = {"--seed", "1", "--totals", "t.csv"};
+    if (c.Says.find("--totals") != std::string::npos ||
+        c.Says.find("standard output") != std::string::npos ||
+        c.Says.find("same file") != std::string::npos) {
+      args.resize(2);
+    }
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const Result r = Run(args);
+    const std::string label = c.Args.front() + " " + (c.Args.size() > 1 ? c.Args[1] : "");
+    EXPECT_EQ(r.Status, 2) << label;
+    EXPECT_EQ(r.Err.rfind("vorlik-cli: ", 0), 0u) << label << r.Err;
+    EXPECT_NE(r.Err.find(c.Says), std::string::npos) << label << ": " << r.Err;
+    EXPECT_EQ(r.Out, "") << label;
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"t.csv"}) << label;
+    EXPECT_EQ(ReadFile(Dir / "t.csv"), "previous") << label;
+  }
+}
+
+// A sweep may write its files under the log's name, which it does not write; the log that
+// is there stays.
+TEST_F(SweepCli, LeavesTheLogAlone) {
+  WriteFile(Dir / "vorlik.out", "the log");
+  const Result r =
+      Run({"--seed", "1", "--sweep", "m=10:20:10", "--seeds", "2", "--sweep-summary", "s.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(ReadFile(Dir / "vorlik.out"), "the log");
+  const Result named = Run(
+      {"--seed", "1", "--sweep", "m=10:20:10", "--seeds", "2", "--sweep-summary", "vorlik.out"});
+  ASSERT_EQ(named.Status, 0) << named.Err;
+  EXPECT_EQ(ReadFile(Dir / "vorlik.out"), ReadFile(Dir / "s.csv"));
+}
+
+// Interrupted (Ctrl+C) or killed, a sweep leaves both files as they were.
+TEST_F(SweepCli, AnInterruptedSweepLeavesTheFilesAsTheyWere) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    WriteFile(Dir / "t.csv", "KNOWN");
+    WriteFile(Dir / "s.csv", "KNOWN");
+    const pid_t pid = Spawn({"--seed", "1", "--sweep", "m=10:200:10", "--seeds", "1000000",
+                             "--jobs", "2", "--totals", "t.csv", "--sweep-summary", "s.csv"});
+    // Once the runner holds the lock of the second file, both are open and it is running.
+    bool held = false;
+    for (int i = 0; i < 5000 && !held; ++i) {
+      const int fd = ::open((Dir / "s.csv").c_str(), O_RDONLY | O_CLOEXEC);
+      held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+      ::close(fd);
+      if (!held) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    }
+    EXPECT_TRUE(held) << "the runner never opened s.csv";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto sent = std::chrono::steady_clock::now();
+    ::kill(pid, signal);
+    const Result r = Wait(pid);
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+    EXPECT_EQ(r.Signal, signal);
+    EXPECT_EQ(ReadFile(Dir / "t.csv"), "KNOWN");
+    EXPECT_EQ(ReadFile(Dir / "s.csv"), "KNOWN");
+    EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"s.csv", "t.csv"}));
+  }
+}
+
+// A file that cannot be written whole (a full disk) is reported, and neither file changes:
+// the other is not committed without it.
+TEST_F(SweepCli, AFullDiskLeavesBothFilesAsTheyWere) {
+  WriteFile(Dir / "t.csv", "KNOWN");
+  WriteFile(Dir / "s.csv", "KNOWN");
+  vorlik::test::Launch small;
+  small.FileSizeLimit = 4096; // the totals of 200 runs are longer, the summary shorter
+  const Result r = Run({"--seed", "1", "--sweep", "m=10:20:10", "--seeds", "100", "--sweep-summary",
+                        "s.csv", "--totals", "t.csv"},
+                       small);
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("\"t.csv\": File too large"), std::string::npos) << r.Err;
+  EXPECT_EQ(ReadFile(Dir / "t.csv"), "KNOWN");
+  EXPECT_EQ(ReadFile(Dir / "s.csv"), "KNOWN");
+  EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"s.csv", "t.csv"}));
+}
+
+// On a terminal, standard error shows the progress, and the line is cleared at the end; the
+// files are the same as without one.
+TEST_F(SweepCli, ProgressOnATerminalOnly) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const std::vector<std::string> args = {"--sweep",         "m=10:200:10", "--seeds", "5000",
+                                         "--seed",          "1",           "--jobs",  "2",
+                                         "--sweep-summary", "tty.csv"};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(slave, STDERR_FILENO);
+    ::close(master);
+    if (::chdir(Dir.c_str()) != 0) {
+      ::_exit(127);
+    }
+    std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
+    for (const auto& a : args) {
+      argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execv(VORLIK_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
+  ::close(slave);
+  std::string shown;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (::poll(&p, 1, 100) > 0) {
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) {
+        break; // the runner has gone and closed the terminal
+      }
+      shown.append(buf, static_cast<std::size_t>(n));
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ADD_FAILURE() << "the runner did not end";
+      break;
+    }
+  }
+  ::close(master);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_NE(shown.find("\rpoints "), std::string::npos) << shown;
+  EXPECT_NE(shown.find(" runs/s, "), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("\r\033[K")) << shown;
+  const Result plain = Run(
+      {"--sweep", "m=10:200:10", "--seeds", "5000", "--seed", "1", "--sweep-summary", "plain.csv"});
+  ASSERT_EQ(plain.Status, 0);
+  EXPECT_EQ(plain.Err, "");
+  EXPECT_EQ(ReadFile(Dir / "tty.csv"), ReadFile(Dir / "plain.csv"));
+}
+
+vorlik::cli::ParseResult Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "vorlik-cli");
+  std::vector<char*> argv;
+  for (auto& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  return vorlik::cli::ParseOptions(static_cast<int>(args.size()), argv.data());
+}
+
+// The new options leave the older ones' abbreviations as they were: "--see" is still --seed
+// and "--s" is ambiguous among the same options (none of the sweep's); the new ones have
+// their own beginnings.
+TEST(SweepOptions, OlderAbbreviationsKeepTheirMeaning) {
+  const vorlik::cli::ParseResult r =
+      Parse({"--see", "7", "--sweep=m=1:2:1", "--seeds", "3", "--j", "2", "--sweep-s", "s.csv"});
+  ASSERT_EQ(r.Error, "");
+  EXPECT_EQ(r.Opts.Seed, 7u);
+  EXPECT_EQ(r.Opts.Sweep, "m=1:2:1");
+  EXPECT_EQ(r.Opts.Seeds, 3u);
+  EXPECT_EQ(r.Opts.Jobs, 2u);
+  EXPECT_EQ(r.Opts.SweepSummary, "s.csv");
+  EXPECT_EQ(Parse({"--s=3"}).Error, "option '--s' is ambiguous; it could be --segment, --seed, "
+                                    "--stats, --summary or --student");
+  EXPECT_EQ(Parse({"--sweep", "m=1:2:1", "--sweep-summary", "s.csv", "--swe", "m=1:2:1"}).Error,
+            "option '--swe' is ambiguous; it could be --sweep or --sweep-summary");
+}
+
+} // namespace

@@ -1,0 +1,289 @@
+// The sweep's grid, its statistics, its summary rows and the engine that plays it.
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/trace/Runs.h"
+#include "trace/Csv.h"
+#include "trace/Stats.h"
+#include "trace/Sweep.h"
+#include "trace/SweepRunner.h"
+
+namespace vorlik::test {
+namespace {
+
+using trace::SweepAxis;
+using trace::SweepParam;
+
+TEST(SweepGrid, ParsesOneOrTwoRanges) {
+  struct Case {
+    const char* Text;
+    std::vector<SweepAxis> Axes;
+    std::uint32_t Points;
+  };
+  const Case cases[] = {
+      {"m=10:200:10", {{SweepParam::Memory, 10, 200, 10}}, 20},
+      {"m=0:0:1", {{SweepParam::Memory, 0, 0, 1}}, 1},
+      // The last value is the last step that does not pass TO.
+      {"n=1:50:7", {{SweepParam::Processes, 1, 50, 7}}, 8},
+      {"d=40:4294967295:4294967295", {{SweepParam::Duration, 40, 4294967295u, 4294967295u}}, 1},
+      {"s=8:16:4,n=1:3:1", {{SweepParam::Segment, 8, 16, 4}, {SweepParam::Processes, 1, 3, 1}}, 9},
+      {"m=1:10000:1", {{SweepParam::Memory, 1, 10000, 1}}, 10000},
+  };
+  for (const Case& c : cases) {
+    const trace::SweepGridResult r = trace::ParseSweepGrid(c.Text);
+    EXPECT_EQ(r.Error, "") << c.Text;
+    EXPECT_EQ(r.Kind, trace::SweepGridError::None) << c.Text;
+    EXPECT_EQ(r.Grid.Axes, c.Axes) << c.Text;
+    EXPECT_EQ(r.Grid.PointCount(), c.Points) << c.Text;
+  }
+}
+
+TEST(SweepGrid, RefusesWhatCannotBePlayed) {
+  struct Case {
+    const char* Text;
+    const char* Part;
+    const char* Error; ///< the beginning of the message
+  };
+  const Case cases[] = {
+      {"", "", "is not P=FROM:TO:STEP"},
+      {"m", "m", "is not P=FROM:TO:STEP"},
+      {"x=1:2:1", "x=1:2:1", "is not P=FROM:TO:STEP"},
+      {"m=1:2", "m=1:2", "is not P=FROM:TO:STEP"},
+      {"m=1:2:1:4", "m=1:2:1:4", "is not P=FROM:TO:STEP"},
+      {"m=+1:2:1", "m=+1:2:1", "is not P=FROM:TO:STEP"},
+      {"m=1:4294967296:1", "m=1:4294967296:1", "is not P=FROM:TO:STEP"},
+      {"m=1:2:1,", "", "is not P=FROM:TO:STEP"},
+      {"m=1:2:1,n=1:2:1,d=40:41:1", "n=1:2:1,d=40:41:1", "is not P=FROM:TO:STEP"},
+      {"m=20:10:5", "m=20:10:5", "is an empty range"},
+      {"m=10:20:0", "m=10:20:0", "has a step of 0"},
+      {"n=0:5:1", "n=0:5:1", "goes beyond the values of -n, 1 to 50"},
+      {"n=1:51:1", "n=1:51:1", "goes beyond the values of -n, 1 to 50"},
+      {"d=39:100:1", "d=39:100:1", "goes beyond the values of -d, 40 to"},
+      {"m=1:2:1,s=7:9:1", "s=7:9:1", "goes beyond the values of -s, 8 to"},
+      {"m=1:10:1,m=1:10:1", "m=1:10:1,m=1:10:1", "sweeps one parameter twice"},
+      {"m=0:10000:1", "m=0:10000:1", "has 10001 points, more than 10000"},
+      {"m=1:101:1,n=1:100:1", "n=1:100:1", "goes beyond the values of -n"},
+      {"m=1:201:1,n=1:50:1", "m=1:201:1,n=1:50:1", "has 10050 points, more than 10000"},
+  };
+  for (const Case& c : cases) {
+    const trace::SweepGridResult r = trace::ParseSweepGrid(c.Text);
+    EXPECT_EQ(r.Error.rfind(c.Error, 0), 0u) << c.Text << ": " << r.Error;
+    EXPECT_EQ(r.Part, c.Part) << c.Text;
+    EXPECT_NE(r.Kind, trace::SweepGridError::None) << c.Text;
+    EXPECT_TRUE(r.Grid.Axes.empty()) << c.Text;
+  }
+}
+
+TEST(SweepGrid, PointsComeInRowOrder) {
+  const trace::SweepGrid grid = trace::ParseSweepGrid("n=2:3:1,m=10:30:10").Grid;
+  const SimParams base{5, 500, 100, 16};
+  const std::pair<std::uint32_t, std::uint32_t> expected[] = {{2, 10}, {2, 20}, {2, 30},
+                                                              {3, 10}, {3, 20}, {3, 30}};
+  ASSERT_EQ(grid.PointCount(), std::size(expected));
+  for (std::uint32_t i = 0; i < grid.PointCount(); ++i) {
+    const SimParams p = grid.Point(base, i);
+    EXPECT_EQ(p, (SimParams{expected[i].first, 500, expected[i].second, 16})) << i;
+  }
+}
+
+// The quantiles of printed tables (to their 4 decimals) and the normal's as the limit.
+TEST(SweepStatistics, StudentQuantilesMatchTables) {
+  const std::pair<std::uint32_t, double> known[] = {
+      {1, 12.7062}, {2, 4.3027},   {3, 3.1824},   {4, 2.7764},      {5, 2.5706},  {7, 2.3646},
+      {9, 2.2622},  {10, 2.2281},  {20, 2.0860},  {29, 2.0452},     {30, 2.0423}, {60, 2.0003},
+      {99, 1.9842}, {120, 1.9799}, {999, 1.9623}, {999999, 1.9600},
+  };
+  for (const auto& [df, t] : known) {
+    EXPECT_NEAR(trace::StudentT975(df), t, 0.5e-4) << "df " << df;
+  }
+  EXPECT_NEAR(trace::StudentT975(1), 12.706204736174707, 1e-9); // tan(0.475 pi)
+  EXPECT_NEAR(trace::StudentT975(2), 4.302652729749464, 1e-9);  // closed form for 2
+  EXPECT_NEAR(trace::StudentT975(999999), 1.959963984540054, 1e-5);
+}
+
+trace::RunTotals Swaps(std::uint32_t swaps) {
+  trace::RunTotals t;
+  t.Swaps = swaps;
+  return t;
+}
+
+TEST(SweepStatistics, MeanSdAndIntervalOfKnownSamples) {
+  struct Case {
+    std::vector<std::uint32_t> Values;
+    double Mean, Sd, Ci95;
+  };
+  const Case cases[] = {
+      // sd = sqrt(32 / 7); ci = t(7) * sd / sqrt(8).
+      {{2, 4, 4, 4, 5, 5, 7, 9},
+       5,
+       2.1380899352993952,
+       2.364624251592785 * 2.1380899352993952 / std::sqrt(8.0)},
+      {{7}, 7, 0, 0},
+      {{3, 3, 3}, 3, 0, 0},
+      // Near 2^32, where squaring in double would lose everything.
+      {{4294967295u, 4294967294u}, 4294967294.5, std::sqrt(0.5), 12.706204736174707 * 0.5},
+  };
+  for (const Case& c : cases) {
+    trace::PointAccumulator acc;
+    for (const std::uint32_t v : c.Values) {
+      acc.Add(Swaps(v));
+    }
+    const double t = c.Values.size() > 1 ? trace::StudentT975(c.Values.size() - 1) : 0;
+    const trace::MetricSummary s = acc.Summary(6, t); // swaps
+    EXPECT_DOUBLE_EQ(s.Mean, c.Mean) << c.Values.size();
+    EXPECT_NEAR(s.Sd, c.Sd, 1e-12 * (1 + c.Sd)) << c.Values.size();
+    EXPECT_NEAR(s.Ci95, c.Ci95, 1e-9 * (1 + c.Ci95)) << c.Values.size();
+  }
+}
+
+TEST(SweepStatistics, FixedFourDecimalsWithADot) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0.0000"},
+      {1.23456, "1.2346"},
+      {2.5, "2.5000"},
+      {-0.00001, "0.0000"},
+      {0.33333333, "0.3333"},
+      {4294967294.5, "4294967294.5000"},
+      {12.706204736, "12.7062"},
+  };
+  for (const auto& [v, text] : cases) {
+    std::string out;
+    trace::AppendFixed4(out, v);
+    EXPECT_EQ(out, text);
+  }
+}
+
+TEST(SweepSummaryCsv, HeaderAndRow) {
+  const trace::SweepGrid grid = trace::ParseSweepGrid("s=8:8:1,m=10:10:1").Grid;
+  EXPECT_EQ(trace::SweepSummaryCsvHeader(grid),
+            "max_segment_kb,memory_kb,runs,lines_mean,lines_sd,lines_ci95,end_clock_mean,"
+            "end_clock_sd,end_clock_ci95,finished_mean,finished_sd,finished_ci95,removed_mean,"
+            "removed_sd,removed_ci95,turns_mean,turns_sd,turns_ci95,faults_mean,faults_sd,"
+            "faults_ci95,swaps_mean,swaps_sd,swaps_ci95,shortages_mean,shortages_sd,"
+            "shortages_ci95,address_errors_mean,address_errors_sd,address_errors_ci95,"
+            "peak_used_kb_mean,peak_used_kb_sd,peak_used_kb_ci95,overcommitted_share\r\n");
+  trace::PointAccumulator acc;
+  trace::RunTotals a{10, 100, 1, 0, 2, 0, 1, 0, 0, 8, true};
+  trace::RunTotals b{12, 200, 1, 0, 3, 1, 2, 0, 0, 9, false};
+  acc.Add(a);
+  acc.Add(b);
+  const trace::PointSummary p =
+      trace::PointSummary::From(0, grid.Point({}, 0), 7, acc, trace::StudentT975(1));
+  std::string row;
+  trace::AppendSweepSummaryCsvRow(row, grid, p);
+  // Two values a apart: sd = a / sqrt(2), ci = 12.7062 * a / 2.
+  EXPECT_EQ(row, "8,10,2,11.0000,1.4142,12.7062,150.0000,70.7107,635.3102,1.0000,0.0000,0.0000,"
+                 "0.0000,0.0000,0.0000,2.5000,0.7071,6.3531,0.5000,0.7071,6.3531,1.5000,0.7071,"
+                 "6.3531,0.0000,0.0000,0.0000,0.0000,0.0000,0.0000,8.5000,0.7071,6.3531,0.5000"
+                 "\r\n");
+}
+
+/// Everything a sweep reports, in order.
+class Collect : public trace::SweepSink {
+public:
+  void Rows(std::string_view csv) override { Totals.append(csv); }
+  void Point(const trace::PointSummary& p) override {
+    trace::AppendSweepSummaryCsvRow(Summary, Grid, p);
+    Seeds.push_back(p.FirstSeed);
+  }
+  void Progress(std::uint64_t runs) override {
+    EXPECT_GE(runs, LastProgress);
+    LastProgress = runs;
+  }
+  trace::SweepGrid Grid;
+  std::string Totals;
+  std::string Summary;
+  std::vector<std::uint32_t> Seeds;
+  std::uint64_t LastProgress = 0;
+};
+
+trace::SweepPlan SmallPlan() {
+  trace::SweepPlan plan;
+  plan.Grid = trace::ParseSweepGrid("m=10:40:15,n=3:4:1").Grid;
+  plan.Base = {5, 200, 100, 12};
+  plan.FirstSeed = 4294967290u; // wraps past 2^32 within the point
+  plan.Seeds = 37;              // batches straddle the points
+  return plan;
+}
+
+// Each row is the one run played alone; the summary is the rows' own statistics.
+TEST(SweepRunner, RowsAreSingleRunsInGridAndSeedOrder) {
+  const trace::SweepPlan plan = SmallPlan();
+  Collect sink;
+  sink.Grid = plan.Grid;
+  ASSERT_TRUE(trace::PlaySweep(plan, {.Jobs = 3, .TotalsRows = true}, sink));
+  std::string expected;
+  std::string summary;
+  for (std::uint32_t point = 0; point < plan.Grid.PointCount(); ++point) {
+    trace::PointAccumulator acc;
+    for (std::uint32_t i = 0; i < plan.Seeds; ++i) {
+      const trace::RunInfo info{1, plan.FirstSeed + i, plan.Grid.Point(plan.Base, point)};
+      const trace::RunStats stats = trace::ComputeStats(info, Record(info).Events);
+      trace::AppendTotalsCsvRow(expected, stats);
+      acc.Add(stats.Totals);
+    }
+    trace::AppendSweepSummaryCsvRow(
+        summary, plan.Grid,
+        trace::PointSummary::From(point, plan.Grid.Point(plan.Base, point), plan.FirstSeed, acc,
+                                  trace::StudentT975(plan.Seeds - 1)));
+  }
+  EXPECT_EQ(sink.Totals, expected);
+  EXPECT_EQ(sink.Summary, summary);
+  EXPECT_EQ(sink.LastProgress, plan.RunCount());
+}
+
+TEST(SweepRunner, SameResultsForEveryNumberOfThreads) {
+  const trace::SweepPlan plan = SmallPlan();
+  Collect one;
+  one.Grid = plan.Grid;
+  ASSERT_TRUE(trace::PlaySweep(plan, {.Jobs = 1, .TotalsRows = true}, one));
+  for (const unsigned jobs : {2u, 5u, 16u}) {
+    Collect many;
+    many.Grid = plan.Grid;
+    ASSERT_TRUE(trace::PlaySweep(plan, {.Jobs = jobs, .TotalsRows = true}, many));
+    EXPECT_EQ(many.Totals, one.Totals) << jobs;
+    EXPECT_EQ(many.Summary, one.Summary) << jobs;
+  }
+}
+
+TEST(SweepRunner, CancelStopsAndReportsIt) {
+  trace::SweepPlan plan;
+  plan.Grid = trace::ParseSweepGrid("m=10:200:10").Grid;
+  plan.Seeds = 1000000;
+  std::atomic<bool> cancel = false;
+  class Stopper : public trace::SweepSink {
+  public:
+    explicit Stopper(std::atomic<bool>& c) : Cancel(c) {}
+    void Progress(std::uint64_t runs) override {
+      if (runs >= 100) {
+        Cancel = true;
+      }
+    }
+    void Point(const trace::PointSummary&) override { ++Points; }
+    std::atomic<bool>& Cancel;
+    int Points = 0;
+  } sink(cancel);
+  EXPECT_FALSE(trace::PlaySweep(plan, {.Jobs = 4, .Cancel = &cancel}, sink));
+  EXPECT_EQ(sink.Points, 0);
+}
+
+// A sink that fails (a full disk) stops the threads and the failure reaches the caller.
+TEST(SweepRunner, SinkFailureStopsEveryThread) {
+  trace::SweepPlan plan;
+  plan.Grid = trace::ParseSweepGrid("m=10:200:10").Grid;
+  plan.Seeds = 1000000;
+  class Failing : public trace::SweepSink {
+  public:
+    void Rows(std::string_view) override { throw std::runtime_error("disk full"); }
+  } sink;
+  EXPECT_THROW(trace::PlaySweep(plan, {.Jobs = 4, .TotalsRows = true}, sink), std::runtime_error);
+}
+
+} // namespace
+} // namespace vorlik::test

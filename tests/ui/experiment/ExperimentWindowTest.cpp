@@ -1,0 +1,331 @@
+// The experiment window driven as a user drives it, on the offscreen platform: a small
+// sweep against the runner's summary, the table and the exports, the explorer opened from
+// a row, a bad range, a large sweep cancelled while the window goes on answering, and the
+// settings it keeps.
+#include <memory>
+
+#include <cmath>
+
+#include <QAbstractItemModel>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QTranslator>
+
+#include "engine/SimContext.h"
+#include "tests/ui/TestSupport.h"
+#include "ui/explorer/CRunExplorer.h"
+#include "ui/CSimulatorDlg.h"
+#include "ui/explorer/ExplorerRun.h"
+#include "ui/Translation.h"
+#include "ui/UIntSpinBox.h"
+#include "ui/experiment/CExperimentWindow.h"
+
+using vorlik::CExperimentWindow;
+using vorlik::test::ReadFile;
+
+namespace {
+
+/// How long a small sweep may take on a loaded machine before the test gives up.
+constexpr int kSweepTimeoutMs = 60000;
+
+class ExperimentWindowTest : public QObject {
+  Q_OBJECT
+
+private:
+  std::unique_ptr<vorlik::test::ScratchDirectory> Dir_;
+  std::unique_ptr<CExperimentWindow> Window_;
+  QStringList Messages_;
+  QString Offered_;
+  QString Answer_; ///< what the stub save dialog answers; empty: the suggested name
+
+  template <class T = QWidget> T* Find(const char* name) {
+    T* w = Window_->findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr) {
+      qFatal("no widget named %s", name);
+    }
+    return w;
+  }
+  void Set(const char* field, quint32 value) {
+    Find<vorlik::ui::UIntSpinBox>(field)->SetValue(value);
+  }
+  /// A sweep of memory 10, 40, 70 KB over 25 seeds that wrap past 2^32.
+  void SetSmallSweep() {
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 10);
+    Set("to", 70);
+    Set("step", 30);
+    Set("processes", 6);
+    Set("duration", 300);
+    Set("segment", 12);
+    Set("seeds", 25);
+    Set("firstSeed", 4294967290u);
+  }
+  void RunToEnd() {
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(Window_->IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(!Window_->IsRunning(), kSweepTimeoutMs);
+  }
+
+private Q_SLOTS:
+  void init() {
+    Dir_ = std::make_unique<vorlik::test::ScratchDirectory>();
+    QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik")).clear();
+    Window_ = std::make_unique<CExperimentWindow>();
+    Messages_.clear();
+    Offered_.clear();
+    Answer_.clear();
+    Window_->SetMessageBoxes(
+        [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
+    Window_->SetSaveDialog(
+        [this](QWidget*, const QString&, const QString& suggested, const QString&) {
+          Offered_ = suggested;
+          return Answer_.isEmpty() ? suggested : Answer_;
+        });
+    Window_->show();
+    Window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window_.get()));
+  }
+
+  void cleanup() {
+    Window_.reset();
+    Dir_.reset();
+  }
+
+  // The table and the saved summary are the runner's summary for the same settings.
+  void smallSweepMatchesTheRunner() {
+    SetSmallSweep();
+    RunToEnd();
+    QCOMPARE(Window_->PointCount(), 3);
+    QCOMPARE(Find<QProgressBar>("progress")->value(), Find<QProgressBar>("progress")->maximum());
+    QStringList args = Window_->CommandArguments().split(QLatin1Char(' '));
+    QCOMPARE(args.mid(0, 6),
+             (QStringList{"--sweep", "m=10:70:30", "--seeds", "25", "--seed", "4294967290"}));
+    args << "--sweep-summary"
+         << "runner.csv";
+    QCOMPARE(vorlik::test::RunRunner(args), 0);
+    const QByteArray runner = ReadFile(QStringLiteral("runner.csv"));
+    const std::string csv = Window_->SummaryCsv();
+    QCOMPARE(QByteArray::fromStdString(csv), runner);
+
+    // Every cell is the CSV's field.
+    const QList<QByteArray> lines = runner.split('\n');
+    const QAbstractItemModel* model = Find<QTableView>("summaryTable")->model();
+    QCOMPARE(model->rowCount(), 3);
+    const QList<QByteArray> header = lines[0].trimmed().split(',');
+    QCOMPARE(model->columnCount(), header.size());
+    for (int c = 0; c < header.size(); ++c) {
+      QCOMPARE(model->headerData(c, Qt::Horizontal).toString(), QString::fromLatin1(header[c]));
+    }
+    for (int r = 0; r < 3; ++r) {
+      const QList<QByteArray> fields = lines[r + 1].trimmed().split(',');
+      for (int c = 0; c < fields.size(); ++c) {
+        QCOMPARE(model->index(r, c).data().toString(), QString::fromLatin1(fields[c]));
+      }
+    }
+
+    Window_->ExportSummary();
+    QVERIFY(Offered_.endsWith("/vorlik-sweep-m10-70-30-seeds25-from4294967290-summary.csv"));
+    QCOMPARE(ReadFile(Offered_), runner);
+    QVERIFY(Messages_.isEmpty());
+  }
+
+  // The chart plots the summary's own figures: the mean and its interval, and a second
+  // figure (here the overcommitted share) on the right-hand axis.
+  void chartPlotsTheSummary() {
+    SetSmallSweep();
+    Find<QComboBox>("secondMetric")->setCurrentIndex(Find<QComboBox>("secondMetric")->count() - 1);
+    QCOMPARE(Find<QComboBox>("secondMetric")->currentText(), QStringLiteral("overcommitted_share"));
+    RunToEnd();
+    QTest::qWait(0); // the chart takes the points on the next pass of the event loop
+    QChart* chart = Find<QChartView>("chart")->chart();
+    const QList<QAbstractSeries*> series = chart->series();
+    QCOMPARE(series.size(), 4); // band and mean of each plot
+    auto* swaps = qobject_cast<QLineSeries*>(series[1]);
+    auto* band = qobject_cast<QAreaSeries*>(series[0]);
+    auto* share = qobject_cast<QLineSeries*>(series[3]);
+    QVERIFY(swaps != nullptr && band != nullptr && share != nullptr);
+    const QList<QByteArray> lines = QByteArray::fromStdString(Window_->SummaryCsv()).split('\n');
+    const QList<QByteArray> header = lines[0].trimmed().split(',');
+    const qsizetype mean = header.indexOf("swaps_mean");
+    const qsizetype ci = header.indexOf("swaps_ci95");
+    QCOMPARE(swaps->count(), 3);
+    QCOMPARE(share->count(), 3);
+    for (int r = 0; r < 3; ++r) {
+      const QList<QByteArray> fields = lines[r + 1].trimmed().split(',');
+      QCOMPARE(swaps->at(r).x(), fields[0].toDouble());
+      QVERIFY(std::abs(swaps->at(r).y() - fields[mean].toDouble()) < 0.5e-4);
+      QVERIFY(std::abs(band->upperSeries()->at(r).y() -
+                       (fields[mean].toDouble() + fields[ci].toDouble())) < 1e-4);
+      QVERIFY(std::abs(share->at(r).y() - fields.last().toDouble()) < 0.5e-4);
+    }
+  }
+
+  void chartExportsAsPngAndSvg() {
+    SetSmallSweep();
+    RunToEnd();
+    Answer_ = QStringLiteral("chart.png");
+    Window_->ExportChart();
+    QVERIFY(Offered_.endsWith("-chart.png"));
+    QVERIFY(ReadFile(QStringLiteral("chart.png")).startsWith("\x89PNG"));
+    Answer_ = QStringLiteral("chart.svg");
+    Window_->ExportChart();
+    const QByteArray svg = ReadFile(QStringLiteral("chart.svg"));
+    QVERIFY(svg.contains("<svg"));
+    QVERIFY(svg.contains("swaps"));
+    Answer_ = QStringLiteral("chart.txt");
+    Window_->ExportChart();
+    QCOMPARE(Messages_.size(), 1);
+    QVERIFY(Messages_[0].contains(".png or .svg"));
+    QVERIFY(ReadFile(QStringLiteral("chart.txt")).isNull());
+  }
+
+  // Nothing to save before a sweep; a range the runner refuses is refused here, saying why.
+  void refusesWhatTheRunnerRefuses() {
+    Window_->ExportSummary();
+    QCOMPARE(Messages_.size(), 1);
+    QVERIFY(Offered_.isEmpty());
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 70);
+    Set("to", 10);
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(!Window_->IsRunning());
+    QCOMPARE(Messages_.size(), 2);
+    QVERIFY2(Messages_[1].contains("m=70:10:10") && Messages_[1].contains("is empty"),
+             qPrintable(Messages_[1]));
+    Find<QComboBox>("sweepParam")->setCurrentIndex(0);
+    Set("from", 1);
+    Set("to", 60);
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(!Window_->IsRunning());
+    QCOMPARE(Messages_.size(), 3);
+    QVERIFY2(Messages_[2].contains("Processes, 1 to 50"), qPrintable(Messages_[2]));
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 0);
+    Set("to", 10000);
+    Set("step", 1);
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(!Window_->IsRunning());
+    QCOMPARE(Messages_.size(), 4);
+    QVERIFY2(Messages_[3].contains("10001 points") && Messages_[3].contains("10000 at most"),
+             qPrintable(Messages_[3]));
+  }
+
+  // A sweep of 20 million runs: the window answers while it runs, and Cancel ends it.
+  void cancelsALargeSweepAndStaysResponsive() {
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 10);
+    Set("to", 200);
+    Set("step", 10);
+    Set("seeds", 1000000);
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(Window_->IsRunning());
+    QVERIFY(!Find<QPushButton>("runButton")->isEnabled());
+    // A timer of the window's thread keeps firing while the runs go on.
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QProgressBar>("progress")->value() > 0 || ticks >= 30, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ticks >= 20, 10000);
+    QVERIFY(Window_->IsRunning());
+    QTest::keyClick(Find<QTableView>("summaryTable"), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!Window_->IsRunning(), 5000);
+    QVERIFY(Find<QPushButton>("runButton")->isEnabled());
+    QVERIFY(Window_->PointCount() < 20);
+    QVERIFY(Messages_.isEmpty());
+    // Closing during a sweep stops it too.
+    QTest::keyClick(Find<QTableView>("summaryTable"), Qt::Key_F5);
+    QVERIFY(Window_->IsRunning());
+    QElapsedTimer closing;
+    closing.start();
+    Window_.reset();
+    QVERIFY2(closing.elapsed() < 5000, "the window waited for the sweep to finish");
+  }
+
+  void remembersItsSettings() {
+    SetSmallSweep();
+    Find<QComboBox>("metric")->setCurrentIndex(0);
+    Find<QComboBox>("secondMetric")->setCurrentIndex(3);
+    Window_->close();
+    Window_ = std::make_unique<CExperimentWindow>();
+    QCOMPARE(Find<QComboBox>("sweepParam")->currentIndex(), 2);
+    QCOMPARE(Find<vorlik::ui::UIntSpinBox>("to")->EnteredText(), QStringLiteral("70"));
+    QCOMPARE(Find<vorlik::ui::UIntSpinBox>("step")->EnteredText(), QStringLiteral("30"));
+    QCOMPARE(Find<vorlik::ui::UIntSpinBox>("seeds")->EnteredText(), QStringLiteral("25"));
+    QCOMPARE(Find<QComboBox>("metric")->currentIndex(), 0);
+    QCOMPARE(Find<QComboBox>("secondMetric")->currentIndex(), 3);
+  }
+
+  // The Russian catalogue translates the window and the main window's entry for it.
+  void translatesToRussian() {
+    QTranslator* russian =
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(russian != nullptr);
+    {
+      CExperimentWindow window;
+      QCOMPARE(window.windowTitle(), QStringLiteral("Эксперимент"));
+      QCOMPARE(window.findChild<QPushButton*>("runButton")->text(), QStringLiteral("Зап&устить"));
+    }
+    QCOMPARE(russian->translate("vorlik::CSimulatorDlg", "&Experiment..."),
+             QStringLiteral("&Эксперимент..."));
+    QCoreApplication::removeTranslator(russian);
+    delete russian;
+  }
+
+  // From the main window: its fields start the sweep's parameters, and a double-clicked
+  // row opens the run explorer on that point's first seed.
+  void mainWindowOpensItAndARowOpensTheExplorer() {
+    Window_.reset();
+    vorlik::SimContext context;
+    vorlik::CSimulatorDlg main(context);
+    main.show();
+    auto* processes = main.findChild<vorlik::ui::UIntSpinBox*>("processCountEdit");
+    QVERIFY(processes != nullptr);
+    processes->SetValue(7);
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QTest::keyClick(processes, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    CExperimentWindow* window = main.Experiment();
+    QVERIFY(window != nullptr);
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->findChild<vorlik::ui::UIntSpinBox*>("processes")->EnteredText(),
+             QStringLiteral("7"));
+    window->findChild<vorlik::ui::UIntSpinBox*>("seeds")->SetValue(3);
+    window->findChild<vorlik::ui::UIntSpinBox*>("firstSeed")->SetValue(41);
+    window->findChild<vorlik::ui::UIntSpinBox*>("to")->SetValue(30);
+    window->Run();
+    QTRY_VERIFY_WITH_TIMEOUT(!window->IsRunning(), kSweepTimeoutMs);
+    QCOMPARE(window->PointCount(), 3);
+    auto* table = window->findChild<QTableView*>("summaryTable");
+    const QModelIndex row = table->model()->index(1, 0);
+    table->scrollTo(row);
+    const QPoint at = table->visualRect(row).center();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+    vorlik::CRunExplorer* explorer = main.Explorer().Explorer();
+    QVERIFY(explorer != nullptr);
+    QVERIFY(explorer->isVisible());
+    QVERIFY(explorer->Run() != nullptr);
+    QCOMPARE(explorer->Run()->Origin.Info,
+             (vorlik::trace::RunInfo{1, 41, vorlik::SimParams{7, 500, 20, 16}}));
+    QVERIFY(!explorer->Run()->Origin.FromState);
+  }
+};
+
+} // namespace
+
+VORLIK_TEST_MAIN(ExperimentWindowTest)
+
+#include "ExperimentWindowTest.moc"

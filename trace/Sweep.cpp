@@ -1,0 +1,285 @@
+#include "trace/Sweep.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "trace/Csv.h"
+#include "trace/Decimal.h"
+
+namespace vorlik::trace {
+namespace {
+
+struct ParamInfo {
+  char Letter;
+  std::string_view Column;
+  std::uint32_t SimParams::*Field;
+  std::uint32_t Min;
+  std::uint32_t Max;
+};
+
+constexpr ParamInfo kParams[] = {
+    {'n', "processes", &SimParams::ProcessCount, kMinProcessCount, kMaxProcessCount},
+    {'d', "max_duration", &SimParams::MaxDuration, kMinMaxDuration, kU32Max},
+    {'m', "memory_kb", &SimParams::MemorySize, 0, kU32Max},
+    {'s', "max_segment_kb", &SimParams::MaxSegmentSize, kMinMaxSegmentSize, kU32Max},
+};
+
+const ParamInfo& Info(SweepParam p) {
+  return kParams[static_cast<std::size_t>(p)];
+}
+
+/// An unsigned 32-bit decimal that fills text exactly.
+bool ParseNumber(std::string_view text, std::uint32_t& value) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') {
+    return false;
+  }
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+/// "P=FROM:TO:STEP" into axis; an error phrase, or empty, with its kind in result.
+std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& result) {
+  result.Kind = SweepGridError::Malformed;
+  const std::string_view malformed =
+      "is not P=FROM:TO:STEP, with P one of n, d, m and s and three whole numbers";
+  if (text.size() < 2 || text[1] != '=') {
+    return std::string(malformed);
+  }
+  std::size_t p = 0;
+  while (p < std::size(kParams) && kParams[p].Letter != text[0]) {
+    ++p;
+  }
+  if (p == std::size(kParams)) {
+    return std::string(malformed);
+  }
+  axis.Param = static_cast<SweepParam>(p);
+  std::string_view rest = text.substr(2);
+  std::uint32_t* fields[] = {&axis.From, &axis.To, &axis.Step};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t colon = i < 2 ? rest.find(':') : rest.size();
+    if (colon == std::string_view::npos || !ParseNumber(rest.substr(0, colon), *fields[i])) {
+      return std::string(malformed);
+    }
+    rest = rest.substr(colon == rest.size() ? colon : colon + 1);
+  }
+  if (axis.Step == 0) {
+    result.Kind = SweepGridError::ZeroStep;
+    return "has a step of 0";
+  }
+  if (axis.From > axis.To) {
+    result.Kind = SweepGridError::Empty;
+    return "is an empty range";
+  }
+  const ParamInfo& info = kParams[p];
+  if (axis.From < info.Min || axis.To > info.Max) {
+    result.Kind = SweepGridError::OutOfRange;
+    result.Param = axis.Param;
+    result.Min = info.Min;
+    result.Max = info.Max;
+    return std::string("goes beyond the values of -") + info.Letter + ", " +
+           std::to_string(info.Min) + " to " + std::to_string(info.Max);
+  }
+  result.Kind = SweepGridError::None;
+  return {};
+}
+
+} // namespace
+
+char SweepParamLetter(SweepParam p) {
+  return Info(p).Letter;
+}
+
+std::string_view SweepParamColumn(SweepParam p) {
+  return Info(p).Column;
+}
+
+std::uint32_t& SweepParamField(SimParams& params, SweepParam p) {
+  return params.*Info(p).Field;
+}
+
+std::uint32_t SweepParamValue(const SimParams& params, SweepParam p) {
+  return params.*Info(p).Field;
+}
+
+std::uint32_t SweepGrid::PointCount() const {
+  std::uint32_t n = 1;
+  for (const SweepAxis& a : Axes) {
+    n *= a.Count();
+  }
+  return n;
+}
+
+SimParams SweepGrid::Point(const SimParams& base, std::uint32_t point) const {
+  SimParams params = base;
+  for (std::size_t i = Axes.size(); i-- > 0;) {
+    const std::uint32_t count = Axes[i].Count();
+    SweepParamField(params, Axes[i].Param) = Axes[i].Value(point % count);
+    point /= count;
+  }
+  return params;
+}
+
+SweepGridResult ParseSweepGrid(std::string_view text) {
+  SweepGridResult result;
+  const std::size_t comma = text.find(',');
+  const std::string_view parts[] = {text.substr(0, comma), comma == std::string_view::npos
+                                                               ? std::string_view()
+                                                               : text.substr(comma + 1)};
+  const std::size_t count = comma == std::string_view::npos ? 1 : 2;
+  std::uint64_t points = 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    SweepAxis axis;
+    std::string error = ParseAxis(parts[i], axis, result);
+    if (!error.empty()) {
+      result.Error = std::move(error);
+      result.Part = std::string(parts[i]);
+      result.Grid = {};
+      return result;
+    }
+    if (i == 1 && axis.Param == result.Grid.Axes[0].Param) {
+      result.Kind = SweepGridError::SameParam;
+      result.Error = "sweeps one parameter twice";
+      result.Part = std::string(text);
+      result.Grid = {};
+      return result;
+    }
+    points *= axis.Count();
+    result.Grid.Axes.push_back(axis);
+  }
+  if (points > kMaxSweepPoints) {
+    result.Kind = SweepGridError::TooManyPoints;
+    result.Points = points;
+    result.Error =
+        "has " + std::to_string(points) + " points, more than " + std::to_string(kMaxSweepPoints);
+    result.Part = std::string(text);
+    result.Grid = {};
+  }
+  return result;
+}
+
+double StudentT975(std::uint32_t df) {
+  // P(|T| < t) by the finite series for integer degrees of freedom (Abramowitz and Stegun
+  // 26.7.3 and 26.7.4), then bisection for the t where it reaches 0.95. The series' terms
+  // are positive and fall, so the sum is stable; it stops once they no longer count.
+  const auto central = [df](double t) {
+    const double theta = std::atan(t / std::sqrt(static_cast<double>(df)));
+    const double c2 = std::cos(theta) * std::cos(theta);
+    double sum = 1;
+    double term = 1;
+    if (df % 2 == 0) {
+      for (std::uint32_t k = 2; k + 2 <= df; k += 2) {
+        term *= c2 * (k - 1) / k;
+        sum += term;
+        if (term < sum * 1e-17) {
+          break;
+        }
+      }
+      return std::sin(theta) * sum;
+    }
+    if (df == 1) {
+      return 2 * theta / std::numbers::pi;
+    }
+    for (std::uint32_t k = 3; k + 2 <= df; k += 2) {
+      term *= c2 * (k - 1) / k;
+      sum += term;
+      if (term < sum * 1e-17) {
+        break;
+      }
+    }
+    return 2 / std::numbers::pi * (theta + std::sin(theta) * std::cos(theta) * sum);
+  };
+  // The quantile lies between the normal's 1.96 and the Cauchy's 12.71.
+  double lo = 1.9;
+  double hi = 12.8;
+  for (int i = 0; i < 64 && hi - lo > 1e-13; ++i) {
+    const double mid = (lo + hi) / 2;
+    (central(mid) < 0.95 ? lo : hi) = mid;
+  }
+  return (lo + hi) / 2;
+}
+
+void PointAccumulator::Add(const RunTotals& totals) {
+  ++Runs_;
+  Overcommitted_ += totals.Overcommitted ? 1 : 0;
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    const std::uint64_t v = totals.*kSweepMetrics[m].Field;
+    Sum_[m] += v;
+    Squares_[m] += static_cast<Wide>(v) * v;
+  }
+}
+
+MetricSummary PointAccumulator::Summary(std::size_t m, double t975) const {
+  MetricSummary s;
+  if (Runs_ == 0) {
+    return s;
+  }
+  const double n = Runs_;
+  // Sums below 2^53 convert exactly, so the mean is the correctly rounded quotient.
+  s.Mean = static_cast<double>(Sum_[m]) / n;
+  if (Runs_ == 1) {
+    return s;
+  }
+  // n * sum of squares - sum^2 is exact in 128 bits and never negative.
+  const Wide spread = static_cast<Wide>(Runs_) * Squares_[m] - static_cast<Wide>(Sum_[m]) * Sum_[m];
+  s.Sd = std::sqrt(static_cast<double>(spread) / (n * (n - 1)));
+  s.Ci95 = t975 * s.Sd / std::sqrt(n);
+  return s;
+}
+
+PointSummary PointSummary::From(std::uint32_t index, const SimParams& params,
+                                std::uint32_t firstSeed, const PointAccumulator& runs,
+                                double t975) {
+  PointSummary p;
+  p.Index = index;
+  p.Params = params;
+  p.FirstSeed = firstSeed;
+  p.Runs = runs.Runs();
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    p.Metrics[m] = runs.Summary(m, t975);
+  }
+  p.OvercommittedShare =
+      runs.Runs() == 0 ? 0 : static_cast<double>(runs.Overcommitted()) / runs.Runs();
+  return p;
+}
+
+std::string SweepSummaryCsvHeader(const SweepGrid& grid) {
+  std::string h;
+  for (const SweepAxis& a : grid.Axes) {
+    h.append(SweepParamColumn(a.Param)).append(",");
+  }
+  h.append("runs");
+  for (const SweepMetric& m : kSweepMetrics) {
+    for (const std::string_view suffix : {"_mean", "_sd", "_ci95"}) {
+      h.append(",").append(m.Name).append(suffix);
+    }
+  }
+  h.append(",overcommitted_share").append(kCsvLineEnd);
+  return h;
+}
+
+void AppendFixed4(std::string& out, double value) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
+  const std::string_view text(buf, ec == std::errc() ? end - buf : 0);
+  out.append(text == "-0.0000" ? text.substr(1) : text);
+}
+
+void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point) {
+  for (const SweepAxis& a : grid.Axes) {
+    detail::AppendUnsigned(out, SweepParamValue(point.Params, a.Param));
+    out.push_back(',');
+  }
+  detail::AppendUnsigned(out, point.Runs);
+  for (const MetricSummary& m : point.Metrics) {
+    for (const double v : {m.Mean, m.Sd, m.Ci95}) {
+      out.push_back(',');
+      AppendFixed4(out, v);
+    }
+  }
+  out.push_back(',');
+  AppendFixed4(out, point.OvercommittedShare);
+  out.append(kCsvLineEnd);
+}
+
+} // namespace vorlik::trace

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/SimParams.h"
+#include "trace/Stats.h"
+
+/// Parameter sweeps: the grid of parameter points that `--sweep` names, and the summary
+/// statistics of the runs played at each point. Standard library only.
+namespace vorlik::trace {
+
+/// A parameter that a sweep can vary, by its short option letter.
+enum class SweepParam : std::uint8_t { Processes, Duration, Memory, Segment };
+
+/// 'n', 'd', 'm' or 's'.
+char SweepParamLetter(SweepParam p);
+/// The totals' column of the parameter: "processes", "max_duration", "memory_kb" or
+/// "max_segment_kb".
+std::string_view SweepParamColumn(SweepParam p);
+/// The parameter's field of params.
+std::uint32_t& SweepParamField(SimParams& params, SweepParam p);
+std::uint32_t SweepParamValue(const SimParams& params, SweepParam p);
+
+/// One swept parameter: From, From + Step, ... up to To, inclusive.
+struct SweepAxis {
+  SweepParam Param = SweepParam::Memory;
+  std::uint32_t From = 0;
+  std::uint32_t To = 0;
+  std::uint32_t Step = 1;
+
+  /// The number of values, at least 1.
+  std::uint32_t Count() const { return (To - From) / Step + 1; }
+  /// The value number i (from 0) of the axis.
+  std::uint32_t Value(std::uint32_t i) const { return From + i * Step; }
+
+  friend bool operator==(const SweepAxis&, const SweepAxis&) = default;
+};
+
+/// The most points a sweep may have.
+inline constexpr std::uint32_t kMaxSweepPoints = 10000;
+/// The most seeds a point may have.
+inline constexpr std::uint32_t kMaxSweepSeeds = 1000000;
+
+/// One or two swept parameters. The grid's points come in row order: the first axis's
+/// values in turn, and for each of them every value of the second.
+struct SweepGrid {
+  std::vector<SweepAxis> Axes; ///< 1 or 2, of different parameters
+
+  std::uint32_t PointCount() const;
+  /// base with the swept parameters set to the values of point (from 0).
+  SimParams Point(const SimParams& base, std::uint32_t point) const;
+
+  friend bool operator==(const SweepGrid&, const SweepGrid&) = default;
+};
+
+/// What is wrong with a sweep's text, for a front end that words it itself.
+enum class SweepGridError : std::uint8_t {
+  None,
+  Malformed,    ///< not P=FROM:TO:STEP
+  ZeroStep,     ///< STEP is 0
+  Empty,        ///< FROM > TO
+  OutOfRange,   ///< beyond Min to Max of Param
+  SameParam,    ///< two ranges of one parameter
+  TooManyPoints ///< Points > kMaxSweepPoints
+};
+
+/// The outcome of parsing a sweep: the grid, or what is wrong with which part of the text.
+struct SweepGridResult {
+  SweepGrid Grid;
+  std::string Error; ///< empty on success; else a phrase that follows Part: "is an empty range"
+  std::string Part;  ///< the part of the text at fault (a range, or the whole text)
+  SweepGridError Kind = SweepGridError::None;
+  SweepParam Param = SweepParam::Memory; ///< for OutOfRange
+  std::uint32_t Min = 0;                 ///< for OutOfRange: the parameter's values
+  std::uint32_t Max = 0;
+  std::uint64_t Points = 0; ///< for TooManyPoints
+};
+
+/// Parses "P=FROM:TO:STEP" or "P=FROM:TO:STEP,Q=FROM:TO:STEP", where P and Q are n, d, m or
+/// s. A range must not be empty (FROM <= TO, STEP >= 1), must stay within the parameter's
+/// accepted values, and the grid must have at most kMaxSweepPoints points.
+SweepGridResult ParseSweepGrid(std::string_view text);
+
+/// The 0.975 quantile of Student's t distribution with df degrees of freedom (df >= 1): the
+/// factor of the half-width of a two-sided 95% confidence interval.
+double StudentT975(std::uint32_t df);
+
+/// The metrics of a sweep's summary: the totals of RunTotals that are counts.
+struct SweepMetric {
+  std::string_view Name; ///< the totals' column: "lines", "swaps", ...
+  std::uint32_t RunTotals::*Field;
+};
+
+inline constexpr std::array<SweepMetric, 10> kSweepMetrics = {{
+    {"lines", &RunTotals::Lines},
+    {"end_clock", &RunTotals::EndClock},
+    {"finished", &RunTotals::Finished},
+    {"removed", &RunTotals::Removed},
+    {"turns", &RunTotals::Turns},
+    {"faults", &RunTotals::Faults},
+    {"swaps", &RunTotals::Swaps},
+    {"shortages", &RunTotals::Shortages},
+    {"address_errors", &RunTotals::AddressErrors},
+    {"peak_used_kb", &RunTotals::PeakUsedKb},
+}};
+
+/// The mean, sample standard deviation and 95% half-width of one metric at one point.
+struct MetricSummary {
+  double Mean = 0;
+  double Sd = 0;   ///< with n - 1; 0 for a single run
+  double Ci95 = 0; ///< StudentT975(n - 1) * Sd / sqrt(n); 0 for a single run
+};
+
+/// The runs of one grid point, accumulated exactly (integer sums), so the figures do not
+/// depend on the order in which runs are added.
+class PointAccumulator {
+public:
+  void Add(const RunTotals& totals);
+
+  std::uint32_t Runs() const { return Runs_; }
+  std::uint32_t Overcommitted() const { return Overcommitted_; }
+  /// Metric number m of kSweepMetrics; t975 is StudentT975(Runs() - 1) (unused for 1 run).
+  MetricSummary Summary(std::size_t m, double t975) const;
+
+private:
+  std::uint32_t Runs_ = 0;
+  std::uint32_t Overcommitted_ = 0;
+  std::array<std::uint64_t, kSweepMetrics.size()> Sum_{};
+  /// Sums of squares reach 10^6 * (2^32)^2, beyond 64 bits.
+  __extension__ using Wide = unsigned __int128;
+  std::array<Wide, kSweepMetrics.size()> Squares_{};
+};
+
+/// One finished grid point, as the summary CSV and the window show it.
+struct PointSummary {
+  std::uint32_t Index = 0; ///< the point's number in grid order, from 0
+  SimParams Params;        ///< its parameters (the swept ones set)
+  std::uint32_t FirstSeed = 0;
+  std::uint32_t Runs = 0;
+  std::array<MetricSummary, kSweepMetrics.size()> Metrics{};
+  double OvercommittedShare = 0; ///< runs that overcommitted / Runs
+
+  /// From the accumulated runs of the point; t975 as for PointAccumulator::Summary.
+  static PointSummary From(std::uint32_t index, const SimParams& params, std::uint32_t firstSeed,
+                           const PointAccumulator& runs, double t975);
+};
+
+/// The CSV of a sweep's summary (as the other CSV files: RFC 4180, CR LF): the swept
+/// parameters' columns in the grid's order, "runs", then "<metric>_mean", "<metric>_sd"
+/// and "<metric>_ci95" for each of kSweepMetrics, then "overcommitted_share".
+std::string SweepSummaryCsvHeader(const SweepGrid& grid);
+
+/// Appends the row of point: every figure but the counts with 4 decimals and a dot.
+void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point);
+
+/// value with 4 decimals and a dot, whatever the locale; "-0.0000" is written "0.0000".
+void AppendFixed4(std::string& out, double value);
+
+} // namespace vorlik::trace

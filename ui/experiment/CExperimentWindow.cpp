@@ -1,0 +1,879 @@
+#include "ui/experiment/CExperimentWindow.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSvgGenerator>
+#include <QTableView>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QVBoxLayout>
+
+#include "trace/Csv.h"
+#include "trace/SweepRunner.h"
+#include "ui/explorer/AtomicSave.h"
+#include "ui/FieldExchange.h"
+#include "ui/UIntSpinBox.h"
+
+namespace vorlik {
+
+namespace ui {
+
+/// The summary rows as the table shows them: the fields of the summary CSV, header and rows,
+/// so that the table and the saved file cannot differ.
+class ExperimentTableModel : public QAbstractTableModel {
+public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void SetHeader(const std::string& header) {
+    beginResetModel();
+    Header_ = Fields(header);
+    Rows_.clear();
+    endResetModel();
+  }
+  void AddRow(const std::string& row) {
+    const int n = static_cast<int>(Rows_.size());
+    beginInsertRows({}, n, n);
+    Rows_.push_back(Fields(row));
+    endInsertRows();
+  }
+
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(Rows_.size());
+  }
+  int columnCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : static_cast<int>(Header_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)) {
+      return {};
+    }
+    if (role == Qt::TextAlignmentRole) {
+      return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    const QStringList& row = Rows_[static_cast<std::size_t>(index.row())];
+    return index.column() < row.size() ? row[index.column()] : QString();
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= Header_.size()) {
+      return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return Header_[section];
+  }
+
+private:
+  /// The fields of one CSV record (no field is quoted), without its line end.
+  static QStringList Fields(const std::string& record) {
+    QString text = QString::fromLatin1(record.data(), static_cast<qsizetype>(record.size()));
+    text.chop(static_cast<qsizetype>(trace::kCsvLineEnd.size()));
+    return text.split(QLatin1Char(','));
+  }
+
+  QStringList Header_;
+  std::vector<QStringList> Rows_;
+};
+
+} // namespace ui
+
+namespace {
+
+/// The default metric: swaps.
+constexpr int kDefaultMetric = 6;
+/// The plotted figure after the metrics: the share of runs that overcommitted.
+constexpr int kShareMetric = static_cast<int>(trace::kSweepMetrics.size());
+constexpr std::string_view kShareName = "overcommitted_share";
+
+/// The summary's name of plotted figure metric.
+QString MetricName(int metric) {
+  const std::string_view name = metric == kShareMetric
+                                    ? kShareName
+                                    : trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
+  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+/// The most reports of progress a second that the window takes.
+constexpr int kProgressPerSecond = 20;
+/// The progress bar's steps.
+constexpr int kProgressSteps = 1000;
+/// How long after the last point the chart is drawn smooth again.
+constexpr int kSettleMs = 250;
+
+QSettings Settings() {
+  return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
+}
+
+/// The parameters in the order of SweepParam, with their fields' limits.
+struct ParamField {
+  trace::SweepParam Param;
+  std::uint32_t Min;
+  std::uint32_t Max;
+};
+constexpr ParamField kParamFields[] = {
+    {trace::SweepParam::Processes, kMinProcessCount, kMaxProcessCount},
+    {trace::SweepParam::Duration, kMinMaxDuration, kU32Max},
+    {trace::SweepParam::Memory, 0, kU32Max},
+    {trace::SweepParam::Segment, kMinMaxSegmentSize, kU32Max},
+};
+
+/// The reports of the sweep's engine, handed to the window's thread.
+class WindowSink : public trace::SweepSink {
+public:
+  WindowSink(QObject* window, std::function<void(const trace::PointSummary&)> point,
+             std::function<void(std::uint64_t)> progress)
+      : Window_(window), Point_(std::move(point)), Progress_(std::move(progress)) {}
+
+  void Point(const trace::PointSummary& point) override {
+    QMetaObject::invokeMethod(
+        Window_, [f = Point_, point] { f(point); }, Qt::QueuedConnection);
+  }
+
+  void Progress(std::uint64_t runs) override {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - Shown_ < std::chrono::milliseconds(1000 / kProgressPerSecond)) {
+      return;
+    }
+    Shown_ = now;
+    QMetaObject::invokeMethod(
+        Window_, [f = Progress_, runs] { f(runs); }, Qt::QueuedConnection);
+  }
+
+private:
+  QObject* Window_;
+  std::function<void(const trace::PointSummary&)> Point_;
+  std::function<void(std::uint64_t)> Progress_;
+  std::chrono::steady_clock::time_point Shown_{};
+};
+
+} // namespace
+
+QString CExperimentWindow::AxisTitle(int metric) {
+  const QString text = MetricName(metric);
+  if (metric == kShareMetric) {
+    return tr("%1, fraction of runs").arg(text);
+  }
+  const std::string_view name = trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
+  if (name == "end_clock") {
+    return tr("%1, ms").arg(text);
+  }
+  if (name == "peak_used_kb") {
+    return tr("%1, KB").arg(text);
+  }
+  return tr("%1 per run").arg(text);
+}
+
+CExperimentWindow::CExperimentWindow(QWidget* parent)
+    : QMainWindow(parent), MessageBoxes_(ui::ShowMessageBox), SaveDialog_(ui::AskSaveFileName) {
+  setObjectName(QStringLiteral("experimentWindow"));
+  setWindowTitle(tr("Experiment"));
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  auto* controls = new QWidget(central);
+  BuildControls(controls);
+  layout->addWidget(controls);
+
+  Splitter_ = new QSplitter(Qt::Vertical, central);
+  Splitter_->setObjectName(QStringLiteral("experimentSplitter"));
+  BuildChart();
+  Splitter_->addWidget(ChartView_);
+  Table_ = new QTableView(Splitter_);
+  Table_->setObjectName(QStringLiteral("summaryTable"));
+  Model_ = new ui::ExperimentTableModel(Table_);
+  Table_->setModel(Model_);
+  Table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  Table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Table_->verticalHeader()->hide();
+  Table_->setToolTip(tr("Double-click a row to open its first seed in the run explorer"));
+  Splitter_->addWidget(Table_);
+  Splitter_->setStretchFactor(0, 3);
+  Splitter_->setStretchFactor(1, 2);
+  Splitter_->setSizes({600, 400}); // the chart above, before any row decides the table's height
+  layout->addWidget(Splitter_, 1);
+  setCentralWidget(central);
+
+  // A double click or Enter on a row.
+  connect(Table_, &QTableView::activated, this, [this](const QModelIndex& index) {
+    const auto row = static_cast<std::size_t>(index.row());
+    if (OpenRun_ && row < Points_.size()) {
+      OpenRun_(trace::RunInfo{1, Points_[row].FirstSeed, Points_[row].Params});
+    }
+  });
+
+  Progress_ = new QProgressBar(this);
+  Progress_->setObjectName(QStringLiteral("progress"));
+  Progress_->setRange(0, kProgressSteps);
+  Progress_->setValue(0);
+  StatusLabel_ = new QLabel(this);
+  StatusLabel_->setObjectName(QStringLiteral("status"));
+  statusBar()->addWidget(StatusLabel_, 1);
+  statusBar()->addPermanentWidget(Progress_);
+
+  QMenu* sweep = menuBar()->addMenu(tr("&Sweep"));
+  QAction* run = sweep->addAction(tr("&Run"));
+  run->setShortcut(QKeySequence(Qt::Key_F5));
+  connect(run, &QAction::triggered, this, &CExperimentWindow::Run);
+  QAction* cancel = sweep->addAction(tr("&Cancel"));
+  cancel->setShortcut(QKeySequence(Qt::Key_Escape));
+  connect(cancel, &QAction::triggered, this, &CExperimentWindow::Cancel);
+
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* saveSummary = file->addAction(tr("Save the &summary..."));
+  saveSummary->setShortcut(QKeySequence::Save);
+  connect(saveSummary, &QAction::triggered, this, &CExperimentWindow::ExportSummary);
+  QAction* saveChart = file->addAction(tr("Save the &chart..."));
+  saveChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  connect(saveChart, &QAction::triggered, this, &CExperimentWindow::ExportChart);
+  file->addSeparator();
+  QAction* close = file->addAction(tr("&Close"));
+  close->setShortcut(QKeySequence::Close);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+
+  RestoreSettings();
+  SetRunning(false);
+  OnParamChanged();
+  OnMetricChanged();
+}
+
+CExperimentWindow::~CExperimentWindow() {
+  StopWorker();
+}
+
+void CExperimentWindow::BuildControls(QWidget* box) {
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(0, 0, 0, 0);
+  auto field = [box](const char* name, std::uint32_t min, std::uint32_t max) {
+    auto* edit = new ui::UIntSpinBox(min, max, box);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+  };
+  auto label = [box, grid](const QString& text, QWidget* buddy, int row, int column) {
+    auto* l = new QLabel(text, box);
+    l->setBuddy(buddy);
+    grid->addWidget(l, row, column);
+    grid->addWidget(buddy, row, column + 1);
+  };
+
+  ParamBox_ = new QComboBox(box);
+  ParamBox_->setObjectName(QStringLiteral("sweepParam"));
+  ParamBox_->addItem(tr("Processes"));
+  ParamBox_->addItem(tr("Max duration, ms"));
+  ParamBox_->addItem(tr("Memory, KB"));
+  ParamBox_->addItem(tr("Max segment, KB"));
+  ParamBox_->setCurrentIndex(static_cast<int>(trace::SweepParam::Memory));
+  FromEdit_ = field("from", 0, kU32Max);
+  ToEdit_ = field("to", 0, kU32Max);
+  StepEdit_ = field("step", 1, kU32Max);
+  FromEdit_->SetValue(10);
+  ToEdit_->SetValue(200);
+  StepEdit_->SetValue(10);
+  label(tr("S&weep"), ParamBox_, 0, 0);
+  label(tr("fr&om"), FromEdit_, 0, 2);
+  label(tr("&to"), ToEdit_, 0, 4);
+  label(tr("st&ep"), StepEdit_, 0, 6);
+
+  const QString names[] = {tr("&Processes"), tr("&Duration, ms"), tr("&Memory, KB"),
+                           tr("Se&gment, KB")};
+  const char* objects[] = {"processes", "duration", "memory", "segment"};
+  const SimParams defaults;
+  for (std::size_t i = 0; i < 4; ++i) {
+    ParamEdits_[i] = field(objects[i], kParamFields[i].Min, kParamFields[i].Max);
+    SimParams p = defaults;
+    ParamEdits_[i]->SetValue(trace::SweepParamField(p, kParamFields[i].Param));
+    label(names[i], ParamEdits_[i], 1, static_cast<int>(2 * i));
+  }
+
+  SeedsEdit_ = field("seeds", 1, trace::kMaxSweepSeeds);
+  SeedsEdit_->SetValue(100);
+  FirstSeedEdit_ = field("firstSeed", 0, kU32Max);
+  FirstSeedEdit_->SetValue(1);
+  label(tr("Seeds &K"), SeedsEdit_, 2, 0);
+  label(tr("f&irst seed"), FirstSeedEdit_, 2, 2);
+
+  MetricBox_ = new QComboBox(box);
+  MetricBox_->setObjectName(QStringLiteral("metric"));
+  SecondMetricBox_ = new QComboBox(box);
+  SecondMetricBox_->setObjectName(QStringLiteral("secondMetric"));
+  SecondMetricBox_->addItem(tr("(none)"));
+  for (const trace::SweepMetric& m : trace::kSweepMetrics) {
+    const QString name = QString::fromLatin1(m.Name.data(), static_cast<qsizetype>(m.Name.size()));
+    MetricBox_->addItem(name);
+    SecondMetricBox_->addItem(name);
+  }
+  MetricBox_->addItem(MetricName(kShareMetric));
+  SecondMetricBox_->addItem(MetricName(kShareMetric));
+  MetricBox_->setCurrentIndex(kDefaultMetric);
+  label(tr("P&lot"), MetricBox_, 2, 4);
+  label(tr("rig&ht axis"), SecondMetricBox_, 2, 6);
+
+  RunButton_ = new QPushButton(tr("&Run"), box);
+  RunButton_->setObjectName(QStringLiteral("runButton"));
+  RunButton_->setDefault(true);
+  CancelButton_ = new QPushButton(tr("&Cancel"), box);
+  CancelButton_->setObjectName(QStringLiteral("cancelButton"));
+  grid->addWidget(RunButton_, 0, 8);
+  grid->addWidget(CancelButton_, 1, 8);
+  grid->setColumnStretch(9, 1);
+
+  connect(ParamBox_, &QComboBox::currentIndexChanged, this, &CExperimentWindow::OnParamChanged);
+  connect(MetricBox_, &QComboBox::currentIndexChanged, this, &CExperimentWindow::OnMetricChanged);
+  connect(SecondMetricBox_, &QComboBox::currentIndexChanged, this,
+          &CExperimentWindow::OnMetricChanged);
+  connect(RunButton_, &QPushButton::clicked, this, &CExperimentWindow::Run);
+  connect(CancelButton_, &QPushButton::clicked, this, &CExperimentWindow::Cancel);
+}
+
+void CExperimentWindow::BuildChart() {
+  Chart_ = new QChart();
+  Chart_->legend()->setAlignment(Qt::AlignBottom);
+  ChartView_ = new QChartView(Chart_, Splitter_);
+  ChartView_->setObjectName(QStringLiteral("chart"));
+  ChartView_->setRenderHint(QPainter::Antialiasing);
+  // While points arrive the chart is drawn without antialiasing, which costs most of an
+  // update's time; once they have stopped for a moment it is drawn smooth again.
+  Settle_.setSingleShot(true);
+  Settle_.setInterval(kSettleMs);
+  connect(&Settle_, &QTimer::timeout, this,
+          [this] { ChartView_->setRenderHint(QPainter::Antialiasing, true); });
+  ChartView_->setMinimumHeight(200);
+  XAxis_ = new QValueAxis(Chart_);
+  XAxis_->setLabelFormat(QStringLiteral("%.0f"));
+  Chart_->addAxis(XAxis_, Qt::AlignBottom);
+  ChartUpdate_.setSingleShot(true);
+  ChartUpdate_.setInterval(0);
+  connect(&ChartUpdate_, &QTimer::timeout, this, &CExperimentWindow::UpdateChart);
+  BuildPlot(Plots_[0], Qt::AlignLeft, QColor(0x1f, 0x77, 0xb4));
+  BuildPlot(Plots_[1], Qt::AlignRight, QColor(0xd6, 0x27, 0x28));
+}
+
+void CExperimentWindow::BuildPlot(Plot& plot, Qt::Alignment side, const QColor& color) {
+  plot.Upper = new QLineSeries(Chart_);
+  plot.Lower = new QLineSeries(Chart_);
+  plot.Band = new QAreaSeries(plot.Upper, plot.Lower);
+  QColor fill = color;
+  fill.setAlpha(50);
+  plot.Band->setBrush(fill);
+  plot.Band->setPen(Qt::NoPen);
+  plot.Mean = new QLineSeries(Chart_);
+  plot.Mean->setPointsVisible(true);
+  plot.Mean->setMarkerSize(7);
+  plot.Mean->setColor(color);
+  Chart_->addSeries(plot.Band);
+  Chart_->addSeries(plot.Mean);
+  plot.Axis = new QValueAxis(Chart_);
+  plot.Axis->setLinePenColor(color);
+  Chart_->addAxis(plot.Axis, side);
+  for (QAbstractSeries* s :
+       {static_cast<QAbstractSeries*>(plot.Band), static_cast<QAbstractSeries*>(plot.Mean)}) {
+    s->attachAxis(XAxis_);
+    s->attachAxis(plot.Axis);
+  }
+  connect(plot.Mean, &QLineSeries::hovered, this, &CExperimentWindow::ShowTip);
+}
+
+void CExperimentWindow::OnParamChanged() {
+  const int p = ParamBox_->currentIndex();
+  for (int i = 0; i < 4; ++i) {
+    ParamEdits_[i]->setEnabled(i != p && !Running_);
+  }
+}
+
+void CExperimentWindow::OnMetricChanged() {
+  Plots_[0].Metric = MetricBox_->currentIndex();
+  Plots_[1].Metric = SecondMetricBox_->currentIndex() - 1;
+  for (Plot& plot : Plots_) {
+    Replot(plot);
+  }
+}
+
+void CExperimentWindow::Replot(Plot& plot) {
+  plot.Mean->clear();
+  plot.Upper->clear();
+  plot.Lower->clear();
+  plot.MeanPoints.clear();
+  plot.UpperPoints.clear();
+  plot.LowerPoints.clear();
+  plot.Low = 0;
+  plot.High = 0;
+  const bool shown = plot.Metric >= 0;
+  plot.Mean->setVisible(shown);
+  plot.Band->setVisible(shown);
+  plot.Axis->setVisible(shown);
+  if (shown) {
+    const QString name = MetricName(plot.Metric);
+    plot.Mean->setName(tr("%1, mean").arg(name));
+    plot.Band->setName(tr("%1, 95% interval").arg(name));
+    plot.Axis->setTitleText(AxisTitle(plot.Metric));
+    for (const trace::PointSummary& p : Points_) {
+      AddToPlot(plot, p);
+    }
+  }
+  UpdateChart();
+}
+
+void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) {
+  if (plot.Metric < 0) {
+    return;
+  }
+  const double x = trace::SweepParamValue(point.Params, Plan_.Grid.Axes[0].Param);
+  // The share has no interval: its band is the line itself.
+  const trace::MetricSummary m = plot.Metric == kShareMetric
+                                     ? trace::MetricSummary{point.OvercommittedShare, 0, 0}
+                                     : point.Metrics[static_cast<std::size_t>(plot.Metric)];
+  const bool first = plot.MeanPoints.isEmpty();
+  plot.MeanPoints.append({x, m.Mean});
+  plot.UpperPoints.append({x, m.Mean + m.Ci95});
+  plot.LowerPoints.append({x, m.Mean - m.Ci95});
+  plot.Low = first ? m.Mean - m.Ci95 : std::min(plot.Low, m.Mean - m.Ci95);
+  plot.High = first ? m.Mean + m.Ci95 : std::max(plot.High, m.Mean + m.Ci95);
+  ChartUpdate_.start();
+  ChartView_->setRenderHint(QPainter::Antialiasing, false);
+  Settle_.start();
+}
+
+void CExperimentWindow::UpdateChart() {
+  ChartUpdate_.stop();
+  for (Plot& plot : Plots_) {
+    if (plot.MeanPoints.isEmpty()) {
+      plot.Axis->setRange(0, 1);
+    } else {
+      const double pad = std::max(1e-9, (plot.High - plot.Low) * 0.05);
+      plot.Axis->setRange(std::min(0.0, plot.Low - pad), plot.High + pad);
+    }
+    // Only the points the series lack are appended: a replace redraws more.
+    const auto sync = [](QLineSeries* series, const QList<QPointF>& points) {
+      if (series->count() > points.size()) {
+        series->clear();
+      }
+      if (series->count() == 0) {
+        series->replace(points);
+        return;
+      }
+      series->append(points.mid(series->count()));
+    };
+    sync(plot.Mean, plot.MeanPoints);
+    sync(plot.Upper, plot.UpperPoints);
+    sync(plot.Lower, plot.LowerPoints);
+  }
+}
+
+void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
+  if (!entered || Points_.empty()) {
+    QToolTip::hideText();
+    return;
+  }
+  const auto* series = qobject_cast<QLineSeries*>(sender());
+  const Plot& plot = series == Plots_[1].Mean ? Plots_[1] : Plots_[0];
+  if (plot.Metric < 0) {
+    return;
+  }
+  // The point nearest to the pointer along the swept parameter.
+  const trace::SweepParam param = Plan_.Grid.Axes[0].Param;
+  const auto nearest =
+      std::min_element(Points_.begin(), Points_.end(),
+                       [&](const trace::PointSummary& a, const trace::PointSummary& b) {
+                         return std::abs(trace::SweepParamValue(a.Params, param) - at.x()) <
+                                std::abs(trace::SweepParamValue(b.Params, param) - at.x());
+                       });
+  const std::size_t row = static_cast<std::size_t>(nearest - Points_.begin());
+  const QStringList fields =
+      QString::fromLatin1(Rows_[row].data()).trimmed().split(QLatin1Char(','));
+  // The summary's own figures: the row's mean, sd and ci95 of the metric, or its share.
+  const QString column = QString::fromLatin1(trace::SweepParamColumn(param).data());
+  const QString name = MetricName(plot.Metric);
+  if (plot.Metric == kShareMetric) {
+    QToolTip::showText(
+        QCursor::pos(),
+        tr("%1 = %2\n%3: %4\nruns: %5").arg(column, fields[0], name, fields.last(), fields[1]),
+        ChartView_);
+    return;
+  }
+  const int at0 = 2 + 3 * plot.Metric;
+  QToolTip::showText(
+      QCursor::pos(),
+      tr("%1 = %2\n%3: mean %4, sd %5\n95% interval: %4 ± %6\nruns: %7")
+          .arg(column, fields[0], name, fields[at0], fields[at0 + 1], fields[at0 + 2], fields[1]),
+      ChartView_);
+}
+
+bool CExperimentWindow::ReadPlan(trace::SweepPlan& plan, QString& error) const {
+  auto read = [&](const ui::UIntSpinBox* edit, const QString& name, std::uint32_t& value) {
+    const std::optional<std::uint32_t> v = ui::ParseUInt(edit->EnteredText());
+    if (!v || *v < edit->Minimum() || *v > edit->Maximum()) {
+      error = tr("%1 must be a whole number from %2 to %3.")
+                  .arg(name)
+                  .arg(edit->Minimum())
+                  .arg(edit->Maximum());
+      return false;
+    }
+    value = *v;
+    return true;
+  };
+  const int swept = ParamBox_->currentIndex();
+  const QString names[] = {tr("Processes"), tr("Duration"), tr("Memory"), tr("Segment")};
+  std::uint32_t from = 0;
+  std::uint32_t to = 0;
+  std::uint32_t step = 0;
+  if (!read(FromEdit_, tr("From"), from) || !read(ToEdit_, tr("To"), to) ||
+      !read(StepEdit_, tr("Step"), step)) {
+    return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t value = 0;
+    if (i != swept && !read(ParamEdits_[i], names[i], value)) {
+      return false;
+    }
+    trace::SweepParamField(plan.Base, kParamFields[i].Param) = i == swept ? from : value;
+  }
+  if (!read(SeedsEdit_, tr("Seeds"), plan.Seeds) ||
+      !read(FirstSeedEdit_, tr("First seed"), plan.FirstSeed)) {
+    return false;
+  }
+  // The runner's own check of the range.
+  const std::string spec = std::string(1, trace::SweepParamLetter(kParamFields[swept].Param)) +
+                           "=" + std::to_string(from) + ":" + std::to_string(to) + ":" +
+                           std::to_string(step);
+  const trace::SweepGridResult grid = trace::ParseSweepGrid(spec);
+  const QString range = QString::fromStdString(grid.Part);
+  switch (grid.Kind) {
+  case trace::SweepGridError::None:
+    break;
+  case trace::SweepGridError::Empty:
+    error = tr("The range %1 is empty: from must not be greater than to.").arg(range);
+    return false;
+  case trace::SweepGridError::OutOfRange:
+    error = tr("The range %1 goes beyond the values of %2, %3 to %4.")
+                .arg(range, names[swept])
+                .arg(grid.Min)
+                .arg(grid.Max);
+    return false;
+  case trace::SweepGridError::TooManyPoints:
+    error = tr("The range %1 has %2 points; a sweep may have %3 at most.")
+                .arg(range)
+                .arg(grid.Points)
+                .arg(trace::kMaxSweepPoints);
+    return false;
+  default:
+    error = tr("The range %1 cannot be swept.").arg(range);
+    return false;
+  }
+  plan.Grid = grid.Grid;
+  return true;
+}
+
+QString CExperimentWindow::CommandArguments() const {
+  trace::SweepPlan plan;
+  QString error;
+  if (!ReadPlan(plan, error)) {
+    return {};
+  }
+  const trace::SweepAxis& a = plan.Grid.Axes[0];
+  return QStringLiteral("--sweep %1=%2:%3:%4 --seeds %5 --seed %6 -n %7 -d %8 -m %9 -s %10")
+      .arg(QChar::fromLatin1(trace::SweepParamLetter(a.Param)))
+      .arg(a.From)
+      .arg(a.To)
+      .arg(a.Step)
+      .arg(plan.Seeds)
+      .arg(plan.FirstSeed)
+      .arg(plan.Base.ProcessCount)
+      .arg(plan.Base.MaxDuration)
+      .arg(plan.Base.MemorySize)
+      .arg(plan.Base.MaxSegmentSize);
+}
+
+void CExperimentWindow::Run() {
+  if (Running_) {
+    return;
+  }
+  trace::SweepPlan plan;
+  QString error;
+  if (!ReadPlan(plan, error)) {
+    MessageBoxes_(this, QMessageBox::Warning, error);
+    return;
+  }
+  StopWorker();
+  SaveSettings();
+  Plan_ = plan;
+  Points_.clear();
+  Rows_.clear();
+  Model_->SetHeader(trace::SweepSummaryCsvHeader(Plan_.Grid));
+  const trace::SweepAxis& axis = Plan_.Grid.Axes[0];
+  XAxis_->setTitleText(ParamBox_->currentText());
+  XAxis_->setRange(axis.From, axis.From == axis.Value(axis.Count() - 1)
+                                  ? axis.From + 1.0
+                                  : static_cast<double>(axis.Value(axis.Count() - 1)));
+  for (Plot& plot : Plots_) {
+    Replot(plot);
+  }
+  Progress_->setValue(0);
+  CancelFlag_ = false;
+  const unsigned generation = ++Generation_;
+  SetRunning(true);
+  StatusLabel_->setText(tr("Playing %1 runs...").arg(Plan_.RunCount()));
+  Worker_ = std::thread([this, generation, plan = Plan_] {
+    WindowSink sink(
+        this,
+        [this, generation](const trace::PointSummary& p) {
+          if (generation == Generation_) {
+            ShowPoint(p);
+          }
+        },
+        [this, generation](std::uint64_t runs) { ShowProgress(generation, runs); });
+    bool completed = false;
+    QString failure;
+    try {
+      const unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
+      completed = trace::PlaySweep(plan, {.Jobs = jobs, .Cancel = &CancelFlag_}, sink);
+    } catch (const std::bad_alloc&) {
+      failure = tr("Out of memory.");
+    }
+    QMetaObject::invokeMethod(
+        this, [this, generation, completed, failure] { Finished(generation, completed, failure); },
+        Qt::QueuedConnection);
+  });
+}
+
+void CExperimentWindow::Cancel() {
+  CancelFlag_ = true;
+}
+
+void CExperimentWindow::StopWorker() {
+  if (Worker_.joinable()) {
+    CancelFlag_ = true;
+    Worker_.join();
+  }
+}
+
+void CExperimentWindow::ShowPoint(const trace::PointSummary& point) {
+  std::string row;
+  trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point);
+  Points_.push_back(point);
+  Rows_.push_back(row);
+  Model_->AddRow(row);
+  for (Plot& plot : Plots_) {
+    AddToPlot(plot, point);
+  }
+}
+
+void CExperimentWindow::ShowProgress(unsigned generation, std::uint64_t runs) {
+  if (generation != Generation_ || !Running_) {
+    return;
+  }
+  const std::uint64_t total = std::max<std::uint64_t>(1, Plan_.RunCount());
+  Progress_->setValue(static_cast<int>(runs * kProgressSteps / total));
+}
+
+void CExperimentWindow::Finished(unsigned generation, bool completed, const QString& failure) {
+  if (generation != Generation_) {
+    return;
+  }
+  if (Worker_.joinable()) {
+    Worker_.join(); // it has nothing left to do
+  }
+  SetRunning(false);
+  if (completed) {
+    Progress_->setValue(kProgressSteps);
+  }
+  StatusLabel_->setText(completed ? tr("%n point(s) done", nullptr, PointCount())
+                                  : tr("Cancelled after %n point(s)", nullptr, PointCount()));
+  if (!failure.isEmpty()) {
+    MessageBoxes_(this, QMessageBox::Critical, failure);
+  }
+}
+
+void CExperimentWindow::SetRunning(bool running) {
+  Running_ = running;
+  RunButton_->setEnabled(!running);
+  CancelButton_->setEnabled(running);
+  for (QWidget* w : std::initializer_list<QWidget*>{ParamBox_, FromEdit_, ToEdit_, StepEdit_,
+                                                    SeedsEdit_, FirstSeedEdit_}) {
+    w->setEnabled(!running);
+  }
+  OnParamChanged();
+}
+
+void CExperimentWindow::SetParams(const SimParams& params) {
+  if (Running_) {
+    return;
+  }
+  for (std::size_t i = 0; i < 4; ++i) {
+    ParamEdits_[i]->SetValue(trace::SweepParamValue(params, kParamFields[i].Param));
+  }
+}
+
+void CExperimentWindow::SetFirstSeed(std::uint32_t seed) {
+  if (!Running_) {
+    FirstSeedEdit_->SetValue(seed);
+  }
+}
+
+std::string CExperimentWindow::SummaryCsv() const {
+  if (Plan_.Grid.Axes.empty()) {
+    return {};
+  }
+  std::string csv = trace::SweepSummaryCsvHeader(Plan_.Grid);
+  for (const std::string& row : Rows_) {
+    csv += row;
+  }
+  return csv;
+}
+
+QByteArray CExperimentWindow::ChartImage(bool svg) {
+  UpdateChart();
+  const QSize size = ChartView_->size().expandedTo(QSize(640, 400));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (svg) {
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(size);
+    generator.setViewBox(QRect(QPoint(0, 0), size));
+    generator.setTitle(windowTitle());
+    QPainter painter(&generator);
+    Chart_->scene()->render(&painter, QRectF(QPointF(0, 0), size), Chart_->sceneBoundingRect());
+    painter.end();
+    return bytes;
+  }
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    Chart_->scene()->render(&painter, QRectF(QPointF(0, 0), size), Chart_->sceneBoundingRect());
+  }
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+QString CExperimentWindow::SuggestedPath(const QString& suffix) const {
+  if (Plan_.Grid.Axes.empty()) {
+    return QDir::current().absoluteFilePath(QStringLiteral("vorlik-sweep-%1").arg(suffix));
+  }
+  const trace::SweepAxis& a = Plan_.Grid.Axes[0];
+  return QDir::current().absoluteFilePath(
+      QStringLiteral("vorlik-sweep-%1%2-%3-%4-seeds%5-from%6-%7")
+          .arg(QChar::fromLatin1(trace::SweepParamLetter(a.Param)))
+          .arg(a.From)
+          .arg(a.To)
+          .arg(a.Step)
+          .arg(Plan_.Seeds)
+          .arg(Plan_.FirstSeed)
+          .arg(suffix));
+}
+
+void CExperimentWindow::SaveExport(const QString& caption, const QString& suffix,
+                                   const QString& filter,
+                                   const std::function<QByteArray(const QString& path)>& bytes) {
+  if (Points_.empty()) {
+    MessageBoxes_(this, QMessageBox::Information,
+                  tr("There is nothing to save yet: run a sweep first."));
+    return;
+  }
+  const QString path = SaveDialog_(this, caption, SuggestedPath(suffix), filter);
+  if (path.isEmpty()) {
+    return;
+  }
+  const QByteArray data = bytes(path);
+  if (data.isNull()) {
+    return; // refused with a message already
+  }
+  const QString failure = ui::SaveAtomically(path, data);
+  if (!failure.isEmpty()) {
+    MessageBoxes_(this, QMessageBox::Critical, failure);
+    return;
+  }
+  StatusLabel_->setText(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void CExperimentWindow::ExportSummary() {
+  SaveExport(tr("Save the summary"), QStringLiteral("summary.csv"), tr("CSV files (*.csv)"),
+             [this](const QString&) {
+               const std::string csv = SummaryCsv();
+               return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
+             });
+}
+
+void CExperimentWindow::ExportChart() {
+  SaveExport(tr("Save the chart"), QStringLiteral("chart.png"), tr("Images (*.png *.svg)"),
+             [this](const QString& path) {
+               const QString suffix = QFileInfo(path).suffix().toLower();
+               if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
+                 MessageBoxes_(this, QMessageBox::Warning,
+                               tr("Please choose a name that ends in .png or .svg: %1")
+                                   .arg(QDir::toNativeSeparators(path)));
+                 return QByteArray();
+               }
+               return ChartImage(suffix == QLatin1String("svg"));
+             });
+}
+
+void CExperimentWindow::SaveSettings() const {
+  QSettings settings = Settings();
+  settings.setValue(QStringLiteral("experiment/geometry"), saveGeometry());
+  settings.setValue(QStringLiteral("experiment/splitter"), Splitter_->saveState());
+  settings.setValue(QStringLiteral("experiment/param"), ParamBox_->currentIndex());
+  settings.setValue(QStringLiteral("experiment/from"), FromEdit_->EnteredText());
+  settings.setValue(QStringLiteral("experiment/to"), ToEdit_->EnteredText());
+  settings.setValue(QStringLiteral("experiment/step"), StepEdit_->EnteredText());
+  settings.setValue(QStringLiteral("experiment/seeds"), SeedsEdit_->EnteredText());
+  settings.setValue(QStringLiteral("experiment/metric"), MetricBox_->currentIndex());
+  settings.setValue(QStringLiteral("experiment/secondMetric"), SecondMetricBox_->currentIndex());
+}
+
+void CExperimentWindow::RestoreSettings() {
+  QSettings settings = Settings();
+  restoreGeometry(settings.value(QStringLiteral("experiment/geometry")).toByteArray());
+  Splitter_->restoreState(settings.value(QStringLiteral("experiment/splitter")).toByteArray());
+  auto restoreIndex = [&](QComboBox* box, const char* key) {
+    const int i = settings.value(QLatin1String(key), box->currentIndex()).toInt();
+    if (i >= 0 && i < box->count()) {
+      box->setCurrentIndex(i);
+    }
+  };
+  restoreIndex(ParamBox_, "experiment/param");
+  restoreIndex(MetricBox_, "experiment/metric");
+  restoreIndex(SecondMetricBox_, "experiment/secondMetric");
+  auto restoreField = [&](ui::UIntSpinBox* edit, const char* key) {
+    const std::optional<std::uint32_t> v =
+        ui::ParseUInt(settings.value(QLatin1String(key)).toString());
+    if (v && *v >= edit->Minimum() && *v <= edit->Maximum()) {
+      edit->SetValue(*v);
+    }
+  };
+  restoreField(FromEdit_, "experiment/from");
+  restoreField(ToEdit_, "experiment/to");
+  restoreField(StepEdit_, "experiment/step");
+  restoreField(SeedsEdit_, "experiment/seeds");
+}
+
+void CExperimentWindow::closeEvent(QCloseEvent* event) {
+  Cancel();
+  SaveSettings();
+  QMainWindow::closeEvent(event);
+}
+
+} // namespace vorlik
