@@ -458,10 +458,13 @@ void CRunExplorer::FillFilters() {
 void CRunExplorer::ApplyFilters() {
   const QVariant pid = ProcessFilter_->currentData();
   const QVariant kind = KindFilter_->currentData();
+  // The table's current row moves as rows come and go; the selection stays where it is.
+  Syncing_ = true;
   EventFilter_->SetPid(pid.isValid() ? std::optional<int>(pid.toInt()) : std::nullopt);
   EventFilter_->SetKind(kind.isValid()
                             ? std::optional<EventKind>(static_cast<EventKind>(kind.toInt()))
                             : std::nullopt);
+  Syncing_ = false;
   OnSelectionChanged();
 }
 
@@ -484,7 +487,8 @@ void CRunExplorer::OnSelectionChanged() {
                                                               QItemSelectionModel::Rows);
     EventTable_->scrollTo(shown);
   } else {
-    EventTable_->selectionModel()->clearSelection();
+    // No row stands for a hidden event, so the table's keys start from the shown rows.
+    EventTable_->selectionModel()->clear();
   }
   Syncing_ = false;
 

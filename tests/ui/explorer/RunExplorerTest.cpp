@@ -461,6 +461,67 @@ private Q_SLOTS:
     QVERIFY(Find<QLabel>("status")->text().contains("no such text"));
   }
 
+  // A filter keeps the selected event, and the map and the status with it; when the filter
+  // hides the event, the status says so and the keys step on from it.
+  void aFilterKeepsTheSelection_data() {
+    QTest::addColumn<bool>("byProcess"); // filter by process; otherwise by kind
+    QTest::addColumn<bool>("selectOwn"); // the filter shows the selected event
+    QTest::newRow("own process") << true << true;
+    QTest::newRow("other process") << true << false;
+    QTest::newRow("own kind") << false << true;
+    QTest::newRow("other kind") << false << false;
+  }
+  void aFilterKeepsTheSelection() {
+    QFETCH(bool, byProcess);
+    QFETCH(bool, selectOwn);
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    // A read in the middle of the run, far from the first event that a filter shows.
+    std::size_t chosen = run.Events.size() / 2;
+    while (run.Events[chosen].Kind != EventKind::Read) {
+      ++chosen;
+    }
+    const int own = run.Events[chosen].Pid;
+    // Another process with events after it.
+    const int other =
+        std::find_if(run.Events.begin() + static_cast<std::ptrdiff_t>(chosen), run.Events.end(),
+                     [own](const vorlik::TraceEvent& e) {
+                       return vorlik::KindHasPid(e.Kind) && e.Pid != own;
+                     })
+            ->Pid;
+    const int pid = !byProcess ? 0 : selectOwn ? own : other;
+    const int kind = byProcess ? -1 : int(selectOwn ? EventKind::Read : EventKind::Write);
+    const auto shown = [&](const vorlik::TraceEvent& e) {
+      return (pid == 0 || (vorlik::KindHasPid(e.Kind) && e.Pid == pid)) &&
+             (kind < 0 || static_cast<int>(e.Kind) == kind);
+    };
+    Explorer_->Selection().Select(chosen);
+    const vorlik::trace::MemoryMap map = Explorer_->CurrentMap();
+    QComboBox* process = Find<QComboBox>("processFilter");
+    process->setCurrentIndex(pid == 0 ? 0 : process->findData(pid));
+    QComboBox* kinds = Find<QComboBox>("kindFilter");
+    kinds->setCurrentIndex(kind < 0 ? 0 : kinds->findData(kind));
+
+    QCOMPARE(Selected(), chosen);
+    QCOMPARE(Explorer_->CurrentMap(), map);
+    const QString status = Find<QLabel>("status")->text();
+    QVERIFY2(status.contains(QStringLiteral("Event %1 ").arg(chosen + 1)), qPrintable(status));
+    QCOMPARE(status.contains("hidden"), !selectOwn);
+    QTableView* table = Find<QTableView>("eventTable");
+    if (selectOwn) {
+      const int row = table->currentIndex().row();
+      QCOMPARE(table->model()->index(row, 0).data().toInt(), static_cast<int>(chosen + 1));
+    } else {
+      QVERIFY(!table->selectionModel()->hasSelection());
+    }
+    // The next key goes on to the next shown event after it.
+    Key(Qt::Key_Right);
+    QVERIFY(Selected() > chosen);
+    QVERIFY(shown(run.Events[Selected()]));
+    QVERIFY(std::none_of(run.Events.begin() + static_cast<std::ptrdiff_t>(chosen) + 1,
+                         run.Events.begin() + static_cast<std::ptrdiff_t>(Selected()), shown));
+  }
+
   // A click on a mark selects its event; the tooltip there gives both lines.
   void timelineClickSelectsAMark() {
     Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
