@@ -236,6 +236,12 @@ bool CSimulatorDlg::UpdateData(bool saveAndValidate) {
 }
 
 void CSimulatorDlg::OnOK() {
+  // A Start that arrives while one is still saving waits for it, and then runs.
+  if (Starting_) {
+    StartQueued_ = true;
+    return;
+  }
+  Starting_ = true;
   try {
     Start();
   } catch (const OutputFileError& e) {
@@ -245,6 +251,11 @@ void CSimulatorDlg::OnOK() {
     CloseOutputQuietly();
     MessageBoxes_(this, QMessageBox::Warning, ui::kOutOfMemoryMessage);
   }
+  Starting_ = false;
+  if (StartQueued_) {
+    StartQueued_ = false;
+    QMetaObject::invokeMethod(this, &CSimulatorDlg::OnOK, Qt::QueuedConnection);
+  }
 }
 
 void CSimulatorDlg::Start() {
@@ -252,7 +263,9 @@ void CSimulatorDlg::Start() {
   if (!UpdateData(true)) {
     return;
   }
-  Log_.OpenOutput(ui::kOutputFileName);
+  // The window holds the file itself rather than giving it to the log, so that the run is
+  // shown before it is saved: the flush to storage is the slowest part of a Start.
+  Output_.Open(ui::kOutputFileName);
   Log_.Clear();
   Log_.Refresh();
   repaint();
@@ -270,13 +283,21 @@ void CSimulatorDlg::Start() {
       }
     }
     Explorer_.EndRun(Log_.Text());
+    // The box and the explorer are painted now; input waits until the run is saved.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    try {
+      Output_.Write(Log_.Text());
+    } catch (const OutputFileError& e) {
+      Explorer_.SaveFailed(QString::fromLocal8Bit(e.what()));
+      throw;
+    }
   }
-  Log_.CloseOutput();
+  Output_.Close();
 }
 
 void CSimulatorDlg::CloseOutputQuietly() noexcept {
   try {
-    Log_.CloseOutput();
+    Output_.Close();
   } catch (const OutputFileError&) {
   }
 }

@@ -11,6 +11,7 @@
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "log/EventLog.h"
+#include "log/OutputFile.h"
 #include "ui/explorer/ExplorerLink.h"
 #include "ui/MessageBoxes.h"
 
@@ -52,9 +53,11 @@ public:
   void DisplayHook(std::string_view text);
 
   /// The Start handler: reads and validates the fields, then opens the output file, runs
-  /// a whole simulation into the log and closes the file. A failed field is reported and
-  /// touches neither the log nor the file. A file error or exhausted memory is reported
-  /// in a message box; the file is closed and the window carries on.
+  /// a whole simulation into the log, shows it (the box and the explorer, painted) and
+  /// writes it to the file. A failed field is reported and touches neither the log nor the
+  /// file. A file error or exhausted memory is reported in a message box; the file is
+  /// closed and the window carries on. A Start that arrives before one has saved its run
+  /// runs after it.
   void OnOK();
 
   /// The field exchange. true: reads and validates the fields in the order process count,
@@ -97,6 +100,9 @@ private:
 
   SimContext& Context_;
   EventLog Log_;
+  /// "vorlik.out" from the start of a Start to its end: the log's text is written there once
+  /// the run is shown.
+  OutputFile Output_;
   SimParams Params_;
   ui::MessageBoxes MessageBoxes_;
   QString AboutMenuText_;
@@ -114,6 +120,9 @@ private:
   /// once instead of at every line.
   QTextCursor LogEnd_;
   bool EditBlockOpen_ = false;
+  /// A Start is in progress; a Start that arrives meanwhile is queued behind it.
+  bool Starting_ = false;
+  bool StartQueued_ = false;
   /// Bytes of the log text that the box shows.
   std::size_t Shown_ = 0;
   /// Conversion buffer, reused from refresh to refresh.

@@ -165,8 +165,24 @@ QWidget* CRunExplorer::BuildHeader() {
   grid->addWidget(CommandEdit_, 1, 1);
   grid->addWidget(copy, 1, 2);
   grid->addWidget(NoteLabel_, 2, 0, 1, 3);
+  grid->addWidget(BuildSaveLabel(), 3, 0, 1, 3);
   grid->setColumnStretch(1, 1);
   return header;
+}
+
+QLabel* CRunExplorer::BuildSaveLabel() {
+  SaveLabel_ = new QLabel;
+  SaveLabel_->setObjectName("saveLabel");
+  SaveLabel_->setWordWrap(true);
+  SaveLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SaveLabel_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+  SaveLabel_->hide();
+  return SaveLabel_;
+}
+
+void CRunExplorer::ShowSaveFailure(const QString& why) {
+  SaveLabel_->setText(tr("This run was not saved: %1").arg(why));
+  SaveLabel_->show();
 }
 
 QWidget* CRunExplorer::BuildEventsPanel() {
@@ -399,6 +415,7 @@ void CRunExplorer::ShowHeader() {
                             .arg(info.Params.MaxSegmentSize));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
   CommandEdit_->setCursorPosition(0);
+  SaveLabel_->hide();
   NoteLabel_->setVisible(Run_->Origin.FromState);
   NoteLabel_->setText(tr("The parameters changed since the seed was set, so this seed is the "
                          "random state before this run: it replays this run as run 1."));

@@ -53,6 +53,9 @@ public:
   /// Shows run in every view, replacing the one shown, and selects its first event.
   void ShowRun(ui::ExplorerRun run);
 
+  /// Says that the run shown could not be saved, for why (until the next run).
+  void ShowSaveFailure(const QString& why);
+
   /// The run shown; null before the first.
   const ui::ExplorerRun* Run() const noexcept { return Run_.get(); }
   ui::ExplorerSelection& Selection() noexcept { return Selection_; }
@@ -98,6 +101,7 @@ protected:
 private:
   void BuildActions();
   QWidget* BuildHeader();
+  QLabel* BuildSaveLabel();
   QWidget* BuildEventsPanel();
   QWidget* BuildSidePanel();
   void ShowHeader();
@@ -139,6 +143,7 @@ private:
   QLabel* HeaderLabel_ = nullptr;
   QLabel* ParamsLabel_ = nullptr;
   QLabel* NoteLabel_ = nullptr;
+  QLabel* SaveLabel_ = nullptr; ///< the run shown was not saved
   QLineEdit* CommandEdit_ = nullptr;
   ui::TimelineView* Timeline_ = nullptr;
   QSplitter* MainSplitter_ = nullptr;

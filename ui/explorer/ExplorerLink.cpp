@@ -33,8 +33,17 @@ void ExplorerLink::EndRun(std::string_view logText) {
   LastEvents_ = std::move(Recorder_.Events);
   Recorder_.Events = {};
   LastLog_.assign(logText);
+  LastSaveFailure_.clear();
   if (Explorer_ != nullptr && Explorer_->isVisible()) {
     ShowPending();
+  }
+}
+
+void ExplorerLink::SaveFailed(const QString& why) {
+  if (Last_) {
+    LastSaveFailure_ = why; // shown with the run
+  } else if (Explorer_ != nullptr) {
+    Explorer_->ShowSaveFailure(why);
   }
 }
 
@@ -48,9 +57,13 @@ void ExplorerLink::ShowPending() {
     return;
   }
   Explorer_->ShowRun(MakeExplorerRun(*Last_, std::move(LastEvents_), LastLog_));
+  if (!LastSaveFailure_.isEmpty()) {
+    Explorer_->ShowSaveFailure(LastSaveFailure_);
+  }
   Last_.reset();
   LastEvents_ = {};
   LastLog_.clear();
+  LastSaveFailure_.clear();
 }
 
 void ExplorerLink::Open() {

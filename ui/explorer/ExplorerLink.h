@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
 #include "trace/RunNumbering.h"
@@ -39,6 +41,8 @@ public:
   /// The run begun last has ended with logText (its whole log, code page 1251); an open
   /// explorer shows it at once.
   void EndRun(std::string_view logText);
+  /// The run ended last could not be saved, for why: the explorer says so beside it.
+  void SaveFailed(const QString& why);
   /// The run begun last ended early (memory ran out): there is nothing to show.
   void AbandonRun();
 
@@ -61,6 +65,7 @@ private:
   std::optional<trace::RunOrigin> Last_;
   std::vector<TraceEvent> LastEvents_;
   std::string LastLog_;
+  QString LastSaveFailure_;
   std::unique_ptr<CRunExplorer> Explorer_;
 };
 

@@ -2,7 +2,9 @@
 // its exports against the runner's files, the stepping keys with the memory map, the
 // filters and find, and the timeline's clicks and tooltips.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include <QTableView>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -669,6 +673,85 @@ private Q_SLOTS:
     QTest::keyClick(logBox, Qt::Key_E, Qt::ControlModifier);
     QVERIFY(explorer->isVisible());
     QCOMPARE(window.Explorer().Explorer(), explorer);
+    QVERIFY(Messages_.isEmpty());
+  }
+
+  // A run whose save fails is still a run: the explorer shows it, under its own number, and
+  // says that it was not saved; the next run that saves clears the word. An explorer opened
+  // after such a run says so too.
+  void showsARunWhoseSaveFailed_data() {
+    QTest::addColumn<bool>("openFirst");
+    QTest::newRow("explorer open") << true;
+    QTest::newRow("opened after the run") << false;
+  }
+  void showsARunWhoseSaveFailed() {
+    QFETCH(bool, openFirst);
+    if (!QFileInfo::exists("/dev/full")) {
+      QSKIP("this system has no /dev/full");
+    }
+    Explorer_.reset();
+    vorlik::SimContext context;
+    context.Random.Seed(6903);
+    vorlik::CSimulatorDlg window(context);
+    window.SetMessageBoxes(
+        [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
+    window.InstallDisplayHook();
+    window.show();
+    const auto start = [&] { window.findChild<QPushButton*>("startButton")->click(); };
+    if (openFirst) {
+      window.OpenExplorer();
+    }
+    QVERIFY(QFile::link("/dev/full", "vorlik.out"));
+    start();
+    QCOMPARE(Messages_.size(), 1);
+    QVERIFY(Messages_[0].contains("vorlik.out"));
+    if (!openFirst) {
+      window.OpenExplorer();
+    }
+    CRunExplorer* explorer = window.Explorer().Explorer();
+    const auto label = [&](const char* name) { return explorer->findChild<QLabel*>(name); };
+    QCOMPARE(label("runLabel")->text(), QStringLiteral("Seed 6903, run 1"));
+    const std::string_view log = window.Log().Text();
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n',
+             vorlik::test::DecodeLog(QByteArray(log.data(), static_cast<qsizetype>(log.size()))));
+    QVERIFY(!label("saveLabel")->isHidden());
+    QVERIFY2(label("saveLabel")->text().contains("vorlik.out"),
+             qPrintable(label("saveLabel")->text()));
+    QVERIFY(label("saveLabel")->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+
+    QVERIFY(QFile::remove("vorlik.out"));
+    start();
+    QCOMPARE(Messages_.size(), 1);
+    QCOMPARE(label("runLabel")->text(), QStringLiteral("Seed 6903, run 2"));
+    QVERIFY(label("saveLabel")->isHidden());
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n',
+             vorlik::test::DecodeLog(ReadFile("vorlik.out")));
+  }
+
+  // The run is shown before it is saved; a Start that comes meanwhile (here from a timer,
+  // which runs while the first one paints) waits until the first run is saved, then runs.
+  void aStartWhileSavingRunsAfterTheSave() {
+    Explorer_.reset();
+    vorlik::SimContext context;
+    context.Random.Seed(6903);
+    vorlik::CSimulatorDlg window(context);
+    window.SetMessageBoxes(
+        [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
+    window.InstallDisplayHook();
+    window.show();
+    window.OpenExplorer();
+    CRunExplorer* explorer = window.Explorer().Explorer();
+    auto* startButton = window.findChild<QPushButton*>("startButton");
+    QTimer::singleShot(0, startButton, &QPushButton::click);
+    startButton->click();
+    // The first run is saved whole and shown, the second is still to come.
+    const QString first = vorlik::test::DecodeLog(ReadFile("vorlik.out"));
+    QCOMPARE(explorer->Run()->Origin.Info.Run, 1u);
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n', first);
+    QTRY_COMPARE(explorer->Run()->Origin.Info.Run, 2u);
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n',
+             vorlik::test::DecodeLog(ReadFile("vorlik.out")));
+    QVERIFY(vorlik::test::DecodeLog(ReadFile("vorlik.out")) != first);
     QVERIFY(Messages_.isEmpty());
   }
 
