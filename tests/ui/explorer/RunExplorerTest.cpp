@@ -44,6 +44,7 @@
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/FileDialogs.h"
 #include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
 #include "ui/explorer/TimelinePainter.h"
 #include "ui/explorer/TimelineView.h"
@@ -524,6 +525,66 @@ private Q_SLOTS:
     QVERIFY(shown(run.Events[Selected()]));
     QVERIFY(std::none_of(run.Events.begin() + static_cast<std::ptrdiff_t>(chosen) + 1,
                          run.Events.begin() + static_cast<std::ptrdiff_t>(Selected()), shown));
+  }
+
+  // The memory map wraps the ready queue and the segment tables to its width, and grows
+  // as tall as they need (its scroll area scrolls); a table too long for its lines ends
+  // with "+N more". Nothing is drawn past the right edge, and nothing is lost uncounted.
+  void theMemoryMapWrapsAndCountsWhatItCuts_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 200;
+    QTest::newRow("side panel") << 320;
+    QTest::newRow("wide") << 900;
+  }
+  void theMemoryMapWrapsAndCountsWhatItCuts() {
+    QFETCH(int, width);
+    // A full queue, P1 to P50, with tables of 3 to 9 segments of 1 to 16 KB; the running
+    // P50 with 120 segments.
+    vorlik::trace::MemoryMap map;
+    for (std::int32_t pid = 1; pid <= 50; ++pid) {
+      vorlik::trace::ProcessView process{pid, true, {}};
+      for (std::int32_t i = 0; i < 3 + pid % 7; ++i) {
+        process.Segments.push_back({static_cast<std::uint32_t>(1 + (pid * 5 + i * 3) % 16),
+                                    static_cast<vorlik::trace::SegmentState>(i % 3)});
+      }
+      map.Processes.push_back(process);
+    }
+    map.Running = 50;
+    map.Processes.back().Segments.assign(120, vorlik::trace::SegmentView{1, {}});
+    constexpr std::uint64_t kScaleKb = 64;
+    const QFontMetrics metrics(Explorer_->font());
+    const vorlik::ui::MemoryMapLayout layout =
+        vorlik::ui::LayOutMemoryMap(map, kScaleKb, metrics, width);
+    QCOMPARE(layout.Chips.size(), map.Processes.size());
+    for (const QRect& chip : layout.Chips) {
+      QVERIFY(chip.left() >= 0 && chip.right() < width);
+      QVERIFY(chip.bottom() < layout.Rows.front().Top);
+    }
+    int below = layout.Rows.front().Top;
+    for (std::size_t k = 0; k < map.Processes.size(); ++k) {
+      const vorlik::ui::MemoryMapLayout::Row& row = layout.Rows[k];
+      QCOMPARE(row.Top, below);
+      below = row.Top + row.Height;
+      QCOMPARE(row.Blocks.size() + static_cast<std::size_t>(row.More),
+               map.Processes[k].Segments.size());
+      for (const QRectF& block : row.Blocks) {
+        QVERIFY(block.right() <= width && block.bottom() <= below);
+      }
+      if (row.More > 0) {
+        const QString more = QStringLiteral("+%1 more").arg(row.More);
+        QVERIFY(row.MoreRect.left() + metrics.horizontalAdvance(more) <= width);
+        QVERIFY(row.Blocks.empty() || row.MoreRect.left() > row.Blocks.back().right());
+      }
+    }
+    QVERIFY(layout.Height > below);
+    QCOMPARE(layout.Rows.back().More > 0, width < 900);
+
+    // The view in the explorer takes the height that its width needs.
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    auto* view = Find<vorlik::ui::MemoryMapView>("memoryMap");
+    view->SetMap(map, kScaleKb);
+    QCOMPARE(view->minimumHeight(),
+             vorlik::ui::LayOutMemoryMap(map, kScaleKb, view->fontMetrics(), view->width()).Height);
   }
 
   // A click on a mark selects its event; the tooltip there gives both lines.
