@@ -282,7 +282,7 @@ void CSimulatorDlg::Start() {
         throw;
       }
     }
-    Explorer_.EndRun(Log_.Text());
+    Explorer_.EndRun();
     // The box and the explorer are painted now; input waits until the run is saved.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {

@@ -24,7 +24,7 @@ TraceObserver* ExplorerLink::BeginRun(const SimParams& params, std::uint32_t ran
   return &Recorder_;
 }
 
-void ExplorerLink::EndRun(std::string_view logText) {
+void ExplorerLink::EndRun() {
   if (!Running_) {
     return;
   }
@@ -32,7 +32,6 @@ void ExplorerLink::EndRun(std::string_view logText) {
   Running_.reset();
   LastEvents_ = std::move(Recorder_.Events);
   Recorder_.Events = {};
-  LastLog_.assign(logText);
   LastSaveFailure_.clear();
   if (Explorer_ != nullptr && Explorer_->isVisible()) {
     ShowPending();
@@ -56,13 +55,12 @@ void ExplorerLink::ShowPending() {
   if (!Last_) {
     return;
   }
-  Explorer_->ShowRun(MakeExplorerRun(*Last_, std::move(LastEvents_), LastLog_));
+  Explorer_->ShowRun(MakeExplorerRun(*Last_, std::move(LastEvents_)));
   if (!LastSaveFailure_.isEmpty()) {
     Explorer_->ShowSaveFailure(LastSaveFailure_);
   }
   Last_.reset();
   LastEvents_ = {};
-  LastLog_.clear();
   LastSaveFailure_.clear();
 }
 

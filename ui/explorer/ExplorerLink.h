@@ -38,9 +38,8 @@ public:
   /// A run is about to start with params, the random source in randomState; returns the
   /// observer to give RunSimulation.
   TraceObserver* BeginRun(const SimParams& params, std::uint32_t randomState);
-  /// The run begun last has ended with logText (its whole log, code page 1251); an open
-  /// explorer shows it at once.
-  void EndRun(std::string_view logText);
+  /// The run begun last has ended whole; an open explorer shows it at once.
+  void EndRun();
   /// The run ended last could not be saved, for why: the explorer says so beside it.
   void SaveFailed(const QString& why);
   /// The run begun last ended early (memory ran out): there is nothing to show.
@@ -64,7 +63,6 @@ private:
   /// The last run, kept while no explorer is open to show it.
   std::optional<trace::RunOrigin> Last_;
   std::vector<TraceEvent> LastEvents_;
-  std::string LastLog_;
   QString LastSaveFailure_;
   std::unique_ptr<CRunExplorer> Explorer_;
 };

@@ -73,7 +73,7 @@ vorlik::ui::ExplorerRun PlayRuns(std::uint32_t seed, std::uint32_t runs, const S
     context.RunSimulation(params, log, &recorder);
   }
   return vorlik::ui::MakeExplorerRun({vorlik::trace::RunInfo{runs, seed, params}, false},
-                                     std::move(recorder.Events), log.Text());
+                                     std::move(recorder.Events));
 }
 
 /// The lines of text that belong to run K: a CSV's header and its rows of run K, or the
@@ -585,6 +585,57 @@ private Q_SLOTS:
     view->SetMap(map, kScaleKb);
     QCOMPARE(view->minimumHeight(),
              vorlik::ui::LayOutMemoryMap(map, kScaleKb, view->fontMetrics(), view->width()).Height);
+  }
+
+  // The ruler shows the 32-bit clock that the table, the status and the map show: it starts
+  // again at 0 where the clock wraps, and says so there. The tooltip gives the time since
+  // the start as an extra.
+  void theRulerShowsThe32BitClock_data() {
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("heaviest known") << false;
+    QTest::newRow("wrapped twice") << true;
+  }
+  void theRulerShowsThe32BitClock() {
+    QFETCH(bool, wrapped);
+    using K = EventKind;
+    const std::vector<vorlik::TraceEvent> wrapping = {
+        {.Kind = K::MemoryInit, .MemoryKb = 10},
+        {.Kind = K::WorkArea, .AreaBytes = 10240},
+        {.Kind = K::Create, .Clock = 4294967000u, .FreeKb = 10, .Pid = 1, .Duration = 9},
+        {.Kind = K::Turn, .Clock = 4294967290u, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::QuantumUsed, .Clock = 5, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 5, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::KillDequeued, .Clock = 4294967295u, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::KillDone, .Clock = 3, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::AllFinished, .Clock = 3, .FreeKb = 10},
+    };
+    Explorer_->ShowRun(wrapped ? vorlik::ui::MakeExplorerRun(
+                                     {vorlik::trace::RunInfo{1, 1, SimParams{}}, false}, wrapping)
+                               : PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    vorlik::ui::TimelineFrame frame;
+    frame.Area = QRect(0, 0, 1600, 400);
+    frame.PxPerTime = vorlik::ui::FitAllPxPerTime(run, frame.PlotWidth());
+    const std::vector<vorlik::ui::RulerTick> ticks = vorlik::ui::TimelineRulerTicks(frame);
+    QVERIFY(ticks.size() > 4);
+    int wraps = 0;
+    for (const vorlik::ui::RulerTick& tick : ticks) {
+      const double time = (tick.X - vorlik::ui::timeline::kLabelWidth) / frame.PxPerTime;
+      QCOMPARE(static_cast<std::uint32_t>(std::llround(time)), tick.Clock);
+      wraps += tick.Wrap;
+    }
+    QCOMPARE(wraps, wrapped ? 2 : 0);
+    // The event after the first wrap: its 32-bit clock, and the time since the start beside.
+    const std::size_t after = wrapped ? 4 : 5;
+    const QString tip = vorlik::ui::EventToolTip(run, after, false);
+    QVERIFY2(tip.startsWith(
+                 QStringLiteral("Event %1, clock %2").arg(after + 1).arg(run.Events[after].Clock)),
+             qPrintable(tip));
+    QCOMPARE(tip.contains("wrapped"), wrapped);
+    QVERIFY(tip.contains(QString::number(run.Timeline.Times[after])));
+    Explorer_->Selection().Select(after);
+    QVERIFY(Find<QLabel>("status")->text().contains(
+        QStringLiteral("clock %1").arg(run.Events[after].Clock)));
   }
 
   // A click on a mark selects its event; the tooltip there gives both lines.
