@@ -72,7 +72,7 @@ public:
 
   /// Opens the run explorer (a window of its own, not modal) with the last run, and raises
   /// it; Ctrl+E and the context menu's second entry do the same.
-  void OpenExplorer() { Explorer_.Open(); }
+  void OpenExplorer() { Explorer_.Open(this); }
   /// The explorer's link: it records each run for the explorer and owns the explorer.
   ui::ExplorerLink& Explorer() noexcept { return Explorer_; }
 

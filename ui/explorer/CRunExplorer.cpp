@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -32,6 +33,7 @@
 #include "ui/explorer/AtomicSave.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/ExplorerExports.h"
+#include "ui/explorer/ExplorerPlacement.h"
 #include "ui/explorer/ExplorerStepper.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
@@ -66,6 +68,34 @@ QLabel* Title(const QString& text, QWidget* buddy = nullptr) {
   }
   return label;
 }
+
+/// content in a frameless scroll area: on a screen smaller than the views' least sizes the
+/// window still fits, and its content scrolls.
+QScrollArea* ScrollWhenSmall(QWidget* content) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("contentScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+/// Keeps a word-wrapped label at least as tall as its text needs at its width: a splitter
+/// does not ask its panels' layouts for heights that follow the width.
+class WholeHeight : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* label = static_cast<QLabel*>(watched);
+      label->setMinimumHeight(label->heightForWidth(label->width()));
+    }
+    return false;
+  }
+};
 
 } // namespace
 
@@ -107,7 +137,7 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   LowerSplitter_->setStretchFactor(0, 3);
   LowerSplitter_->setStretchFactor(1, 2);
   layout->addWidget(MainSplitter_, 1);
-  Stack_->addWidget(content);
+  Stack_->addWidget(ScrollWhenSmall(content));
   setCentralWidget(Stack_);
 
   StatusLabel_ = new QLabel(this);
@@ -123,7 +153,7 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   connect(&Player_, &QTimer::timeout, this, &CRunExplorer::PlayStep);
   SetPlaySpeed(PlaySpeed_);
 
-  resize(1200, 860);
+  resize(ui::FitSize(QSize(1200, 860), screen()->availableGeometry() - FrameMargins()));
   MainSplitter_->setSizes({400, 460});
   LowerSplitter_->setSizes({720, 480});
   SideSplitter_->setSizes({240, 300});
@@ -293,6 +323,7 @@ QWidget* CRunExplorer::BuildSidePanel() {
   TotalsLabel_->setObjectName("totalsLabel");
   TotalsLabel_->setWordWrap(true);
   TotalsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  TotalsLabel_->installEventFilter(new WholeHeight(TotalsLabel_));
   statsLayout->addWidget(TotalsLabel_);
   SideSplitter_->addWidget(statsPanel);
   return SideSplitter_;
@@ -675,7 +706,11 @@ void CRunExplorer::SaveSettings() const {
 
 void CRunExplorer::RestoreSettings() {
   QSettings settings = Settings();
-  restoreGeometry(settings.value(QStringLiteral("explorer/geometry")).toByteArray());
+  if (restoreGeometry(settings.value(QStringLiteral("explorer/geometry")).toByteArray())) {
+    // The screen may be smaller now than where the size was left.
+    FitToScreen();
+    Placed_ = true;
+  }
   MainSplitter_->restoreState(
       settings.value(QStringLiteral("explorer/mainSplitter")).toByteArray());
   LowerSplitter_->restoreState(
@@ -683,6 +718,33 @@ void CRunExplorer::RestoreSettings() {
   SideSplitter_->restoreState(
       settings.value(QStringLiteral("explorer/sideSplitter")).toByteArray());
   SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), PlaySpeed_).toInt());
+}
+
+QMargins CRunExplorer::FrameMargins() const {
+  // Before the window is first shown, its frame is not known yet: a title bar and borders.
+  if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry()) {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+  }
+  return {4, 32, 4, 4};
+}
+
+void CRunExplorer::FitToScreen() {
+  const QMargins frame = FrameMargins();
+  setGeometry(ui::FitOnScreen(geometry() + frame, screen()->availableGeometry()) - frame);
+}
+
+void CRunExplorer::PlaceBeside(const QWidget& main) {
+  const QRect mainFrame = main.frameGeometry();
+  const QMargins frame = FrameMargins();
+  if (Placed_ && !ui::CoversEntirely(geometry() + frame, mainFrame)) {
+    return;
+  }
+  setGeometry(ui::PlaceBeside(geometry() + frame, mainFrame, main.screen()->availableGeometry()) -
+              frame);
+  Placed_ = true;
 }
 
 bool CRunExplorer::WasOpen() {

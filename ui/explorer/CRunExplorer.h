@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QTimer>
 
 #include "trace/MemoryMap.h"
@@ -90,6 +91,10 @@ public:
   /// The delay of one step of Play, ms.
   int PlayInterval() const { return Player_.interval(); }
 
+  /// Moves the window beside main where the screen has room (ExplorerPlacement), unless it
+  /// stands where it was left and leaves some of main in view.
+  void PlaceBeside(const QWidget& main);
+
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
 
@@ -128,6 +133,10 @@ private:
                   const std::function<QByteArray(const QString& path)>& bytes);
   void SaveSettings() const;
   void RestoreSettings();
+  /// The frame's margins around the window: the real ones once shown, else an allowance.
+  QMargins FrameMargins() const;
+  /// Makes the window fit the available area of its screen, moving it there.
+  void FitToScreen();
 
   ui::ExplorerSelection Selection_;
   /// Shared with the views, which keep the run they show until they are given the next.
@@ -166,6 +175,7 @@ private:
   QActionGroup* SpeedGroup_ = nullptr;
   QList<QAction*> RunActions_; ///< enabled only while a run is shown
   bool Syncing_ = false;       ///< the table is being moved to the selection
+  bool Placed_ = false;        ///< the window stands where it was left or put
 };
 
 } // namespace vorlik

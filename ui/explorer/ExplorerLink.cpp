@@ -64,11 +64,14 @@ void ExplorerLink::ShowPending() {
   LastSaveFailure_.clear();
 }
 
-void ExplorerLink::Open() {
+void ExplorerLink::Open(const QWidget* main) {
   if (Explorer_ == nullptr) {
     Explorer_ = std::make_unique<CRunExplorer>();
   }
   ShowPending();
+  if (main != nullptr && !Explorer_->isVisible()) {
+    Explorer_->PlaceBeside(*main);
+  }
   Explorer_->show();
   Explorer_->raise();
   Explorer_->activateWindow();

@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
 #include "trace/RunNumbering.h"
@@ -45,8 +47,9 @@ public:
   /// The run begun last ended early (memory ran out): there is nothing to show.
   void AbandonRun();
 
-  /// Opens the explorer (creating it, with the last run if there was one) and raises it.
-  void Open();
+  /// Opens the explorer (creating it, with the last run if there was one) and raises it;
+  /// when it was hidden, it comes up beside main, if given (CRunExplorer::PlaceBeside).
+  void Open(const QWidget* main = nullptr);
   /// The explorer; null until first opened.
   CRunExplorer* Explorer() const noexcept { return Explorer_.get(); }
 

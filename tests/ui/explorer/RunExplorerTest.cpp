@@ -640,6 +640,7 @@ private Q_SLOTS:
 
   // A click on a mark selects its event; the tooltip there gives both lines.
   void timelineClickSelectsAMark() {
+    Explorer_->resize(1200, 860); // the marks the test picks stand apart at this width
     Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
     const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
     auto* view = Find<vorlik::ui::TimelineView>("timeline");
@@ -870,7 +871,7 @@ private Q_SLOTS:
   // Size and splitters come back in the next explorer; closing it is remembered.
   void remembersItsSizeAndSplitters() {
     Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
-    Explorer_->resize(900, 640);
+    Explorer_->resize(780, 640); // within the offscreen platform's screen
     auto* splitter = Find<QSplitter>("mainSplitter");
     splitter->setSizes({150, 400});
     const QList<int> sizes = splitter->sizes();
@@ -882,7 +883,7 @@ private Q_SLOTS:
     QVERIFY(QTest::qWaitForWindowExposed(Explorer_.get()));
     Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
     QApplication::processEvents();
-    QCOMPARE(Explorer_->size(), QSize(900, 640));
+    QCOMPARE(Explorer_->size(), QSize(780, 640));
     QCOMPARE(Find<QSplitter>("mainSplitter")->sizes(), sizes);
   }
 
