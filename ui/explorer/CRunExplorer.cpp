@@ -635,7 +635,6 @@ QByteArray CRunExplorer::TimelineImage(bool svg, int width) const {
   }
   return ui::exports::TimelineImage(*Run_, {.Svg = svg,
                                             .Width = width,
-                                            .Selected = Selection_.Current(),
                                             .Font = font(),
                                             .Title = HeaderLabel_->text(),
                                             .Description = CommandEdit_->text()});
@@ -691,7 +690,14 @@ void CRunExplorer::ExportTimeline() {
                                    .arg(QDir::toNativeSeparators(path)));
                  return QByteArray();
                }
-               return TimelineImage(suffix == QLatin1String("svg"));
+               QByteArray image = TimelineImage(suffix == QLatin1String("svg"));
+               if (image.isNull()) {
+                 MessageBoxes_(this, QMessageBox::Critical,
+                               tr("The timeline could not be drawn into a picture; nothing was "
+                                  "saved to %1.")
+                                   .arg(QDir::toNativeSeparators(path)));
+               }
+               return image;
              });
 }
 

@@ -72,7 +72,8 @@ public:
   /// them for that run alone. Empty without a run.
   std::string StatsCsv() const;
   std::string EventsJsonLines() const;
-  /// The timeline of the whole run as PNG or SVG bytes (svg true), at the given width.
+  /// The timeline of the whole run as PNG or SVG bytes (svg true), at the given width, without
+  /// the selection; null when no picture can be made.
   QByteArray TimelineImage(bool svg, int width = 1600) const;
 
   /// The suggested export file: "vorlik-seedS-runK-" and suffix, in the current directory.

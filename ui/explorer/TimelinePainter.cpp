@@ -396,8 +396,14 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
         viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY;
     painter.save();
     painter.setClipRect(viewport);
-    painter.fillRect(QRect(viewport.left(), top, viewport.width(), kLaneStride),
-                     QColor(0xFF, 0xD0, 0x00, 0x50));
+    // The label cell tinted and the lane edged, so that its bars keep their colour.
+    const QColor tint(0xFF, 0xD0, 0x00);
+    painter.fillRect(QRect(viewport.left(), top, kLabelWidth - 2, kLaneStride),
+                     QColor(0xFF, 0xD0, 0x00, 0x90));
+    painter.setPen(QPen(tint.darker(130), 1));
+    painter.drawLine(viewport.left(), top, viewport.right(), top);
+    painter.drawLine(viewport.left(), top + kLaneStride - 1, viewport.right(),
+                     top + kLaneStride - 1);
     for (const trace::Mark& mark : lane->Marks) {
       if (mark.Event == selected) {
         DrawMark(painter, mark.Kind, QPointF(m.X(mark.Time), top + kLaneStride / 2.0), true);

@@ -18,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QBrush>
@@ -252,6 +254,65 @@ private Q_SLOTS:
     const QStringList before = QDir::current().entryList(QDir::Files);
     save->trigger();
     QCOMPARE(QDir::current().entryList(QDir::Files), before);
+  }
+
+  // The pictures are clean: the same bytes whatever is selected on screen, and the SVG names
+  // the generic sans-serif family. A picture too large to make is refused, not saved empty.
+  void exportsAreCleanPictures() {
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    // The longest turn of the run, so that its bar is wide at fit-all.
+    const vorlik::trace::TurnSpan* longest = nullptr;
+    for (const vorlik::trace::Lane& lane : run.Timeline.Lanes) {
+      for (const vorlik::trace::TurnSpan& span : lane.Turns) {
+        if (longest == nullptr || span.End - span.Start > longest->End - longest->Start) {
+          longest = &span;
+        }
+      }
+    }
+    const std::size_t turn = longest->Event;
+    Explorer_->Selection().Select(turn);
+    const QByteArray png = Explorer_->TimelineImage(false);
+    const QByteArray svg = Explorer_->TimelineImage(true);
+    Explorer_->Selection().Select(run.Turns[run.Turns.size() / 3]);
+    QCOMPARE(Explorer_->TimelineImage(false), png);
+    QCOMPARE(Explorer_->TimelineImage(true), svg);
+    QVERIFY(svg.contains("font-family=\"sans-serif\""));
+    QVERIFY(!svg.contains("Sans Serif"));
+    QVERIFY(Explorer_->TimelineImage(false, 600000000).isNull());
+
+    // On screen, the selected lane keeps its bars' colour: the selection draws around them.
+    vorlik::ui::TimelineFrame frame;
+    frame.Area = QRect(0, 0, 1200, vorlik::ui::TimelineFullHeight(run));
+    frame.PxPerTime = vorlik::ui::FitAllPxPerTime(run, frame.PlotWidth());
+    frame.Selected = turn;
+    QImage base(frame.Area.size(), QImage::Format_RGB32);
+    {
+      QPainter painter(&base);
+      vorlik::ui::PaintTimelineBase(painter, run, frame);
+    }
+    QImage selected = base;
+    {
+      QPainter painter(&selected);
+      vorlik::ui::PaintTimelineSelection(painter, run, frame);
+    }
+    const auto lane =
+        std::find_if(run.Timeline.Lanes.begin(), run.Timeline.Lanes.end(),
+                     [&](const vorlik::trace::Lane& l) { return l.Pid == run.Events[turn].Pid; });
+    const vorlik::trace::TurnSpan& span =
+        *std::find_if(lane->Turns.begin(), lane->Turns.end(),
+                      [&](const vorlik::trace::TurnSpan& t) { return t.Event == turn; });
+    const int y =
+        vorlik::ui::timeline::kRulerHeight +
+        static_cast<int>(lane - run.Timeline.Lanes.begin()) * vorlik::ui::timeline::kLaneStride +
+        vorlik::ui::timeline::kLaneStride / 2;
+    // Inside the bar, clear of the cursor at its start.
+    const int x = vorlik::ui::timeline::kLabelWidth +
+                  static_cast<int>(std::lround(static_cast<double>(span.Start + span.End) / 2 *
+                                               frame.PxPerTime));
+    QVERIFY(span.End - span.Start >= 4 / frame.PxPerTime);
+    QCOMPARE(QColor(selected.pixel(x, y)), QColor(base.pixel(x, y)));
+    QCOMPARE(QColor(base.pixel(x, y)), QColor(0x3A, 0x7B, 0xD5));
   }
 
   // The real save dialog starts in the suggested file's folder with its name filled in, so
