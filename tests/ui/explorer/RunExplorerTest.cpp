@@ -749,6 +749,34 @@ private Q_SLOTS:
     QVERIFY(view->verticalScrollBar()->value() > 0);
   }
 
+  // Zooming in and out by the keys keeps the selected event where it stands on screen; one
+  // out of view comes into view.
+  void zoomKeepsTheSelectionInView() {
+    Explorer_->resize(1200, 860);
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    auto* view = Find<vorlik::ui::TimelineView>("timeline");
+    const std::size_t selected = run.Events.size() * 3 / 4;
+    Explorer_->Selection().Select(selected);
+    const auto x = [&] {
+      return vorlik::ui::timeline::kLabelWidth +
+             static_cast<double>(run.Timeline.Times[selected]) * view->PxPerTime() -
+             view->horizontalScrollBar()->value();
+    };
+    const double before = x();
+    for (const int key : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Plus}) {
+      Key(key);
+      QVERIFY2(std::abs(x() - before) <= 1.5, qPrintable(QString::number(x() - before)));
+    }
+    QVERIFY(!view->Fitted());
+    // Scrolled away, the next zoom brings it back into view.
+    view->horizontalScrollBar()->setValue(0);
+    QVERIFY(x() > vorlik::ui::timeline::kLabelWidth + view->Frame().PlotWidth());
+    Key(Qt::Key_Plus);
+    QVERIFY(x() >= vorlik::ui::timeline::kLabelWidth);
+    QVERIFY(x() <= vorlik::ui::timeline::kLabelWidth + view->Frame().PlotWidth());
+  }
+
   // The Russian catalogue is chosen by the locale and translates every new text; an English
   // locale needs none. The main window's texts are not in it.
   void translatesToRussianByLocale() {
