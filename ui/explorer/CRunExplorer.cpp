@@ -1,6 +1,8 @@
 #include "ui/explorer/CRunExplorer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -56,6 +58,11 @@ QString FromStd(const std::string& s) {
 
 QByteArray Bytes(const std::string& s) {
   return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+/// A count as tr()'s %n takes it.
+int Count(std::uint32_t n) {
+  return static_cast<int>(std::min<std::uint32_t>(n, std::numeric_limits<int>::max()));
 }
 
 QLabel* Title(const QString& text, QWidget* buddy = nullptr) {
@@ -438,9 +445,10 @@ const trace::MemoryMap& CRunExplorer::CurrentMap() const {
 void CRunExplorer::ShowHeader() {
   const trace::RunInfo& info = Run_->Origin.Info;
   HeaderLabel_->setText(tr("Seed %1, run %2").arg(info.Seed).arg(info.Run));
-  ParamsLabel_->setText(tr("%1 processes, longest duration %2 ms, memory %3 KB, largest "
-                           "segment %4 KB")
-                            .arg(info.Params.ProcessCount)
+  const int processes = Count(info.Params.ProcessCount);
+  ParamsLabel_->setText(tr("%1, longest duration %2 ms, memory %3 KB, largest segment %4 KB")
+                            .arg(processes == 1 ? tr("%n process", nullptr, processes)
+                                                : tr("%n processes", nullptr, processes))
                             .arg(info.Params.MaxDuration)
                             .arg(info.Params.MemorySize)
                             .arg(info.Params.MaxSegmentSize));
@@ -454,18 +462,26 @@ void CRunExplorer::ShowHeader() {
   const trace::RunStats& s = Run_->Stats;
   const trace::RunTotals& t = s.Totals;
   const std::size_t n = s.Processes.size();
+  // Each count with its noun in the form that its number takes (English: one or more).
+  const int lines = Count(t.Lines);
+  const int turns = Count(t.Turns);
+  const int faults = Count(t.Faults);
+  const int swaps = Count(t.Swaps);
+  const int shortages = Count(t.Shortages);
+  const int errors = Count(t.AddressErrors);
   QString totals =
-      tr("%1 lines, end clock %2; %3 finished, %4 removed; %5 turns, %6 faults, %7 swaps, %8 "
-         "shortages, %9 address errors; peak used %10 KB")
-          .arg(t.Lines)
+      tr("%1, end clock %2; %3 finished, %4 removed; %5, %6, %7, %8, %9; peak used %10 KB")
+          .arg(lines == 1 ? tr("%n line", nullptr, lines) : tr("%n lines", nullptr, lines))
           .arg(t.EndClock)
           .arg(t.Finished)
           .arg(t.Removed)
-          .arg(t.Turns)
-          .arg(t.Faults)
-          .arg(t.Swaps)
-          .arg(t.Shortages)
-          .arg(t.AddressErrors)
+          .arg(turns == 1 ? tr("%n turn", nullptr, turns) : tr("%n turns", nullptr, turns))
+          .arg(faults == 1 ? tr("%n fault", nullptr, faults) : tr("%n faults", nullptr, faults))
+          .arg(swaps == 1 ? tr("%n swap", nullptr, swaps) : tr("%n swaps", nullptr, swaps))
+          .arg(shortages == 1 ? tr("%n shortage", nullptr, shortages)
+                              : tr("%n shortages", nullptr, shortages))
+          .arg(errors == 1 ? tr("%n address error", nullptr, errors)
+                           : tr("%n address errors", nullptr, errors))
           .arg(t.PeakUsedKb);
   if (t.Overcommitted) {
     totals += tr("; the free-memory counter wrapped past zero (overcommitted)");
@@ -520,7 +536,7 @@ void CRunExplorer::OnSelectionChanged() {
   const std::optional<std::size_t> selected = Selection_.Current();
   if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
     MemoryMap_->Clear();
-    StatusLabel_->clear();
+    StatusLabel_->setText(NothingShownNote());
     return;
   }
   Replayer_->SeekTo(*selected);
@@ -546,10 +562,21 @@ void CRunExplorer::OnSelectionChanged() {
   if (!shown.isValid()) {
     status += tr(" (hidden by the filter)");
   }
+  if (const QString note = NothingShownNote(); !note.isEmpty()) {
+    status += QStringLiteral(". ") + note;
+  }
   if (Playing()) {
     status += tr(" - playing");
   }
   StatusLabel_->setText(status);
+}
+
+QString CRunExplorer::NothingShownNote() const {
+  if (Run_ == nullptr || Run_->Events.empty() || Stepper_->ShownCount() > 0) {
+    return {};
+  }
+  return tr("No event of this run passes the filters: choose \"All processes\" or \"All "
+            "kinds\" to see the events.");
 }
 
 void CRunExplorer::OnTableCurrentChanged() {
@@ -652,7 +679,9 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
   if (Run_ == nullptr) {
     return;
   }
-  Player_.stop();
+  if (Playing()) {
+    TogglePlay(); // paused, and the action and the status say so
+  }
   const QString path = SaveDialog_(this, caption, SuggestedPath(suffix), filter);
   if (path.isEmpty()) {
     return;

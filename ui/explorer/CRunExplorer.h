@@ -114,6 +114,8 @@ private:
   void FillFilters();
   void OnSelectionChanged();
   void OnTableCurrentChanged();
+  /// What the status says when the filters show none of the run's events; else empty.
+  QString NothingShownNote() const;
   void ApplyFilters();
 
   /// Selects event, if any.

@@ -509,12 +509,16 @@ QString EventToolTip(const ExplorerRun& run, std::size_t index, bool withMemory)
       static_cast<double>(run.Timeline.Times[index]) >= kClockSpan) {
     const auto wraps =
         static_cast<int>(static_cast<double>(run.Timeline.Times[index]) / kClockSpan);
-    text +=
-        QCoreApplication::translate(
-            "vorlik::ui::Timeline",
-            " (the 32-bit clock has wrapped past zero %n time(s) before it: %1 since the start)",
-            nullptr, wraps)
-            .arg(static_cast<qulonglong>(run.Timeline.Times[index]));
+    const QString since =
+        wraps == 1 ? QCoreApplication::translate(
+                         "vorlik::ui::Timeline",
+                         " (after the 32-bit clock wrapped past zero %n time: %1 since the start)",
+                         nullptr, wraps)
+                   : QCoreApplication::translate(
+                         "vorlik::ui::Timeline",
+                         " (after the 32-bit clock wrapped past zero %n times: %1 since the start)",
+                         nullptr, wraps);
+    text += since.arg(static_cast<qulonglong>(run.Timeline.Times[index]));
   }
   if (i < run.English.size()) {
     text += QLatin1Char('\n') + run.English[i];

@@ -699,6 +699,37 @@ private Q_SLOTS:
         QStringLiteral("clock %1").arg(run.Events[after].Clock)));
   }
 
+  // A kind filter kept from the last run may show nothing of the new one: the status says
+  // so, and what to do.
+  void filtersThatShowNothingSaySo() {
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    QComboBox* kind = Find<QComboBox>("kindFilter");
+    kind->setCurrentIndex(kind->findData(static_cast<int>(EventKind::SegmentFault)));
+    QVERIFY(!Find<QLabel>("status")->text().contains("passes the filters"));
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{})); // no segment faults
+    QCOMPARE(Find<QTableView>("eventTable")->model()->rowCount(), 0);
+    QVERIFY2(Find<QLabel>("status")->text().contains("No event of this run passes the filters"),
+             qPrintable(Find<QLabel>("status")->text()));
+    kind->setCurrentIndex(0);
+    QVERIFY(!Find<QLabel>("status")->text().contains("passes the filters"));
+  }
+
+  // An export pauses Play, and the Play action says so.
+  void anExportPausesPlay() {
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    Explorer_->SetPlaySpeed(2);
+    Key(Qt::Key_Space);
+    QVERIFY(Explorer_->Playing());
+    QAction* play = Action("P&lay / pause");
+    QVERIFY(play->isChecked());
+    Answer_.clear();
+    AnswerSuggested_ = false; // cancelled: Play stays paused all the same
+    Action("Save &statistics as CSV...")->trigger();
+    QVERIFY(!Explorer_->Playing());
+    QVERIFY(!play->isChecked());
+    QVERIFY(!Find<QLabel>("status")->text().contains("playing"));
+  }
+
   // A click on a mark selects its event; the tooltip there gives both lines.
   void timelineClickSelectsAMark() {
     Explorer_->resize(1200, 860); // the marks the test picks stand apart at this width
@@ -802,6 +833,47 @@ private Q_SLOTS:
     QVERIFY(ts.open(QIODevice::ReadOnly));
     QVERIFY2(!ts.readAll().contains("type=\"unfinished\""),
              "untranslated texts: run scripts/update-translations.sh and translate them");
+  }
+
+  // Counts take the form of their number: English "1 process" and "2 processes", Russian
+  // its three forms.
+  void countsTakeTheirPluralForms_data() {
+    QTest::addColumn<quint32>("processes");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("1") << 1u << "1 process,"
+                       << "1 процесс,";
+    QTest::newRow("2") << 2u << "2 processes,"
+                       << "2 процесса,";
+    QTest::newRow("5") << 5u << "5 processes,"
+                       << "5 процессов,";
+    QTest::newRow("21") << 21u << "21 processes,"
+                        << "21 процесс,";
+  }
+  void countsTakeTheirPluralForms() {
+    QFETCH(quint32, processes);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    const SimParams params{processes, 500, 100, 16};
+    Explorer_->ShowRun(PlayRuns(6903, 1, params));
+    QVERIFY2(Find<QLabel>("paramsLabel")->text().startsWith(english),
+             qPrintable(Find<QLabel>("paramsLabel")->text()));
+    const QString totals = Find<QLabel>("totalsLabel")->text();
+    const std::uint32_t turns = Explorer_->Run()->Stats.Totals.Turns;
+    QVERIFY2(totals.contains(QStringLiteral("%1 turn%2,").arg(turns).arg(turns == 1 ? "" : "s")),
+             qPrintable(totals));
+
+    QTranslator* translator =
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(translator != nullptr);
+    {
+      CRunExplorer explorer;
+      explorer.ShowRun(PlayRuns(6903, 1, params));
+      QVERIFY2(explorer.findChild<QLabel*>("paramsLabel")->text().startsWith(russian),
+               qPrintable(explorer.findChild<QLabel*>("paramsLabel")->text()));
+    }
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
   }
 
   // The main window's Ctrl+E opens the explorer, which then shows every Start: its number
