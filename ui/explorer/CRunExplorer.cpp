@@ -276,11 +276,10 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   EventTable_->verticalHeader()->setDefaultSectionSize(EventTable_->fontMetrics().height() + 4);
   EventTable_->horizontalHeader()->setStretchLastSection(true);
-  const int digit = EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  const int widths[] = {5, 6, 6, 14, 6, 6, 46};
-  for (int column = 0; column < 7; ++column) {
-    EventTable_->setColumnWidth(column, widths[column] * digit + 12);
-  }
+  // The English lines get a fixed width; the Russian ones take the rest.
+  EventTable_->setColumnWidth(ui::EventTableModel::English,
+                              46 * EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0')) +
+                                  12);
   layout->addWidget(EventTable_, 1);
 
   connect(EventTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -324,7 +323,6 @@ QWidget* CRunExplorer::BuildSidePanel() {
   StatsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StatsTable_->verticalHeader()->hide();
   StatsTable_->verticalHeader()->setDefaultSectionSize(StatsTable_->fontMetrics().height() + 4);
-  StatsTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   statsLayout->addWidget(StatsTable_, 1);
   TotalsLabel_ = new QLabel;
   TotalsLabel_->setObjectName("totalsLabel");
@@ -422,6 +420,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
   EventModel_->SetRun(Run_);
   StatsModel_->SetStats(std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
+  SizeColumns();
   Timeline_->SetRun(Run_);
   ShowHeader();
   FillFilters();
@@ -436,6 +435,58 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   if (QApplication::focusWidget() != FindEdit_) {
     EventTable_->setFocus(Qt::OtherFocusReason);
   }
+}
+
+void CRunExplorer::SizeColumns() {
+  // Each column as wide as its header or the widest value that it can hold in this run,
+  // whichever is wider, so that no row has to be measured.
+  const auto fit = [](QTableView* table, int column, const QString& widest) {
+    const QHeaderView* header = table->horizontalHeader();
+    const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+    const int sortArrow = table->isSortingEnabled() ? 16 : 0;
+    table->setColumnWidth(column,
+                          std::max(header->fontMetrics().horizontalAdvance(title) + sortArrow,
+                                   table->fontMetrics().horizontalAdvance(widest)) +
+                              14);
+  };
+  // The 32-bit clock; a run that never wrapped it stays within its end clock, and so do
+  // the times that the statistics take from it.
+  const bool wrapped = Run_->Timeline.EndTime > std::numeric_limits<std::uint32_t>::max();
+  const QString clock =
+      QString::number(wrapped ? std::numeric_limits<std::uint32_t>::max() : Run_->Timeline.EndTime);
+  const QString pid = QString::number(kMaxProcessCount);
+  const QString events = QString::number(Run_->Events.size());
+  QString kind;
+  for (const std::string_view name : kEventKindNames) {
+    const QString text = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    if (EventTable_->fontMetrics().horizontalAdvance(text) >
+        EventTable_->fontMetrics().horizontalAdvance(kind)) {
+      kind = text;
+    }
+  }
+  using E = ui::EventTableModel;
+  fit(EventTable_, E::Seq, events);
+  fit(EventTable_, E::Clock, clock);
+  fit(EventTable_, E::Pid, pid);
+  fit(EventTable_, E::Kind, kind);
+  fit(EventTable_, E::Segment, events); // a table position: fewer than the events
+  fit(EventTable_, E::Size, QString::number(Run_->Origin.Info.Params.MaxSegmentSize));
+
+  // A process's counts are at most the run's totals.
+  const trace::RunTotals& t = Run_->Stats.Totals;
+  using S = ui::StatsTableModel;
+  fit(StatsTable_, S::Pid, pid);
+  for (const int column : {S::Created, S::Ended, S::Cpu, S::Waiting, S::Turnaround}) {
+    fit(StatsTable_, column, clock);
+  }
+  fit(StatsTable_, S::End, StatsModel_->WidestEnd(StatsTable_->fontMetrics()));
+  fit(StatsTable_, S::Turns, QString::number(t.Turns));
+  for (const int column : {S::Segments, S::Deleted, S::Reads, S::Writes}) {
+    fit(StatsTable_, column, events);
+  }
+  fit(StatsTable_, S::Faults, QString::number(t.Faults));
+  fit(StatsTable_, S::Swapped, QString::number(t.Swaps));
+  fit(StatsTable_, S::AddressErrors, QString::number(t.AddressErrors));
 }
 
 const trace::MemoryMap& CRunExplorer::CurrentMap() const {

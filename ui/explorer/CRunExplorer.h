@@ -112,6 +112,8 @@ private:
   QWidget* BuildSidePanel();
   void ShowHeader();
   void FillFilters();
+  /// Sizes the tables' columns for the run shown.
+  void SizeColumns();
   void OnSelectionChanged();
   void OnTableCurrentChanged();
   /// What the status says when the filters show none of the run's events; else empty.

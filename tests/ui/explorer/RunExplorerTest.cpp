@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QImage>
 #include <QMenuBar>
 #include <QPainter>
@@ -57,6 +58,8 @@ using vorlik::CRunExplorer;
 using vorlik::EventKind;
 using vorlik::SimParams;
 using vorlik::test::ReadFile;
+
+Q_DECLARE_METATYPE(vorlik::SimParams)
 
 namespace {
 
@@ -1046,6 +1049,36 @@ private Q_SLOTS:
     QApplication::processEvents();
     QCOMPARE(Explorer_->size(), QSize(780, 640));
     QCOMPARE(Find<QSplitter>("mainSplitter")->sizes(), sizes);
+  }
+
+  // Every column holds its header and every value of the run in full (the lines aside).
+  void columnsHoldTheirHeadersAndValues_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<SimParams>("params");
+    QTest::newRow("heaviest known") << kHeavySeed << kHeavy;
+    QTest::newRow("long run") << 6903u << SimParams{50, 4000, 1000, 300};
+  }
+  void columnsHoldTheirHeadersAndValues() {
+    QFETCH(quint32, seed);
+    QFETCH(SimParams, params);
+    Explorer_->ShowRun(PlayRuns(seed, 1, params));
+    for (const char* name : {"eventTable", "statsTable"}) {
+      QTableView* table = Find<QTableView>(name);
+      const QAbstractItemModel* model = table->model();
+      const int columns = name == std::string("eventTable") ? vorlik::ui::EventTableModel::English
+                                                            : model->columnCount();
+      for (int column = 0; column < columns; ++column) {
+        const int width = table->columnWidth(column);
+        const QString header = model->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(table->horizontalHeader()->fontMetrics().horizontalAdvance(header) < width,
+                 qPrintable(header));
+        for (int row = 0; row < model->rowCount(); ++row) {
+          const QString text = model->index(row, column).data().toString();
+          QVERIFY2(table->fontMetrics().horizontalAdvance(text) + 6 < width,
+                   qPrintable(QStringLiteral("%1 in %2").arg(text, header)));
+        }
+      }
+    }
   }
 
   // The statistics sort by any column, numbers as numbers; the means stand below.
