@@ -30,8 +30,10 @@ void ExplorerLink::EndRun() {
   }
   Last_ = *Running_;
   Running_.reset();
-  LastEvents_ = std::move(Recorder_.Events);
-  Recorder_.Events = {};
+  // Copied out, so that the recorder keeps its room for the next run: a run that records
+  // into a grown vector costs less than one that grows it again.
+  LastEvents_.assign(Recorder_.Events.begin(), Recorder_.Events.end());
+  Recorder_.Events.clear();
   LastSaveFailure_.clear();
   if (Explorer_ != nullptr && Explorer_->isVisible()) {
     ShowPending();

@@ -61,7 +61,7 @@ private:
 
   trace::RunNumbering Numbering_;
   bool Seeded_ = false;
-  TraceRecorder Recorder_;
+  TraceRecorder Recorder_;                  ///< one for every run, keeping its capacity
   std::optional<trace::RunOrigin> Running_; ///< the run begun and not yet ended
   /// The last run, kept while no explorer is open to show it.
   std::optional<trace::RunOrigin> Last_;
