@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "cli/QuizOutputs.h"
 #include "cmdline/StandardOptions.h"
 #include "log/OutputFile.h"
+#include "trace/Quiz.h"
 
 namespace vorlik::cli {
 namespace {
@@ -75,7 +77,11 @@ constexpr Option<Options> kOptions[] = {
               .Kind = Takes::File,
               .Help = "write the last run's log to FILE",
               .Note = "; with \"-\", to standard output"},
-     .Store = [](Options& o, const OptionValue& v) { o.Output = v.Text; },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Output = v.Text;
+           o.OutputGiven = true;
+         },
      .Default = [](const Options& o) { return o.Output; }},
     {.Spec = {.Long = "print", .Help = "also print each run's log on standard output, as UTF-8"},
      .Store = [](Options& o, const OptionValue&) { o.Print = true; }},
@@ -83,9 +89,14 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "LANG",
               .Kind = Takes::Choice,
               .Choices = kLanguages,
-              .Help = "the language of --print: ru, the Russian log, or en, one English line per "
+              .Help = "the language of --print and --quiz: ru, the Russian log, or en, one "
+                      "English line per "
                       "event"},
-     .Store = [](Options& o, const OptionValue& v) { o.Lang = static_cast<Language>(v.Number); },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Lang = static_cast<Language>(v.Number);
+           o.LangGiven = true;
+         },
      .Default = [](const Options& o) { return std::string(kLanguages[static_cast<int>(o.Lang)]); }},
     {.Spec = {.Long = "events",
               .Argument = "FILE",
@@ -106,6 +117,42 @@ constexpr Option<Options> kOptions[] = {
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
+    {.Spec = {.Long = "explain",
+              .Help = "with --print, follow each line by why it happened, indented, in the "
+                      "--lang language"},
+     .Store = [](Options& o, const OptionValue&) { o.Explain = true; }},
+    {.Spec = {.Long = "quiz",
+              .Argument = "N",
+              .Kind = Takes::Number,
+              .Min = trace::kMinQuestions,
+              .Max = trace::kMaxQuestions,
+              .Help = "print a worksheet of N questions about the last run on standard output, "
+                      "in the --lang language,"},
+     .Store = [](Options& o, const OptionValue& v) { o.Quiz = v.Number; }},
+    {.Spec = {.Long = "answers", .Help = "add the answer key to the --quiz worksheet"},
+     .Store = [](Options& o, const OptionValue&) { o.Answers = true; }},
+    {.Spec = {.Long = "quiz-json",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions with their answers to FILE as JSON"},
+     .Store = [](Options& o, const OptionValue& v) { o.QuizJson = v.Text; }},
+    {.Spec = {.Long = "moodle",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions to FILE as Moodle XML, for a question bank"},
+     .Store = [](Options& o, const OptionValue& v) { o.Moodle = v.Text; }},
+    {.Spec = {.Long = "student",
+              .Argument = "NAME",
+              .Kind = Takes::File,
+              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes), so that each "
+                      "student has a run of their own"},
+     .Store = [](Options& o, const OptionValue& v) { o.Student = v.Text; }},
+    {.Spec = {.Long = "grade",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
+                      "student's --quiz and print one CSV row per student"},
+     .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
 };
@@ -117,10 +164,9 @@ struct FileOption {
 };
 
 constexpr FileOption kFileOptions[] = {
-    {"-o/--output", &Options::Output},
-    {"--events", &Options::Events},
-    {"--stats", &Options::Stats},
-    {"--totals", &Options::Totals},
+    {"-o/--output", &Options::Output},   {"--events", &Options::Events},
+    {"--stats", &Options::Stats},        {"--totals", &Options::Totals},
+    {"--quiz-json", &Options::QuizJson}, {"--moodle", &Options::Moodle},
 };
 
 // Where a name leads: links followed (also to a file that does not exist yet, which the
@@ -176,9 +222,12 @@ std::string CheckOutputs(const Options& o) {
       }
     }
   }
-  if (traceToStdout != nullptr && (o.Print || o.Summary)) {
+  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0)) {
     return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
-           (o.Print ? "--print" : "--summary") + " also uses";
+           (o.Print     ? "--print"
+            : o.Summary ? "--summary"
+                        : "--quiz") +
+           " also uses";
   }
   return {};
 }
@@ -200,18 +249,30 @@ std::string UsageText() {
                  "fails or is interrupted leaves the previous file as it was. The files of "
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
-                 "there. Their formats are described in docs/trace.md. Both --opt V and "
+                 "there. Their formats are described in docs/trace.md, the exercises in "
+                 "docs/quiz.md. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
          "Exit status:\n"
          " 0  if OK,\n"
          " 1  if the output file, standard output or memory failed,\n"
-         " 2  if the command line is wrong; nothing is written then.\n";
+         " 2  if the command line is wrong; nothing is written then.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   result.Error = ParseInto(result.Opts, argc, argv, kOptions);
+  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print &&
+      result.Opts.Quiz == 0) {
+    // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
+    result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
+                   "given";
+  }
+  if (result.Error.empty()) {
+    result.Error = CheckQuizOptions(result.Opts);
+  }
   if (result.Error.empty()) {
     result.Error = CheckOutputs(result.Opts);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "cli/Options.h"
@@ -34,8 +35,12 @@ public:
   TraceObserver* BeginRun();
 
   /// After run number run (1 for the first): appends its records and rows to the files and,
-  /// with --print --lang en, its English lines to english (UTF-8, LF line ends).
+  /// with --print --lang en, its English lines to english (UTF-8, LF line ends); with
+  /// --print --explain, each line in the --lang language followed by its explanation.
   void EndRun(std::uint32_t run, std::string& english);
+
+  /// The events of the run that ended last (empty when nothing needs them).
+  std::span<const TraceEvent> Events() const { return Recorder_.Events; }
 
   /// After the last run: commits the files. Appends the --summary text of the last run to
   /// summary when asked for.

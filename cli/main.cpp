@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/Options.h"
+#include "cli/QuizOutputs.h"
 #include "cli/RunCount.h"
 #include "cli/TraceExports.h"
 #include "engine/RandomSource.h"
@@ -88,10 +89,20 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!o.Grade.empty()) {
+    std::string grades;
+    const int status = vorlik::cli::GradeAnswersFile(o, grades);
+    if (!PutOut(grades) || !FinishOut()) {
+      return StdoutFailed(errno);
+    }
+    return status;
+  }
+
   vorlik::SimContext ctx;
-  const std::uint32_t seed = o.Seed ? *o.Seed : vorlik::SeedFromClock();
+  const std::uint32_t seed =
+      vorlik::cli::SeedOf(o, o.Seed || !o.Student.empty() ? 0 : vorlik::SeedFromClock());
   ctx.Random.Seed(seed);
-  if (!o.Seed) {
+  if (!o.Seed && o.Student.empty()) {
     std::fprintf(stderr, "seed: %u\n", seed);
   }
 
@@ -103,10 +114,13 @@ int main(int argc, char** argv) {
     log.OpenOutput(o.Output);
     vorlik::cli::TraceExports exports(o, seed);
     exports.Open();
+    vorlik::cli::QuizOutputs quiz(o);
+    quiz.Open();
     vorlik::EventLog scratch;
     std::vector<char> utf8;
     std::string text;
-    const bool english = o.Lang == vorlik::cli::Language::English;
+    // English lines and explanations are made from the events; the Russian log is the log.
+    const bool fromEvents = o.Lang == vorlik::cli::Language::English || o.Explain;
     for (vorlik::cli::RunCount run(o.Runs); !run.Finished(); run.Next()) {
       vorlik::EventLog& target = run.IsLast() ? log : scratch;
       target.Clear();
@@ -117,13 +131,14 @@ int main(int argc, char** argv) {
         continue;
       }
       const bool printed =
-          english ? PutOut(text) && std::fflush(stdout) == 0 : PrintUtf8(target.Text(), utf8);
+          fromEvents ? PutOut(text) && std::fflush(stdout) == 0 : PrintUtf8(target.Text(), utf8);
       if (!printed) {
         return StdoutFailed(errno); // the files stay as they were unless this was the last run
       }
     }
     text.clear();
     exports.Finish(text);
+    quiz.Finish(seed, o.Runs, exports.Events(), text);
     if (!PutOut(text)) {
       return StdoutFailed(errno);
     }

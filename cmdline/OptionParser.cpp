@@ -67,7 +67,11 @@ std::string Check(const OptionSpec& s, std::optional<std::string_view> value, Op
     }
     v.Number = static_cast<std::uint32_t>(c - s.Choices.begin());
   } else if (!value || value->empty()) {
-    return "option " + Spelling(s) + " needs a file name";
+    // A text that is not a file ("NAME") is asked for by its own name.
+    std::string what = s.Argument == "FILE" ? "file name" : std::string(s.Argument);
+    std::transform(what.begin(), what.end(), what.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+    return "option " + Spelling(s) + " needs a " + what;
   }
   v.Text = *value;
   return {};

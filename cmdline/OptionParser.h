@@ -18,7 +18,7 @@ namespace vorlik::cmdline {
 enum class Takes {
   Nothing, ///< a switch
   Number,  ///< an unsigned decimal from Min to Max
-  File,    ///< a file name, not empty
+  File,    ///< a file name (or another text, named by Argument), not empty
   Choice,  ///< one of Choices
 };
 

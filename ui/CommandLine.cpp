@@ -45,7 +45,9 @@ std::string HelpText() {
          "Exit status:\n"
          " 0  if OK (the window has closed),\n"
          " 1  if no window could be opened or standard output failed,\n"
-         " 2  if the command line is wrong.\n";
+         " 2  if the command line is wrong.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 std::string VersionText() {
   return vorlik::VersionText("vorlik", VORLIK_VERSION);

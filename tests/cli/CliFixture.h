@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileHelpers.h"
+#include "tests/support/Permissions.h"
 
 namespace vorlik::test {
 
@@ -36,7 +37,10 @@ struct Launch {
   bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
   rlim_t FileSizeLimit = RLIM_INFINITY;
-  bool AsNobody = false; ///< drop to user nobody (the test runs as root)
+  /// Run without the capabilities that let root ignore file permissions, so that a mode
+  /// such as 0555 on a directory stops the runner as it stops an ordinary user. Root stays
+  /// root, so the runner is reachable wherever the clone lies (a 0700 home included).
+  bool WithoutPermissionOverride = false;
 };
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
@@ -82,7 +86,7 @@ protected:
         rlimit r{how.FileSizeLimit, how.FileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &r);
       }
-      if (how.AsNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+      if (how.WithoutPermissionOverride && !DropPermissionOverride()) {
         ::_exit(126);
       }
       std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};

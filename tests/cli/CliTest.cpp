@@ -163,19 +163,16 @@ TEST_F(Cli, ADirectoryThatRefusesNewFiles) {
   fs::remove(Dir / "reference.out");
   WriteFile(Dir / "s.out", "KNOWN");
   ::chmod((Dir / "s.out").c_str(), 0666);
-  Launch limited;
-  if (::geteuid() == 0) {
-    limited.AsNobody = true; // permissions do not stop root
-  } else {
-    ::chmod(Dir.c_str(), 0555);
-  }
   WriteFile(Dir / "ro.out", "KEPT");
   ::chmod((Dir / "ro.out").c_str(), 0444);
+  Launch limited;
+  limited.WithoutPermissionOverride = ::geteuid() == 0; // else permissions do not stop root
+  ::chmod(Dir.c_str(), 0555);
   const Result inPlace = Run({"--seed", "1", "-o", "s.out"}, limited);
   const Result absent = Run({"--seed", "1", "-o", "new.out"}, limited);
   const Result readOnly = Run({"--seed", "1", "-o", "ro.out"}, limited);
   ::chmod(Dir.c_str(), 0755);
-  ASSERT_NE(inPlace.Status, 126) << "cannot become user nobody";
+  ASSERT_NE(inPlace.Status, 126) << "cannot run without root's permission override";
   EXPECT_EQ(inPlace.Status, 0) << inPlace.Err;
   EXPECT_EQ(ReadFile(Dir / "s.out"), log);
   EXPECT_EQ(absent.Status, 1);

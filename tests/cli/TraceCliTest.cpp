@@ -162,6 +162,8 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
       {{"--lang=EN"}, "--lang"},
       {{"--lang="}, "--lang"},
       {{"--lang"}, "--lang"},
+      {{"--lang", "en"}, "--lang"},
+      {{"--lang=ru", "--summary"}, "--lang"},
       {{"--events"}, "--events"},
       {{"--events="}, "--events"},
       {{"--stats", ""}, "--stats"},

@@ -137,6 +137,7 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
   EXPECT_NE(help.find("\n  -h, --help      display this help and exit\n"), std::string::npos);
   EXPECT_NE(help.find("\n      --version   output version information and exit\n"),
             std::string::npos);
+  EXPECT_TRUE(help.ends_with("\n\nHow the simulation works: " VORLIK_MODEL_DOC "\n")) << help;
   std::size_t begin = 0;
   while (begin < help.size()) {
     const std::size_t end = help.find('\n', begin);

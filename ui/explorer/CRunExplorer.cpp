@@ -1,5 +1,8 @@
 #include "ui/explorer/CRunExplorer.h"
 
+#include "ui/explorer/CQuizPane.h"
+#include "ui/explorer/CWhyPane.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -306,6 +309,8 @@ QWidget* CRunExplorer::BuildSidePanel() {
   scroll->setWidgetResizable(true);
   mapLayout->addWidget(scroll, 1);
   SideSplitter_->addWidget(mapPanel);
+  WhyPane_ = new CWhyPane;
+  SideSplitter_->addWidget(WhyPane_);
 
   auto* statsPanel = new QWidget;
   auto* statsLayout = new QVBoxLayout(statsPanel);
@@ -374,6 +379,13 @@ void CRunExplorer::BuildActions() {
   add(view, tr("Zoom &out"), {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)},
       [this] { Timeline_->ZoomOut(); });
   add(view, tr("&Fit the whole run"), {QKeySequence(Qt::Key_0)}, [this] { Timeline_->FitAll(); });
+  view->addSeparator();
+  QuizPane_ = new CQuizPane(*this);
+  addDockWidget(Qt::RightDockWidgetArea, QuizPane_);
+  view->addAction(QuizPane_->ToggleAction());
+  view->addAction(QuizPane_->toggleViewAction());
+  addAction(QuizPane_->ToggleAction());
+  RunActions_.append(QuizPane_->ToggleAction());
 
   QMenu* step = menuBar()->addMenu(tr("&Step"));
   add(step, tr("&Previous event"), {QKeySequence(Qt::Key_Left)}, [this] { StepEvent(-1); });
@@ -422,6 +434,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   StatsModel_->SetStats(std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
   SizeColumns();
   Timeline_->SetRun(Run_);
+  WhyPane_->SetRun(Run_);
   ShowHeader();
   FillFilters();
   Stack_->setCurrentIndex(1);
@@ -435,6 +448,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   if (QApplication::focusWidget() != FindEdit_) {
     EventTable_->setFocus(Qt::OtherFocusReason);
   }
+  QuizPane_->OnRunShown();
 }
 
 void CRunExplorer::SizeColumns() {
@@ -585,6 +599,7 @@ void CRunExplorer::ApplyFilters() {
 
 void CRunExplorer::OnSelectionChanged() {
   const std::optional<std::size_t> selected = Selection_.Current();
+  WhyPane_->ShowEvent(selected);
   if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
     MemoryMap_->Clear();
     StatusLabel_->setText(NothingShownNote());

@@ -27,6 +27,9 @@ class QTableView;
 
 namespace vorlik {
 
+class CQuizPane;
+class CWhyPane;
+
 namespace ui {
 class EventFilterModel;
 class EventTableModel;
@@ -95,6 +98,10 @@ public:
   /// Moves the window beside main where the screen has room (ExplorerPlacement), unless it
   /// stands where it was left and leaves some of main in view.
   void PlaceBeside(const QWidget& main);
+
+  /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
+  CQuizPane* QuizPane() const noexcept { return QuizPane_; }
+  CWhyPane* WhyPane() const noexcept { return WhyPane_; }
 
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
@@ -181,6 +188,9 @@ private:
   QList<QAction*> RunActions_; ///< enabled only while a run is shown
   bool Syncing_ = false;       ///< the table is being moved to the selection
   bool Placed_ = false;        ///< the window stands where it was left or put
+
+  CWhyPane* WhyPane_ = nullptr;
+  CQuizPane* QuizPane_ = nullptr;
 };
 
 } // namespace vorlik
