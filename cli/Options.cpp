@@ -1,6 +1,5 @@
 #include "cli/Options.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "cli/QuizOutputs.h"
@@ -169,30 +168,6 @@ constexpr FileOption kFileOptions[] = {
     {"--quiz-json", &Options::QuizJson}, {"--moodle", &Options::Moodle},
 };
 
-// Where a name leads: links followed (also to a file that does not exist yet, which the
-// run is to create) and dot components resolved. Empty when that cannot be told.
-std::filesystem::path Destination(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::absolute(name, ec);
-  for (int links = 0; !ec && links < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++links) {
-    const fs::path target = fs::read_symlink(p, ec);
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  p = fs::weakly_canonical(p, ec);
-  return ec ? fs::path() : p;
-}
-
-// A device such as /dev/null takes any number of outputs: nothing there is replaced.
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::filesystem::path da = Destination(a);
-  if (a != b && (da.empty() || da != Destination(b))) {
-    return false;
-  }
-  std::error_code ec;
-  return !std::filesystem::is_character_file(da.empty() ? std::filesystem::path(a) : da, ec);
-}
-
 // Two outputs into one file would replace each other, and a trace file on standard output
 // would be cut into by whatever else goes there; both are refused before anything is
 // written. (-o - writes the log in one piece at the end of the last run, before that run is
@@ -205,7 +180,7 @@ std::string CheckOutputs(const Options& o) {
     if (path.empty()) {
       continue;
     }
-    if (path == OutputFile::kStandardOutput) {
+    if (OutputFile::IsStandardOutput(path)) {
       if (toStdout != nullptr) {
         return std::string("options ") + toStdout->Name + " and " + f.Name +
                " cannot both write to standard output";
@@ -216,7 +191,8 @@ std::string CheckOutputs(const Options& o) {
     }
     for (const FileOption* g = kFileOptions; g != &f; ++g) {
       const std::string& other = o.*g->Path;
-      if (!other.empty() && other != OutputFile::kStandardOutput && SameFile(other, path)) {
+      if (!other.empty() && !OutputFile::IsStandardOutput(other) &&
+          OutputFile::SameTarget(other, path)) {
         return std::string("options ") + g->Name + " and " + f.Name + " name the same file " +
                Quoted(path);
       }

@@ -67,6 +67,9 @@ std::uint32_t SeedOf(const Options& o, std::uint32_t fromClock) {
 }
 
 void QuizOutputs::Open() {
+  // Written after the last run and committed with the other outputs (AddFiles).
+  JsonFile_.SetDeferredCommit(true);
+  MoodleFile_.SetDeferredCommit(true);
   if (!Options_.QuizJson.empty()) {
     JsonFile_.Open(Options_.QuizJson);
   }
@@ -87,15 +90,21 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
   if (JsonFile_.IsOpen()) {
     trace::AppendQuizJson(bytes, quiz);
     JsonFile_.Write(bytes);
-    JsonFile_.Close();
   }
   if (MoodleFile_.IsOpen()) {
     bytes.clear();
     trace::AppendMoodleXml(bytes, quiz, events, lang);
     MoodleFile_.Write(bytes);
-    MoodleFile_.Close();
   }
   trace::AppendWorksheet(worksheet, quiz, events, lang, Options_.Answers);
+}
+
+void QuizOutputs::AddFiles(std::vector<OutputFile*>& files) {
+  for (OutputFile* f : {&JsonFile_, &MoodleFile_}) {
+    if (f->IsOpen()) {
+      files.push_back(f);
+    }
+  }
 }
 
 int GradeAnswersFile(const Options& o, std::string& out) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/Options.h"
 #include "engine/Trace.h"
@@ -38,10 +39,14 @@ public:
   /// Opens the files asked for, before any run (OutputFileError).
   void Open();
 
-  /// After the last run (seed and run number identify it): builds the quiz, saves the
-  /// files and appends the worksheet (with its key for --answers) to worksheet.
+  /// After the last run (seed and run number identify it): builds the quiz, completes the
+  /// files (they are committed with the other outputs, see AddFiles) and appends the worksheet
+  /// (with its key for --answers) to worksheet.
   void Finish(std::uint32_t seed, std::uint32_t run, std::span<const TraceEvent> events,
               std::string& worksheet);
+
+  /// Adds the files that are open to files, for the commit.
+  void AddFiles(std::vector<OutputFile*>& files);
 
 private:
   const Options& Options_;

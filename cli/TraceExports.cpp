@@ -77,14 +77,16 @@ void TraceExports::EndRun(std::uint32_t run, std::string& english) {
 }
 
 void TraceExports::Finish(std::string& summary) {
-  for (OutputFile* f : {&EventsFile_, &StatsFile_, &TotalsFile_}) {
-    if (f->IsOpen()) {
-      f->Commit();
-      f->Close();
-    }
-  }
   if (Options_.Summary) {
     trace::AppendSummary(summary, Stats_);
+  }
+}
+
+void TraceExports::AddFiles(std::vector<OutputFile*>& files) {
+  for (OutputFile* f : {&EventsFile_, &StatsFile_, &TotalsFile_}) {
+    if (f->IsOpen()) {
+      files.push_back(f);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "cli/Options.h"
 #include "engine/Trace.h"
@@ -14,9 +15,9 @@ namespace vorlik::cli {
 /// The runner's trace outputs: the --events, --stats and --totals files, the English
 /// --print text and the --summary. It records the events of each run and, after the run,
 /// appends that run's part to each file asked for. A regular file is replaced only when the
-/// files are committed, after the last run, so a run that fails or is killed leaves an
-/// existing file as it was; standard output, a FIFO or a device receives each part as it
-/// comes. options must outlive it.
+/// files are committed, after the last run, together with the log (CommitAll), so a run that
+/// fails or is killed leaves an existing file as it was; standard output, a FIFO or a device
+/// receives each part as it comes. options must outlive it.
 class TraceExports {
 public:
   /// seed is the value the random source started from, for the run records.
@@ -42,9 +43,12 @@ public:
   /// The events of the run that ended last (empty when nothing needs them).
   std::span<const TraceEvent> Events() const { return Recorder_.Events; }
 
-  /// After the last run: commits the files. Appends the --summary text of the last run to
-  /// summary when asked for.
+  /// After the last run: appends the --summary text of the last run to summary when asked
+  /// for.
   void Finish(std::string& summary);
+
+  /// Adds the files that are open to files, for the commit.
+  void AddFiles(std::vector<OutputFile*>& files);
 
 private:
   const Options& Options_;

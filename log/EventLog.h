@@ -66,6 +66,9 @@ public:
 
   bool HasOutput() const noexcept { return Output_.IsOpen(); }
 
+  /// The output file itself, for its settings and for a commit shared with other files.
+  OutputFile& Output() noexcept { return Output_; }
+
   /// The whole text, code page 1251.
   std::string_view Text() const noexcept { return {Data_.get(), Size_}; }
 

@@ -9,22 +9,7 @@ namespace vorlik::trace {
 
 namespace {
 
-void Put(std::string& out, std::string_view s) {
-  out.append(s);
-}
-void Put(std::string& out, const char* s) {
-  out.append(s);
-}
-void Put(std::string& out, std::int32_t v) {
-  detail::AppendSigned(out, v);
-}
-void Put(std::string& out, std::uint32_t v) {
-  detail::AppendUnsigned(out, v);
-}
-
-template <class... P> void Say(std::string& out, const P&... parts) {
-  (Put(out, parts), ...);
-}
+using detail::Say;
 
 /// text with &, < and > escaped: for XML character data and for HTML inside CDATA alike
 /// (so that "]]>" can never appear in a CDATA section).

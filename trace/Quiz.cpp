@@ -15,30 +15,7 @@ namespace vorlik::trace {
 
 namespace {
 
-void Put(std::string& out, std::string_view s) {
-  out.append(s);
-}
-void Put(std::string& out, const char* s) {
-  out.append(s);
-}
-void Put(std::string& out, std::int32_t v) {
-  detail::AppendSigned(out, v);
-}
-void Put(std::string& out, std::uint32_t v) {
-  detail::AppendUnsigned(out, v);
-}
-void Put(std::string& out, std::int64_t v) {
-  if (v < 0) {
-    out.push_back('-');
-    detail::AppendUnsigned(out, static_cast<std::uint64_t>(-(v + 1)) + 1);
-    return;
-  }
-  detail::AppendUnsigned(out, static_cast<std::uint64_t>(v));
-}
-
-template <class... P> void Say(std::string& out, const P&... parts) {
-  (Put(out, parts), ...);
-}
+using detail::Say;
 
 /// The quiz's own random numbers (SplitMix64), seeded from the run's identity only.
 class Picker {

@@ -2,10 +2,9 @@
 // engine: the quantum and each cost as a fraction of the longest duration.
 #include <cstdint>
 #include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -37,16 +36,28 @@ constexpr CostField kFields[] = {
 TEST(ModelDoc, TheCostsTableIsTheEngines) {
   std::ifstream in(VORLIK_MODEL_MD);
   ASSERT_TRUE(in) << "cannot read " VORLIK_MODEL_MD;
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string doc = text.str();
-  const std::regex row(R"(\n\| `(\w+)` \|[^\n]*\| m / (\d+) \| (\d+) \|)");
   std::set<std::string> seen;
-  for (auto it = std::sregex_iterator(doc.begin(), doc.end(), row); it != std::sregex_iterator();
-       ++it) {
-    const std::string name = (*it)[1];
-    const auto divisor = static_cast<std::uint32_t>(std::stoul((*it)[2]));
-    const auto atDefault = static_cast<std::uint32_t>(std::stoul((*it)[3]));
+  for (std::string line; std::getline(in, line);) {
+    // The cells between the bars, trimmed; a cost row has five.
+    std::vector<std::string> cells;
+    for (std::size_t at = line.find('|'); at != std::string::npos;) {
+      const std::size_t next = line.find('|', at + 1);
+      if (next == std::string::npos) {
+        break;
+      }
+      std::string cell = line.substr(at + 1, next - at - 1);
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+      at = next;
+    }
+    if (cells.size() != 5 || cells[0].size() < 3 || cells[0].front() != '`' ||
+        cells[3].rfind("m / ", 0) != 0) {
+      continue;
+    }
+    const std::string name = cells[0].substr(1, cells[0].size() - 2);
+    const auto divisor = static_cast<std::uint32_t>(std::stoul(cells[3].substr(4)));
+    const auto atDefault = static_cast<std::uint32_t>(std::stoul(cells[4]));
     SCOPED_TRACE(name);
     const CostField* field = nullptr;
     for (const CostField& f : kFields) {

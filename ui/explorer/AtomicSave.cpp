@@ -12,6 +12,7 @@ namespace vorlik::ui {
 QString SaveAtomically(const QString& path, const QByteArray& bytes) {
   try {
     OutputFile file;
+    file.SetStreamTimeout(kStreamTimeoutMs);
     file.Open(QFile::encodeName(path).toStdString());
     file.Write(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     file.Close();

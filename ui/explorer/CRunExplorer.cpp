@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <iterator>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -50,6 +51,14 @@ namespace {
 
 /// The speeds that Play offers, in events per second.
 constexpr int kSpeeds[] = {2, 10, 50, 250};
+/// The speed Play starts with, and the one that any speed not offered falls back to.
+constexpr int kDefaultSpeed = 10;
+
+int OfferedSpeed(int eventsPerSecond) {
+  return std::find(std::begin(kSpeeds), std::end(kSpeeds), eventsPerSecond) != std::end(kSpeeds)
+             ? eventsPerSecond
+             : kDefaultSpeed;
+}
 
 QSettings Settings() {
   return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
@@ -410,7 +419,7 @@ void CRunExplorer::BuildActions() {
 }
 
 void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {
-  PlaySpeed_ = std::clamp(eventsPerSecond, 1, 1000);
+  PlaySpeed_ = OfferedSpeed(eventsPerSecond);
   Player_.setInterval(1000 / PlaySpeed_);
   for (QAction* action : SpeedGroup_->actions()) {
     action->setChecked(action->data().toInt() == PlaySpeed_);
@@ -818,7 +827,9 @@ void CRunExplorer::RestoreSettings() {
       settings.value(QStringLiteral("explorer/lowerSplitter")).toByteArray());
   SideSplitter_->restoreState(
       settings.value(QStringLiteral("explorer/sideSplitter")).toByteArray());
-  SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), PlaySpeed_).toInt());
+  // A value that the box does not offer (edited by hand, or from another version) is
+  // replaced by the default, which the box then shows and which is saved back.
+  SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), kDefaultSpeed).toInt());
 }
 
 QMargins CRunExplorer::FrameMargins() const {

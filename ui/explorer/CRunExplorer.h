@@ -87,8 +87,10 @@ public:
   void ExportEvents();
   void ExportTimeline();
 
-  /// The speed of Play, in events per second.
+  /// The speed of Play, in events per second: one of the speeds that the box offers.
   int PlaySpeed() const noexcept { return PlaySpeed_; }
+  /// Sets the speed of Play and shows it in the box and the menu; a speed that they do not
+  /// offer becomes the default, 10 events per second.
   void SetPlaySpeed(int eventsPerSecond);
   bool Playing() const { return Player_.isActive(); }
 

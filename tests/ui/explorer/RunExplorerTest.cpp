@@ -36,6 +36,10 @@
 #include <QTranslator>
 #include <QWheelEvent>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "TestSupport.h"
 #include "engine/SimContext.h"
 #include "log/EventLog.h"
@@ -357,6 +361,28 @@ private Q_SLOTS:
     QVERIFY(!Find<QLabel>("status")->text().contains("missing-folder"));
   }
 
+  // An export into a FIFO whose reader never reads fails after a bounded wait, with a
+  // message; the explorer does not freeze.
+  void anExportIntoAnUnreadFifoFailsInTime() {
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    AnswerSuggested_ = false;
+    Answer_ = QDir::current().absoluteFilePath("events.fifo");
+    QVERIFY(::mkfifo(Answer_.toLocal8Bit().constData(), 0600) == 0);
+    const int reader = ::open(Answer_.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    (void)::fcntl(reader, F_SETPIPE_SZ, 4096); // below the events' size
+    {
+      const vorlik::test::Watchdog watchdog;
+      Action("Save &events as JSON Lines...")->trigger();
+    }
+    ::close(reader);
+    QCOMPARE(Messages_.size(), 1);
+    QVERIFY2(Messages_[0].contains("events.fifo"), qPrintable(Messages_[0]));
+    QVERIFY2(Messages_[0].contains(QStringLiteral("(error %1)").arg(ETIMEDOUT)),
+             qPrintable(Messages_[0]));
+    QVERIFY(!Find<QLabel>("status")->text().contains("events.fifo"));
+  }
+
   // Each key moves the one selection; the memory map at every stop equals a full replay of
   // the events up to and including the selected one.
   void steppingKeysMoveTheSelection() {
@@ -401,6 +427,36 @@ private Q_SLOTS:
     // The table row follows the selection.
     const QModelIndex current = Find<QTableView>("eventTable")->currentIndex();
     QCOMPARE(current.row(), static_cast<int>(last));
+  }
+
+  // The speed from the settings is one that the box offers, or else the default; the box
+  // shows the speed that plays, and only that is saved back.
+  void theSavedSpeedIsOneTheBoxOffers_data() {
+    QTest::addColumn<QVariant>("saved");
+    QTest::addColumn<int>("speed");
+    QTest::newRow("offered") << QVariant(50) << 50;
+    QTest::newRow("offered, as text") << QVariant(QStringLiteral("250")) << 250;
+    QTest::newRow("too fast") << QVariant(1000) << 10;
+    QTest::newRow("not offered") << QVariant(7) << 10;
+    QTest::newRow("garbage") << QVariant(QStringLiteral("fast")) << 10;
+    QTest::newRow("negative") << QVariant(-3) << 10;
+  }
+  void theSavedSpeedIsOneTheBoxOffers() {
+    QFETCH(QVariant, saved);
+    QFETCH(int, speed);
+    Explorer_.reset();
+    QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"))
+        .setValue(QStringLiteral("explorer/speed"), saved);
+    Explorer_ = std::make_unique<CRunExplorer>();
+    QCOMPARE(Explorer_->PlaySpeed(), speed);
+    QCOMPARE(Find<QComboBox>("speedBox")->currentData().toInt(), speed);
+    QCOMPARE(Explorer_->PlayInterval(), 1000 / speed);
+    Explorer_.reset();
+    QCOMPARE(QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"))
+                 .value(QStringLiteral("explorer/speed"))
+                 .toInt(),
+             speed);
+    Explorer_ = std::make_unique<CRunExplorer>(); // for cleanup
   }
 
   void spacePlaysAndPausesAtTheEnd() {
