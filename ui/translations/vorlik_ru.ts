@@ -255,6 +255,73 @@ runs: %5</source>
     </message>
 </context>
 <context>
+    <name>vorlik::CQuizPane</name>
+    <message>
+        <source>Quiz &amp;pane</source>
+        <translation>Панель о&amp;проса</translation>
+    </message>
+    <message>
+        <source>Quiz</source>
+        <translation>Опрос</translation>
+    </message>
+    <message>
+        <source>&amp;Quiz</source>
+        <translation>&amp;Опрос</translation>
+    </message>
+    <message>
+        <source>&amp;Answer</source>
+        <translation>&amp;Ответить</translation>
+    </message>
+    <message>
+        <source>&amp;Next question</source>
+        <translation>&amp;Следующий вопрос</translation>
+    </message>
+    <message>
+        <source>&amp;Questions:</source>
+        <translation>&amp;Вопросов:</translation>
+    </message>
+    <message>
+        <source>The quiz ended: another run is shown.</source>
+        <translation>Опрос окончен: показан другой прогон.</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2, after line %3</source>
+        <translation>Вопрос %1 из %2, после строки %3</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2, about the whole run</source>
+        <translation>Вопрос %1 из %2, обо всём прогоне</translation>
+    </message>
+    <message>
+        <source>Process %1</source>
+        <translation>Процесс %1</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>завершил работу (finished)</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>удалён принудительно (removed)</translation>
+    </message>
+    <message>
+        <source>Process %1, segment %2</source>
+        <translation>Процесс %1, сегмент %2</translation>
+    </message>
+    <message>
+        <source>Right.</source>
+        <translation>Верно.</translation>
+    </message>
+    <message>
+        <source>Wrong: the answer is %1.</source>
+        <translation>Неверно: ответ — %1.</translation>
+    </message>
+    <message>
+        <source>Score: %1 of %2.</source>
+        <translation>Итог: %1 из %2.</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::CRunExplorer</name>
     <message>
         <source>Vorlik run explorer</source>
@@ -405,16 +472,8 @@ Enter the four numbers in the main window and press Start (or Enter there): this
         <translation>Зерно %1, прогон %2</translation>
     </message>
     <message>
-        <source>%1 processes, longest duration %2 ms, memory %3 KB, largest segment %4 KB</source>
-        <translation>процессов: %1, наибольшая длительность %2 мсек, память %3 Кбайт, наибольший сегмент %4 Кбайт</translation>
-    </message>
-    <message>
         <source>The parameters changed since the seed was set, so this seed is the random state before this run: it replays this run as run 1.</source>
         <translation>Параметры менялись после задания зерна, поэтому здесь зерно — состояние генератора перед этим прогоном: с ним этот прогон повторяется как прогон 1.</translation>
-    </message>
-    <message>
-        <source>%1 lines, end clock %2; %3 finished, %4 removed; %5 turns, %6 faults, %7 swaps, %8 shortages, %9 address errors; peak used %10 KB</source>
-        <translation>строк: %1, конечное время %2; завершились: %3, удалены: %4; квантов: %5, отказов сегментов: %6, откачек: %7, нехваток памяти: %8, ошибок адресации: %9; наибольшая занятость %10 Кбайт</translation>
     </message>
     <message>
         <source>; the free-memory counter wrapped past zero (overcommitted)</source>
@@ -484,6 +543,138 @@ Enter the four numbers in the main window and press Start (or Enter there): this
         <source>Please choose a name that ends in .png or .svg: %1</source>
         <translation>Выберите имя, оканчивающееся на .png или .svg: %1</translation>
     </message>
+    <message>
+        <source>This run was not saved: %1</source>
+        <translation>Этот прогон не сохранён: %1</translation>
+    </message>
+    <message>
+        <source>%1, longest duration %2 ms, memory %3 KB, largest segment %4 KB</source>
+        <translation>%1, наибольшая длительность %2 мсек, память %3 Кбайт, наибольший сегмент %4 Кбайт</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n process</source>
+        <translation>
+            <numerusform>%n процесс</numerusform>
+            <numerusform>%n процесса</numerusform>
+            <numerusform>%n процессов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n processes</source>
+        <translation>
+            <numerusform>%n процесс</numerusform>
+            <numerusform>%n процесса</numerusform>
+            <numerusform>%n процессов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, end clock %2; %3 finished, %4 removed; %5, %6, %7, %8, %9; peak used %10 KB</source>
+        <translation>%1, конечное время %2; завершились: %3, удалены: %4; %5, %6, %7, %8, %9; наибольшая занятость %10 Кбайт</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line</source>
+        <translation>
+            <numerusform>%n строка</numerusform>
+            <numerusform>%n строки</numerusform>
+            <numerusform>%n строк</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines</source>
+        <translation>
+            <numerusform>%n строка</numerusform>
+            <numerusform>%n строки</numerusform>
+            <numerusform>%n строк</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n turn</source>
+        <translation>
+            <numerusform>%n квант</numerusform>
+            <numerusform>%n кванта</numerusform>
+            <numerusform>%n квантов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n turns</source>
+        <translation>
+            <numerusform>%n квант</numerusform>
+            <numerusform>%n кванта</numerusform>
+            <numerusform>%n квантов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fault</source>
+        <translation>
+            <numerusform>%n отказ сегмента</numerusform>
+            <numerusform>%n отказа сегментов</numerusform>
+            <numerusform>%n отказов сегментов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n faults</source>
+        <translation>
+            <numerusform>%n отказ сегмента</numerusform>
+            <numerusform>%n отказа сегментов</numerusform>
+            <numerusform>%n отказов сегментов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n swap</source>
+        <translation>
+            <numerusform>%n откачка</numerusform>
+            <numerusform>%n откачки</numerusform>
+            <numerusform>%n откачек</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n swaps</source>
+        <translation>
+            <numerusform>%n откачка</numerusform>
+            <numerusform>%n откачки</numerusform>
+            <numerusform>%n откачек</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n shortage</source>
+        <translation>
+            <numerusform>%n нехватка памяти</numerusform>
+            <numerusform>%n нехватки памяти</numerusform>
+            <numerusform>%n нехваток памяти</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n shortages</source>
+        <translation>
+            <numerusform>%n нехватка памяти</numerusform>
+            <numerusform>%n нехватки памяти</numerusform>
+            <numerusform>%n нехваток памяти</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address error</source>
+        <translation>
+            <numerusform>%n ошибка адресации</numerusform>
+            <numerusform>%n ошибки адресации</numerusform>
+            <numerusform>%n ошибок адресации</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address errors</source>
+        <translation>
+            <numerusform>%n ошибка адресации</numerusform>
+            <numerusform>%n ошибки адресации</numerusform>
+            <numerusform>%n ошибок адресации</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No event of this run passes the filters: choose &quot;All processes&quot; or &quot;All kinds&quot; to see the events.</source>
+        <translation>Ни одно событие этого прогона не проходит фильтры: выберите «Все процессы» или «Все виды», чтобы увидеть события.</translation>
+    </message>
+    <message>
+        <source>The timeline could not be drawn into a picture; nothing was saved to %1.</source>
+        <translation>Временную диаграмму не удалось нарисовать в изображение; в %1 ничего не сохранено.</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>
@@ -494,6 +685,22 @@ Enter the four numbers in the main window and press Start (or Enter there): this
     <message>
         <source>&amp;Experiment...</source>
         <translation>&amp;Эксперимент...</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::CWhyPane</name>
+    <message>
+        <source>Why?</source>
+        <translation>Почему?</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language of the explanations: en or ru</comment>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Строка %1: %2</translation>
     </message>
 </context>
 <context>
@@ -564,6 +771,10 @@ Enter the four numbers in the main window and press Start (or Enter there): this
     <message>
         <source>deleted</source>
         <translation>удалён</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>ещё %1</translation>
     </message>
 </context>
 <context>
@@ -687,88 +898,25 @@ Enter the four numbers in the main window and press Start (or Enter there): this
         <source>, in memory %1 KB</source>
         <translation>, в памяти %1 Кбайт</translation>
     </message>
-</context>
-<context>
-    <name>vorlik::CQuizPane</name>
     <message>
-        <source>Quiz &amp;pane</source>
-        <translation>Панель о&amp;проса</translation>
+        <source>0: the clock wrapped</source>
+        <translation>0: время перешло через ноль</translation>
     </message>
-    <message>
-        <source>Quiz</source>
-        <translation>Опрос</translation>
+    <message numerus="yes">
+        <source> (after the 32-bit clock wrapped past zero %n time: %1 since the start)</source>
+        <translation>
+            <numerusform> (после %n перехода 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+        </translation>
     </message>
-    <message>
-        <source>&amp;Quiz</source>
-        <translation>&amp;Опрос</translation>
-    </message>
-    <message>
-        <source>&amp;Answer</source>
-        <translation>&amp;Ответить</translation>
-    </message>
-    <message>
-        <source>&amp;Next question</source>
-        <translation>&amp;Следующий вопрос</translation>
-    </message>
-    <message>
-        <source>&amp;Questions:</source>
-        <translation>&amp;Вопросов:</translation>
-    </message>
-    <message>
-        <source>The quiz ended: another run is shown.</source>
-        <translation>Опрос окончен: показан другой прогон.</translation>
-    </message>
-    <message>
-        <source>Question %1 of %2, after line %3</source>
-        <translation>Вопрос %1 из %2, после строки %3</translation>
-    </message>
-    <message>
-        <source>Question %1 of %2, about the whole run</source>
-        <translation>Вопрос %1 из %2, обо всём прогоне</translation>
-    </message>
-    <message>
-        <source>Process %1</source>
-        <translation>Процесс %1</translation>
-    </message>
-    <message>
-        <source>finished</source>
-        <translation>завершил работу (finished)</translation>
-    </message>
-    <message>
-        <source>removed</source>
-        <translation>удалён принудительно (removed)</translation>
-    </message>
-    <message>
-        <source>Process %1, segment %2</source>
-        <translation>Процесс %1, сегмент %2</translation>
-    </message>
-    <message>
-        <source>Right.</source>
-        <translation>Верно.</translation>
-    </message>
-    <message>
-        <source>Wrong: the answer is %1.</source>
-        <translation>Неверно: ответ — %1.</translation>
-    </message>
-    <message>
-        <source>Score: %1 of %2.</source>
-        <translation>Итог: %1 из %2.</translation>
-    </message>
-</context>
-<context>
-    <name>vorlik::CWhyPane</name>
-    <message>
-        <source>Why?</source>
-        <translation>Почему?</translation>
-    </message>
-    <message>
-        <source>en</source>
-        <comment>the language of the explanations: en or ru</comment>
-        <translation>ru</translation>
-    </message>
-    <message>
-        <source>Line %1: %2</source>
-        <translation>Строка %1: %2</translation>
+    <message numerus="yes">
+        <source> (after the 32-bit clock wrapped past zero %n times: %1 since the start)</source>
+        <translation>
+            <numerusform> (после %n перехода 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
