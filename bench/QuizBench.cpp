@@ -14,6 +14,7 @@
 #include "trace/Grade.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
+#include "trace/Replay.h"
 
 namespace {
 

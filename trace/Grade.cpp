@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/SimContext.h"
-#include "log/EventLog.h"
 #include "trace/Csv.h"
 #include "trace/Decimal.h"
 #include "trace/Quiz.h"
+#include "trace/Replay.h"
 
 namespace vorlik::trace {
 
@@ -111,19 +110,6 @@ void AppendCsvField(std::string& out, std::string_view s) {
 }
 
 } // namespace
-
-std::vector<TraceEvent> RecordRun(const RunInfo& info) {
-  SimContext ctx;
-  ctx.Random.Seed(info.Seed);
-  EventLog log;
-  TraceRecorder recorder;
-  for (std::uint32_t run = 1; run <= info.Run; ++run) {
-    log.Clear();
-    recorder.Events.clear();
-    ctx.RunSimulation(info.Params, log, &recorder);
-  }
-  return std::move(recorder.Events);
-}
 
 GradeReport GradeAnswers(std::string_view csv, std::uint32_t count, const SimParams& params,
                          std::uint32_t run) {

@@ -11,10 +11,6 @@
 
 namespace vorlik::trace {
 
-/// The events of run info.Run after the random source was seeded with info.Seed: the
-/// replay that the seed and the run number promise.
-std::vector<TraceEvent> RecordRun(const RunInfo& info);
-
 /// One student's result.
 struct GradeRow {
   std::string Student;

@@ -84,7 +84,8 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
       SegmentEdit_(new ui::UIntSpinBox(kMinMaxSegmentSize, kU32Max, this)),
       LogEnd_(LogBox_->document()) {
   setWindowTitle(ui::kMainCaption);
-  Log_.Output().SetStreamTimeout(ui::kStreamTimeoutMs);
+  // The window writes the log itself (Start), so the bound goes on its own file.
+  Output_.SetStreamTimeout(ui::kStreamTimeoutMs);
   setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
   setFont(ui::DialogFont());
 
@@ -243,6 +244,12 @@ bool CSimulatorDlg::UpdateData(bool saveAndValidate) {
 }
 
 void CSimulatorDlg::OnOK() {
+  // A Start that arrives while one is still saving waits for it, and then runs.
+  if (Starting_) {
+    StartQueued_ = true;
+    return;
+  }
+  Starting_ = true;
   try {
     Start();
   } catch (const OutputFileError& e) {
@@ -252,6 +259,11 @@ void CSimulatorDlg::OnOK() {
     CloseOutputQuietly();
     MessageBoxes_(this, QMessageBox::Warning, ui::kOutOfMemoryMessage);
   }
+  Starting_ = false;
+  if (StartQueued_) {
+    StartQueued_ = false;
+    QMetaObject::invokeMethod(this, &CSimulatorDlg::OnOK, Qt::QueuedConnection);
+  }
 }
 
 void CSimulatorDlg::Start() {
@@ -259,7 +271,9 @@ void CSimulatorDlg::Start() {
   if (!UpdateData(true)) {
     return;
   }
-  Log_.OpenOutput(ui::kOutputFileName);
+  // The window holds the file itself rather than giving it to the log, so that the run is
+  // shown before it is saved: the flush to storage is the slowest part of a Start.
+  Output_.Open(ui::kOutputFileName);
   Log_.Clear();
   Log_.Refresh();
   repaint();
@@ -276,14 +290,22 @@ void CSimulatorDlg::Start() {
         throw;
       }
     }
-    Explorer_.EndRun(Log_.Text());
+    Explorer_.EndRun();
+    // The box and the explorer are painted now; input waits until the run is saved.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    try {
+      Output_.Write(Log_.Text());
+    } catch (const OutputFileError& e) {
+      Explorer_.SaveFailed(QString::fromLocal8Bit(e.what()));
+      throw;
+    }
   }
-  Log_.CloseOutput();
+  Output_.Close();
 }
 
 void CSimulatorDlg::CloseOutputQuietly() noexcept {
   try {
-    Log_.CloseOutput();
+    Output_.Close();
   } catch (const OutputFileError&) {
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "log/EventLog.h"
+#include "log/OutputFile.h"
 #include "ui/explorer/ExplorerLink.h"
 #include "ui/MessageBoxes.h"
 
@@ -57,9 +58,11 @@ public:
   void DisplayHook(std::string_view text);
 
   /// The Start handler: reads and validates the fields, then opens the output file, runs
-  /// a whole simulation into the log and closes the file. A failed field is reported and
-  /// touches neither the log nor the file. A file error or exhausted memory is reported
-  /// in a message box; the file is closed and the window carries on.
+  /// a whole simulation into the log, shows it (the box and the explorer, painted) and
+  /// writes it to the file. A failed field is reported and touches neither the log nor the
+  /// file. A file error or exhausted memory is reported in a message box; the file is
+  /// closed and the window carries on. A Start that arrives before one has saved its run
+  /// runs after it.
   void OnOK();
 
   /// The field exchange. true: reads and validates the fields in the order process count,
@@ -74,7 +77,7 @@ public:
 
   /// Opens the run explorer (a window of its own, not modal) with the last run, and raises
   /// it; Ctrl+E and the context menu's second entry do the same.
-  void OpenExplorer() { Explorer_.Open(); }
+  void OpenExplorer() { Explorer_.Open(this); }
   /// Opens the experiment window (created on first use; not modal) with the fields'
   /// parameters where they are valid, and raises it; Ctrl+Shift+E and the context menu do
   /// the same.
@@ -108,6 +111,9 @@ private:
 
   SimContext& Context_;
   EventLog Log_;
+  /// "vorlik.out" from the start of a Start to its end: the log's text is written there once
+  /// the run is shown.
+  OutputFile Output_;
   SimParams Params_;
   ui::MessageBoxes MessageBoxes_;
   QString AboutMenuText_;
@@ -126,6 +132,9 @@ private:
   /// once instead of at every line.
   QTextCursor LogEnd_;
   bool EditBlockOpen_ = false;
+  /// A Start is in progress; a Start that arrives meanwhile is queued behind it.
+  bool Starting_ = false;
+  bool StartQueued_ = false;
   /// Bytes of the log text that the box shows.
   std::size_t Shown_ = 0;
   /// Conversion buffer, reused from refresh to refresh.

@@ -40,7 +40,7 @@ struct HeavyRun {
 
   vorlik::ui::ExplorerRun Make() const {
     return vorlik::ui::MakeExplorerRun({vorlik::trace::RunInfo{1, kHeavySeed, kHeavy}, false},
-                                       Events, Log);
+                                       Events);
   }
 };
 

@@ -15,6 +15,7 @@
 #include "trace/Explain.h"
 #include "trace/Grade.h"
 #include "trace/Quiz.h"
+#include "trace/Replay.h"
 
 namespace fs = std::filesystem;
 

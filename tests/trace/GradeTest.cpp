@@ -6,6 +6,7 @@
 
 #include "trace/Grade.h"
 #include "trace/Quiz.h"
+#include "trace/Replay.h"
 
 namespace vorlik::test {
 namespace {

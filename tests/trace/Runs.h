@@ -7,6 +7,7 @@
 #include "engine/Trace.h"
 #include "log/EventLog.h"
 #include "tests/support/VariedParams.h"
+#include "trace/Replay.h"
 #include "trace/RunInfo.h"
 
 namespace vorlik::test {
@@ -19,16 +20,7 @@ struct RecordedRun {
 
 /// Plays run info.Run after seeding with info.Seed and records its events.
 inline RecordedRun Record(const trace::RunInfo& info) {
-  SimContext ctx;
-  ctx.Random.Seed(info.Seed);
-  EventLog log;
-  TraceRecorder recorder;
-  for (std::uint32_t run = 1; run <= info.Run; ++run) {
-    log.Clear();
-    recorder.Events.clear();
-    ctx.RunSimulation(info.Params, log, &recorder);
-  }
-  return {info, std::move(recorder.Events)};
+  return {info, trace::RecordRun(info)};
 }
 
 /// A few runs of each varied set: seeds 0 to seeds - 1, run 1.

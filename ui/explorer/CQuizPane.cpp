@@ -14,8 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "engine/TraceText.h"
-#include "log/EventLog.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/explorer/CWhyPane.h"
 
@@ -27,13 +25,9 @@ enum Input { kChoice, kNumber, kSegments };
 
 /// The run through its first count events, as if it had ended there.
 ui::ExplorerRun Prefix(const ui::ExplorerRun& full, std::size_t count) {
-  EventLog log;
   std::vector<TraceEvent> events(full.Events.begin(),
                                  full.Events.begin() + static_cast<std::ptrdiff_t>(count));
-  for (const TraceEvent& e : events) {
-    AppendRussianLine(log, e);
-  }
-  return ui::MakeExplorerRun(full.Origin, std::move(events), log.Text());
+  return ui::MakeExplorerRun(full.Origin, std::move(events));
 }
 
 QString FromStd(const std::string& s) {

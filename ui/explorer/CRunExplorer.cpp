@@ -4,6 +4,8 @@
 #include "ui/explorer/CWhyPane.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <iterator>
 
 #include <QAbstractButton>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -38,6 +41,7 @@
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/ExplorerExports.h"
+#include "ui/explorer/ExplorerPlacement.h"
 #include "ui/explorer/ExplorerStepper.h"
 #include "ui/explorer/ExplorerTexts.h"
 #include "ui/explorer/KindNames.h"
@@ -74,6 +78,11 @@ QByteArray Bytes(const std::string& s) {
   return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+/// A count as tr()'s %n takes it.
+int Count(std::uint32_t n) {
+  return static_cast<int>(std::min<std::uint32_t>(n, std::numeric_limits<int>::max()));
+}
+
 QLabel* Title(const QString& text, QWidget* buddy = nullptr) {
   auto* label = new QLabel(text);
   QFont font = label->font();
@@ -84,6 +93,34 @@ QLabel* Title(const QString& text, QWidget* buddy = nullptr) {
   }
   return label;
 }
+
+/// content in a frameless scroll area: on a screen smaller than the views' least sizes the
+/// window still fits, and its content scrolls.
+QScrollArea* ScrollWhenSmall(QWidget* content) {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName("contentScroll");
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFocusPolicy(Qt::NoFocus);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+/// Keeps a word-wrapped label at least as tall as its text needs at its width: a splitter
+/// does not ask its panels' layouts for heights that follow the width.
+class WholeHeight : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      auto* label = static_cast<QLabel*>(watched);
+      label->setMinimumHeight(label->heightForWidth(label->width()));
+    }
+    return false;
+  }
+};
 
 } // namespace
 
@@ -127,11 +164,14 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   LowerSplitter_->setStretchFactor(0, 3);
   LowerSplitter_->setStretchFactor(1, 2);
   layout->addWidget(MainSplitter_, 1);
-  Stack_->addWidget(content);
+  Stack_->addWidget(ScrollWhenSmall(content));
   setCentralWidget(Stack_);
 
   StatusLabel_ = new QLabel(this);
   StatusLabel_->setObjectName("status");
+  // The step controls stand under the table, at the left of the status bar, which is there
+  // anyway: they take no height from the views.
+  statusBar()->addWidget(StepControls_);
   statusBar()->addWidget(StatusLabel_, 1);
 
   BuildActions();
@@ -143,7 +183,7 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   connect(&Player_, &QTimer::timeout, this, &CRunExplorer::PlayStep);
   SetPlaySpeed(PlaySpeed_);
 
-  resize(1200, 860);
+  resize(ui::FitSize(QSize(1200, 860), screen()->availableGeometry() - FrameMargins()));
   MainSplitter_->setSizes({400, 460});
   LowerSplitter_->setSizes({720, 480});
   SideSplitter_->setSizes({240, 300});
@@ -184,13 +224,33 @@ QWidget* CRunExplorer::BuildHeader() {
   grid->addWidget(replay, 1, 0);
   grid->addWidget(CommandEdit_, 1, 1);
   grid->addWidget(copy, 1, 2);
-  grid->addWidget(NoteLabel_, 2, 0, 1, 3);
+  grid->addWidget(NoteLabel_, 2, 0, 1, 4);
+  grid->addWidget(BuildSaveLabel(), 3, 0, 1, 4);
+  // The quantum and the costs stand beside the first two rows, in their two lines, so that
+  // the header is no taller; on a narrow window they are cut, and the tooltip has them too.
   CostsLabel_ = new QLabel;
   CostsLabel_->setObjectName("costsLabel");
-  CostsLabel_->setWordWrap(true);
-  grid->addWidget(CostsLabel_, 3, 0, 1, 3);
+  CostsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  CostsLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  grid->addWidget(CostsLabel_, 0, 3, 2, 1);
   grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
   return header;
+}
+
+QLabel* CRunExplorer::BuildSaveLabel() {
+  SaveLabel_ = new QLabel;
+  SaveLabel_->setObjectName("saveLabel");
+  SaveLabel_->setWordWrap(true);
+  SaveLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  SaveLabel_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold"));
+  SaveLabel_->hide();
+  return SaveLabel_;
+}
+
+void CRunExplorer::ShowSaveFailure(const QString& why) {
+  SaveLabel_->setText(tr("This run was not saved: %1").arg(why));
+  SaveLabel_->show();
 }
 
 QWidget* CRunExplorer::BuildEventsPanel() {
@@ -247,15 +307,13 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   EventTable_->verticalHeader()->setDefaultSectionSize(EventTable_->fontMetrics().height() + 4);
   EventTable_->horizontalHeader()->setStretchLastSection(true);
-  const int digit = EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
-  const int widths[] = {5, 6, 6, 14, 6, 6, 46};
-  for (int column = 0; column < 7; ++column) {
-    EventTable_->setColumnWidth(column, widths[column] * digit + 12);
-  }
+  // The English lines get a fixed width; the Russian ones take the rest.
+  EventTable_->setColumnWidth(ui::EventTableModel::English,
+                              46 * EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0')) +
+                                  12);
   FitEventColumns();
   layout->addWidget(EventTable_, 1);
   StepControls_ = new ui::StepControls(*Stepper_);
-  layout->addWidget(StepControls_);
   connect(StepControls_, &ui::StepControls::EventChosen, this,
           [this](std::size_t event) { Selection_.Select(event); });
 
@@ -302,12 +360,12 @@ QWidget* CRunExplorer::BuildSidePanel() {
   StatsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StatsTable_->verticalHeader()->hide();
   StatsTable_->verticalHeader()->setDefaultSectionSize(StatsTable_->fontMetrics().height() + 4);
-  StatsTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   statsLayout->addWidget(StatsTable_, 1);
   TotalsLabel_ = new QLabel;
   TotalsLabel_->setObjectName("totalsLabel");
   TotalsLabel_->setWordWrap(true);
   TotalsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  TotalsLabel_->installEventFilter(new WholeHeight(TotalsLabel_));
   statsLayout->addWidget(TotalsLabel_);
   SideSplitter_->addWidget(statsPanel);
   return SideSplitter_;
@@ -406,33 +464,14 @@ void CRunExplorer::ShowHelp() {
 
 void CRunExplorer::FitEventColumns() {
   QHeaderView* header = EventTable_->horizontalHeader();
-  // In Russian the Russian line comes first, with the width the first line has.
+  // In Russian the Russian line comes first, with the width the first line has; the other
+  // line takes the rest.
   if (ui::RussianFirst() && header->visualIndex(ui::EventTableModel::Russian) >
                                 header->visualIndex(ui::EventTableModel::English)) {
     header->moveSection(header->visualIndex(ui::EventTableModel::Russian),
                         header->visualIndex(ui::EventTableModel::English));
     EventTable_->setColumnWidth(ui::EventTableModel::Russian,
                                 EventTable_->columnWidth(ui::EventTableModel::English));
-  }
-  // No header is cut off, and the kind column holds the longest kind's name.
-  const QFontMetrics headerFont(header->font());
-  const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
-                      header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
-  for (int column = 0; column < ui::EventTableModel::ColumnCount; ++column) {
-    const QString title =
-        EventModel_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    int wanted = headerFont.horizontalAdvance(title) + margins;
-    if (column == ui::EventTableModel::Kind) {
-      const QFontMetrics cellFont(EventTable_->font());
-      for (std::size_t kind = 0; kind < kEventKindCount; ++kind) {
-        wanted = std::max(
-            wanted,
-            cellFont.horizontalAdvance(ui::KindDisplayName(static_cast<EventKind>(kind))) + 12);
-      }
-    }
-    if (EventTable_->columnWidth(column) < wanted) {
-      EventTable_->setColumnWidth(column, wanted);
-    }
   }
 }
 
@@ -460,6 +499,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run) {
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
   EventModel_->SetRun(Run_);
   StatsModel_->SetStats(std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
+  SizeColumns();
   Timeline_->SetRun(Run_);
   WhyPane_->SetRun(Run_);
   ShowHeader();
@@ -521,6 +561,58 @@ void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& f
   StatusLabel_->setText(tr("Run %1 of %2").arg(run.Info.Run).arg(file));
 }
 
+void CRunExplorer::SizeColumns() {
+  // Each column as wide as its header or the widest value that it can hold in this run,
+  // whichever is wider, so that no row has to be measured.
+  const auto fit = [](QTableView* table, int column, const QString& widest) {
+    const QHeaderView* header = table->horizontalHeader();
+    const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+    const int sortArrow = table->isSortingEnabled() ? 16 : 0;
+    table->setColumnWidth(column,
+                          std::max(header->fontMetrics().horizontalAdvance(title) + sortArrow,
+                                   table->fontMetrics().horizontalAdvance(widest)) +
+                              14);
+  };
+  // The 32-bit clock; a run that never wrapped it stays within its end clock, and so do
+  // the times that the statistics take from it.
+  const bool wrapped = Run_->Timeline.EndTime > std::numeric_limits<std::uint32_t>::max();
+  const QString clock =
+      QString::number(wrapped ? std::numeric_limits<std::uint32_t>::max() : Run_->Timeline.EndTime);
+  const QString pid = QString::number(kMaxProcessCount);
+  const QString events = QString::number(Run_->Events.size());
+  QString kind;
+  for (std::size_t k = 0; k < kEventKindCount; ++k) {
+    const QString text = ui::KindDisplayName(static_cast<EventKind>(k));
+    if (EventTable_->fontMetrics().horizontalAdvance(text) >
+        EventTable_->fontMetrics().horizontalAdvance(kind)) {
+      kind = text;
+    }
+  }
+  using E = ui::EventTableModel;
+  fit(EventTable_, E::Seq, events);
+  fit(EventTable_, E::Clock, clock);
+  fit(EventTable_, E::Pid, pid);
+  fit(EventTable_, E::Kind, kind);
+  fit(EventTable_, E::Segment, events); // a table position: fewer than the events
+  fit(EventTable_, E::Size, QString::number(Run_->Origin.Info.Params.MaxSegmentSize));
+
+  // A process's counts are at most the run's totals.
+  const trace::RunTotals& t = Run_->Stats.Totals;
+  using S = ui::StatsTableModel;
+  fit(StatsTable_, S::Pid, pid);
+  for (const int column : {S::Created, S::Ended, S::Cpu, S::Waiting, S::Turnaround}) {
+    fit(StatsTable_, column, clock);
+  }
+  fit(StatsTable_, S::End, StatsModel_->WidestEnd(StatsTable_->fontMetrics()));
+  fit(StatsTable_, S::Turns, QString::number(t.Turns));
+  for (const int column : {S::Segments, S::Deleted, S::Reads, S::Writes}) {
+    fit(StatsTable_, column, events);
+  }
+  fit(StatsTable_, S::Faults, QString::number(t.Faults));
+  fit(StatsTable_, S::Swapped, QString::number(t.Swaps));
+  fit(StatsTable_, S::AddressErrors, QString::number(t.AddressErrors));
+}
+
 const trace::MemoryMap& CRunExplorer::CurrentMap() const {
   return MemoryMap_->Map();
 }
@@ -528,16 +620,19 @@ const trace::MemoryMap& CRunExplorer::CurrentMap() const {
 void CRunExplorer::ShowHeader() {
   const trace::RunInfo& info = Run_->Origin.Info;
   HeaderLabel_->setText(tr("Seed %1, run %2").arg(info.Seed).arg(info.Run));
-  ParamsLabel_->setText(tr("%1 processes, longest duration %2 ms, memory %3 KB, largest "
-                           "segment %4 KB")
-                            .arg(info.Params.ProcessCount)
+  const int processes = Count(info.Params.ProcessCount);
+  ParamsLabel_->setText(tr("%1, longest duration %2 ms, memory %3 KB, largest segment %4 KB")
+                            .arg(processes == 1 ? tr("%n process", nullptr, processes)
+                                                : tr("%n processes", nullptr, processes))
                             .arg(info.Params.MaxDuration)
                             .arg(info.Params.MemorySize)
                             .arg(info.Params.MaxSegmentSize));
   CostsLabel_->setText(ui::texts::CostsText(info.Params));
-  CostsLabel_->setToolTip(ui::texts::CostsToolTip(info.Params));
+  CostsLabel_->setToolTip(CostsLabel_->text() + QStringLiteral("\n\n") +
+                          ui::texts::CostsToolTip(info.Params));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
   CommandEdit_->setCursorPosition(0);
+  SaveLabel_->hide();
   NoteLabel_->setVisible(Run_->Origin.FromState);
   NoteLabel_->setText(tr("The parameters changed since the seed was set, so this seed is the "
                          "random state before this run: it replays this run as run 1."));
@@ -545,18 +640,26 @@ void CRunExplorer::ShowHeader() {
   const trace::RunStats& s = Run_->Stats;
   const trace::RunTotals& t = s.Totals;
   const std::size_t n = s.Processes.size();
+  // Each count with its noun in the form that its number takes (English: one or more).
+  const int lines = Count(t.Lines);
+  const int turns = Count(t.Turns);
+  const int faults = Count(t.Faults);
+  const int swaps = Count(t.Swaps);
+  const int shortages = Count(t.Shortages);
+  const int errors = Count(t.AddressErrors);
   QString totals =
-      tr("%1 lines, end clock %2; %3 finished, %4 removed; %5 turns, %6 faults, %7 swaps, %8 "
-         "shortages, %9 address errors; peak used %10 KB")
-          .arg(t.Lines)
+      tr("%1, end clock %2; %3 finished, %4 removed; %5, %6, %7, %8, %9; peak used %10 KB")
+          .arg(lines == 1 ? tr("%n line", nullptr, lines) : tr("%n lines", nullptr, lines))
           .arg(t.EndClock)
           .arg(t.Finished)
           .arg(t.Removed)
-          .arg(t.Turns)
-          .arg(t.Faults)
-          .arg(t.Swaps)
-          .arg(t.Shortages)
-          .arg(t.AddressErrors)
+          .arg(turns == 1 ? tr("%n turn", nullptr, turns) : tr("%n turns", nullptr, turns))
+          .arg(faults == 1 ? tr("%n fault", nullptr, faults) : tr("%n faults", nullptr, faults))
+          .arg(swaps == 1 ? tr("%n swap", nullptr, swaps) : tr("%n swaps", nullptr, swaps))
+          .arg(shortages == 1 ? tr("%n shortage", nullptr, shortages)
+                              : tr("%n shortages", nullptr, shortages))
+          .arg(errors == 1 ? tr("%n address error", nullptr, errors)
+                           : tr("%n address errors", nullptr, errors))
           .arg(t.PeakUsedKb);
   if (t.Overcommitted) {
     totals += tr("; the free-memory counter wrapped past zero (overcommitted)");
@@ -595,10 +698,13 @@ void CRunExplorer::FillFilters() {
 void CRunExplorer::ApplyFilters() {
   const QVariant pid = ProcessFilter_->currentData();
   const QVariant kind = KindFilter_->currentData();
+  // The table's current row moves as rows come and go; the selection stays where it is.
+  Syncing_ = true;
   EventFilter_->SetPid(pid.isValid() ? std::optional<int>(pid.toInt()) : std::nullopt);
   EventFilter_->SetKind(kind.isValid()
                             ? std::optional<EventKind>(static_cast<EventKind>(kind.toInt()))
                             : std::nullopt);
+  Syncing_ = false;
   OnSelectionChanged();
 }
 
@@ -608,7 +714,7 @@ void CRunExplorer::OnSelectionChanged() {
   WhyPane_->ShowEvent(selected);
   if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
     MemoryMap_->Clear();
-    StatusLabel_->clear();
+    StatusLabel_->setText(NothingShownNote());
     return;
   }
   Replayer_->SeekTo(*selected);
@@ -624,7 +730,8 @@ void CRunExplorer::OnSelectionChanged() {
                                                               QItemSelectionModel::Rows);
     EventTable_->scrollTo(shown);
   } else {
-    EventTable_->selectionModel()->clearSelection();
+    // No row stands for a hidden event, so the table's keys start from the shown rows.
+    EventTable_->selectionModel()->clear();
   }
   Syncing_ = false;
 
@@ -633,6 +740,9 @@ void CRunExplorer::OnSelectionChanged() {
       tr("Event %1 of %2, clock %3").arg(*selected + 1).arg(Run_->Events.size()).arg(e.Clock);
   if (!shown.isValid()) {
     status += tr(" (hidden by the filter)");
+  }
+  if (const QString note = NothingShownNote(); !note.isEmpty()) {
+    status += QStringLiteral(". ") + note;
   }
   if (Playing()) {
     status += tr(" - playing");
@@ -652,6 +762,14 @@ QString CRunExplorer::MapStateNote(const trace::MemoryMap& map, const TraceEvent
                 .arg(event.Pid);
   }
   return note.trimmed();
+}
+
+QString CRunExplorer::NothingShownNote() const {
+  if (Run_ == nullptr || Run_->Events.empty() || Stepper_->ShownCount() > 0) {
+    return {};
+  }
+  return tr("No event of this run passes the filters: choose \"All processes\" or \"All "
+            "kinds\" to see the events.");
 }
 
 void CRunExplorer::OnTableCurrentChanged() {
@@ -737,7 +855,6 @@ QByteArray CRunExplorer::TimelineImage(bool svg, int width) const {
   }
   return ui::exports::TimelineImage(*Run_, {.Svg = svg,
                                             .Width = width,
-                                            .Selected = Selection_.Current(),
                                             .Font = font(),
                                             .Title = HeaderLabel_->text(),
                                             .Description = CommandEdit_->text()});
@@ -755,8 +872,9 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
   if (Run_ == nullptr) {
     return;
   }
-  Player_.stop();
-  PlayAction_->setChecked(false); // the play button and the menu show the pause
+  if (Playing()) {
+    TogglePlay(); // paused, and the action and the status say so
+  }
   const QString path = SaveDialog_(this, caption, SuggestedPath(suffix), filter);
   if (path.isEmpty()) {
     return;
@@ -794,7 +912,14 @@ void CRunExplorer::ExportTimeline() {
                                    .arg(QDir::toNativeSeparators(path)));
                  return QByteArray();
                }
-               return TimelineImage(suffix == QLatin1String("svg"));
+               QByteArray image = TimelineImage(suffix == QLatin1String("svg"));
+               if (image.isNull()) {
+                 MessageBoxes_(this, QMessageBox::Critical,
+                               tr("The timeline could not be drawn into a picture; nothing was "
+                                  "saved to %1.")
+                                   .arg(QDir::toNativeSeparators(path)));
+               }
+               return image;
              });
 }
 
@@ -809,7 +934,11 @@ void CRunExplorer::SaveSettings() const {
 
 void CRunExplorer::RestoreSettings() {
   QSettings settings = Settings();
-  restoreGeometry(settings.value(QStringLiteral("explorer/geometry")).toByteArray());
+  if (restoreGeometry(settings.value(QStringLiteral("explorer/geometry")).toByteArray())) {
+    // The screen may be smaller now than where the size was left.
+    FitToScreen();
+    Placed_ = true;
+  }
   MainSplitter_->restoreState(
       settings.value(QStringLiteral("explorer/mainSplitter")).toByteArray());
   LowerSplitter_->restoreState(
@@ -819,6 +948,33 @@ void CRunExplorer::RestoreSettings() {
   // A value that the box does not offer (edited by hand, or from another version) is
   // replaced by the default, which the box then shows and which is saved back.
   SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), kDefaultSpeed).toInt());
+}
+
+QMargins CRunExplorer::FrameMargins() const {
+  // Before the window is first shown, its frame is not known yet: a title bar and borders.
+  if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry()) {
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+  }
+  return {4, 32, 4, 4};
+}
+
+void CRunExplorer::FitToScreen() {
+  const QMargins frame = FrameMargins();
+  setGeometry(ui::FitOnScreen(geometry() + frame, screen()->availableGeometry()) - frame);
+}
+
+void CRunExplorer::PlaceBeside(const QWidget& main) {
+  const QRect mainFrame = main.frameGeometry();
+  const QMargins frame = FrameMargins();
+  if (Placed_ && !ui::CoversEntirely(geometry() + frame, mainFrame)) {
+    return;
+  }
+  setGeometry(ui::PlaceBeside(geometry() + frame, mainFrame, main.screen()->availableGeometry()) -
+              frame);
+  Placed_ = true;
 }
 
 bool CRunExplorer::WasOpen() {

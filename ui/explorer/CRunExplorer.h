@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QTimer>
 
 #include "trace/MemoryMap.h"
@@ -59,6 +60,9 @@ public:
   /// Shows run in every view, replacing the one shown, and selects its first event.
   void ShowRun(ui::ExplorerRun run);
 
+  /// Says that the run shown could not be saved, for why (until the next run).
+  void ShowSaveFailure(const QString& why);
+
   /// The run shown; null before the first.
   const ui::ExplorerRun* Run() const noexcept { return Run_.get(); }
   ui::ExplorerSelection& Selection() noexcept { return Selection_; }
@@ -86,7 +90,8 @@ public:
   /// them for that run alone. Empty without a run.
   std::string StatsCsv() const;
   std::string EventsJsonLines() const;
-  /// The timeline of the whole run as PNG or SVG bytes (svg true), at the given width.
+  /// The timeline of the whole run as PNG or SVG bytes (svg true), at the given width, without
+  /// the selection; null when no picture can be made.
   QByteArray TimelineImage(bool svg, int width = 1600) const;
 
   /// The suggested export file: "vorlik-seedS-runK-" and suffix, in the current directory.
@@ -111,6 +116,11 @@ public:
   void ShowHelp();
   /// The help window; null until first opened.
   ui::CHelpWindow* HelpWindow() const noexcept { return Help_; }
+
+  /// Moves the window beside main where the screen has room (ExplorerPlacement), unless it
+  /// stands where it was left and leaves some of main in view.
+  void PlaceBeside(const QWidget& main);
+
   /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
   CQuizPane* QuizPane() const noexcept { return QuizPane_; }
   CWhyPane* WhyPane() const noexcept { return WhyPane_; }
@@ -126,17 +136,21 @@ protected:
 private:
   void BuildActions();
   QWidget* BuildHeader();
+  QLabel* BuildSaveLabel();
   QWidget* BuildEventsPanel();
   QWidget* BuildSidePanel();
   void ShowHeader();
   void FillFilters();
-  /// Orders the line columns for the explorer's language and widens every column of the
-  /// event table to its header and the kind column to the longest kind's name.
+  /// Orders the line columns for the explorer's language: in Russian the Russian line first.
   void FitEventColumns();
+  /// Sizes the tables' columns for the run shown.
+  void SizeColumns();
   void OnSelectionChanged();
   void OnTableCurrentChanged();
   /// Why the map at event is out of the ordinary, or empty.
   QString MapStateNote(const trace::MemoryMap& map, const TraceEvent& event) const;
+  /// What the status says when the filters show none of the run's events; else empty.
+  QString NothingShownNote() const;
   void ApplyFilters();
 
   /// Selects event, if any.
@@ -157,6 +171,10 @@ private:
                   const std::function<QByteArray(const QString& path)>& bytes);
   void SaveSettings() const;
   void RestoreSettings();
+  /// The frame's margins around the window: the real ones once shown, else an allowance.
+  QMargins FrameMargins() const;
+  /// Makes the window fit the available area of its screen, moving it there.
+  void FitToScreen();
 
   ui::ExplorerSelection Selection_;
   /// Shared with the views, which keep the run they show until they are given the next.
@@ -175,6 +193,7 @@ private:
   QLabel* ParamsLabel_ = nullptr;
   QLabel* NoteLabel_ = nullptr;
   QLabel* CostsLabel_ = nullptr; ///< the quantum and the costs of the run
+  QLabel* SaveLabel_ = nullptr;  ///< the run shown was not saved
   QLineEdit* CommandEdit_ = nullptr;
   ui::TimelineView* Timeline_ = nullptr;
   QSplitter* MainSplitter_ = nullptr;
@@ -199,6 +218,8 @@ private:
   QActionGroup* SpeedGroup_ = nullptr;
   QList<QAction*> RunActions_; ///< enabled only while a run is shown
   bool Syncing_ = false;       ///< the table is being moved to the selection
+  bool Placed_ = false;        ///< the window stands where it was left or put
+
   CWhyPane* WhyPane_ = nullptr;
   CQuizPane* QuizPane_ = nullptr;
 };

@@ -29,7 +29,9 @@ QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& opt
   TimelineFrame frame;
   frame.Area = QRect(0, 0, options.Width, height);
   frame.PxPerTime = FitAllPxPerTime(run, frame.PlotWidth());
-  frame.Selected = options.Selected;
+  QFont font = options.Font;
+  font.setFamily(QString::fromLatin1(kImageFontFamily));
+  font.setStyleHint(QFont::SansSerif);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -41,20 +43,25 @@ QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& opt
     generator.setTitle(options.Title);
     generator.setDescription(options.Description);
     QPainter painter(&generator);
-    painter.setFont(options.Font);
-    PaintTimeline(painter, run, frame);
+    painter.setFont(font);
+    PaintTimelineBase(painter, run, frame);
     painter.end();
     return bytes;
   }
   QImage image(frame.Area.size(), QImage::Format_RGB32);
+  if (image.isNull()) {
+    return {}; // too large to hold
+  }
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    painter.setFont(options.Font);
+    painter.setFont(font);
     painter.setRenderHint(QPainter::Antialiasing);
-    PaintTimeline(painter, run, frame);
+    PaintTimelineBase(painter, run, frame);
   }
-  image.save(&buffer, "PNG");
+  if (!image.save(&buffer, "PNG")) {
+    return {};
+  }
   return bytes;
 }
 

@@ -23,13 +23,16 @@ std::string EventsJsonLines(const ExplorerRun& run);
 struct TimelineImageOptions {
   bool Svg = false; ///< SVG; otherwise PNG
   int Width = 1600;
-  std::optional<std::size_t> Selected; ///< the event drawn as selected
-  QFont Font;
+  QFont Font;          ///< its size and weight; the family is always the generic sans-serif one
   QString Title;       ///< the SVG's title
   QString Description; ///< the SVG's description
 };
 
-/// The timeline of the whole run as PNG or SVG bytes.
+/// The font family that the pictures name: any viewer draws it in its own sans-serif face.
+inline constexpr const char* kImageFontFamily = "sans-serif";
+
+/// The timeline of the whole run as PNG or SVG bytes: a clean picture, without the screen's
+/// selection or cursor. Null when the PNG cannot be encoded.
 QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& options);
 
 /// The suggested export file: "vorlik-seedS-runK-" and suffix, in the current directory.

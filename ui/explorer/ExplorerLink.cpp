@@ -2,8 +2,7 @@
 
 #include <QSettings>
 
-#include "engine/SimContext.h"
-#include "log/EventLog.h"
+#include "trace/Replay.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/explorer/ExplorerRun.h"
 
@@ -26,17 +25,27 @@ TraceObserver* ExplorerLink::BeginRun(const SimParams& params, std::uint32_t ran
   return &Recorder_;
 }
 
-void ExplorerLink::EndRun(std::string_view logText) {
+void ExplorerLink::EndRun() {
   if (!Running_) {
     return;
   }
   Last_ = *Running_;
   Running_.reset();
-  LastEvents_ = std::move(Recorder_.Events);
-  Recorder_.Events = {};
-  LastLog_.assign(logText);
+  // Copied out, so that the recorder keeps its room for the next run: a run that records
+  // into a grown vector costs less than one that grows it again.
+  LastEvents_.assign(Recorder_.Events.begin(), Recorder_.Events.end());
+  Recorder_.Events.clear();
+  LastSaveFailure_.clear();
   if (Explorer_ != nullptr && Explorer_->isVisible()) {
     ShowPending();
+  }
+}
+
+void ExplorerLink::SaveFailed(const QString& why) {
+  if (Last_) {
+    LastSaveFailure_ = why; // shown with the run
+  } else if (Explorer_ != nullptr) {
+    Explorer_->ShowSaveFailure(why);
   }
 }
 
@@ -49,41 +58,37 @@ void ExplorerLink::ShowPending() {
   if (!Last_) {
     return;
   }
-  Explorer_->ShowRun(MakeExplorerRun(*Last_, std::move(LastEvents_), LastLog_));
+  Explorer_->ShowRun(MakeExplorerRun(*Last_, std::move(LastEvents_)));
+  if (!LastSaveFailure_.isEmpty()) {
+    Explorer_->ShowSaveFailure(LastSaveFailure_);
+  }
   Last_.reset();
   LastEvents_ = {};
-  LastLog_.clear();
+  LastSaveFailure_.clear();
 }
 
-void ExplorerLink::Open() {
+void ExplorerLink::Open(const QWidget* main) {
   if (Explorer_ == nullptr) {
     Explorer_ = std::make_unique<CRunExplorer>();
   }
   ShowPending();
+  if (main != nullptr && !Explorer_->isVisible()) {
+    Explorer_->PlaceBeside(*main);
+  }
   Explorer_->show();
   Explorer_->raise();
   Explorer_->activateWindow();
 }
 
 void ExplorerLink::ShowReplay(const trace::RunInfo& info) {
-  SimContext context;
-  context.Random.Seed(info.Seed);
-  EventLog log;
-  TraceRecorder recorder;
-  for (std::uint32_t run = 1; run <= info.Run; ++run) {
-    log.Clear();
-    recorder.Events.clear();
-    context.RunSimulation(info.Params, log, &recorder);
-  }
   if (Explorer_ == nullptr) {
     Explorer_ = std::make_unique<CRunExplorer>();
   }
   // A main-window run not shown yet is older than this one.
   Last_.reset();
   LastEvents_ = {};
-  LastLog_.clear();
-  Explorer_->ShowRun(
-      MakeExplorerRun(trace::RunOrigin{info, false}, std::move(recorder.Events), log.Text()));
+  LastSaveFailure_.clear();
+  Explorer_->ShowRun(MakeExplorerRun(trace::RunOrigin{info, false}, trace::RecordRun(info)));
   Explorer_->show();
   Explorer_->raise();
   Explorer_->activateWindow();

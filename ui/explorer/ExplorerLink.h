@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include <QString>
+
+class QWidget;
+
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
 #include "trace/RunInfo.h"
@@ -37,14 +41,16 @@ public:
   /// A run is about to start with params, the random source in randomState; returns the
   /// observer to give RunSimulation.
   TraceObserver* BeginRun(const SimParams& params, std::uint32_t randomState);
-  /// The run begun last has ended with logText (its whole log, code page 1251); an open
-  /// explorer shows it at once.
-  void EndRun(std::string_view logText);
+  /// The run begun last has ended whole; an open explorer shows it at once.
+  void EndRun();
+  /// The run ended last could not be saved, for why: the explorer says so beside it.
+  void SaveFailed(const QString& why);
   /// The run begun last ended early (memory ran out): there is nothing to show.
   void AbandonRun();
 
-  /// Opens the explorer (creating it, with the last run if there was one) and raises it.
-  void Open();
+  /// Opens the explorer (creating it, with the last run if there was one) and raises it;
+  /// when it was hidden, it comes up beside main, if given (CRunExplorer::PlaceBeside).
+  void Open(const QWidget* main = nullptr);
   /// Plays run 1 of info's seed and parameters on a simulation of its own and opens the
   /// explorer on it (the experiment window's rows). The main window's runs go on as before.
   void ShowReplay(const trace::RunInfo& info);
@@ -59,12 +65,12 @@ private:
 
   trace::RunNumbering Numbering_;
   bool Seeded_ = false;
-  TraceRecorder Recorder_;
+  TraceRecorder Recorder_;                  ///< one for every run, keeping its capacity
   std::optional<trace::RunOrigin> Running_; ///< the run begun and not yet ended
   /// The last run, kept while no explorer is open to show it.
   std::optional<trace::RunOrigin> Last_;
   std::vector<TraceEvent> LastEvents_;
-  std::string LastLog_;
+  QString LastSaveFailure_;
   std::unique_ptr<CRunExplorer> Explorer_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include <QString>
@@ -20,7 +19,7 @@ namespace vorlik::ui {
 struct ExplorerRun {
   trace::RunOrigin Origin;
   std::vector<TraceEvent> Events;
-  QStringList Russian; ///< the log's lines without their CR LF
+  QStringList Russian; ///< one log line per event, without its CR LF
   QStringList English; ///< one English line per event
   trace::RunStats Stats;
   trace::Timeline Timeline;
@@ -28,12 +27,8 @@ struct ExplorerRun {
   std::vector<std::size_t> Turns;
 };
 
-/// The lines of a code page 1251 log, each without its CR LF.
-QStringList SplitLogLines(std::string_view cp1251);
-
-/// Builds the run for the explorer from its origin, its events and its log text (one line
-/// per event).
-ExplorerRun MakeExplorerRun(const trace::RunOrigin& origin, std::vector<TraceEvent> events,
-                            std::string_view logText);
+/// Builds the run for the explorer from its origin and its events; each Russian line is
+/// its event's own line (AppendRussianLine).
+ExplorerRun MakeExplorerRun(const trace::RunOrigin& origin, std::vector<TraceEvent> events);
 
 } // namespace vorlik::ui

@@ -18,7 +18,7 @@ QString CostsText(const SimParams& params) {
   const TimeCosts c = TimeCosts::FromMaxDuration(params.MaxDuration);
   return Tr(QT_TRANSLATE_NOOP(
                 "vorlik::ui::ExplorerTexts",
-                "Quantum %1 ms; costs, ms: create %2, kill %3, select %4, deattach %5, load %6, "
+                "Quantum %1 ms; costs, ms:\ncreate %2, kill %3, select %4, deattach %5, load %6, "
                 "swap %7, new segment %8, delete %9, read %10, write %11"))
       .arg(c.Quantum)
       .arg(c.CreateCost)

@@ -8,7 +8,8 @@
 /// run, and the definitions of the statistics. The figures come from the engine.
 namespace vorlik::ui::texts {
 
-/// "Quantum Q ms; costs, ms: create C, kill K, ..." for a run with params.
+/// "Quantum Q ms; costs, ms:", then on a line of its own "create C, kill K, ..." for a run
+/// with params.
 QString CostsText(const SimParams& params);
 /// Where the quantum and the costs come from, and what "waiting" is, for the costs' tooltip.
 QString CostsToolTip(const SimParams& params);

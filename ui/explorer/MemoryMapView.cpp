@@ -33,7 +33,79 @@ QColor StateColour(trace::SegmentState state) {
   return kDeleted;
 }
 
+QString ChipText(std::int32_t pid, bool running) {
+  return running ? MemoryMapView::tr("\u25B6 P%1").arg(pid) : MemoryMapView::tr("P%1").arg(pid);
+}
+
+QString MoreText(int more) {
+  return MemoryMapView::tr("+%1 more").arg(more);
+}
+
 } // namespace
+
+MemoryMapLayout LayOutMemoryMap(const trace::MemoryMap& map, std::uint64_t scaleKb,
+                                const QFontMetrics& metrics, int width) {
+  MemoryMapLayout layout;
+  const int right = std::max(width - kMargin, kMargin + kLabelWidth + 40);
+  int y = kMargin + kLineHeight; // below the clock line
+
+  // The ready queue, wrapped under its label.
+  layout.QueueTop = y;
+  const int chipsLeft = kMargin + metrics.horizontalAdvance(MemoryMapView::tr("Ready queue:")) + 6;
+  int x = chipsLeft;
+  for (const trace::ProcessView& process : map.Processes) {
+    const int w = metrics.horizontalAdvance(ChipText(process.Pid, process.Pid == map.Running)) + 10;
+    if (x + w > right && x > chipsLeft) {
+      x = chipsLeft;
+      y += kLineHeight;
+    }
+    layout.Chips.emplace_back(x, y + 2, w, kLineHeight - 4);
+    x += w + 4;
+  }
+  y += kLineHeight;
+
+  // One row per live process: its segment table, wrapped.
+  const int blocksLeft = kMargin + kLabelWidth;
+  const double usable = right - blocksLeft;
+  const double scale = static_cast<double>(std::max<std::uint64_t>(scaleKb, 1));
+  for (const trace::ProcessView& process : map.Processes) {
+    MemoryMapLayout::Row row;
+    row.Top = y;
+    double bx = blocksLeft;
+    int line = 0;
+    for (std::size_t i = 0; i < process.Segments.size(); ++i) {
+      const double w = std::min(
+          usable, std::max<double>(kMinBlock, usable * process.Segments[i].SizeKb / scale));
+      if (bx + w > right + 0.5 && bx > blocksLeft) {
+        if (line + 1 == MemoryMapLayout::kMaxBlockLines) {
+          row.More = static_cast<int>(process.Segments.size() - i);
+          break;
+        }
+        ++line;
+        bx = blocksLeft;
+      }
+      row.Blocks.emplace_back(bx, y + line * kRowHeight + 2, w - 2, kRowHeight - 4);
+      bx += w;
+    }
+    if (row.More > 0) {
+      // "+N more" takes the last line's end, in place of the blocks it needs room for.
+      const double textWidth = metrics.horizontalAdvance(MoreText(row.More)) + 8;
+      while (!row.Blocks.empty() && row.Blocks.back().top() > y + line * kRowHeight &&
+             row.Blocks.back().right() + textWidth > right) {
+        row.Blocks.pop_back();
+        row.More += 1;
+      }
+      const double moreLeft = row.Blocks.empty() ? blocksLeft : row.Blocks.back().right() + 6;
+      row.MoreRect = QRectF(moreLeft, y + line * kRowHeight, right - moreLeft, kRowHeight);
+    }
+    row.Height = (line + 1) * kRowHeight;
+    y += row.Height;
+    layout.Rows.push_back(std::move(row));
+  }
+  layout.LegendTop = y + 4;
+  layout.Height = layout.LegendTop + kLineHeight + kMargin;
+  return layout;
+}
 
 MemoryMapView::MemoryMapView(QWidget* parent) : QWidget(parent) {
   setObjectName("memoryMap");
@@ -42,13 +114,10 @@ MemoryMapView::MemoryMapView(QWidget* parent) : QWidget(parent) {
 }
 
 void MemoryMapView::SetMap(const trace::MemoryMap& map, std::uint64_t scaleKb) {
-  const bool resized = Empty_ || map.Processes.size() != Map_.Processes.size();
   Map_ = map;
   ScaleKb_ = std::max<std::uint64_t>(scaleKb, 1);
   Empty_ = false;
-  if (resized) {
-    updateGeometry();
-  }
+  FitHeight();
   update();
 }
 
@@ -65,17 +134,29 @@ void MemoryMapView::Clear() {
   SetStateNote({});
   Map_ = {};
   Empty_ = true;
-  updateGeometry();
+  FitHeight();
   update();
 }
 
+void MemoryMapView::FitHeight() {
+  const int height = Empty_ ? 0 : LayOutMemoryMap(Map_, ScaleKb_, fontMetrics(), width()).Height;
+  if (height != minimumHeight()) {
+    setMinimumHeight(height);
+    updateGeometry();
+  }
+}
+
+void MemoryMapView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitHeight();
+}
+
 QSize MemoryMapView::sizeHint() const {
-  const int rows = static_cast<int>(Map_.Processes.size());
-  return {320, 2 * kMargin + 3 * kLineHeight + rows * kRowHeight};
+  return {320, minimumHeight()};
 }
 
 QSize MemoryMapView::minimumSizeHint() const {
-  return {200, sizeHint().height()};
+  return {200, minimumHeight()};
 }
 
 void MemoryMapView::paintEvent(QPaintEvent*) {
@@ -99,19 +180,21 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
   p.setPen(palette().text().color());
   y += kLineHeight;
 
+  const MemoryMapLayout layout = LayOutMemoryMap(Map_, ScaleKb_, metrics, width());
+
   // The ready queue in order; the process on the processor is filled and marked.
-  int x = kMargin;
+  y = layout.QueueTop;
   const QString queueLabel = tr("Ready queue:");
-  p.drawText(QRect(x, y, right - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, queueLabel);
-  x += metrics.horizontalAdvance(queueLabel) + 6;
+  p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+             queueLabel);
   if (Map_.Processes.empty()) {
+    const int x = kMargin + metrics.horizontalAdvance(queueLabel) + 6;
     p.drawText(QRect(x, y, right - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, tr("empty"));
   }
-  for (const trace::ProcessView& process : Map_.Processes) {
+  for (std::size_t k = 0; k < Map_.Processes.size(); ++k) {
+    const trace::ProcessView& process = Map_.Processes[k];
     const bool running = process.Pid == Map_.Running;
-    const QString text = running ? tr("\u25B6 P%1").arg(process.Pid) : tr("P%1").arg(process.Pid);
-    const int w = metrics.horizontalAdvance(text) + 10;
-    const QRect chip(x, y + 2, w, kLineHeight - 4);
+    const QRect& chip = layout.Chips[k];
     p.setPen(running ? kRunning.darker(150) : QColor(0x90, 0x90, 0x90));
     p.setBrush(running ? kRunning : QColor(0xF4, 0xF4, 0xF4));
     if (!process.Queued) {
@@ -119,33 +202,25 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
     }
     p.drawRoundedRect(chip, 3, 3);
     p.setPen(Qt::black);
-    p.drawText(chip, Qt::AlignCenter, text);
-    x += w + 4;
-    if (x > right) {
-      break;
-    }
+    p.drawText(chip, Qt::AlignCenter, ChipText(process.Pid, running));
   }
-  y += kLineHeight;
 
   // One row per live process: its segment table.
-  const int blocksLeft = kMargin + kLabelWidth;
-  const double usable = std::max(40, right - blocksLeft);
-  for (const trace::ProcessView& process : Map_.Processes) {
+  for (std::size_t k = 0; k < Map_.Processes.size(); ++k) {
+    const trace::ProcessView& process = Map_.Processes[k];
+    const MemoryMapLayout::Row& row = layout.Rows[k];
     const bool running = process.Pid == Map_.Running;
     QFont font = p.font();
     font.setBold(running);
     p.setFont(font);
     p.setPen(palette().text().color());
-    p.drawText(QRect(kMargin, y, kLabelWidth - 4, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               running ? tr("\u25B6 P%1").arg(process.Pid) : tr("P%1").arg(process.Pid));
+    p.drawText(QRect(kMargin, row.Top, kLabelWidth - 4, kRowHeight),
+               Qt::AlignLeft | Qt::AlignVCenter, ChipText(process.Pid, running));
     font.setBold(false);
     p.setFont(font);
-    double bx = blocksLeft;
-    for (std::size_t i = 0; i < process.Segments.size(); ++i) {
+    for (std::size_t i = 0; i < row.Blocks.size(); ++i) {
       const trace::SegmentView& segment = process.Segments[i];
-      const double w = std::max<double>(kMinBlock, usable * static_cast<double>(segment.SizeKb) /
-                                                       static_cast<double>(ScaleKb_));
-      const QRectF block(bx, y + 2, w - 2, kRowHeight - 4);
+      const QRectF& block = row.Blocks[i];
       p.setPen(StateColour(segment.State).darker(140));
       p.setBrush(StateColour(segment.State));
       p.drawRect(block);
@@ -155,14 +230,16 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
       }
       p.setPen(Qt::black);
       p.drawText(block, Qt::AlignCenter, QString::number(i));
-      bx += w;
     }
-    y += kRowHeight;
+    if (row.More > 0) {
+      p.setPen(palette().text().color());
+      p.drawText(row.MoreRect, Qt::AlignLeft | Qt::AlignVCenter, MoreText(row.More));
+    }
   }
+  y = layout.LegendTop;
 
   // The legend.
-  y += 4;
-  x = kMargin;
+  int x = kMargin;
   struct Entry {
     QColor Colour;
     QString Text;

@@ -1,16 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include <QFontMetrics>
+#include <QRect>
 #include <QWidget>
 
 #include "trace/MemoryMap.h"
 
 namespace vorlik::ui {
 
+/// Where the memory map's parts go at one width: the ready queue's entries, wrapped over as
+/// many lines as they need, and each process's segment blocks, wrapped over at most
+/// kMaxBlockLines lines; the blocks that do not fit then are left out and counted, and the
+/// row ends with "+N more".
+struct MemoryMapLayout {
+  static constexpr int kMaxBlockLines = 4;
+
+  struct Row {
+    int Top = 0;
+    int Height = 0;
+    std::vector<QRectF> Blocks; ///< the first Blocks.size() segments, in table order
+    int More = 0;               ///< segments left out
+    QRectF MoreRect;            ///< where "+N more" goes, when More > 0
+  };
+
+  int QueueTop = 0;
+  std::vector<QRect> Chips; ///< one per live process, in queue order
+  std::vector<Row> Rows;    ///< one per live process
+  int LegendTop = 0;
+  int Height = 0; ///< the whole map's
+};
+
+/// The layout of map in width pixels; scaleKb as in MemoryMapView::SetMap.
+MemoryMapLayout LayOutMemoryMap(const trace::MemoryMap& map, std::uint64_t scaleKb,
+                                const QFontMetrics& metrics, int width);
+
 /// The memory map at the selected event: the ready queue in order with the process on the
 /// processor marked, and for each live process its segment table as blocks proportional to
-/// size, coloured by state and numbered by table position.
+/// size, coloured by state and numbered by table position. Its height follows its width.
 class MemoryMapView : public QWidget {
   Q_OBJECT
 
@@ -35,8 +64,12 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  /// Makes the widget as tall as the map needs at its width (the scroll area scrolls).
+  void FitHeight();
+
   trace::MemoryMap Map_;
   std::uint64_t ScaleKb_ = 1;
   bool Empty_ = true;

@@ -71,6 +71,13 @@ QVariant StatsTableModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+QString StatsTableModel::WidestEnd(const QFontMetrics& metrics) {
+  const QString removed = tr("removed");
+  const QString finished = tr("finished");
+  return metrics.horizontalAdvance(removed) > metrics.horizontalAdvance(finished) ? removed
+                                                                                  : finished;
+}
+
 QVariant StatsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
     return texts::StatsColumnDefinition(section);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 
 #include "trace/Stats.h"
 
@@ -42,6 +43,9 @@ public:
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  /// The wider of the End column's two texts in metrics.
+  static QString WidestEnd(const QFontMetrics& metrics);
 
 private:
   std::shared_ptr<const trace::RunStats> Stats_;

@@ -23,7 +23,8 @@ StepControls::StepControls(const ExplorerStepper& stepper, QWidget* parent)
     Buttons_[i]->setObjectName(names[i]);
     Buttons_[i]->setFocusPolicy(Qt::NoFocus);
     Buttons_[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    Buttons_[i]->setAutoRaise(false);
+    Buttons_[i]->setAutoRaise(true);
+    Buttons_[i]->setIconSize(QSize(16, 16));
     layout->addWidget(Buttons_[i]);
   }
   Slider_->setObjectName("eventSlider");
@@ -32,6 +33,7 @@ StepControls::StepControls(const ExplorerStepper& stepper, QWidget* parent)
   Slider_->setAccessibleName(tr("Event"));
   Slider_->setRange(0, 0);
   Slider_->setEnabled(false);
+  Slider_->setMinimumWidth(160);
   layout->addWidget(Slider_, 1);
   connect(Slider_, &QSlider::valueChanged, this, [this](int row) {
     if (!Syncing_ && row >= 0 && row < Stepper_.ShownCount()) {

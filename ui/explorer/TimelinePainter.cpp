@@ -55,21 +55,29 @@ double TickStep(double pxPerTime, double minPx) {
   return step;
 }
 
-void PaintRuler(QPainter& p, const TimelineFrame& f, const XMap& m) {
+/// The span of the unwrapped time in which the 32-bit clock runs once.
+constexpr double kClockSpan = 4294967296.0;
+
+void PaintRuler(QPainter& p, const TimelineFrame& f) {
   const QRect ruler(f.Area.left(), f.Area.top(), f.Area.width(), kRulerHeight);
   p.fillRect(ruler, QColor(0xF2, 0xF2, 0xF2));
   p.setPen(QColor(0x60, 0x60, 0x60));
   p.drawText(QRect(ruler.left() + 4, ruler.top(), kLabelWidth - 4, kRulerHeight),
              Qt::AlignLeft | Qt::AlignVCenter,
              QCoreApplication::translate("vorlik::ui::Timeline", "Clock, ms"));
-  const double step = TickStep(m.Px, 80);
-  const double first = std::max(0.0, std::ceil(m.Time(m.Left) / step) * step);
-  const double right = f.Area.right() - kRightMargin;
-  for (double t = first; m.X(static_cast<std::uint64_t>(t)) <= right; t += step) {
-    const double x = m.X(static_cast<std::uint64_t>(t));
-    p.drawLine(QPointF(x, ruler.bottom() - 4), QPointF(x, ruler.bottom()));
-    p.drawText(QRectF(x + 2, ruler.top(), 90, kRulerHeight - 2), Qt::AlignLeft | Qt::AlignVCenter,
-               QString::number(static_cast<qulonglong>(t)));
+  for (const RulerTick& tick : TimelineRulerTicks(f)) {
+    if (tick.Wrap) {
+      p.setPen(QPen(kWrapColour, 1.5));
+      p.drawLine(QPointF(tick.X, ruler.top()), QPointF(tick.X, ruler.bottom()));
+      p.drawText(QRectF(tick.X + 3, ruler.top(), 160, kRulerHeight - 2),
+                 Qt::AlignLeft | Qt::AlignVCenter,
+                 QCoreApplication::translate("vorlik::ui::Timeline", "0: the clock wrapped"));
+      p.setPen(QColor(0x60, 0x60, 0x60));
+      continue;
+    }
+    p.drawLine(QPointF(tick.X, ruler.bottom() - 4), QPointF(tick.X, ruler.bottom()));
+    p.drawText(QRectF(tick.X + 2, ruler.top(), 90, kRulerHeight - 2),
+               Qt::AlignLeft | Qt::AlignVCenter, QString::number(tick.Clock));
   }
 }
 
@@ -279,6 +287,31 @@ double ShortageY(const TimelineFrame& f) {
 
 } // namespace
 
+std::vector<RulerTick> TimelineRulerTicks(const TimelineFrame& frame) {
+  const XMap m = MapOf(frame);
+  const double step = TickStep(m.Px, 80);
+  const double tLeft = std::max(0.0, m.Time(m.Left));
+  const double tRight = m.Time(frame.Area.left() + kLabelWidth + frame.PlotWidth());
+  // A wrap's label needs room: the last round tick before it is left out when too near.
+  const double room = 120 / m.Px;
+  std::vector<RulerTick> ticks;
+  for (double base = std::floor(tLeft / kClockSpan) * kClockSpan; base <= tRight;
+       base += kClockSpan) {
+    if (base > 0 && base >= tLeft) {
+      ticks.push_back({m.X(static_cast<std::uint64_t>(base)), 0, true});
+    }
+    const double from = base + std::max(0.0, std::ceil((tLeft - base) / step)) * step;
+    for (double t = from; t <= tRight && t + room < base + kClockSpan; t += step) {
+      if (t == base && base > 0) {
+        continue; // the wrap's tick
+      }
+      ticks.push_back(
+          {m.X(static_cast<std::uint64_t>(t)), static_cast<std::uint32_t>(t - base), false});
+    }
+  }
+  return ticks;
+}
+
 int TimelineFullHeight(const ExplorerRun& run) {
   return kRulerHeight + static_cast<int>(run.Timeline.Lanes.size()) * kLaneStride + 4 +
          kMemoryHeight;
@@ -294,7 +327,7 @@ void PaintTimelineBase(QPainter& painter, const ExplorerRun& run, const Timeline
   painter.setClipRect(frame.Area);
   painter.fillRect(frame.Area, Qt::white);
   const XMap m = MapOf(frame);
-  PaintRuler(painter, frame, m);
+  PaintRuler(painter, frame);
   PaintLanes(painter, run, frame, m);
   PaintMemory(painter, run, frame, m);
   painter.restore();
@@ -321,8 +354,14 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
         viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY;
     painter.save();
     painter.setClipRect(viewport);
-    painter.fillRect(QRect(viewport.left(), top, viewport.width(), kLaneStride),
-                     kSelectedLaneColour);
+    // The label cell tinted and the lane edged, so that its bars keep their colour.
+    const QColor tint(0xFF, 0xD0, 0x00);
+    painter.fillRect(QRect(viewport.left(), top, kLabelWidth - 2, kLaneStride),
+                     QColor(0xFF, 0xD0, 0x00, 0x90));
+    painter.setPen(QPen(tint.darker(130), 1));
+    painter.drawLine(viewport.left(), top, viewport.right(), top);
+    painter.drawLine(viewport.left(), top + kLaneStride - 1, viewport.right(),
+                     top + kLaneStride - 1);
     for (const trace::Mark& mark : lane->Marks) {
       if (mark.Event == selected) {
         DrawMark(painter, mark.Kind, QPointF(m.X(mark.Time), top + kLaneStride / 2.0), true);
@@ -424,6 +463,21 @@ QString EventToolTip(const ExplorerRun& run, std::size_t index, bool withMemory)
   QString text = QCoreApplication::translate("vorlik::ui::Timeline", "Event %1, clock %2")
                      .arg(index + 1)
                      .arg(run.Events[index].Clock);
+  if (index < run.Timeline.Times.size() &&
+      static_cast<double>(run.Timeline.Times[index]) >= kClockSpan) {
+    const auto wraps =
+        static_cast<int>(static_cast<double>(run.Timeline.Times[index]) / kClockSpan);
+    const QString since =
+        wraps == 1 ? QCoreApplication::translate(
+                         "vorlik::ui::Timeline",
+                         " (after the 32-bit clock wrapped past zero %n time: %1 since the start)",
+                         nullptr, wraps)
+                   : QCoreApplication::translate(
+                         "vorlik::ui::Timeline",
+                         " (after the 32-bit clock wrapped past zero %n times: %1 since the start)",
+                         nullptr, wraps);
+    text += since.arg(static_cast<qulonglong>(run.Timeline.Times[index]));
+  }
   if (i < run.English.size()) {
     text += QLatin1Char('\n') + run.English[i];
   }

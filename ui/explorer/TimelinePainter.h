@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <QRect>
 
@@ -39,6 +40,19 @@ struct TimelineFrame {
     return Area.height() - timeline::kRulerHeight - timeline::kMemoryHeight;
   }
 };
+
+/// A tick of the ruler: the run's 32-bit clock at x. A Wrap tick stands where the clock
+/// wraps past 2^32 back to 0.
+struct RulerTick {
+  double X = 0;
+  std::uint32_t Clock = 0;
+  bool Wrap = false;
+
+  friend bool operator==(const RulerTick&, const RulerTick&) = default;
+};
+
+/// The ruler's ticks across frame, at round steps of the clock from each wrap on.
+std::vector<RulerTick> TimelineRulerTicks(const TimelineFrame& frame);
 
 /// The height that shows every lane of run without scrolling.
 int TimelineFullHeight(const ExplorerRun& run);

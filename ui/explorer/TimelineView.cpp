@@ -93,6 +93,25 @@ void TimelineView::ZoomAround(double factor, int x) {
   Invalidate();
 }
 
+std::optional<int> TimelineView::SelectedX() const {
+  const std::optional<std::size_t> selected = Selection_.Current();
+  if (Run_ == nullptr || !selected || *selected >= Run_->Timeline.Times.size()) {
+    return std::nullopt;
+  }
+  const double x = timeline::kLabelWidth +
+                   static_cast<double>(Run_->Timeline.Times[*selected]) * PxPerTime_ -
+                   horizontalScrollBar()->value();
+  if (x < timeline::kLabelWidth || x > timeline::kLabelWidth + Frame().PlotWidth()) {
+    return std::nullopt;
+  }
+  return static_cast<int>(std::lround(x));
+}
+
+void TimelineView::ZoomKeepingSelection(double factor) {
+  ZoomAround(factor, SelectedX().value_or(timeline::kLabelWidth + Frame().PlotWidth() / 2));
+  FollowSelection();
+}
+
 void TimelineView::FollowSelection() {
   const std::optional<std::size_t> selected = Selection_.Current();
   if (Run_ == nullptr || !selected || *selected >= Run_->Timeline.Times.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
@@ -25,8 +26,10 @@ public:
   /// Shows run (null for none) fitted whole; the view keeps it until the next SetRun.
   void SetRun(std::shared_ptr<const ExplorerRun> run);
 
-  void ZoomIn() { ZoomAround(2.0, viewport()->width() / 2); }
-  void ZoomOut() { ZoomAround(0.5, viewport()->width() / 2); }
+  /// Zoom by a step around the selected event, which stays where it is on screen (or comes
+  /// into view); around the middle without a selection.
+  void ZoomIn() { ZoomKeepingSelection(2.0); }
+  void ZoomOut() { ZoomKeepingSelection(0.5); }
   /// Fits the whole run into the width; the fit follows resizes until the next zoom.
   void FitAll();
 
@@ -48,6 +51,9 @@ private:
   void HelpEvent(QHelpEvent* event);
   /// Zooms by factor, keeping the time under x where it is.
   void ZoomAround(double factor, int x);
+  void ZoomKeepingSelection(double factor);
+  /// The x of the selected event in the viewport, if it is in view.
+  std::optional<int> SelectedX() const;
   void UpdateScrollBars();
   /// Scrolls so that the selected event's time is in view.
   void FollowSelection();

@@ -5,17 +5,11 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
-#include "engine/TraceText.h"
-#include "log/EventLog.h"
 
 namespace vorlik::ui {
 
 ExplorerRun ExplorerRunFromTrace(const trace::TraceFileRun& run) {
-  EventLog log;
-  for (const TraceEvent& e : run.Events) {
-    AppendRussianLine(log, e);
-  }
-  return MakeExplorerRun({run.Info, false}, run.Events, log.Text());
+  return MakeExplorerRun({run.Info, false}, run.Events);
 }
 
 QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& filter) {

@@ -483,16 +483,8 @@ runs: %5</source>
         <translation>Зерно %1, прогон %2</translation>
     </message>
     <message>
-        <source>%1 processes, longest duration %2 ms, memory %3 KB, largest segment %4 KB</source>
-        <translation>процессов: %1, наибольшая длительность %2 мсек, память %3 Кбайт, наибольший сегмент %4 Кбайт</translation>
-    </message>
-    <message>
         <source>The parameters changed since the seed was set, so this seed is the random state before this run: it replays this run as run 1.</source>
         <translation>Параметры менялись после задания зерна, поэтому здесь зерно — состояние генератора перед этим прогоном: с ним этот прогон повторяется как прогон 1.</translation>
-    </message>
-    <message>
-        <source>%1 lines, end clock %2; %3 finished, %4 removed; %5 turns, %6 faults, %7 swaps, %8 shortages, %9 address errors; peak used %10 KB</source>
-        <translation>строк: %1, конечное время %2; завершились: %3, удалены: %4; квантов: %5, отказов сегментов: %6, откачек: %7, нехваток памяти: %8, ошибок адресации: %9; наибольшая занятость %10 Кбайт</translation>
     </message>
     <message>
         <source>; the free-memory counter wrapped past zero (overcommitted)</source>
@@ -561,6 +553,138 @@ runs: %5</source>
     <message>
         <source>Please choose a name that ends in .png or .svg: %1</source>
         <translation>Выберите имя, оканчивающееся на .png или .svg: %1</translation>
+    </message>
+    <message>
+        <source>This run was not saved: %1</source>
+        <translation>Этот прогон не сохранён: %1</translation>
+    </message>
+    <message>
+        <source>%1, longest duration %2 ms, memory %3 KB, largest segment %4 KB</source>
+        <translation>%1, наибольшая длительность %2 мсек, память %3 Кбайт, наибольший сегмент %4 Кбайт</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n process</source>
+        <translation>
+            <numerusform>%n процесс</numerusform>
+            <numerusform>%n процесса</numerusform>
+            <numerusform>%n процессов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n processes</source>
+        <translation>
+            <numerusform>%n процесс</numerusform>
+            <numerusform>%n процесса</numerusform>
+            <numerusform>%n процессов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, end clock %2; %3 finished, %4 removed; %5, %6, %7, %8, %9; peak used %10 KB</source>
+        <translation>%1, конечное время %2; завершились: %3, удалены: %4; %5, %6, %7, %8, %9; наибольшая занятость %10 Кбайт</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line</source>
+        <translation>
+            <numerusform>%n строка</numerusform>
+            <numerusform>%n строки</numerusform>
+            <numerusform>%n строк</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lines</source>
+        <translation>
+            <numerusform>%n строка</numerusform>
+            <numerusform>%n строки</numerusform>
+            <numerusform>%n строк</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n turn</source>
+        <translation>
+            <numerusform>%n квант</numerusform>
+            <numerusform>%n кванта</numerusform>
+            <numerusform>%n квантов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n turns</source>
+        <translation>
+            <numerusform>%n квант</numerusform>
+            <numerusform>%n кванта</numerusform>
+            <numerusform>%n квантов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n fault</source>
+        <translation>
+            <numerusform>%n отказ сегмента</numerusform>
+            <numerusform>%n отказа сегментов</numerusform>
+            <numerusform>%n отказов сегментов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n faults</source>
+        <translation>
+            <numerusform>%n отказ сегмента</numerusform>
+            <numerusform>%n отказа сегментов</numerusform>
+            <numerusform>%n отказов сегментов</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n swap</source>
+        <translation>
+            <numerusform>%n откачка</numerusform>
+            <numerusform>%n откачки</numerusform>
+            <numerusform>%n откачек</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n swaps</source>
+        <translation>
+            <numerusform>%n откачка</numerusform>
+            <numerusform>%n откачки</numerusform>
+            <numerusform>%n откачек</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n shortage</source>
+        <translation>
+            <numerusform>%n нехватка памяти</numerusform>
+            <numerusform>%n нехватки памяти</numerusform>
+            <numerusform>%n нехваток памяти</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n shortages</source>
+        <translation>
+            <numerusform>%n нехватка памяти</numerusform>
+            <numerusform>%n нехватки памяти</numerusform>
+            <numerusform>%n нехваток памяти</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address error</source>
+        <translation>
+            <numerusform>%n ошибка адресации</numerusform>
+            <numerusform>%n ошибки адресации</numerusform>
+            <numerusform>%n ошибок адресации</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n address errors</source>
+        <translation>
+            <numerusform>%n ошибка адресации</numerusform>
+            <numerusform>%n ошибки адресации</numerusform>
+            <numerusform>%n ошибок адресации</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No event of this run passes the filters: choose &quot;All processes&quot; or &quot;All kinds&quot; to see the events.</source>
+        <translation>Ни одно событие этого прогона не проходит фильтры: выберите «Все процессы» или «Все виды», чтобы увидеть события.</translation>
+    </message>
+    <message>
+        <source>The timeline could not be drawn into a picture; nothing was saved to %1.</source>
+        <translation>Временную диаграмму не удалось нарисовать в изображение; в %1 ничего не сохранено.</translation>
     </message>
     <message>
         <source>No run yet.
@@ -712,6 +836,10 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <translation>удалён</translation>
     </message>
     <message>
+        <source>+%1 more</source>
+        <translation>ещё %1</translation>
+    </message>
+    <message>
         <source>⚠ %1 (see the tooltip)</source>
         <translation>⚠ %1 (см. подсказку)</translation>
     </message>
@@ -820,10 +948,6 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
 <context>
     <name>vorlik::ui::ExplorerTexts</name>
     <message>
-        <source>Quantum %1 ms; costs, ms: create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
-        <translation>Квант %1 мсек; затраты, мсек: создание %2, удаление процесса %3, выбор %4, снятие %5, загрузка %6, откачка %7, новый сегмент %8, удаление сегмента %9, чтение %10, запись %11</translation>
-    </message>
-    <message>
         <source>The quantum is the longest duration / 20 (%1 / 20), rounded down; each cost is a fraction of the quantum, rounded down. Every operation adds its cost to the clock; only a process&apos;s own actions (new segment, delete, read, write) add theirs to its used time, which decides its turns and its end.
 Each action of a process is one of the four with odds 1/4 (a deletion is drawn again while the process has only its first three segments); after each turn a new process is admitted with odds 1/2, and always when the queue is empty.
 F1 explains the whole system.</source>
@@ -890,6 +1014,12 @@ F1 объясняет всю систему.</translation>
     <message>
         <source>Its address errors (each removes the process at the end of the turn)</source>
         <translation>Его ошибки адресации (каждая удаляет процесс в конце кванта)</translation>
+    </message>
+    <message>
+        <source>Quantum %1 ms; costs, ms:
+create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
+        <translation>Квант %1 мсек; затраты, мсек:
+создание %2, удаление процесса %3, выбор %4, снятие %5, загрузка %6, откачка %7, новый сегмент %8, удаление сегмента %9, чтение %10, запись %11</translation>
     </message>
 </context>
 <context>
@@ -1057,6 +1187,26 @@ F1 объясняет всю систему.</translation>
     <message>
         <source>, in memory %1 KB</source>
         <translation>, в памяти %1 Кбайт</translation>
+    </message>
+    <message>
+        <source>0: the clock wrapped</source>
+        <translation>0: время перешло через ноль</translation>
+    </message>
+    <message numerus="yes">
+        <source> (after the 32-bit clock wrapped past zero %n time: %1 since the start)</source>
+        <translation>
+            <numerusform> (после %n перехода 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source> (after the 32-bit clock wrapped past zero %n times: %1 since the start)</source>
+        <translation>
+            <numerusform> (после %n перехода 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+            <numerusform> (после %n переходов 32-битного времени через ноль: %1 от начала)</numerusform>
+        </translation>
     </message>
     <message>
         <source>Clock, ms</source>

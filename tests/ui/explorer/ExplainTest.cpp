@@ -25,8 +25,7 @@ vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params
   vorlik::EventLog log;
   vorlik::TraceRecorder recorder;
   context.RunSimulation(params, log, &recorder);
-  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events),
-                                     log.Text());
+  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events));
 }
 
 } // namespace
@@ -42,13 +41,13 @@ private Q_SLOTS:
     QTest::addColumn<quint32>("duration");
     QTest::addColumn<QString>("text");
     QTest::newRow("500") << 500u
-                         << "Quantum 25 ms; costs, ms: create 12, kill 12, select 8, deattach 8, "
+                         << "Quantum 25 ms; costs, ms:\ncreate 12, kill 12, select 8, deattach 8, "
                             "load 12, swap 12, new segment 6, delete 6, read 8, write 12";
     QTest::newRow("40") << 40u
-                        << "Quantum 2 ms; costs, ms: create 1, kill 1, select 0, deattach 0, "
+                        << "Quantum 2 ms; costs, ms:\ncreate 1, kill 1, select 0, deattach 0, "
                            "load 1, swap 1, new segment 0, delete 0, read 0, write 1";
     QTest::newRow("largest") << 4294967295u
-                             << "Quantum 214748364 ms; costs, ms: create 107374182, kill "
+                             << "Quantum 214748364 ms; costs, ms:\ncreate 107374182, kill "
                                 "107374182, select 71582788, deattach 71582788, load 107374182, "
                                 "swap 107374182, new segment 53687091, delete 53687091, read "
                                 "71582788, write 107374182";

@@ -21,7 +21,7 @@ std::shared_ptr<const vorlik::ui::ExplorerRun> PlayRun(std::uint32_t seed,
   vorlik::TraceRecorder recorder;
   context.RunSimulation(params, log, &recorder);
   return std::make_shared<const vorlik::ui::ExplorerRun>(vorlik::ui::MakeExplorerRun(
-      {vorlik::trace::RunInfo{1, seed, params}, false}, std::move(recorder.Events), log.Text()));
+      {vorlik::trace::RunInfo{1, seed, params}, false}, std::move(recorder.Events)));
 }
 
 std::shared_ptr<const vorlik::trace::RunStats>

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   vorlik::CRunExplorer explorer;
   explorer.resize(1440, 900);
   explorer.ShowRun(vorlik::ui::MakeExplorerRun({vorlik::trace::RunInfo{1, seed, params}, false},
-                                               std::move(recorder.Events), log.Text()));
+                                               std::move(recorder.Events)));
   const std::vector<vorlik::TraceEvent>& events = explorer.Run()->Events;
   for (std::size_t i = 0; i < events.size(); ++i) {
     if (events[i].Kind == vorlik::EventKind::SegmentSwapped) {

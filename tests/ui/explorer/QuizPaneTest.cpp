@@ -40,7 +40,7 @@ vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params
   vorlik::TraceRecorder recorder;
   context.RunSimulation(params, log, &recorder);
   return vorlik::ui::MakeExplorerRun({vorlik::trace::RunInfo{1, seed, params}, false},
-                                     std::move(recorder.Events), log.Text());
+                                     std::move(recorder.Events));
 }
 
 /// Fills the pane's widgets with typed (as the runner's answers are typed) and answers.

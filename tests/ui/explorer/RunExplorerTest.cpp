@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +14,14 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QImage>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSet>
 #include <QBrush>
@@ -26,6 +31,7 @@
 #include <QTableView>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QTranslator>
 #include <QWheelEvent>
@@ -45,6 +51,7 @@
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/FileDialogs.h"
 #include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
 #include "ui/explorer/TimelinePainter.h"
 #include "ui/explorer/TimelineView.h"
@@ -55,6 +62,8 @@ using vorlik::CRunExplorer;
 using vorlik::EventKind;
 using vorlik::SimParams;
 using vorlik::test::ReadFile;
+
+Q_DECLARE_METATYPE(vorlik::SimParams)
 
 namespace {
 
@@ -73,7 +82,7 @@ vorlik::ui::ExplorerRun PlayRuns(std::uint32_t seed, std::uint32_t runs, const S
     context.RunSimulation(params, log, &recorder);
   }
   return vorlik::ui::MakeExplorerRun({vorlik::trace::RunInfo{runs, seed, params}, false},
-                                     std::move(recorder.Events), log.Text());
+                                     std::move(recorder.Events));
 }
 
 /// The lines of text that belong to run K: a CSV's header and its rows of run K, or the
@@ -252,6 +261,65 @@ private Q_SLOTS:
     const QStringList before = QDir::current().entryList(QDir::Files);
     save->trigger();
     QCOMPARE(QDir::current().entryList(QDir::Files), before);
+  }
+
+  // The pictures are clean: the same bytes whatever is selected on screen, and the SVG names
+  // the generic sans-serif family. A picture too large to make is refused, not saved empty.
+  void exportsAreCleanPictures() {
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    // The longest turn of the run, so that its bar is wide at fit-all.
+    const vorlik::trace::TurnSpan* longest = nullptr;
+    for (const vorlik::trace::Lane& lane : run.Timeline.Lanes) {
+      for (const vorlik::trace::TurnSpan& span : lane.Turns) {
+        if (longest == nullptr || span.End - span.Start > longest->End - longest->Start) {
+          longest = &span;
+        }
+      }
+    }
+    const std::size_t turn = longest->Event;
+    Explorer_->Selection().Select(turn);
+    const QByteArray png = Explorer_->TimelineImage(false);
+    const QByteArray svg = Explorer_->TimelineImage(true);
+    Explorer_->Selection().Select(run.Turns[run.Turns.size() / 3]);
+    QCOMPARE(Explorer_->TimelineImage(false), png);
+    QCOMPARE(Explorer_->TimelineImage(true), svg);
+    QVERIFY(svg.contains("font-family=\"sans-serif\""));
+    QVERIFY(!svg.contains("Sans Serif"));
+    QVERIFY(Explorer_->TimelineImage(false, 600000000).isNull());
+
+    // On screen, the selected lane keeps its bars' colour: the selection draws around them.
+    vorlik::ui::TimelineFrame frame;
+    frame.Area = QRect(0, 0, 1200, vorlik::ui::TimelineFullHeight(run));
+    frame.PxPerTime = vorlik::ui::FitAllPxPerTime(run, frame.PlotWidth());
+    frame.Selected = turn;
+    QImage base(frame.Area.size(), QImage::Format_RGB32);
+    {
+      QPainter painter(&base);
+      vorlik::ui::PaintTimelineBase(painter, run, frame);
+    }
+    QImage selected = base;
+    {
+      QPainter painter(&selected);
+      vorlik::ui::PaintTimelineSelection(painter, run, frame);
+    }
+    const auto lane =
+        std::find_if(run.Timeline.Lanes.begin(), run.Timeline.Lanes.end(),
+                     [&](const vorlik::trace::Lane& l) { return l.Pid == run.Events[turn].Pid; });
+    const vorlik::trace::TurnSpan& span =
+        *std::find_if(lane->Turns.begin(), lane->Turns.end(),
+                      [&](const vorlik::trace::TurnSpan& t) { return t.Event == turn; });
+    const int y =
+        vorlik::ui::timeline::kRulerHeight +
+        static_cast<int>(lane - run.Timeline.Lanes.begin()) * vorlik::ui::timeline::kLaneStride +
+        vorlik::ui::timeline::kLaneStride / 2;
+    // Inside the bar, clear of the cursor at its start.
+    const int x = vorlik::ui::timeline::kLabelWidth +
+                  static_cast<int>(std::lround(static_cast<double>(span.Start + span.End) / 2 *
+                                               frame.PxPerTime));
+    QVERIFY(span.End - span.Start >= 4 / frame.PxPerTime);
+    QCOMPARE(QColor(selected.pixel(x, y)), QColor(base.pixel(x, y)));
+    QCOMPARE(QColor(base.pixel(x, y)), QColor(0x3A, 0x7B, 0xD5));
   }
 
   // The real save dialog starts in the suggested file's folder with its name filled in, so
@@ -518,8 +586,212 @@ private Q_SLOTS:
     QVERIFY(Find<QLabel>("status")->text().contains("no such text"));
   }
 
+  // A filter keeps the selected event, and the map and the status with it; when the filter
+  // hides the event, the status says so and the keys step on from it.
+  void aFilterKeepsTheSelection_data() {
+    QTest::addColumn<bool>("byProcess"); // filter by process; otherwise by kind
+    QTest::addColumn<bool>("selectOwn"); // the filter shows the selected event
+    QTest::newRow("own process") << true << true;
+    QTest::newRow("other process") << true << false;
+    QTest::newRow("own kind") << false << true;
+    QTest::newRow("other kind") << false << false;
+  }
+  void aFilterKeepsTheSelection() {
+    QFETCH(bool, byProcess);
+    QFETCH(bool, selectOwn);
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    // A read in the middle of the run, far from the first event that a filter shows.
+    std::size_t chosen = run.Events.size() / 2;
+    while (run.Events[chosen].Kind != EventKind::Read) {
+      ++chosen;
+    }
+    const int own = run.Events[chosen].Pid;
+    // Another process with events after it.
+    const int other =
+        std::find_if(run.Events.begin() + static_cast<std::ptrdiff_t>(chosen), run.Events.end(),
+                     [own](const vorlik::TraceEvent& e) {
+                       return vorlik::KindHasPid(e.Kind) && e.Pid != own;
+                     })
+            ->Pid;
+    const int pid = !byProcess ? 0 : selectOwn ? own : other;
+    const int kind = byProcess ? -1 : int(selectOwn ? EventKind::Read : EventKind::Write);
+    const auto shown = [&](const vorlik::TraceEvent& e) {
+      return (pid == 0 || (vorlik::KindHasPid(e.Kind) && e.Pid == pid)) &&
+             (kind < 0 || static_cast<int>(e.Kind) == kind);
+    };
+    Explorer_->Selection().Select(chosen);
+    const vorlik::trace::MemoryMap map = Explorer_->CurrentMap();
+    QComboBox* process = Find<QComboBox>("processFilter");
+    process->setCurrentIndex(pid == 0 ? 0 : process->findData(pid));
+    QComboBox* kinds = Find<QComboBox>("kindFilter");
+    kinds->setCurrentIndex(kind < 0 ? 0 : kinds->findData(kind));
+
+    QCOMPARE(Selected(), chosen);
+    QCOMPARE(Explorer_->CurrentMap(), map);
+    const QString status = Find<QLabel>("status")->text();
+    QVERIFY2(status.contains(QStringLiteral("Event %1 ").arg(chosen + 1)), qPrintable(status));
+    QCOMPARE(status.contains("hidden"), !selectOwn);
+    QTableView* table = Find<QTableView>("eventTable");
+    if (selectOwn) {
+      const int row = table->currentIndex().row();
+      QCOMPARE(table->model()->index(row, 0).data().toInt(), static_cast<int>(chosen + 1));
+    } else {
+      QVERIFY(!table->selectionModel()->hasSelection());
+    }
+    // The next key goes on to the next shown event after it.
+    Key(Qt::Key_Right);
+    QVERIFY(Selected() > chosen);
+    QVERIFY(shown(run.Events[Selected()]));
+    QVERIFY(std::none_of(run.Events.begin() + static_cast<std::ptrdiff_t>(chosen) + 1,
+                         run.Events.begin() + static_cast<std::ptrdiff_t>(Selected()), shown));
+  }
+
+  // The memory map wraps the ready queue and the segment tables to its width, and grows
+  // as tall as they need (its scroll area scrolls); a table too long for its lines ends
+  // with "+N more". Nothing is drawn past the right edge, and nothing is lost uncounted.
+  void theMemoryMapWrapsAndCountsWhatItCuts_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 200;
+    QTest::newRow("side panel") << 320;
+    QTest::newRow("wide") << 900;
+  }
+  void theMemoryMapWrapsAndCountsWhatItCuts() {
+    QFETCH(int, width);
+    // A full queue, P1 to P50, with tables of 3 to 9 segments of 1 to 16 KB; the running
+    // P50 with 120 segments.
+    vorlik::trace::MemoryMap map;
+    for (std::int32_t pid = 1; pid <= 50; ++pid) {
+      vorlik::trace::ProcessView process{pid, true, {}};
+      for (std::int32_t i = 0; i < 3 + pid % 7; ++i) {
+        process.Segments.push_back({static_cast<std::uint32_t>(1 + (pid * 5 + i * 3) % 16),
+                                    static_cast<vorlik::trace::SegmentState>(i % 3)});
+      }
+      map.Processes.push_back(process);
+    }
+    map.Running = 50;
+    map.Processes.back().Segments.assign(120, vorlik::trace::SegmentView{1, {}});
+    constexpr std::uint64_t kScaleKb = 64;
+    const QFontMetrics metrics(Explorer_->font());
+    const vorlik::ui::MemoryMapLayout layout =
+        vorlik::ui::LayOutMemoryMap(map, kScaleKb, metrics, width);
+    QCOMPARE(layout.Chips.size(), map.Processes.size());
+    for (const QRect& chip : layout.Chips) {
+      QVERIFY(chip.left() >= 0 && chip.right() < width);
+      QVERIFY(chip.bottom() < layout.Rows.front().Top);
+    }
+    int below = layout.Rows.front().Top;
+    for (std::size_t k = 0; k < map.Processes.size(); ++k) {
+      const vorlik::ui::MemoryMapLayout::Row& row = layout.Rows[k];
+      QCOMPARE(row.Top, below);
+      below = row.Top + row.Height;
+      QCOMPARE(row.Blocks.size() + static_cast<std::size_t>(row.More),
+               map.Processes[k].Segments.size());
+      for (const QRectF& block : row.Blocks) {
+        QVERIFY(block.right() <= width && block.bottom() <= below);
+      }
+      if (row.More > 0) {
+        const QString more = QStringLiteral("+%1 more").arg(row.More);
+        QVERIFY(row.MoreRect.left() + metrics.horizontalAdvance(more) <= width);
+        QVERIFY(row.Blocks.empty() || row.MoreRect.left() > row.Blocks.back().right());
+      }
+    }
+    QVERIFY(layout.Height > below);
+    QCOMPARE(layout.Rows.back().More > 0, width < 900);
+
+    // The view in the explorer takes the height that its width needs.
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    auto* view = Find<vorlik::ui::MemoryMapView>("memoryMap");
+    view->SetMap(map, kScaleKb);
+    QCOMPARE(view->minimumHeight(),
+             vorlik::ui::LayOutMemoryMap(map, kScaleKb, view->fontMetrics(), view->width()).Height);
+  }
+
+  // The ruler shows the 32-bit clock that the table, the status and the map show: it starts
+  // again at 0 where the clock wraps, and says so there. The tooltip gives the time since
+  // the start as an extra.
+  void theRulerShowsThe32BitClock_data() {
+    QTest::addColumn<bool>("wrapped");
+    QTest::newRow("heaviest known") << false;
+    QTest::newRow("wrapped twice") << true;
+  }
+  void theRulerShowsThe32BitClock() {
+    QFETCH(bool, wrapped);
+    using K = EventKind;
+    const std::vector<vorlik::TraceEvent> wrapping = {
+        {.Kind = K::MemoryInit, .MemoryKb = 10},
+        {.Kind = K::WorkArea, .AreaBytes = 10240},
+        {.Kind = K::Create, .Clock = 4294967000u, .FreeKb = 10, .Pid = 1, .Duration = 9},
+        {.Kind = K::Turn, .Clock = 4294967290u, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::QuantumUsed, .Clock = 5, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::Turn, .Clock = 5, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::KillDequeued, .Clock = 4294967295u, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::KillDone, .Clock = 3, .FreeKb = 10, .Pid = 1},
+        {.Kind = K::AllFinished, .Clock = 3, .FreeKb = 10},
+    };
+    Explorer_->ShowRun(wrapped ? vorlik::ui::MakeExplorerRun(
+                                     {vorlik::trace::RunInfo{1, 1, SimParams{}}, false}, wrapping)
+                               : PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    vorlik::ui::TimelineFrame frame;
+    frame.Area = QRect(0, 0, 1600, 400);
+    frame.PxPerTime = vorlik::ui::FitAllPxPerTime(run, frame.PlotWidth());
+    const std::vector<vorlik::ui::RulerTick> ticks = vorlik::ui::TimelineRulerTicks(frame);
+    QVERIFY(ticks.size() > 4);
+    int wraps = 0;
+    for (const vorlik::ui::RulerTick& tick : ticks) {
+      const double time = (tick.X - vorlik::ui::timeline::kLabelWidth) / frame.PxPerTime;
+      QCOMPARE(static_cast<std::uint32_t>(std::llround(time)), tick.Clock);
+      wraps += tick.Wrap;
+    }
+    QCOMPARE(wraps, wrapped ? 2 : 0);
+    // The event after the first wrap: its 32-bit clock, and the time since the start beside.
+    const std::size_t after = wrapped ? 4 : 5;
+    const QString tip = vorlik::ui::EventToolTip(run, after, false);
+    QVERIFY2(tip.startsWith(
+                 QStringLiteral("Event %1, clock %2").arg(after + 1).arg(run.Events[after].Clock)),
+             qPrintable(tip));
+    QCOMPARE(tip.contains("wrapped"), wrapped);
+    QVERIFY(tip.contains(QString::number(run.Timeline.Times[after])));
+    Explorer_->Selection().Select(after);
+    QVERIFY(Find<QLabel>("status")->text().contains(
+        QStringLiteral("clock %1").arg(run.Events[after].Clock)));
+  }
+
+  // A kind filter kept from the last run may show nothing of the new one: the status says
+  // so, and what to do.
+  void filtersThatShowNothingSaySo() {
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    QComboBox* kind = Find<QComboBox>("kindFilter");
+    kind->setCurrentIndex(kind->findData(static_cast<int>(EventKind::SegmentFault)));
+    QVERIFY(!Find<QLabel>("status")->text().contains("passes the filters"));
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{})); // no segment faults
+    QCOMPARE(Find<QTableView>("eventTable")->model()->rowCount(), 0);
+    QVERIFY2(Find<QLabel>("status")->text().contains("No event of this run passes the filters"),
+             qPrintable(Find<QLabel>("status")->text()));
+    kind->setCurrentIndex(0);
+    QVERIFY(!Find<QLabel>("status")->text().contains("passes the filters"));
+  }
+
+  // An export pauses Play, and the Play action says so.
+  void anExportPausesPlay() {
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    Explorer_->SetPlaySpeed(2);
+    Key(Qt::Key_Space);
+    QVERIFY(Explorer_->Playing());
+    QAction* play = Action("P&lay / pause");
+    QVERIFY(play->isChecked());
+    Answer_.clear();
+    AnswerSuggested_ = false; // cancelled: Play stays paused all the same
+    Action("Save &statistics as CSV...")->trigger();
+    QVERIFY(!Explorer_->Playing());
+    QVERIFY(!play->isChecked());
+    QVERIFY(!Find<QLabel>("status")->text().contains("playing"));
+  }
+
   // A click on a mark selects its event; the tooltip there gives both lines.
   void timelineClickSelectsAMark() {
+    Explorer_->resize(1200, 860); // the marks the test picks stand apart at this width
     Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
     const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
     auto* view = Find<vorlik::ui::TimelineView>("timeline");
@@ -567,6 +839,34 @@ private Q_SLOTS:
     QVERIFY(view->verticalScrollBar()->value() > 0);
   }
 
+  // Zooming in and out by the keys keeps the selected event where it stands on screen; one
+  // out of view comes into view.
+  void zoomKeepsTheSelectionInView() {
+    Explorer_->resize(1200, 860);
+    Explorer_->ShowRun(PlayRuns(kHeavySeed, 1, kHeavy));
+    const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
+    auto* view = Find<vorlik::ui::TimelineView>("timeline");
+    const std::size_t selected = run.Events.size() * 3 / 4;
+    Explorer_->Selection().Select(selected);
+    const auto x = [&] {
+      return vorlik::ui::timeline::kLabelWidth +
+             static_cast<double>(run.Timeline.Times[selected]) * view->PxPerTime() -
+             view->horizontalScrollBar()->value();
+    };
+    const double before = x();
+    for (const int key : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Plus}) {
+      Key(key);
+      QVERIFY2(std::abs(x() - before) <= 1.5, qPrintable(QString::number(x() - before)));
+    }
+    QVERIFY(!view->Fitted());
+    // Scrolled away, the next zoom brings it back into view.
+    view->horizontalScrollBar()->setValue(0);
+    QVERIFY(x() > vorlik::ui::timeline::kLabelWidth + view->Frame().PlotWidth());
+    Key(Qt::Key_Plus);
+    QVERIFY(x() >= vorlik::ui::timeline::kLabelWidth);
+    QVERIFY(x() <= vorlik::ui::timeline::kLabelWidth + view->Frame().PlotWidth());
+  }
+
   // The Russian catalogue is chosen by the locale and translates every new text; an English
   // locale needs none. The main window's texts are not in it.
   void translatesToRussianByLocale() {
@@ -592,6 +892,47 @@ private Q_SLOTS:
     QVERIFY(ts.open(QIODevice::ReadOnly));
     QVERIFY2(!ts.readAll().contains("type=\"unfinished\""),
              "untranslated texts: run scripts/update-translations.sh and translate them");
+  }
+
+  // Counts take the form of their number: English "1 process" and "2 processes", Russian
+  // its three forms.
+  void countsTakeTheirPluralForms_data() {
+    QTest::addColumn<quint32>("processes");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("russian");
+    QTest::newRow("1") << 1u << "1 process,"
+                       << "1 процесс,";
+    QTest::newRow("2") << 2u << "2 processes,"
+                       << "2 процесса,";
+    QTest::newRow("5") << 5u << "5 processes,"
+                       << "5 процессов,";
+    QTest::newRow("21") << 21u << "21 processes,"
+                        << "21 процесс,";
+  }
+  void countsTakeTheirPluralForms() {
+    QFETCH(quint32, processes);
+    QFETCH(QString, english);
+    QFETCH(QString, russian);
+    const SimParams params{processes, 500, 100, 16};
+    Explorer_->ShowRun(PlayRuns(6903, 1, params));
+    QVERIFY2(Find<QLabel>("paramsLabel")->text().startsWith(english),
+             qPrintable(Find<QLabel>("paramsLabel")->text()));
+    const QString totals = Find<QLabel>("totalsLabel")->text();
+    const std::uint32_t turns = Explorer_->Run()->Stats.Totals.Turns;
+    QVERIFY2(totals.contains(QStringLiteral("%1 turn%2,").arg(turns).arg(turns == 1 ? "" : "s")),
+             qPrintable(totals));
+
+    QTranslator* translator =
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(translator != nullptr);
+    {
+      CRunExplorer explorer;
+      explorer.ShowRun(PlayRuns(6903, 1, params));
+      QVERIFY2(explorer.findChild<QLabel*>("paramsLabel")->text().startsWith(russian),
+               qPrintable(explorer.findChild<QLabel*>("paramsLabel")->text()));
+    }
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
   }
 
   // The main window's Ctrl+E opens the explorer, which then shows every Start: its number
@@ -668,10 +1009,89 @@ private Q_SLOTS:
     QVERIFY(Messages_.isEmpty());
   }
 
+  // A run whose save fails is still a run: the explorer shows it, under its own number, and
+  // says that it was not saved; the next run that saves clears the word. An explorer opened
+  // after such a run says so too.
+  void showsARunWhoseSaveFailed_data() {
+    QTest::addColumn<bool>("openFirst");
+    QTest::newRow("explorer open") << true;
+    QTest::newRow("opened after the run") << false;
+  }
+  void showsARunWhoseSaveFailed() {
+    QFETCH(bool, openFirst);
+    if (!QFileInfo::exists("/dev/full")) {
+      QSKIP("this system has no /dev/full");
+    }
+    Explorer_.reset();
+    vorlik::SimContext context;
+    context.Random.Seed(6903);
+    vorlik::CSimulatorDlg window(context);
+    window.SetMessageBoxes(
+        [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
+    window.InstallDisplayHook();
+    window.show();
+    const auto start = [&] { window.findChild<QPushButton*>("startButton")->click(); };
+    if (openFirst) {
+      window.OpenExplorer();
+    }
+    QVERIFY(QFile::link("/dev/full", "vorlik.out"));
+    start();
+    QCOMPARE(Messages_.size(), 1);
+    QVERIFY(Messages_[0].contains("vorlik.out"));
+    if (!openFirst) {
+      window.OpenExplorer();
+    }
+    CRunExplorer* explorer = window.Explorer().Explorer();
+    const auto label = [&](const char* name) { return explorer->findChild<QLabel*>(name); };
+    QCOMPARE(label("runLabel")->text(), QStringLiteral("Seed 6903, run 1"));
+    const std::string_view log = window.Log().Text();
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n',
+             vorlik::test::DecodeLog(QByteArray(log.data(), static_cast<qsizetype>(log.size()))));
+    QVERIFY(!label("saveLabel")->isHidden());
+    QVERIFY2(label("saveLabel")->text().contains("vorlik.out"),
+             qPrintable(label("saveLabel")->text()));
+    QVERIFY(label("saveLabel")->text().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+
+    QVERIFY(QFile::remove("vorlik.out"));
+    start();
+    QCOMPARE(Messages_.size(), 1);
+    QCOMPARE(label("runLabel")->text(), QStringLiteral("Seed 6903, run 2"));
+    QVERIFY(label("saveLabel")->isHidden());
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n',
+             vorlik::test::DecodeLog(ReadFile("vorlik.out")));
+  }
+
+  // The run is shown before it is saved; a Start that comes meanwhile (here from a timer,
+  // which runs while the first one paints) waits until the first run is saved, then runs.
+  void aStartWhileSavingRunsAfterTheSave() {
+    Explorer_.reset();
+    vorlik::SimContext context;
+    context.Random.Seed(6903);
+    vorlik::CSimulatorDlg window(context);
+    window.SetMessageBoxes(
+        [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
+    window.InstallDisplayHook();
+    window.show();
+    window.OpenExplorer();
+    CRunExplorer* explorer = window.Explorer().Explorer();
+    auto* startButton = window.findChild<QPushButton*>("startButton");
+    QTimer::singleShot(0, startButton, &QPushButton::click);
+    startButton->click();
+    // The first run is saved whole and shown, the second is still to come.
+    const QString first = vorlik::test::DecodeLog(ReadFile("vorlik.out"));
+    QCOMPARE(explorer->Run()->Origin.Info.Run, 1u);
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n', first);
+    QTRY_COMPARE(explorer->Run()->Origin.Info.Run, 2u);
+    QCOMPARE(explorer->Run()->Russian.join('\n') + '\n',
+             vorlik::test::DecodeLog(ReadFile("vorlik.out")));
+    QVERIFY(vorlik::test::DecodeLog(ReadFile("vorlik.out")) != first);
+    QVERIFY(Messages_.isEmpty());
+  }
+
   // Size and splitters come back in the next explorer; closing it is remembered.
   void remembersItsSizeAndSplitters() {
     Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
-    Explorer_->resize(900, 640);
+    Explorer_->resize(780, 640); // within the offscreen platform's screen
     auto* splitter = Find<QSplitter>("mainSplitter");
     splitter->setSizes({150, 400});
     const QList<int> sizes = splitter->sizes();
@@ -683,8 +1103,38 @@ private Q_SLOTS:
     QVERIFY(QTest::qWaitForWindowExposed(Explorer_.get()));
     Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
     QApplication::processEvents();
-    QCOMPARE(Explorer_->size(), QSize(900, 640));
+    QCOMPARE(Explorer_->size(), QSize(780, 640));
     QCOMPARE(Find<QSplitter>("mainSplitter")->sizes(), sizes);
+  }
+
+  // Every column holds its header and every value of the run in full (the lines aside).
+  void columnsHoldTheirHeadersAndValues_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<SimParams>("params");
+    QTest::newRow("heaviest known") << kHeavySeed << kHeavy;
+    QTest::newRow("long run") << 6903u << SimParams{50, 4000, 1000, 300};
+  }
+  void columnsHoldTheirHeadersAndValues() {
+    QFETCH(quint32, seed);
+    QFETCH(SimParams, params);
+    Explorer_->ShowRun(PlayRuns(seed, 1, params));
+    for (const char* name : {"eventTable", "statsTable"}) {
+      QTableView* table = Find<QTableView>(name);
+      const QAbstractItemModel* model = table->model();
+      const int columns = name == std::string("eventTable") ? vorlik::ui::EventTableModel::English
+                                                            : model->columnCount();
+      for (int column = 0; column < columns; ++column) {
+        const int width = table->columnWidth(column);
+        const QString header = model->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(table->horizontalHeader()->fontMetrics().horizontalAdvance(header) < width,
+                 qPrintable(header));
+        for (int row = 0; row < model->rowCount(); ++row) {
+          const QString text = model->index(row, column).data().toString();
+          QVERIFY2(table->fontMetrics().horizontalAdvance(text) + 6 < width,
+                   qPrintable(QStringLiteral("%1 in %2").arg(text, header)));
+        }
+      }
+    }
   }
 
   // The statistics sort by any column, numbers as numbers; the means stand below.

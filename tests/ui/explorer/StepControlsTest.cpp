@@ -25,8 +25,7 @@ vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params
   vorlik::EventLog log;
   vorlik::TraceRecorder recorder;
   context.RunSimulation(params, log, &recorder);
-  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events),
-                                     log.Text());
+  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events));
 }
 
 } // namespace
