@@ -1,0 +1,449 @@
+// The engine, the log and the trace library behind a small C interface for the web page.
+// It takes plain numbers and hands back plain data: the exact bytes of the exports, texts in
+// UTF-8 and a few JSON documents of numbers for the views. Each result lives in one buffer
+// until the next call, at Result() with ResultSize() bytes.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/SimContext.h"
+#include "engine/SimParams.h"
+#include "engine/Trace.h"
+#include "log/Cp1251.h"
+#include "log/EventLog.h"
+#include "trace/Csv.h"
+#include "trace/English.h"
+#include "trace/JsonLines.h"
+#include "trace/MemoryMap.h"
+#include "trace/Stats.h"
+#include "trace/Summary.h"
+#include "trace/Timeline.h"
+#include "ui/RunNumbering.h"
+
+namespace vorlik::web {
+namespace {
+
+/// The events table's columns that only some kinds fill, as the explorer's table shows them.
+constexpr bool KindHasSegment(EventKind kind) {
+  switch (kind) {
+  case EventKind::SegmentCreated:
+  case EventKind::SegmentLoaded:
+  case EventKind::SegmentSwapped:
+  case EventKind::DeleteRequest:
+  case EventKind::SegmentDeleted:
+  case EventKind::Read:
+  case EventKind::Write:
+  case EventKind::SegmentFault:
+  case EventKind::AddressError:
+    return true;
+  default:
+    return false;
+  }
+}
+
+constexpr bool KindHasSize(EventKind kind) {
+  return kind == EventKind::Shortage || kind == EventKind::SegmentCreated ||
+         kind == EventKind::SegmentSwapped || kind == EventKind::SegmentDeleted;
+}
+
+/// Appends decimal numbers and JSON punctuation; every value here is a number.
+class Json {
+public:
+  explicit Json(std::string& out) : Out_(out) {}
+  Json& Raw(std::string_view s) {
+    Out_ += s;
+    return *this;
+  }
+  Json& Num(std::uint64_t v) {
+    Out_ += std::to_string(v);
+    return *this;
+  }
+  Json& Signed(std::int64_t v) {
+    Out_ += std::to_string(v);
+    return *this;
+  }
+  Json& Str(std::string_view s) { // fixed ASCII texts only: no escapes needed
+    Out_ += '"';
+    Out_ += s;
+    Out_ += '"';
+    return *this;
+  }
+
+private:
+  std::string& Out_;
+};
+
+/// The result codes of vk_run.
+enum RunStatus : int { kRunOk = 0, kRunOutOfMemory = 1, kRunFailed = 2, kRunBadParams = 3 };
+
+/// The page's one instance: the simulated system, whose random source goes on from Start to
+/// Start as in the window, and the last run with everything derived from its events.
+struct Session {
+  SimContext Context;
+  ui::RunNumbering Numbering;
+  EventLog Log;
+  TraceRecorder Recorder;
+  ui::RunOrigin Origin;
+  trace::RunStats Stats;
+  /// Replays the shown run's events for the memory map; reads Recorder.Events, so it is
+  /// dropped before they change.
+  std::unique_ptr<trace::MemoryReplayer> Replayer;
+  bool HasRun = false;
+  std::string Error;
+  std::string Result;
+};
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+bool ParamsAccepted(const SimParams& p) {
+  return p.ProcessCount >= kMinProcessCount && p.ProcessCount <= kMaxProcessCount &&
+         p.MaxDuration >= kMinMaxDuration && p.MaxSegmentSize >= kMinMaxSegmentSize;
+}
+
+void AppendTimeline(std::string& out, const Session& s) {
+  const trace::Timeline t =
+      trace::BuildTimeline(s.Origin.Info.Params.MemorySize, s.Recorder.Events);
+  Json j(out);
+  j.Raw("{\"memoryKb\":").Num(t.MemoryKb).Raw(",\"endTime\":").Num(t.EndTime);
+  j.Raw(",\"lanes\":[");
+  for (std::size_t i = 0; i < t.Lanes.size(); ++i) {
+    const trace::Lane& lane = t.Lanes[i];
+    j.Raw(i == 0 ? "{" : ",{");
+    j.Raw("\"pid\":").Signed(lane.Pid).Raw(",\"createEvent\":").Num(lane.CreateEvent);
+    j.Raw(",\"endEvent\":").Num(lane.EndEvent).Raw(",\"created\":").Num(lane.Created);
+    j.Raw(",\"ended\":").Num(lane.Ended).Raw(",\"end\":").Str(trace::EndName(lane.End));
+    j.Raw(",\"turns\":[");
+    for (std::size_t k = 0; k < lane.Turns.size(); ++k) {
+      const trace::TurnSpan& turn = lane.Turns[k];
+      j.Raw(k == 0 ? "[" : ",[").Num(turn.Start).Raw(",").Num(turn.End).Raw(",");
+      j.Num(turn.Event).Raw(",").Num(turn.EndEvent).Raw("]");
+    }
+    j.Raw("],\"marks\":[");
+    for (std::size_t k = 0; k < lane.Marks.size(); ++k) {
+      const trace::Mark& mark = lane.Marks[k];
+      j.Raw(k == 0 ? "[" : ",[").Num(static_cast<unsigned>(mark.Kind)).Raw(",");
+      j.Num(mark.Event).Raw(",").Num(mark.Time).Raw("]");
+    }
+    j.Raw("]}");
+  }
+  // The memory lane as four parallel arrays, one entry per event.
+  j.Raw("],\"memory\":{\"time\":[");
+  for (std::size_t i = 0; i < t.Memory.size(); ++i) {
+    j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].Time);
+  }
+  j.Raw("],\"freeKb\":[");
+  for (std::size_t i = 0; i < t.Memory.size(); ++i) {
+    j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].FreeKb);
+  }
+  j.Raw("],\"residentKb\":[");
+  for (std::size_t i = 0; i < t.Memory.size(); ++i) {
+    j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].ResidentKb);
+  }
+  j.Raw("],\"overcommitted\":[");
+  for (std::size_t i = 0; i < t.Memory.size(); ++i) {
+    j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].Overcommitted ? 1 : 0);
+  }
+  j.Raw("]},\"shortages\":[");
+  for (std::size_t i = 0; i < t.Shortages.size(); ++i) {
+    j.Raw(i == 0 ? "[" : ",[").Num(t.Shortages[i].Event).Raw(",").Num(t.Shortages[i].Time);
+    j.Raw("]");
+  }
+  j.Raw("],\"times\":[");
+  for (std::size_t i = 0; i < t.Times.size(); ++i) {
+    j.Raw(i == 0 ? "" : ",").Num(t.Times[i]);
+  }
+  j.Raw("]}");
+}
+
+void AppendStats(std::string& out, const Session& s) {
+  const trace::RunStats& st = s.Stats;
+  Json j(out);
+  j.Raw("{\"meanTurnaround\":")
+      .Str(trace::FormatMean(st.TurnaroundSum, st.Processes.size()))
+      .Raw(",\"meanWaiting\":")
+      .Str(trace::FormatMean(st.WaitingSum, st.Processes.size()));
+  const trace::RunTotals& t = st.Totals;
+  j.Raw(",\"totals\":{\"lines\":").Num(t.Lines).Raw(",\"endClock\":").Num(t.EndClock);
+  j.Raw(",\"finished\":").Num(t.Finished).Raw(",\"removed\":").Num(t.Removed);
+  j.Raw(",\"turns\":").Num(t.Turns).Raw(",\"faults\":").Num(t.Faults);
+  j.Raw(",\"swaps\":").Num(t.Swaps).Raw(",\"shortages\":").Num(t.Shortages);
+  j.Raw(",\"addressErrors\":").Num(t.AddressErrors).Raw(",\"peakUsedKb\":").Num(t.PeakUsedKb);
+  j.Raw(",\"overcommitted\":").Raw(t.Overcommitted ? "true" : "false").Raw("},\"processes\":[");
+  for (std::size_t i = 0; i < st.Processes.size(); ++i) {
+    const trace::ProcessStats& p = st.Processes[i];
+    j.Raw(i == 0 ? "[" : ",[").Signed(p.Pid);
+    for (std::uint32_t v : {p.Created, p.Ended}) {
+      j.Raw(",").Num(v);
+    }
+    j.Raw(",").Str(trace::EndName(p.End));
+    for (std::uint32_t v : {p.Turns, p.Cpu, p.Waiting, p.Turnaround, p.Segments, p.Deleted, p.Reads,
+                            p.Writes, p.Faults, p.Swapped, p.AddressErrors}) {
+      j.Raw(",").Num(v);
+    }
+    j.Raw("]");
+  }
+  j.Raw("]}");
+}
+
+void AppendMemoryMap(std::string& out, const trace::MemoryMap& map) {
+  Json j(out);
+  j.Raw("{\"running\":").Signed(map.Running).Raw(",\"clock\":").Num(map.Clock);
+  j.Raw(",\"freeKb\":").Num(map.FreeKb).Raw(",\"residentKb\":").Num(map.ResidentKb);
+  j.Raw(",\"processes\":[");
+  for (std::size_t i = 0; i < map.Processes.size(); ++i) {
+    const trace::ProcessView& p = map.Processes[i];
+    j.Raw(i == 0 ? "{" : ",{").Raw("\"pid\":").Signed(p.Pid);
+    j.Raw(",\"queued\":").Raw(p.Queued ? "true" : "false").Raw(",\"segments\":[");
+    for (std::size_t k = 0; k < p.Segments.size(); ++k) {
+      j.Raw(k == 0 ? "[" : ",[").Num(p.Segments[k].SizeKb).Raw(",");
+      j.Num(static_cast<unsigned>(p.Segments[k].State)).Raw("]");
+    }
+    j.Raw("]}");
+  }
+  j.Raw("]}");
+}
+
+/// The largest segment table of the run, in KB: the memory map's scale, so that blocks keep
+/// their width while stepping.
+std::uint64_t LargestTableKb(std::span<const TraceEvent> events) {
+  std::uint64_t largest = 0;
+  trace::MemoryReplayer replay(events);
+  while (replay.Step()) {
+    for (const trace::ProcessView& process : replay.Map().Processes) {
+      std::uint64_t total = 0;
+      for (const trace::SegmentView& segment : process.Segments) {
+        total += segment.SizeKb;
+      }
+      largest = std::max(largest, total);
+    }
+  }
+  return largest;
+}
+
+} // namespace
+} // namespace vorlik::web
+
+using vorlik::web::TheSession;
+
+extern "C" {
+
+/// The result of the last call that produced one.
+const char* vk_result() {
+  return TheSession().Result.data();
+}
+std::size_t vk_result_size() {
+  return TheSession().Result.size();
+}
+
+/// Seeds the random source (as vorlik --seed); the next run is run 1 of seed.
+void vk_seed(std::uint32_t seed) {
+  vorlik::web::Session& s = TheSession();
+  s.Context.Random.Seed(seed);
+  s.Numbering.Seeded(seed);
+}
+
+/// The random source's state now.
+std::uint32_t vk_random_state() {
+  return TheSession().Context.Random.State();
+}
+
+/// The seed by the clock rule for a UTC time, so that the page seeds as the window does.
+std::uint32_t vk_seed_from_utc(std::uint32_t hour, std::uint32_t second, std::uint32_t day) {
+  return vorlik::SeedFromUtc(hour, second, day);
+}
+
+/// Plays one run with the given parameters and keeps its log and events. Returns a
+/// RunStatus; on a failure the message is the result, and the previous run stays shown.
+int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  const SimParams params{n, d, m, g};
+  if (!web::ParamsAccepted(params)) {
+    s.Result = "The parameters lie outside the accepted ranges.";
+    return web::kRunBadParams;
+  }
+  try {
+    const ui::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
+    s.HasRun = false;
+    s.Replayer.reset();
+    s.Log.Clear();
+    s.Recorder.Events.clear();
+    s.Context.RunSimulation(params, s.Log, &s.Recorder);
+    s.Origin = origin;
+    trace::ComputeStats(origin.Info, s.Recorder.Events, s.Stats);
+    s.Replayer = std::make_unique<trace::MemoryReplayer>(s.Recorder.Events);
+    s.HasRun = true;
+    s.Result.clear();
+    return web::kRunOk;
+  } catch (const std::bad_alloc&) {
+    s.Result = "Out of memory.";
+    return web::kRunOutOfMemory;
+  } catch (const std::exception& e) {
+    s.Result = e.what();
+    return web::kRunFailed;
+  }
+}
+
+/// Plays runs with the given parameters into a log without observer, as the runner does: the
+/// engine's speed, for the benchmark. With count, also counts the lines they wrote (which
+/// takes time of its own: time a run without it) and returns that number; else 0.
+double vk_bench(std::uint32_t runs, std::uint32_t n, std::uint32_t d, std::uint32_t m,
+                std::uint32_t g, int count) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  EventLog scratch;
+  double lines = 0;
+  for (std::uint32_t i = 0; i < runs; ++i) {
+    scratch.Clear();
+    s.Context.RunSimulation(SimParams{n, d, m, g}, scratch);
+    if (count != 0) {
+      const std::string_view text = scratch.Text();
+      lines += static_cast<double>(std::count(text.begin(), text.end(), '\n'));
+    }
+  }
+  return lines;
+}
+
+/// Where the shown run comes from: 0 its run number, 1 its seed, 2 whether the seed is the
+/// random state before it (1) rather than the seed set (0), 3 its event count, 4 the
+/// largest segment table in KB.
+double vk_run_info(int what) {
+  const vorlik::web::Session& s = TheSession();
+  switch (what) {
+  case 0:
+    return s.Origin.Info.Run;
+  case 1:
+    return s.Origin.Info.Seed;
+  case 2:
+    return s.Origin.FromState ? 1 : 0;
+  case 3:
+    return static_cast<double>(s.Recorder.Events.size());
+  case 4:
+    return static_cast<double>(vorlik::web::LargestTableKb(s.Recorder.Events));
+  default:
+    return 0;
+  }
+}
+
+/// Makes one of the shown run's texts the result:
+/// 0 the log as the window writes it (code page 1251, CR LF): the bytes of vorlik.out;
+/// 1 the log in UTF-8 (CR LF kept);
+/// 2 the English lines, each ending in LF;
+/// 3 the statistics CSV (header and this run's rows);
+/// 4 the events as JSON Lines;
+/// 5 the replay command;
+/// 6 the timeline (JSON);
+/// 7 the statistics with the means (JSON);
+/// 8 the event kind names, one per line.
+/// Returns the result's size.
+std::size_t vk_text(int what) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  std::string& out = s.Result;
+  out.clear();
+  if (!s.HasRun && what != 8) {
+    return 0;
+  }
+  switch (what) {
+  case 0:
+    out.assign(s.Log.Text());
+    break;
+  case 1:
+    AppendCp1251AsUtf8(s.Log.Text(), out);
+    break;
+  case 2:
+    trace::AppendEnglishLog(out, s.Recorder.Events, "\n");
+    break;
+  case 3:
+    out.assign(trace::StatsCsvHeader());
+    trace::AppendStatsCsvRows(out, s.Stats);
+    break;
+  case 4:
+    trace::AppendJsonLines(out, s.Origin.Info, s.Recorder.Events);
+    break;
+  case 5:
+    out = trace::ReplayCommand(s.Origin.Info);
+    break;
+  case 6:
+    web::AppendTimeline(out, s);
+    break;
+  case 7:
+    web::AppendStats(out, s);
+    break;
+  case 8:
+    for (std::string_view name : kEventKindNames) {
+      out += name;
+      out += '\n';
+    }
+    break;
+  default:
+    break;
+  }
+  return out.size();
+}
+
+/// The shown run's events as a table of 32-bit columns, seven per event: kind, flags (1 a
+/// process, 2 a segment, 4 a size), clock, free KB, pid, segment, size KB. Returns the
+/// result's size in bytes.
+std::size_t vk_event_table() {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  std::string& out = s.Result;
+  out.clear();
+  std::vector<std::uint32_t> row(7);
+  for (const TraceEvent& e : s.Recorder.Events) {
+    row[0] = static_cast<std::uint32_t>(e.Kind);
+    row[1] = (KindHasPid(e.Kind) ? 1u : 0u) | (web::KindHasSegment(e.Kind) ? 2u : 0u) |
+             (web::KindHasSize(e.Kind) ? 4u : 0u);
+    row[2] = e.Clock;
+    row[3] = e.FreeKb;
+    row[4] = static_cast<std::uint32_t>(e.Pid);
+    row[5] = e.Segment;
+    row[6] = e.SizeKb;
+    out.append(reinterpret_cast<const char*>(row.data()), row.size() * sizeof(std::uint32_t));
+  }
+  return out.size();
+}
+
+/// The memory map after events[0] to events[index] of the shown run (JSON).
+std::size_t vk_memory_map(double index) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.HasRun || s.Replayer == nullptr || s.Recorder.Events.empty()) {
+    return 0;
+  }
+  const std::size_t last = s.Recorder.Events.size() - 1;
+  const std::size_t i =
+      index < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index), last);
+  // The replayer keeps checkpoints, so a jump back costs at most 64 steps.
+  s.Replayer->SeekTo(i);
+  web::AppendMemoryMap(s.Result, s.Replayer->Map());
+  return s.Result.size();
+}
+
+/// As vk_memory_map, by a full replay from the first event (trace::MemoryMapAt), which the
+/// tests compare the stepped map with.
+std::size_t vk_memory_map_at(double index) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.HasRun || s.Recorder.Events.empty() || index < 0 ||
+      index >= static_cast<double>(s.Recorder.Events.size())) {
+    return 0;
+  }
+  web::AppendMemoryMap(s.Result,
+                       trace::MemoryMapAt(s.Recorder.Events, static_cast<std::size_t>(index)));
+  return s.Result.size();
+}
+
+} // extern "C"

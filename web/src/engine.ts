@@ -1,0 +1,79 @@
+// The page's one way to the engine: a small typed proxy over the worker's messages.
+import type {
+  BenchResult,
+  MemoryMapData,
+  Request,
+  Response,
+  RunOutcome,
+  SimParams,
+} from "./protocol";
+
+declare const VORLIK_WORKER: string;
+
+export class EngineProxy {
+  private readonly worker: Worker;
+  private nextId = 1;
+  private readonly pending = new Map<
+    number,
+    { resolve: (v: unknown) => void; reject: (e: Error) => void; progress?: (n: number) => void }
+  >();
+
+  constructor() {
+    const url = URL.createObjectURL(new Blob([VORLIK_WORKER], { type: "text/javascript" }));
+    this.worker = new Worker(url);
+    this.worker.onmessage = (event: MessageEvent<Response>) => {
+      const reply = event.data;
+      const waiting = this.pending.get(reply.id);
+      if (waiting === undefined) {
+        return;
+      }
+      if ("progress" in reply) {
+        waiting.progress?.(reply.progress);
+        return;
+      }
+      this.pending.delete(reply.id);
+      if (reply.ok) {
+        waiting.resolve(reply.value);
+      } else {
+        waiting.reject(new Error(reply.error));
+      }
+    };
+  }
+
+  private call<T>(request: Request, progress?: (n: number) => void): Promise<T> {
+    const id = this.nextId++;
+    return new Promise<T>((resolve, reject) => {
+      this.pending.set(id, { resolve: resolve as (v: unknown) => void, reject, progress });
+      this.worker.postMessage({ id, request });
+    });
+  }
+
+  /** Loads the engine; returns the event kinds' names. */
+  init(): Promise<string[]> {
+    return this.call({ op: "init" });
+  }
+  seed(seed: number): Promise<void> {
+    return this.call({ op: "seed", seed });
+  }
+  seedFromUtc(hour: number, second: number, day: number): Promise<number> {
+    return this.call({ op: "seedFromUtc", hour, second, day });
+  }
+  run(params: SimParams): Promise<RunOutcome> {
+    return this.call({ op: "run", params });
+  }
+  replay(seed: number, runs: SimParams[], progress: (n: number) => void): Promise<RunOutcome> {
+    return this.call({ op: "replay", seed, runs }, progress);
+  }
+  cancel(): Promise<void> {
+    return this.call({ op: "cancel" });
+  }
+  memoryMap(index: number): Promise<MemoryMapData | null> {
+    return this.call({ op: "memoryMap", index });
+  }
+  memoryMapAt(index: number): Promise<MemoryMapData | null> {
+    return this.call({ op: "memoryMapAt", index });
+  }
+  bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
+    return this.call({ op: "bench", seed, runs, params });
+  }
+}

@@ -1,0 +1,512 @@
+// The page: the main form and its log, the run's origin and downloads, and the run
+// explorer's views. Everything about a run comes from the engine's worker.
+import { byId, el } from "./dom";
+import { EngineProxy } from "./engine";
+import { EventTable } from "./eventtable";
+import { DEFAULT_PARAMS, FIELD_RULES, fieldMessage, parseUInt } from "./fields";
+import { formatFragment, parseFragment } from "./fragment";
+import { lang, setLang, t, type Lang, type TextKey } from "./i18n";
+import type { MemoryMapData, RunOutcome, RunResult, SimParams } from "./protocol";
+import { ExplorerSelection } from "./selection";
+import { eventX, legendItems, paintTimeline, timelineHeight } from "./timeline";
+
+const engine = new EngineProxy();
+const selection = new ExplorerSelection();
+const table = new EventTable(selection);
+
+/// The session: the seed set last, every Start's parameters since, and the shown run.
+const session = {
+  seed: 0,
+  fromClock: false,
+  runs: [] as SimParams[],
+  shown: null as RunResult | null,
+  kindNames: [] as string[],
+  busy: false,
+};
+
+const form = byId<HTMLFormElement>("form");
+const startButton = byId<HTMLButtonElement>("start");
+const status = byId<HTMLDivElement>("run-status");
+const fragmentMessage = byId<HTMLDivElement>("fragment-message");
+
+// ---- Texts and language
+
+function applyTexts(): void {
+  document.documentElement.lang = lang();
+  document.title = `Vorlik — ${t("title").replace(/^Vorlik — /, "")}`;
+  for (const node of document.querySelectorAll<HTMLElement>("[data-t]")) {
+    node.textContent = t(node.dataset.t as TextKey);
+  }
+  const legend = byId<HTMLUListElement>("legend");
+  legend.replaceChildren(...legendItems().map(({ shape, text }) => el("li", {}, shape, text)));
+  const head = byId<HTMLTableRowElement>("stats-head");
+  head.replaceChildren(...t("statsCols").split(",").map((c) => el("th", { scope: "col" }, c)));
+  byId<HTMLSelectElement>("lang").value = lang();
+  updatePlayButton();
+  showOrigin();
+  table.relabel();
+  if (session.shown !== null) {
+    showStats(session.shown);
+    showTimeline(session.shown);
+    void showMemoryMap(selection.current);
+  }
+}
+
+byId<HTMLSelectElement>("lang").addEventListener("change", (event) => {
+  setLang((event.target as HTMLSelectElement).value as Lang);
+  applyTexts();
+});
+
+// ---- The form
+
+function readFields(): SimParams | null {
+  for (const rule of FIELD_RULES) {
+    byId<HTMLSpanElement>(`${rule.key}-message`).textContent = "";
+  }
+  const params: Partial<SimParams> = {};
+  for (const rule of FIELD_RULES) {
+    const input = byId<HTMLInputElement>(rule.key);
+    const message = fieldMessage(rule, input.value);
+    if (message !== null) {
+      byId<HTMLSpanElement>(`${rule.key}-message`).textContent = message;
+      input.setAttribute("aria-invalid", "true");
+      input.focus();
+      input.select();
+      return null;
+    }
+    input.removeAttribute("aria-invalid");
+    params[rule.key] = parseUInt(input.value) as number;
+  }
+  return params as SimParams;
+}
+
+function writeFields(params: SimParams): void {
+  for (const rule of FIELD_RULES) {
+    const input = byId<HTMLInputElement>(rule.key);
+    input.value = String(params[rule.key]);
+    input.removeAttribute("aria-invalid");
+    byId<HTMLSpanElement>(`${rule.key}-message`).textContent = "";
+  }
+}
+
+form.addEventListener("submit", (event) => {
+  event.preventDefault();
+  void start();
+});
+
+async function start(): Promise<void> {
+  if (session.busy) {
+    return;
+  }
+  // The fields come first: a typo must not cost the last run.
+  const params = readFields();
+  if (params === null) {
+    return;
+  }
+  session.busy = true;
+  startButton.disabled = true;
+  try {
+    const outcome = await engine.run(params);
+    session.runs.push(params);
+    applyOutcome(outcome);
+  } finally {
+    session.busy = false;
+    startButton.disabled = false;
+  }
+}
+
+function applyOutcome(outcome: RunOutcome): void {
+  session.kindNames = outcome.kindNames;
+  status.textContent = outcome.error !== undefined ? t("engineFailed", outcome.error) : "";
+  if (outcome.result !== undefined) {
+    showRun(outcome.result);
+  }
+  showOrigin();
+}
+
+// ---- The run's origin: seed, run, replay command and link
+
+function showOrigin(): void {
+  const run = session.shown;
+  const seedLine = byId<HTMLParagraphElement>("seed-line");
+  const note = byId<HTMLParagraphElement>("seed-note");
+  const command = byId<HTMLInputElement>("replay-command");
+  if (run === null) {
+    seedLine.textContent = t("seedOnly", session.seed);
+    command.value = `vorlik-cli --seed ${session.seed}`;
+  } else {
+    seedLine.textContent = t("seedRun", run.seed, run.run);
+    command.value = run.replayCommand;
+  }
+  const notes: string[] = [];
+  if (session.fromClock) {
+    notes.push(t("seedFromClock"));
+  }
+  if (run?.fromState) {
+    notes.push(t("seedFromState"));
+  }
+  note.textContent = notes.join(" ");
+  const link = byId<HTMLAnchorElement>("run-link");
+  const base = location.href.replace(/#.*$/, "");
+  link.href = base + formatFragment(session.seed, session.runs);
+}
+
+byId<HTMLButtonElement>("copy").addEventListener("click", () => {
+  const command = byId<HTMLInputElement>("replay-command");
+  const copyStatus = byId<HTMLSpanElement>("copy-status");
+  const fallback = () => {
+    command.select();
+    copyStatus.textContent = document.execCommand("copy") ? t("copied") : t("copyFailed");
+  };
+  if (navigator.clipboard === undefined) {
+    fallback();
+    return;
+  }
+  navigator.clipboard.writeText(command.value).then(
+    () => (copyStatus.textContent = t("copied")),
+    fallback,
+  );
+});
+
+// ---- The shown run
+
+function showRun(run: RunResult): void {
+  session.shown = run;
+  const log = byId<HTMLPreElement>("log");
+  log.textContent = run.russian.join("\n");
+  log.scrollTop = log.scrollHeight;
+  for (const id of ["dl-log", "dl-csv", "dl-json", "dl-svg", "dl-png"]) {
+    byId<HTMLButtonElement>(id).disabled = false;
+  }
+  byId<HTMLButtonElement>("play").disabled = false;
+  stopPlaying();
+  selection.reset(run.russian.length);
+  table.show(run, session.kindNames);
+  showTimeline(run);
+  showStats(run);
+  selection.select(run.russian.length - 1);
+}
+
+let timelineSvg: SVGSVGElement | null = null;
+let cursor: SVGLineElement | null = null;
+
+function showTimeline(run: RunResult): void {
+  const box = byId<HTMLDivElement>("timeline");
+  timelineSvg = paintTimeline(run.timeline);
+  timelineSvg.setAttribute("role", "img");
+  timelineSvg.setAttribute("aria-label", t("timelineLabel"));
+  cursor = document.createElementNS("http://www.w3.org/2000/svg", "line");
+  cursor.setAttribute("stroke", "#000");
+  cursor.setAttribute("stroke-dasharray", "3,2");
+  cursor.setAttribute("y1", "0");
+  cursor.setAttribute("y2", String(timelineHeight(run.timeline)));
+  timelineSvg.append(cursor);
+  box.replaceChildren(timelineSvg);
+  moveCursor(selection.current);
+}
+
+function moveCursor(index: number): void {
+  if (cursor === null || session.shown === null || index < 0) {
+    return;
+  }
+  const x = eventX(session.shown.timeline, index).toFixed(1);
+  cursor.setAttribute("x1", x);
+  cursor.setAttribute("x2", x);
+}
+
+const tooltip = byId<HTMLDivElement>("tooltip");
+const timelineBox = byId<HTMLDivElement>("timeline");
+timelineBox.addEventListener("pointermove", (event) => {
+  const target = (event.target as Element).closest("[data-event]");
+  const run = session.shown;
+  if (target === null || run === null) {
+    tooltip.hidden = true;
+    return;
+  }
+  const index = Number(target.getAttribute("data-event"));
+  tooltip.textContent = `${index + 1}. ${run.russian[index]}\n${run.english[index]}`;
+  tooltip.style.left = `${Math.min(event.clientX + 12, window.innerWidth - 420)}px`;
+  tooltip.style.top = `${event.clientY + 14}px`;
+  tooltip.hidden = false;
+});
+timelineBox.addEventListener("pointerleave", () => (tooltip.hidden = true));
+timelineBox.addEventListener("click", (event) => {
+  const target = (event.target as Element).closest("[data-event]");
+  if (target !== null) {
+    selection.select(Number(target.getAttribute("data-event")));
+  }
+});
+
+function showStats(run: RunResult): void {
+  const body = byId<HTMLTableSectionElement>("stats-body");
+  body.replaceChildren(
+    ...run.stats.processes.map((row) =>
+      el("tr", {}, ...row.map((value, i) => {
+        const text = i === 3 ? (value === "removed" ? t("endRemoved") : t("endFinished")) : String(value);
+        return i === 0 ? el("th", { scope: "row" }, text) : el("td", {}, text);
+      })),
+    ),
+  );
+  byId<HTMLParagraphElement>("stats-means").textContent = t("means", run.stats.meanTurnaround, run.stats.meanWaiting);
+  const s = run.stats.totals;
+  byId<HTMLParagraphElement>("stats-totals").textContent = t("totals", String(s.lines), String(s.endClock),
+    String(s.finished), String(s.removed), String(s.faults), String(s.swaps), String(s.shortages),
+    String(s.addressErrors), String(s.peakUsedKb));
+}
+
+let mapRequest = 0;
+
+async function showMemoryMap(index: number): Promise<void> {
+  const run = session.shown;
+  if (run === null || index < 0) {
+    return;
+  }
+  const request = ++mapRequest;
+  const map = await engine.memoryMap(index);
+  if (request !== mapRequest || map === null) {
+    return; // a later step is on its way
+  }
+  renderMap(index, map, run.largestTableKb);
+}
+
+function renderMap(index: number, map: MemoryMapData, largestKb: number): void {
+  byId<HTMLParagraphElement>("map-caption").textContent = t("mapAt", index + 1, map.clock, map.freeKb,
+    map.residentKb, map.running === 0 ? t("none") : `P${map.running}`);
+  const states = [t("segInMemory"), t("segOnDisk"), t("segDeleted")];
+  const rows = map.processes.map((p) => {
+    const state = p.pid === map.running ? t("stateRunning") : p.queued ? t("stateReady") : t("stateCreating");
+    const list = el("ul", { class: "segments", "aria-label": `${t("mapSegments")} P${p.pid}` },
+      ...p.segments.map(([size, segState], n) => {
+        const item = el("li", { class: `seg seg-${segState}` });
+        item.style.width = `${Math.max(1.5, (12 * size) / Math.max(1, largestKb))}em`;
+        item.append(el("span", { "aria-hidden": "true" }, String(n)),
+          el("span", { class: "visually-hidden" }, t("segmentText", n, size, states[segState])));
+        item.title = t("segmentText", n, size, states[segState]);
+        return item;
+      }));
+    return el("tr", {}, el("th", { scope: "row" }, `P${p.pid}`), el("td", {}, state), el("td", {}, list));
+  });
+  byId<HTMLTableSectionElement>("map-body").replaceChildren(...rows);
+}
+
+selection.onChange((index) => {
+  moveCursor(index);
+  void showMemoryMap(index);
+});
+
+// ---- Stepping and playing, with the explorer's keys
+
+let playTimer = 0;
+
+function updatePlayButton(): void {
+  byId<HTMLButtonElement>("play").textContent = playTimer !== 0 ? t("pause") : t("play");
+}
+
+function stopPlaying(): void {
+  if (playTimer !== 0) {
+    clearInterval(playTimer);
+    playTimer = 0;
+  }
+  updatePlayButton();
+}
+
+function togglePlay(): void {
+  if (session.shown === null) {
+    return;
+  }
+  if (playTimer !== 0) {
+    stopPlaying();
+    return;
+  }
+  if (selection.current >= selection.size - 1) {
+    selection.select(0);
+  }
+  playTimer = window.setInterval(() => {
+    if (selection.current >= selection.size - 1) {
+      stopPlaying();
+      return;
+    }
+    selection.select(selection.current + 1);
+  }, 120);
+  updatePlayButton();
+}
+
+byId<HTMLButtonElement>("play").addEventListener("click", togglePlay);
+
+function stepTurn(direction: number): void {
+  const run = session.shown;
+  if (run === null) {
+    return;
+  }
+  const turnKind = session.kindNames.indexOf("turn");
+  for (let i = selection.current + direction; i >= 0 && i < selection.size; i += direction) {
+    if (run.table[i * 7] === turnKind) {
+      selection.select(i);
+      return;
+    }
+  }
+}
+
+document.addEventListener("keydown", (event) => {
+  if (session.shown === null || event.altKey || event.ctrlKey || event.metaKey) {
+    return;
+  }
+  const target = event.target as HTMLElement;
+  const tag = target.tagName;
+  // Keys typed into a field, a list or the log box are theirs; Space also presses buttons.
+  if (tag === "INPUT" || tag === "SELECT" || tag === "TEXTAREA" || target.id === "log") {
+    return;
+  }
+  if ((tag === "BUTTON" || tag === "A") && (event.key === " " || event.key === "Enter")) {
+    return;
+  }
+  const actions: Record<string, () => void> = {
+    ArrowLeft: () => selection.select(selection.current - 1),
+    ArrowRight: () => selection.select(selection.current + 1),
+    PageUp: () => stepTurn(-1),
+    PageDown: () => stepTurn(1),
+    Home: () => selection.select(0),
+    End: () => selection.select(selection.size - 1),
+    " ": togglePlay,
+  };
+  const action = actions[event.key];
+  if (action === undefined) {
+    return;
+  }
+  event.preventDefault();
+  if (event.key !== " ") {
+    stopPlaying();
+  }
+  action();
+});
+
+// ---- Downloads
+
+function download(name: string, bytes: BlobPart, type: string): void {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const a = el("a", { href: url, download: name });
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function suggested(suffix: string): string {
+  const run = session.shown as RunResult;
+  return `vorlik-seed${run.seed}-run${run.run}-${suffix}`;
+}
+
+function timelineSource(): string {
+  const run = session.shown as RunResult;
+  return new XMLSerializer().serializeToString(paintTimeline(run.timeline));
+}
+
+const downloads: Record<string, () => void> = {
+  "dl-log": () => download("vorlik.out", session.shown!.log as BlobPart, "application/octet-stream"),
+  "dl-csv": () => download(suggested("stats.csv"), session.shown!.statsCsv as BlobPart, "text/csv"),
+  "dl-json": () => download(suggested("events.jsonl"), session.shown!.eventsJsonl as BlobPart, "application/jsonl"),
+  "dl-svg": () => download(suggested("timeline.svg"), timelineSource(), "image/svg+xml"),
+  "dl-png": () => {
+    const run = session.shown as RunResult;
+    const name = suggested("timeline.png");
+    const image = new Image();
+    const url = URL.createObjectURL(new Blob([timelineSource()], { type: "image/svg+xml" }));
+    image.onload = () => {
+      const canvas = el("canvas", { width: String(image.width * 2), height: String(image.height * 2) });
+      const context = canvas.getContext("2d") as CanvasRenderingContext2D;
+      context.scale(2, 2);
+      context.drawImage(image, 0, 0);
+      URL.revokeObjectURL(url);
+      canvas.toBlob((blob) => blob !== null && download(name, blob, "image/png"), "image/png");
+    };
+    image.src = url;
+    void run;
+  },
+};
+
+for (const [id, action] of Object.entries(downloads)) {
+  byId<HTMLButtonElement>(id).addEventListener("click", () => {
+    if (session.shown !== null) {
+      action();
+    }
+  });
+}
+
+// ---- Seeds, the fragment and replays
+
+async function seedFromClock(): Promise<number> {
+  const now = new Date();
+  return engine.seedFromUtc(now.getUTCHours(), now.getUTCSeconds(), now.getUTCDate());
+}
+
+let replaying = false;
+
+byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
+  if (replaying) {
+    void engine.cancel();
+  }
+});
+
+/// Starts the session the fragment asks for: a seed (or the clock's) and any runs to replay.
+async function openFragment(): Promise<void> {
+  const parsed = parseFragment(location.hash);
+  fragmentMessage.textContent = "";
+  session.runs = [];
+  session.shown = null;
+  if ("error" in parsed) {
+    fragmentMessage.textContent = t("badFragment", parsed.error);
+  }
+  const fragment = "error" in parsed ? {} : parsed;
+  session.fromClock = fragment.seed === undefined;
+  session.seed = fragment.seed ?? (await seedFromClock());
+  await engine.seed(session.seed);
+  showOrigin();
+  if (fragment.runs === undefined) {
+    return;
+  }
+  const runs = fragment.runs;
+  const progress = byId<HTMLDivElement>("progress");
+  const bar = byId<HTMLProgressElement>("progress-bar");
+  const text = byId<HTMLSpanElement>("progress-text");
+  replaying = true;
+  session.busy = true;
+  startButton.disabled = true;
+  bar.max = runs.length;
+  const report = (done: number) => {
+    bar.value = done;
+    text.textContent = t("replaying", done, runs.length);
+  };
+  report(0);
+  progress.hidden = runs.length < 50;
+  try {
+    const outcome = await engine.replay(session.seed, runs, report);
+    session.runs = runs.slice(0, outcome.played ?? runs.length);
+    applyOutcome(outcome);
+    if (outcome.cancelled) {
+      status.textContent = t("cancelled", outcome.played ?? 0, runs.length);
+    }
+    writeFields(session.runs[session.runs.length - 1] ?? DEFAULT_PARAMS);
+  } finally {
+    replaying = false;
+    session.busy = false;
+    startButton.disabled = false;
+    progress.hidden = true;
+  }
+}
+
+window.addEventListener("hashchange", () => {
+  // The page's own link changes nothing until it is opened.
+  void openFragment();
+});
+
+async function main(): Promise<void> {
+  applyTexts();
+  status.textContent = t("loading");
+  startButton.disabled = true;
+  session.kindNames = await engine.init();
+  status.textContent = "";
+  startButton.disabled = false;
+  await openFragment();
+}
+
+void main();

@@ -1,0 +1,104 @@
+// The messages between the page and the engine's worker, and the plain data they carry.
+
+/// The four parameters of a run, in the form's order.
+export interface SimParams {
+  processCount: number;
+  maxDuration: number;
+  memorySize: number;
+  maxSegmentSize: number;
+}
+
+export interface TimelineLane {
+  pid: number;
+  createEvent: number;
+  endEvent: number;
+  created: number;
+  ended: number;
+  end: "finished" | "removed";
+  /** [start, end, turn event, end event] */
+  turns: [number, number, number, number][];
+  /** [MarkKind, event, time] */
+  marks: [number, number, number][];
+}
+
+export interface TimelineData {
+  memoryKb: number;
+  endTime: number;
+  lanes: TimelineLane[];
+  memory: { time: number[]; freeKb: number[]; residentKb: number[]; overcommitted: number[] };
+  /** [event, time] */
+  shortages: [number, number][];
+  times: number[];
+}
+
+export interface StatsData {
+  meanTurnaround: string;
+  meanWaiting: string;
+  totals: Record<string, number | boolean>;
+  /** pid, created, ended, end, turns, cpu, waiting, turnaround, segments, deleted, reads,
+   * writes, faults, swapped, address errors */
+  processes: (number | string)[][];
+}
+
+export interface MemoryMapData {
+  running: number;
+  clock: number;
+  freeKb: number;
+  residentKb: number;
+  /** segments: [size KB, state: 0 in memory, 1 on disk, 2 deleted] */
+  processes: { pid: number; queued: boolean; segments: [number, number][] }[];
+}
+
+/// One run as the engine's worker hands it over: where it comes from, its exports' bytes
+/// and the data of the views.
+export interface RunResult {
+  run: number;
+  seed: number;
+  fromState: boolean;
+  params: SimParams;
+  /** vorlik.out: code page 1251, CR LF */
+  log: Uint8Array;
+  /** the log's lines in UTF-8, without line ends */
+  russian: string[];
+  english: string[];
+  /** seven 32-bit columns per event: kind, flags, clock, free KB, pid, segment, size KB */
+  table: Uint32Array;
+  statsCsv: Uint8Array;
+  eventsJsonl: Uint8Array;
+  replayCommand: string;
+  timeline: TimelineData;
+  stats: StatsData;
+  largestTableKb: number;
+}
+
+export type Request =
+  | { op: "init" }
+  | { op: "seed"; seed: number }
+  | { op: "seedFromUtc"; hour: number; second: number; day: number }
+  | { op: "run"; params: SimParams }
+  | { op: "replay"; seed: number; runs: SimParams[] }
+  | { op: "cancel" }
+  | { op: "memoryMap"; index: number }
+  | { op: "memoryMapAt"; index: number }
+  | { op: "bench"; seed: number; runs: number; params: SimParams };
+
+/// What a run, or a replay, ended with.
+export interface RunOutcome {
+  result?: RunResult;
+  /** the engine's message when the (last) run failed */
+  error?: string;
+  /** replays: the runs played (failed ones included), and whether Cancel stopped it */
+  played?: number;
+  cancelled?: boolean;
+  kindNames: string[];
+}
+
+export interface BenchResult {
+  lines: number;
+  seconds: number;
+}
+
+export type Response =
+  | { id: number; ok: true; value: unknown }
+  | { id: number; ok: false; error: string }
+  | { id: number; progress: number };

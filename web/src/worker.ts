@@ -1,0 +1,257 @@
+// The engine's worker: owns the WebAssembly instance and answers the page's requests, so that
+// no run blocks the page. Bytes leave the module through views of its memory only.
+import type {
+  BenchResult,
+  MemoryMapData,
+  Request,
+  Response,
+  RunOutcome,
+  RunResult,
+  SimParams,
+  StatsData,
+  TimelineData,
+} from "./protocol";
+
+declare const VORLIK_WASM: string;
+
+interface Exports {
+  memory: WebAssembly.Memory;
+  _initialize(): void;
+  vk_result(): number;
+  vk_result_size(): number;
+  vk_seed(seed: number): void;
+  vk_random_state(): number;
+  vk_seed_from_utc(hour: number, second: number, day: number): number;
+  vk_run(n: number, d: number, m: number, s: number): number;
+  vk_bench(runs: number, n: number, d: number, m: number, s: number, count: number): number;
+  vk_run_info(what: number): number;
+  vk_text(what: number): number;
+  vk_event_table(): number;
+  vk_memory_map(index: number): number;
+  vk_memory_map_at(index: number): number;
+}
+
+/// The module stopped itself (abort, or an exception nothing catches).
+class EngineAbort extends Error {}
+
+const scope = self as unknown as DedicatedWorkerGlobalScope;
+let compiled: WebAssembly.Module | null = null;
+let engine: Exports;
+let stderr = "";
+const utf8 = new TextDecoder("utf-8");
+
+function instantiate(): void {
+  if (compiled === null) {
+    const bytes = Uint8Array.from(atob(VORLIK_WASM), (c) => c.charCodeAt(0));
+    compiled = new WebAssembly.Module(bytes);
+  }
+  const view = () => new DataView(engine.memory.buffer);
+  const imports = {
+    env: { emscripten_notify_memory_growth: () => {} },
+    wasi_snapshot_preview1: {
+      proc_exit: (code: number) => {
+        throw new EngineAbort(stderr.trim() || `The engine stopped (status ${code}).`);
+      },
+      fd_write: (_fd: number, iov: number, count: number, written: number) => {
+        // Only an abort writes (to standard error): keep its message.
+        const v = view();
+        let total = 0;
+        for (let i = 0; i < count; i++) {
+          const ptr = v.getUint32(iov + 8 * i, true);
+          const len = v.getUint32(iov + 8 * i + 4, true);
+          stderr += utf8.decode(new Uint8Array(engine.memory.buffer, ptr, len));
+          total += len;
+        }
+        v.setUint32(written, total, true);
+        return 0;
+      },
+      environ_sizes_get: (countPtr: number, sizePtr: number) => {
+        view().setUint32(countPtr, 0, true);
+        view().setUint32(sizePtr, 0, true);
+        return 0;
+      },
+      environ_get: () => 0,
+      fd_close: () => 0,
+      fd_seek: () => 70, // ESPIPE: nothing here can seek
+    },
+  };
+  engine = new WebAssembly.Instance(compiled, imports).exports as unknown as Exports;
+  engine._initialize();
+}
+
+function resultBytes(size: number): Uint8Array {
+  return new Uint8Array(engine.memory.buffer, engine.vk_result(), size).slice();
+}
+
+function text(what: number): Uint8Array {
+  return resultBytes(engine.vk_text(what));
+}
+
+function textString(what: number): string {
+  return utf8.decode(text(what));
+}
+
+let kindNames: string[] = [];
+
+function collect(params: SimParams): RunResult {
+  const russian = textString(1).split("\r\n");
+  russian.pop(); // after the last CR LF
+  const english = textString(2).split("\n");
+  english.pop();
+  const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
+  return {
+    run: engine.vk_run_info(0),
+    seed: engine.vk_run_info(1),
+    fromState: engine.vk_run_info(2) !== 0,
+    params,
+    log: text(0),
+    russian,
+    english,
+    table,
+    statsCsv: text(3),
+    eventsJsonl: text(4),
+    replayCommand: textString(5),
+    timeline: JSON.parse(textString(6)) as TimelineData,
+    stats: JSON.parse(textString(7)) as StatsData,
+    largestTableKb: engine.vk_run_info(4),
+  };
+}
+
+/// Plays one run; a failure inside the engine costs the instance, so a fresh one goes on
+/// from the random state the failed run left.
+function playOne(params: SimParams): { ok: boolean; error?: string } {
+  stderr = "";
+  try {
+    const status = engine.vk_run(
+      params.processCount,
+      params.maxDuration,
+      params.memorySize,
+      params.maxSegmentSize,
+    );
+    if (status !== 0) {
+      return { ok: false, error: utf8.decode(resultBytes(engine.vk_result_size())) };
+    }
+    return { ok: true };
+  } catch (e) {
+    const message = e instanceof Error ? e.message : String(e);
+    let state = 0;
+    try {
+      state = engine.vk_random_state() >>> 0;
+    } catch {
+      // the old instance cannot answer: start over from 0
+    }
+    instantiate();
+    engine.vk_seed(state);
+    return { ok: false, error: message };
+  }
+}
+
+let cancelRequested = false;
+
+/// Lets queued messages (a Cancel) in between runs, without the delay of a timer.
+function yieldToMessages(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+}
+
+async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunOutcome> {
+  engine.vk_seed(seed);
+  cancelRequested = false;
+  let last: RunOutcome = { kindNames, played: 0 };
+  let lastResult: RunResult | undefined;
+  let lastError: string | undefined;
+  let sliceStart = performance.now();
+  for (let i = 0; i < runs.length; i++) {
+    if (performance.now() - sliceStart > 30) {
+      const reply: Response = { id, progress: i };
+      scope.postMessage(reply);
+      await yieldToMessages();
+      sliceStart = performance.now();
+      if (cancelRequested) {
+        // The run played last is the one shown, if it did not fail.
+        if (i > 0 && lastError === undefined) {
+          lastResult = collect(runs[i - 1]);
+        }
+        return { ...last, result: lastResult, error: lastError, played: i, cancelled: true };
+      }
+    }
+    const outcome = playOne(runs[i]);
+    if (outcome.ok) {
+      lastError = undefined;
+      if (i === runs.length - 1) {
+        lastResult = collect(runs[i]);
+      }
+    } else {
+      lastError = outcome.error;
+    }
+    last = { kindNames, played: i + 1 };
+  }
+  // A run before the last failed or the replay was cut: show the last run that succeeded.
+  return { ...last, result: lastResult, error: lastError, played: runs.length, cancelled: false };
+}
+
+function memoryMap(size: number): MemoryMapData | null {
+  return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as MemoryMapData);
+}
+
+function bench(seed: number, runs: number, p: SimParams): BenchResult {
+  engine.vk_seed(seed);
+  engine.vk_bench(Math.min(runs, 200), p.processCount, p.maxDuration, p.memorySize, p.maxSegmentSize, 0);
+  engine.vk_seed(seed);
+  const start = performance.now();
+  engine.vk_bench(runs, p.processCount, p.maxDuration, p.memorySize, p.maxSegmentSize, 0);
+  const seconds = (performance.now() - start) / 1000;
+  engine.vk_seed(seed);
+  const lines = engine.vk_bench(runs, p.processCount, p.maxDuration, p.memorySize, p.maxSegmentSize, 1);
+  return { lines, seconds };
+}
+
+async function handle(id: number, request: Request): Promise<unknown> {
+  switch (request.op) {
+    case "init":
+      instantiate();
+      kindNames = textString(8).split("\n");
+      kindNames.pop();
+      return kindNames;
+    case "seed":
+      engine.vk_seed(request.seed);
+      return null;
+    case "seedFromUtc":
+      return engine.vk_seed_from_utc(request.hour, request.second, request.day) >>> 0;
+    case "run": {
+      const outcome = playOne(request.params);
+      const result: RunOutcome = outcome.ok
+        ? { kindNames, result: collect(request.params) }
+        : { kindNames, error: outcome.error };
+      return result;
+    }
+    case "replay":
+      return replay(id, request.seed, request.runs);
+    case "cancel":
+      cancelRequested = true;
+      return null;
+    case "memoryMap":
+      return memoryMap(engine.vk_memory_map(request.index));
+    case "memoryMapAt":
+      return memoryMap(engine.vk_memory_map_at(request.index));
+    case "bench":
+      return bench(request.seed, request.runs, request.params);
+  }
+}
+
+scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
+  const { id, request } = event.data;
+  handle(id, request).then(
+    (value) => {
+      const reply: Response = { id, ok: true, value };
+      scope.postMessage(reply);
+    },
+    (e: unknown) => {
+      const reply: Response = { id, ok: false, error: e instanceof Error ? e.message : String(e) };
+      scope.postMessage(reply);
+    },
+  );
+};
