@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Vorlik need. Does nothing when
-# they are all present already.
+# Installs the Debian packages that building and testing Vorlik need, the web page's
+# included. Does nothing when they are all present already.
 set -euo pipefail
 
 packages=(
@@ -11,7 +11,13 @@ packages=(
   python3 clang-format
   clang libclang-rt-14-dev
   help2man desktop-file-utils appstream groff-base man-db
+  emscripten chromium
 )
+# The web page's build and tests need node and npm; a node that came from elsewhere is
+# used as it is (Debian's nodejs would conflict with it).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -100,6 +100,12 @@ export class EventTable {
       this.rows.push(i);
     }
     this.count.textContent = t("shown", this.rows.length, events);
+    // The selected event stays in view if it is among the rows; else the rows start at the top.
+    if (this.rows.includes(this.selection.current)) {
+      this.reveal(this.selection.current);
+    } else {
+      this.scroll.scrollTop = 0;
+    }
     this.render();
   }
 
@@ -134,8 +140,9 @@ export class EventTable {
       this.body.replaceChildren();
       return;
     }
-    const first = Math.max(0, Math.floor(this.scroll.scrollTop / ROW) - 10);
     const visible = Math.ceil(Math.max(this.scroll.clientHeight, 400) / ROW) + 20;
+    // The scroll position may still be that of a longer list.
+    const first = Math.max(0, Math.min(Math.floor(this.scroll.scrollTop / ROW) - 10, this.rows.length - visible));
     const last = Math.min(this.rows.length, first + visible);
     const cells: HTMLTableRowElement[] = [];
     if (first > 0) {

@@ -448,14 +448,21 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 });
 
 /// Starts the session the fragment asks for: a seed (or the clock's) and any runs to replay.
-async function openFragment(): Promise<void> {
+/// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
+/// leaves the session as it was.
+async function openFragment(opening: boolean): Promise<void> {
   const parsed = parseFragment(location.hash);
   fragmentMessage.textContent = "";
-  session.runs = [];
-  session.shown = null;
   if ("error" in parsed) {
     fragmentMessage.textContent = t("badFragment", parsed.error);
+    if (!opening) {
+      return;
+    }
   }
+  if (session.busy) {
+    return;
+  }
+  session.runs = [];
   const fragment = "error" in parsed ? {} : parsed;
   session.fromClock = fragment.seed === undefined;
   session.seed = fragment.seed ?? (await seedFromClock());
@@ -495,8 +502,7 @@ async function openFragment(): Promise<void> {
 }
 
 window.addEventListener("hashchange", () => {
-  // The page's own link changes nothing until it is opened.
-  void openFragment();
+  void openFragment(false);
 });
 
 async function main(): Promise<void> {
@@ -506,7 +512,7 @@ async function main(): Promise<void> {
   session.kindNames = await engine.init();
   status.textContent = "";
   startButton.disabled = false;
-  await openFragment();
+  await openFragment(true);
 }
 
 void main();

@@ -114,8 +114,19 @@ export async function startRun(page: Page, run: number): Promise<void> {
 }
 
 /// Opens the page (in English) with a fragment and waits for the engine.
+const english = new WeakSet<Page>();
+
 export async function open(page: Page, fragment = ""): Promise<void> {
-  await page.addInitScript(() => localStorage.setItem("vorlik.lang", "en"));
+  if (!english.has(page)) {
+    english.add(page);
+    await page.addInitScript(() => {
+      try {
+        localStorage.getItem("vorlik.lang") ?? localStorage.setItem("vorlik.lang", "en");
+      } catch {
+        // about:blank has no storage
+      }
+    });
+  }
   await page.goto(pageUrl + fragment);
   await expect(page.getByRole("button", { name: "Start", exact: true })).toBeEnabled();
 }
@@ -136,3 +147,46 @@ export const test = base.extend<{ page: Page }>({
 });
 
 export { expect };
+
+/// The engine module itself, outside the page: the same runs, asked what the trace library
+/// says of them (the memory map by a full replay).
+export class ReferenceEngine {
+  private readonly exports: Record<string, (...args: number[]) => number> & { memory: WebAssembly.Memory };
+
+  constructor() {
+    const noop = () => 0;
+    const module = new WebAssembly.Module(readFileSync(wasmPath));
+    const instance = new WebAssembly.Instance(module, {
+      env: { emscripten_notify_memory_growth: noop },
+      wasi_snapshot_preview1: {
+        proc_exit: () => {
+          throw new Error("the engine stopped");
+        },
+        fd_write: noop, environ_sizes_get: noop, environ_get: noop, fd_close: noop, fd_seek: noop,
+      },
+    });
+    this.exports = instance.exports as typeof this.exports;
+    this.exports._initialize();
+  }
+
+  play(seed: number, runs: Params[]): void {
+    this.exports.vk_seed(seed);
+    for (const p of runs) {
+      expect(this.exports.vk_run(p.n, p.d, p.m, p.s)).toBe(0);
+    }
+  }
+
+  /// trace::MemoryMapAt of the last run played, after events[0] to events[index].
+  memoryMapAt(index: number): {
+    running: number; clock: number; freeKb: number; residentKb: number;
+    processes: { pid: number; queued: boolean; segments: [number, number][] }[];
+  } {
+    const size = this.exports.vk_memory_map_at(index);
+    const bytes = new Uint8Array(this.exports.memory.buffer, this.exports.vk_result(), size);
+    return JSON.parse(Buffer.from(bytes).toString("utf8"));
+  }
+
+  events(): number {
+    return this.exports.vk_run_info(3);
+  }
+}
