@@ -19,7 +19,7 @@ async function bundle(entry, define) {
     bundle: true,
     format: "iife",
     target: "es2020",
-    minify: true,
+    minify: process.env.VORLIK_NO_MINIFY === undefined,
     write: false,
     define,
     logLevel: "warning",

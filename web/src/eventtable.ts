@@ -22,6 +22,8 @@ export class EventTable {
   private readonly find = byId<HTMLInputElement>("find");
   private readonly count = byId<HTMLSpanElement>("events-count");
   private frame = 0;
+  /// The event to scroll into view at the next render, or -1.
+  private pendingReveal = -1;
 
   constructor(private readonly selection: ExplorerSelection) {
     this.scroll.addEventListener("scroll", () => this.schedule());
@@ -37,8 +39,8 @@ export class EventTable {
       }
     });
     selection.onChange((index) => {
-      this.reveal(index);
-      this.render();
+      this.pendingReveal = index;
+      this.schedule();
     });
   }
 
@@ -102,11 +104,11 @@ export class EventTable {
     this.count.textContent = t("shown", this.rows.length, events);
     // The selected event stays in view if it is among the rows; else the rows start at the top.
     if (this.rows.includes(this.selection.current)) {
-      this.reveal(this.selection.current);
+      this.pendingReveal = this.selection.current;
     } else {
       this.scroll.scrollTop = 0;
     }
-    this.render();
+    this.schedule();
   }
 
   /// Scrolls the selected event into view when it is among the shown rows.
@@ -140,9 +142,13 @@ export class EventTable {
       this.body.replaceChildren();
       return;
     }
-    const visible = Math.ceil(Math.max(this.scroll.clientHeight, 400) / ROW) + 20;
+    if (this.pendingReveal >= 0) {
+      this.reveal(this.pendingReveal);
+      this.pendingReveal = -1;
+    }
+    const visible = Math.ceil(this.scroll.clientHeight / ROW) + 6;
     // The scroll position may still be that of a longer list.
-    const first = Math.max(0, Math.min(Math.floor(this.scroll.scrollTop / ROW) - 10, this.rows.length - visible));
+    const first = Math.max(0, Math.min(Math.floor(this.scroll.scrollTop / ROW) - 3, this.rows.length - visible));
     const last = Math.min(this.rows.length, first + visible);
     const cells: HTMLTableRowElement[] = [];
     if (first > 0) {

@@ -8,7 +8,7 @@ import { formatFragment, parseFragment } from "./fragment";
 import { lang, setLang, t, type Lang, type TextKey } from "./i18n";
 import type { MemoryMapData, RunOutcome, RunResult, SimParams } from "./protocol";
 import { ExplorerSelection } from "./selection";
-import { eventX, legendItems, paintTimeline, timelineHeight } from "./timeline";
+import { eventX, legendItems, paintTimeline, timelineHeight, type PaintedTimeline } from "./timeline";
 
 const engine = new EngineProxy();
 const selection = new ExplorerSelection();
@@ -105,10 +105,12 @@ async function start(): Promise<void> {
   }
   session.busy = true;
   startButton.disabled = true;
+  const started = performance.now();
   try {
     const outcome = await engine.run(params);
     session.runs.push(params);
     applyOutcome(outcome);
+    measureAfterPaint("vorlik:start", started);
   } finally {
     session.busy = false;
     startButton.disabled = false;
@@ -122,6 +124,14 @@ function applyOutcome(outcome: RunOutcome): void {
     showRun(outcome.result);
   }
   showOrigin();
+}
+
+/// Records how long from start until the next frame has been painted, for the benchmark
+/// (bench/web); the page itself never reads it.
+function measureAfterPaint(name: string, start: number): void {
+  requestAnimationFrame(() =>
+    setTimeout(() => performance.measure(name, { start, end: performance.now() }), 0),
+  );
 }
 
 // ---- The run's origin: seed, run, replay command and link
@@ -173,7 +183,15 @@ byId<HTMLButtonElement>("copy").addEventListener("click", () => {
 function showRun(run: RunResult): void {
   session.shown = run;
   const log = byId<HTMLPreElement>("log");
-  log.textContent = run.russian.join("\n");
+  // In blocks of lines that the browser lays out only when they scroll into view.
+  const blocks: HTMLElement[] = [];
+  for (let i = 0; i < run.russian.length; i += LOG_BLOCK) {
+    const lines = run.russian.slice(i, i + LOG_BLOCK);
+    const block = el("span", { class: "log-block" }, lines.join("\n") + "\n");
+    block.style.containIntrinsicSize = `auto ${lines.length * LOG_LINE}px`;
+    blocks.push(block);
+  }
+  log.replaceChildren(...blocks);
   log.scrollTop = log.scrollHeight;
   for (const id of ["dl-log", "dl-csv", "dl-json", "dl-svg", "dl-png"]) {
     byId<HTMLButtonElement>(id).disabled = false;
@@ -187,12 +205,17 @@ function showRun(run: RunResult): void {
   selection.select(run.russian.length - 1);
 }
 
-let timelineSvg: SVGSVGElement | null = null;
+/// Lines per block of the log box, and the height of one line (px, as in style.css).
+const LOG_BLOCK = 100;
+const LOG_LINE = 17;
+
+let painted: PaintedTimeline | null = null;
 let cursor: SVGLineElement | null = null;
 
 function showTimeline(run: RunResult): void {
   const box = byId<HTMLDivElement>("timeline");
-  timelineSvg = paintTimeline(run.timeline);
+  painted = paintTimeline(run.timeline);
+  const timelineSvg = painted.root;
   timelineSvg.setAttribute("role", "img");
   timelineSvg.setAttribute("aria-label", t("timelineLabel"));
   cursor = document.createElementNS("http://www.w3.org/2000/svg", "line");
@@ -216,14 +239,24 @@ function moveCursor(index: number): void {
 
 const tooltip = byId<HTMLDivElement>("tooltip");
 const timelineBox = byId<HTMLDivElement>("timeline");
+/// The event drawn under a pointer event on the timeline; -1 for none.
+function timelineEventAt(event: MouseEvent): number {
+  const root = painted?.root;
+  const matrix = root?.getScreenCTM();
+  if (painted === null || root === undefined || matrix == null) {
+    return -1;
+  }
+  const point = new DOMPoint(event.clientX, event.clientY).matrixTransform(matrix.inverse());
+  return painted.eventAt(point.x, point.y);
+}
+
 timelineBox.addEventListener("pointermove", (event) => {
-  const target = (event.target as Element).closest("[data-event]");
   const run = session.shown;
-  if (target === null || run === null) {
+  const index = timelineEventAt(event);
+  if (index < 0 || run === null) {
     tooltip.hidden = true;
     return;
   }
-  const index = Number(target.getAttribute("data-event"));
   tooltip.textContent = `${index + 1}. ${run.russian[index]}\n${run.english[index]}`;
   tooltip.style.left = `${Math.min(event.clientX + 12, window.innerWidth - 420)}px`;
   tooltip.style.top = `${event.clientY + 14}px`;
@@ -231,9 +264,9 @@ timelineBox.addEventListener("pointermove", (event) => {
 });
 timelineBox.addEventListener("pointerleave", () => (tooltip.hidden = true));
 timelineBox.addEventListener("click", (event) => {
-  const target = (event.target as Element).closest("[data-event]");
-  if (target !== null) {
-    selection.select(Number(target.getAttribute("data-event")));
+  const index = timelineEventAt(event);
+  if (index >= 0) {
+    selection.select(index);
   }
 });
 
@@ -255,6 +288,8 @@ function showStats(run: RunResult): void {
 }
 
 let mapRequest = 0;
+/// When the key of the step being shown was pressed.
+let stepStarted: number | null = null;
 
 async function showMemoryMap(index: number): Promise<void> {
   const run = session.shown;
@@ -262,11 +297,14 @@ async function showMemoryMap(index: number): Promise<void> {
     return;
   }
   const request = ++mapRequest;
+  const started = stepStarted ?? performance.now();
+  stepStarted = null;
   const map = await engine.memoryMap(index);
   if (request !== mapRequest || map === null) {
     return; // a later step is on its way
   }
   renderMap(index, map, run.largestTableKb);
+  measureAfterPaint("vorlik:step", started);
 }
 
 function renderMap(index: number, map: MemoryMapData, largestKb: number): void {
@@ -376,6 +414,7 @@ document.addEventListener("keydown", (event) => {
   event.preventDefault();
   if (event.key !== " ") {
     stopPlaying();
+    stepStarted = performance.now();
   }
   action();
 });
@@ -398,7 +437,7 @@ function suggested(suffix: string): string {
 
 function timelineSource(): string {
   const run = session.shown as RunResult;
-  return new XMLSerializer().serializeToString(paintTimeline(run.timeline));
+  return new XMLSerializer().serializeToString(paintTimeline(run.timeline).root);
 }
 
 const downloads: Record<string, () => void> = {
@@ -512,7 +551,14 @@ async function main(): Promise<void> {
   session.kindNames = await engine.init();
   status.textContent = "";
   startButton.disabled = false;
+  performance.measure("vorlik:open", { start: 0, end: performance.now() });
   await openFragment(true);
 }
+
+/// The engine's speed, for the benchmark (bench/web): plays runs of params from seed in the
+/// page's worker. It reseeds the session's random source, so it is for a page opened only to
+/// be measured.
+(window as unknown as { vorlikBench: unknown }).vorlikBench = (seed: number, runs: number, params: SimParams) =>
+  engine.bench(seed, runs, params);
 
 void main();

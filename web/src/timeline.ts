@@ -20,32 +20,54 @@ const TOP = 8;
 const MEMORY_LANE = 60;
 export const TIMELINE_WIDTH = 1000;
 
-/// A mark's shape: each kind has its own, so that colour is not the only signal.
-function markShape(kind: number, x: number, y: number): SVGElement {
-  const r = 4.5;
+const MARK_STYLE: Record<number, Record<string, string | number>> = {
+  [MARK_SEGMENT_FAULT]: { fill: "#d4a000", stroke: "#000", "stroke-width": 0.6 },
+  [MARK_SWAP]: { fill: "#e07000", stroke: "#000", "stroke-width": 0.6 },
+  [MARK_ADDRESS_ERROR]: { fill: "none", stroke: "#c00000", "stroke-width": 2 },
+  [MARK_FINISHED]: { fill: "#2a8a2a", stroke: "#000", "stroke-width": 0.6 },
+  [MARK_REMOVED]: { fill: "#8a2a9a", stroke: "#000", "stroke-width": 0.6 },
+  [MARK_SHORTAGE]: { fill: "#c00000", stroke: "#000", "stroke-width": 0.6 },
+};
+const R = 4.5;
+
+/// The outline of a mark: each kind has its own shape, so that colour is not the only signal.
+function markPath(kind: number, x: number, y: number): string {
+  const p = (v: number) => v.toFixed(1);
   switch (kind) {
     case MARK_SEGMENT_FAULT: // triangle up
-      return svg("path", { d: `M${x},${y - r}L${x + r},${y + r}L${x - r},${y + r}Z`, fill: "#d4a000", stroke: "#000", "stroke-width": 0.6 });
+      return `M${p(x)},${p(y - R)}L${p(x + R)},${p(y + R)}L${p(x - R)},${p(y + R)}Z`;
     case MARK_SWAP: // diamond
-      return svg("path", { d: `M${x},${y - r}L${x + r},${y}L${x},${y + r}L${x - r},${y}Z`, fill: "#e07000", stroke: "#000", "stroke-width": 0.6 });
+      return `M${p(x)},${p(y - R)}L${p(x + R)},${p(y)}L${p(x)},${p(y + R)}L${p(x - R)},${p(y)}Z`;
     case MARK_ADDRESS_ERROR: // cross
-      return svg("path", { d: `M${x - r},${y - r}L${x + r},${y + r}M${x + r},${y - r}L${x - r},${y + r}`, stroke: "#c00000", "stroke-width": 2 });
+      return `M${p(x - R)},${p(y - R)}L${p(x + R)},${p(y + R)}M${p(x + R)},${p(y - R)}L${p(x - R)},${p(y + R)}`;
     case MARK_FINISHED: // circle
-      return svg("circle", { cx: x, cy: y, r, fill: "#2a8a2a", stroke: "#000", "stroke-width": 0.6 });
+      return `M${p(x - R)},${p(y)}a${R},${R} 0 1,0 ${2 * R},0a${R},${R} 0 1,0 ${-2 * R},0`;
     case MARK_REMOVED: // square
-      return svg("rect", { x: x - r, y: y - r, width: 2 * r, height: 2 * r, fill: "#8a2a9a", stroke: "#000", "stroke-width": 0.6 });
+      return `M${p(x - R)},${p(y - R)}h${2 * R}v${2 * R}h${-2 * R}Z`;
     default: // shortage: triangle down
-      return svg("path", { d: `M${x - r},${y - r}L${x + r},${y - r}L${x},${y + r}Z`, fill: "#c00000", stroke: "#000", "stroke-width": 0.6 });
+      return `M${p(x - R)},${p(y - R)}L${p(x + R)},${p(y - R)}L${p(x)},${p(y + R)}Z`;
   }
+}
+
+function markShape(kind: number, x: number, y: number): SVGElement {
+  return svg("path", { d: markPath(kind, x, y), ...MARK_STYLE[kind] });
 }
 
 export function timelineHeight(data: TimelineData): number {
   return TOP + data.lanes.length * LANE + 8 + MEMORY_LANE + 8;
 }
 
-/// Draws the timeline into a new <svg>; each turn and mark carries its event's index in
-/// data-event.
-export function paintTimeline(data: TimelineData): SVGSVGElement {
+/// A drawn timeline and the event under a point of it.
+export interface PaintedTimeline {
+  root: SVGSVGElement;
+  /// The event drawn at (x, y), in the drawing's coordinates: a mark within a few pixels,
+  /// else the turn under the point; -1 for none.
+  eventAt(x: number, y: number): number;
+}
+
+/// Draws the timeline into a new <svg>. A lane's turns are one path and its marks of a kind
+/// another, so that even a long run is a few hundred elements.
+export function paintTimeline(data: TimelineData): PaintedTimeline {
   const height = timelineHeight(data);
   const root = svg("svg", {
     xmlns: "http://www.w3.org/2000/svg",
@@ -67,13 +89,18 @@ export function paintTimeline(data: TimelineData): SVGSVGElement {
     root.append(label);
     // The process's life, as a thin line; its turns as bars on it.
     root.append(svg("line", { x1: x(lane.created), x2: x(lane.ended), y1: mid, y2: mid, stroke: "#777", "stroke-width": 1 }));
-    for (const [start, end, event] of lane.turns) {
-      root.append(svg("rect", { x: x(start), y: y + 4, width: Math.max(1, x(end) - x(start)), height: LANE - 8, fill: "#4a78c0", "data-event": event }));
+    let turns = "";
+    for (const [start, end] of lane.turns) {
+      const w = Math.max(1, x(end) - x(start));
+      turns += `M${x(start).toFixed(1)},${y + 4}h${w.toFixed(1)}v${LANE - 8}h${(-w).toFixed(1)}Z`;
     }
-    for (const [kind, event, time] of lane.marks) {
-      const shape = markShape(kind, x(time), mid);
-      shape.setAttribute("data-event", String(event));
-      root.append(shape);
+    root.append(svg("path", { d: turns, fill: "#4a78c0" }));
+    const byKind = new Map<number, string>();
+    for (const [kind, , time] of lane.marks) {
+      byKind.set(kind, (byKind.get(kind) ?? "") + markPath(kind, x(time), mid));
+    }
+    for (const [kind, d] of byKind) {
+      root.append(svg("path", { d, ...MARK_STYLE[kind] }));
     }
   });
 
@@ -87,13 +114,13 @@ export function paintTimeline(data: TimelineData): SVGSVGElement {
   // The free-memory line, broken at each point where the counter lies above the memory
   // size (wrapped), with a zigzag there.
   let d = "";
+  let breaks = "";
   let open = false;
   const m = data.memory;
   for (let i = 0; i < m.time.length; i++) {
     if (m.overcommitted[i] !== 0) {
       if (open) {
-        const bx = x(m.time[i]);
-        root.append(svg("path", { d: `M${bx - 3},${top + 4}l3,6l3,-6l3,6`, stroke: "#c00000", fill: "none", "stroke-width": 1.2 }));
+        breaks += `M${(x(m.time[i]) - 3).toFixed(1)},${top + 4}l3,6l3,-6l3,6`;
       }
       open = false;
       continue;
@@ -102,12 +129,50 @@ export function paintTimeline(data: TimelineData): SVGSVGElement {
     open = true;
   }
   root.append(svg("path", { d, stroke: "#2a8a2a", fill: "none", "stroke-width": 1.2 }));
-  for (const [event, time] of data.shortages) {
-    const shape = markShape(MARK_SHORTAGE, x(time), top + 6);
-    shape.setAttribute("data-event", String(event));
-    root.append(shape);
+  if (breaks !== "") {
+    root.append(svg("path", { d: breaks, stroke: "#c00000", fill: "none", "stroke-width": 1.2 }));
   }
-  return root;
+  let shortages = "";
+  for (const [, time] of data.shortages) {
+    shortages += markPath(MARK_SHORTAGE, x(time), top + 6);
+  }
+  if (shortages !== "") {
+    root.append(svg("path", { d: shortages, ...MARK_STYLE[MARK_SHORTAGE] }));
+  }
+
+  const eventAt = (px: number, py: number): number => {
+    const near = (marks: [number, number][]) => {
+      let best = -1;
+      let distance = R + 2;
+      for (const [event, time] of marks) {
+        const dx = Math.abs(x(time) - px);
+        if (dx <= distance) {
+          best = event;
+          distance = dx;
+        }
+      }
+      return best;
+    };
+    if (py >= top && py <= top + MEMORY_LANE) {
+      return near(data.shortages);
+    }
+    const laneIndex = Math.floor((py - TOP) / LANE);
+    const lane = data.lanes[laneIndex];
+    if (lane === undefined) {
+      return -1;
+    }
+    const mark = near(lane.marks.map(([, event, time]) => [event, time]));
+    if (mark >= 0) {
+      return mark;
+    }
+    for (const [start, end, event] of lane.turns) {
+      if (px >= x(start) - 1 && px <= Math.max(x(end), x(start) + 1) + 1) {
+        return event;
+      }
+    }
+    return -1;
+  };
+  return { root, eventAt };
 }
 
 /// The x of an event's time in the drawing, for the cursor.

@@ -45,9 +45,9 @@ test("stepping with the keys; the memory map at each step is MemoryMapAt's", asy
   await check(5);
   // Page Down goes to the next turn, Page Up back to the one before.
   await page.keyboard.press("PageDown");
-  const turn = await page.getByRole("row", { selected: true }).locator("td").nth(3).textContent();
-  expect(turn).toBe("turn");
-  const at = Number(await page.getByRole("row", { selected: true }).locator("td").first().textContent().then((s) => s!.replace(/\D/g, "")));
+  const selectedRow = page.getByRole("row", { selected: true });
+  await expect(selectedRow.locator("td").nth(3)).toHaveText("turn");
+  const at = Number((await selectedRow.locator("td").first().textContent())!.replace(/\D/g, ""));
   await check(at - 1);
   await page.keyboard.press("PageDown");
   await page.keyboard.press("PageUp");
@@ -100,13 +100,22 @@ test("the events table filters by process and kind, and finds text", async ({ pa
   for (const line of english) {
     expect(line).toContain("swapped out");
   }
-  // Hovering a mark shows its Russian and English lines; a click selects it.
-  const mark = page.locator("#timeline [data-event]").nth(40);
-  await mark.hover();
-  await expect(page.getByRole("tooltip")).toBeVisible();
-  const index = Number(await mark.getAttribute("data-event"));
-  await mark.click({ force: true });
-  await expect(page.locator("#map-caption")).toHaveText(new RegExp(`^After event ${index + 1}:`));
+  // Hovering a turn shows its Russian and English lines; a click selects it.
+  const timeline = page.getByRole("img", { name: /^Timeline of the run/ });
+  await timeline.evaluate((e) => e.scrollIntoView({ block: "start" }));
+  const box = (await timeline.boundingBox())!;
+  const scale = box.width / 1000; // the drawing is 1000 units wide; lanes are 18 high from 8
+  const tooltip = page.getByRole("tooltip");
+  let x = 0;
+  for (x = 57; x < 400 && !(await tooltip.isVisible()); x += 2) {
+    await page.mouse.move(box.x + x * scale, box.y + (8 + 9) * scale);
+  }
+  await expect(tooltip).toBeVisible();
+  const [number, russian, englishLine] = /^(\d+)\. (.*)\n(.*)$/.exec((await tooltip.textContent())!)!.slice(1);
+  expect(russian).toMatch(/[Пп]роцесса? 1\b/);
+  expect(englishLine).toMatch(/process 1\b/i);
+  await page.mouse.click(box.x + (x - 2) * scale, box.y + (8 + 9) * scale);
+  await expect(page.locator("#map-caption")).toHaveText(new RegExp(`^After event ${number}:`));
 });
 
 const require = createRequire(import.meta.url);
