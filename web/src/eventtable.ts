@@ -22,6 +22,12 @@ export class EventTable {
   private readonly find = byId<HTMLInputElement>("find");
   private readonly count = byId<HTMLSpanElement>("events-count");
   private frame = 0;
+  /// What the body holds now: rows[first] to rows[last - 1] of this list, and the selected
+  /// event then. A step within them only moves the selection's mark.
+  private shownRows: number[] | null = null;
+  private shownFirst = 0;
+  private shownLast = 0;
+  private shownSelected = -1;
   /// The event to scroll into view at the next render, or -1.
   private pendingReveal = -1;
 
@@ -150,11 +156,24 @@ export class EventTable {
     // The scroll position may still be that of a longer list.
     const first = Math.max(0, Math.min(Math.floor(this.scroll.scrollTop / ROW) - 3, this.rows.length - visible));
     const last = Math.min(this.rows.length, first + visible);
+    const selected = this.selection.current;
+    if (this.shownRows === this.rows && first === this.shownFirst && last === this.shownLast) {
+      if (selected !== this.shownSelected) {
+        for (const tr of this.body.querySelectorAll<HTMLTableRowElement>("tr[data-event]")) {
+          tr.setAttribute("aria-selected", String(Number(tr.dataset.event) === selected));
+        }
+        this.shownSelected = selected;
+      }
+      return;
+    }
+    this.shownRows = this.rows;
+    this.shownFirst = first;
+    this.shownLast = last;
+    this.shownSelected = selected;
     const cells: HTMLTableRowElement[] = [];
     if (first > 0) {
       cells.push(spacer(first * ROW));
     }
-    const selected = this.selection.current;
     for (let r = first; r < last; r++) {
       const i = this.rows[r];
       const base = i * COLUMNS;

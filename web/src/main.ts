@@ -8,7 +8,7 @@ import { formatFragment, parseFragment } from "./fragment";
 import { lang, setLang, t, type Lang, type TextKey } from "./i18n";
 import type { MemoryMapData, RunOutcome, RunResult, SimParams } from "./protocol";
 import { ExplorerSelection } from "./selection";
-import { eventX, legendItems, paintTimeline, timelineHeight, type PaintedTimeline } from "./timeline";
+import { TIMELINE_WIDTH, eventX, legendItems, paintTimeline, timelineHeight, type PaintedTimeline } from "./timeline";
 
 const engine = new EngineProxy();
 const selection = new ExplorerSelection();
@@ -218,13 +218,20 @@ function showTimeline(run: RunResult): void {
   const timelineSvg = painted.root;
   timelineSvg.setAttribute("role", "img");
   timelineSvg.setAttribute("aria-label", t("timelineLabel"));
+  // The cursor lies on a drawing of its own over the timeline, so that a step repaints it
+  // alone.
+  const height = timelineHeight(run.timeline);
+  const overlay = document.createElementNS("http://www.w3.org/2000/svg", "svg");
+  overlay.setAttribute("viewBox", `0 0 ${TIMELINE_WIDTH} ${height}`);
+  overlay.setAttribute("class", "timeline-cursor");
+  overlay.setAttribute("aria-hidden", "true");
   cursor = document.createElementNS("http://www.w3.org/2000/svg", "line");
   cursor.setAttribute("stroke", "#000");
   cursor.setAttribute("stroke-dasharray", "3,2");
   cursor.setAttribute("y1", "0");
-  cursor.setAttribute("y2", String(timelineHeight(run.timeline)));
-  timelineSvg.append(cursor);
-  box.replaceChildren(timelineSvg);
+  cursor.setAttribute("y2", String(height));
+  overlay.append(cursor);
+  box.replaceChildren(timelineSvg, overlay);
   moveCursor(selection.current);
 }
 

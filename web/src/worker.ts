@@ -247,7 +247,11 @@ scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
   handle(id, request).then(
     (value) => {
       const reply: Response = { id, ok: true, value };
-      scope.postMessage(reply);
+      // A run's bytes move to the page rather than being copied.
+      const result = (value as RunOutcome | null)?.result;
+      const transfer = result === undefined ? [] :
+        [result.log.buffer, result.table.buffer, result.statsCsv.buffer, result.eventsJsonl.buffer];
+      scope.postMessage(reply, transfer);
     },
     (e: unknown) => {
       const reply: Response = { id, ok: false, error: e instanceof Error ? e.message : String(e) };

@@ -1,5 +1,5 @@
 // The main form's field rules and messages, and what a rejected Start leaves alone.
-import { FIELD_LABELS, expect, fill, open, startRun, take, test } from "./support";
+import { FIELD_LABELS, expect, fill, open, pageUrl, startRun, take, test } from "./support";
 
 const POSITIVE = "Please enter a positive integer.";
 const cases: { field: number; text: string; message: string }[] = [
@@ -67,4 +67,28 @@ test("without a seed the clock's seed is shown and replays", async ({ page }) =>
   await expect(page.getByText(/from the clock/)).toBeVisible();
   await startRun(page, 1);
   await expect(page.getByText(`seed ${seed}, run 1`, { exact: true })).toBeVisible();
+});
+
+test("the page follows the browser's language; the switch overrides it and is remembered", async ({ browser }) => {
+  const context = await browser.newContext({ locale: "ru-RU" });
+  const page = await context.newPage();
+  const errors: string[] = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(`${pageUrl}#seed=11`);
+  await expect(page.getByRole("button", { name: "Start", exact: true })).toBeEnabled();
+  await expect(page.getByText("начальное число 11, запусков ещё не было")).toBeVisible();
+  await page.getByRole("button", { name: "Start", exact: true }).click();
+  await expect(page.getByRole("heading", { name: "Журнал" })).toBeVisible();
+  await expect(page.getByRole("button", { name: /vorlik\.out/ })).toBeEnabled();
+  // The form's own labels and messages stay the window's.
+  await page.getByLabel("Количество процессов", { exact: true }).fill("0");
+  await page.getByRole("button", { name: "Start", exact: true }).click();
+  await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Please enter an integer between 1 and 50.");
+  await page.getByLabel(/^(Язык|Language)$/).selectOption("en");
+  await expect(page.getByRole("heading", { name: "Log" })).toBeVisible();
+  await expect(page.getByText("seed 11, run 1", { exact: true })).toBeVisible();
+  await page.reload();
+  await expect(page.getByText("seed 11, no run yet")).toBeVisible();
+  expect(errors).toEqual([]);
+  await context.close();
 });
