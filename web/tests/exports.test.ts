@@ -79,3 +79,16 @@ for (const c of cases) {
     }
   });
 }
+
+test("the timeline downloads as SVG and PNG under the desktop's names", async ({ page }) => {
+  await open(page, "#seed=6903&runs=8,300,40,16");
+  await expect(page.getByText("seed 6903, run 1", { exact: true })).toBeVisible();
+  const svg = await take(page, /SVG/);
+  expect(svg.name).toBe("vorlik-seed6903-run1-timeline.svg");
+  const text = svg.bytes.toString("utf8");
+  expect(text.startsWith("<svg")).toBe(true);
+  expect(text).toContain(">P8</text>");
+  const png = await take(page, /PNG/);
+  expect(png.name).toBe("vorlik-seed6903-run1-timeline.png");
+  expect(png.bytes.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))).toBe(true);
+});
