@@ -74,6 +74,7 @@ test("the page follows the browser's language; the switch overrides it and is re
   const page = await context.newPage();
   const errors: string[] = [];
   page.on("pageerror", (e) => errors.push(e.message));
+  page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
   await page.goto(`${pageUrl}#seed=11`);
   await expect(page.getByRole("button", { name: "Start", exact: true })).toBeEnabled();
   await expect(page.getByText("начальное число 11, запусков ещё не было")).toBeVisible();
