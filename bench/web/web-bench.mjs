@@ -2,7 +2,9 @@
 // - the engine's lines per second on the heavy sequence (seed 3790209704; 50, 41, 10, 9),
 //   in the page's worker in headless chromium and natively in vorlik-cli;
 // - opening the file to an interactive form, a Start of the heavy run to its views painted,
-//   and one step, as the page measures them (performance.measure).
+//   and one step, as the page measures them (performance.measure): a step is the work of
+//   its key's handler, of showing the memory map and of the frame that paints it, without
+//   the wait for the worker's answer or the display's next frame.
 // Not a test: it prints figures and checks nothing. Build both presets first, then
 //   node bench/web/web-bench.mjs [RUNS]
 // VORLIK_HTML, VORLIK_CLI and VORLIK_CHROMIUM override the paths, as in the web tests.
@@ -112,10 +114,14 @@ try {
     (n) => performance.getEntriesByName("vorlik:step").slice(n).map((e) => e.duration), before);
 
   // The engine's speed in the page's worker, then natively, one after the other.
-  const web = await page.evaluate(
-    ([s, r, p]) => window.vorlikBench(s, r, p),
-    [seed, runs, heavy],
-  );
+  // The best of three, as for vorlik-cli.
+  let web = { lines: 0, seconds: Infinity };
+  for (let i = 0; i < 3; i++) {
+    const one = await page.evaluate(([s, r, p]) => window.vorlikBench(s, r, p), [seed, runs, heavy]);
+    if (one.seconds < web.seconds) {
+      web = one;
+    }
+  }
   const native = nativeSpeed();
 
   const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

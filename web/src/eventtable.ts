@@ -44,12 +44,14 @@ export class EventTable {
         this.selection.select(Number(index));
       }
     });
+    // A step renders at once, in the frame that shows the rest of the step.
     selection.onChange((index) => {
       this.pendingReveal = index;
-      this.schedule();
+      this.render();
     });
   }
 
+  /// Shows run's events; they are rendered when an event is selected next.
   show(run: RunResult, kindNames: string[]): void {
     this.run = run;
     this.kindNames = kindNames;
@@ -69,7 +71,7 @@ export class EventTable {
       ...[...kinds].sort((a, b) => a - b).map((k) => el("option", { value: String(k) }, kindNames[k])));
     this.pid.value = pids.has(Number(pidValue)) ? pidValue : "";
     this.kind.value = kinds.has(Number(kindValue)) ? kindValue : "";
-    this.filter();
+    this.filter(false);
   }
 
   /// The labels of the filters' "all" entries after a change of language.
@@ -82,7 +84,7 @@ export class EventTable {
     this.filter();
   }
 
-  private filter(): void {
+  private filter(render = true): void {
     const run = this.run;
     if (run === null) {
       return;
@@ -114,7 +116,9 @@ export class EventTable {
     } else {
       this.scroll.scrollTop = 0;
     }
-    this.schedule();
+    if (render) {
+      this.schedule();
+    }
   }
 
   /// Scrolls the selected event into view when it is among the shown rows.

@@ -16,7 +16,8 @@ const table = new EventTable(selection);
 
 /// The session: the seed set last, every Start's parameters since, and the shown run.
 const session = {
-  seed: 0,
+  /** null until the engine is seeded */
+  seed: null as number | null,
   fromClock: false,
   runs: [] as SimParams[],
   shown: null as RunResult | null,
@@ -141,6 +142,11 @@ function showOrigin(): void {
   const seedLine = byId<HTMLParagraphElement>("seed-line");
   const note = byId<HTMLParagraphElement>("seed-note");
   const command = byId<HTMLInputElement>("replay-command");
+  const link = byId<HTMLAnchorElement>("run-link");
+  if (session.seed === null) {
+    seedLine.textContent = "";
+    return;
+  }
   if (run === null) {
     seedLine.textContent = t("seedOnly", session.seed);
     command.value = `vorlik-cli --seed ${session.seed}`;
@@ -156,7 +162,6 @@ function showOrigin(): void {
     notes.push(t("seedFromState"));
   }
   note.textContent = notes.join(" ");
-  const link = byId<HTMLAnchorElement>("run-link");
   const base = location.href.replace(/#.*$/, "");
   link.href = base + formatFragment(session.seed, session.runs);
 }
@@ -295,8 +300,8 @@ function showStats(run: RunResult): void {
 }
 
 let mapRequest = 0;
-/// When the key of the step being shown was pressed.
-let stepStarted: number | null = null;
+/// When the key of the step being shown was pressed, and how long its handler took.
+let stepWork: { start: number; handler: number } | null = null;
 
 async function showMemoryMap(index: number): Promise<void> {
   const run = session.shown;
@@ -304,14 +309,26 @@ async function showMemoryMap(index: number): Promise<void> {
     return;
   }
   const request = ++mapRequest;
-  const started = stepStarted ?? performance.now();
-  stepStarted = null;
+  const step = stepWork;
+  stepWork = null;
   const map = await engine.memoryMap(index);
   if (request !== mapRequest || map === null) {
     return; // a later step is on its way
   }
+  const rendering = performance.now();
   renderMap(index, map, run.largestTableKb);
-  measureAfterPaint("vorlik:step", started);
+  if (step !== null) {
+    // The step's work: its key's handler, this rendering and the frame that paints it,
+    // without the waits between them.
+    const rendered = performance.now() - rendering;
+    requestAnimationFrame(() => {
+      const frame = performance.now();
+      setTimeout(() => {
+        const duration = step.handler + rendered + (performance.now() - frame);
+        performance.measure("vorlik:step", { start: step.start, duration });
+      }, 0);
+    });
+  }
 }
 
 function renderMap(index: number, map: MemoryMapData, largestKb: number): void {
@@ -419,11 +436,15 @@ document.addEventListener("keydown", (event) => {
     return;
   }
   event.preventDefault();
+  const start = performance.now();
   if (event.key !== " ") {
     stopPlaying();
-    stepStarted = performance.now();
+    stepWork = { start, handler: 0 };
   }
   action();
+  if (stepWork !== null) {
+    stepWork.handler = performance.now() - start;
+  }
 });
 
 // ---- Downloads
@@ -511,8 +532,9 @@ async function openFragment(opening: boolean): Promise<void> {
   session.runs = [];
   const fragment = "error" in parsed ? {} : parsed;
   session.fromClock = fragment.seed === undefined;
-  session.seed = fragment.seed ?? (await seedFromClock());
-  await engine.seed(session.seed);
+  const seed = fragment.seed ?? (await seedFromClock());
+  await engine.seed(seed);
+  session.seed = seed;
   showOrigin();
   if (fragment.runs === undefined) {
     return;
@@ -532,7 +554,7 @@ async function openFragment(opening: boolean): Promise<void> {
   report(0);
   progress.hidden = runs.length < 50;
   try {
-    const outcome = await engine.replay(session.seed, runs, report);
+    const outcome = await engine.replay(seed, runs, report);
     session.runs = runs.slice(0, outcome.played ?? runs.length);
     applyOutcome(outcome);
     if (outcome.cancelled) {

@@ -146,6 +146,27 @@ function playOne(params: SimParams): { ok: boolean; error?: string } {
   }
 }
 
+/// Plays a heavy run in an instance of its own and gathers it, as a Start would, so that the
+/// code of the first real Start is compiled at its best already. The session's instance and
+/// its random source are not touched.
+function warmUp(): void {
+  const session = engine;
+  try {
+    instantiate();
+    engine.vk_seed(3790209704);
+    const heavy = { processCount: 50, maxDuration: 41, memorySize: 10, maxSegmentSize: 9 };
+    for (let i = 0; i < 3; i++) {
+      playOne(heavy);
+      collect(heavy);
+      memoryMap(engine.vk_memory_map(i * 100));
+    }
+  } catch {
+    // only speed was at stake
+  } finally {
+    engine = session;
+  }
+}
+
 let cancelRequested = false;
 
 /// Lets queued messages (a Cancel) in between runs, without the delay of a timer.
@@ -215,6 +236,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
       instantiate();
       kindNames = textString(8).split("\n");
       kindNames.pop();
+      setTimeout(warmUp, 0);
       return kindNames;
     case "seed":
       engine.vk_seed(request.seed);

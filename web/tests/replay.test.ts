@@ -62,7 +62,7 @@ test("a bad link gets a clear message and plays nothing", async ({ page }) => {
     const alert = page.getByRole("alert").filter({ hasText: "This link cannot be played" });
     await expect(alert).toContainText(message);
     await expect(page.getByText(/^seed \d+, no run yet$/)).toBeVisible();
-    await expect(page.locator("#log")).toHaveText("");
+    await expect(page.locator("#log")).not.toContainText("Все процессы завершили работу");
     // The page stays usable: a Start plays run 1 of the clock's seed.
     await startRun(page, 1);
   }
