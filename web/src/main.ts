@@ -351,8 +351,25 @@ function renderMap(index: number, map: MemoryMapData, largestKb: number): void {
   byId<HTMLTableSectionElement>("map-body").replaceChildren(...rows);
 }
 
+/// The selected event's lines under the timeline: what hovering shows, for the keyboard.
+function showSelectedLines(index: number): void {
+  const run = session.shown;
+  const line = byId<HTMLParagraphElement>("selected-event");
+  if (run === null || index < 0) {
+    line.replaceChildren();
+    return;
+  }
+  line.replaceChildren(
+    el("span", {}, `${index + 1}. `),
+    el("span", { lang: "ru" }, run.russian[index]),
+    el("br"),
+    el("span", { lang: "en" }, run.english[index]),
+  );
+}
+
 selection.onChange((index) => {
   moveCursor(index);
+  showSelectedLines(index);
   void showMemoryMap(index);
 });
 
@@ -474,7 +491,6 @@ const downloads: Record<string, () => void> = {
   "dl-json": () => download(suggested("events.jsonl"), session.shown!.eventsJsonl as BlobPart, "application/jsonl"),
   "dl-svg": () => download(suggested("timeline.svg"), timelineSource(), "image/svg+xml"),
   "dl-png": () => {
-    const run = session.shown as RunResult;
     const name = suggested("timeline.png");
     const image = new Image();
     const url = URL.createObjectURL(new Blob([timelineSource()], { type: "image/svg+xml" }));
@@ -487,7 +503,6 @@ const downloads: Record<string, () => void> = {
       canvas.toBlob((blob) => blob !== null && download(name, blob, "image/png"), "image/png");
     };
     image.src = url;
-    void run;
   },
 };
 
