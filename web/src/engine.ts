@@ -38,6 +38,15 @@ export class EngineProxy {
         waiting.reject(new Error(reply.error));
       }
     };
+    // A worker that cannot start or dies fails every request, so that none waits forever.
+    this.worker.onerror = (event: ErrorEvent) => {
+      event.preventDefault();
+      const error = new Error(event.message || "The engine's worker stopped.");
+      for (const waiting of this.pending.values()) {
+        waiting.reject(error);
+      }
+      this.pending.clear();
+    };
   }
 
   private call<T>(request: Request, progress?: (n: number) => void): Promise<T> {

@@ -112,6 +112,8 @@ async function start(): Promise<void> {
     session.runs.push(params);
     applyOutcome(outcome);
     measureAfterPaint("vorlik:start", started);
+  } catch (e) {
+    status.textContent = t("engineFailed", e instanceof Error ? e.message : String(e));
   } finally {
     session.busy = false;
     startButton.disabled = false;
@@ -576,6 +578,8 @@ async function openFragment(opening: boolean): Promise<void> {
       status.textContent = t("cancelled", outcome.played ?? 0, runs.length);
     }
     writeFields(session.runs[session.runs.length - 1] ?? DEFAULT_PARAMS);
+  } catch (e) {
+    status.textContent = t("engineFailed", e instanceof Error ? e.message : String(e));
   } finally {
     replaying = false;
     session.busy = false;
@@ -605,4 +609,6 @@ async function main(): Promise<void> {
 (window as unknown as { vorlikBench: unknown }).vorlikBench = (seed: number, runs: number, params: SimParams) =>
   engine.bench(seed, runs, params);
 
-void main();
+main().catch((e: unknown) => {
+  status.textContent = t("engineFailed", e instanceof Error ? e.message : String(e));
+});
