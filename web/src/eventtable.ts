@@ -22,6 +22,11 @@ export class EventTable {
   private readonly find = byId<HTMLInputElement>("find");
   private readonly count = byId<HTMLSpanElement>("events-count");
   private frame = 0;
+  /// The scroll box's position and height, kept here so that rendering never waits for a
+  /// layout of the page.
+  private scrollTop = 0;
+  private viewHeight = 360;
+  private scrollPending = false;
   /// What the body holds now: rows[first] to rows[last - 1] of this list, and the selected
   /// event then. A step within them only moves the selection's mark.
   private shownRows: number[] | null = null;
@@ -32,7 +37,14 @@ export class EventTable {
   private pendingReveal = -1;
 
   constructor(private readonly selection: ExplorerSelection) {
-    this.scroll.addEventListener("scroll", () => this.schedule());
+    this.scroll.addEventListener("scroll", () => {
+      this.scrollTop = this.scroll.scrollTop;
+      this.schedule();
+    });
+    new ResizeObserver((entries) => {
+      this.viewHeight = entries[0].contentRect.height;
+      this.schedule();
+    }).observe(this.scroll);
     for (const control of [this.pid, this.kind]) {
       control.addEventListener("change", () => this.filter());
     }
@@ -114,7 +126,7 @@ export class EventTable {
     if (this.rows.includes(this.selection.current)) {
       this.pendingReveal = this.selection.current;
     } else {
-      this.scroll.scrollTop = 0;
+      this.setScrollTop(0);
     }
     if (render) {
       this.schedule();
@@ -129,11 +141,24 @@ export class EventTable {
     }
     const header = ROW;
     const top = position * ROW;
-    const view = this.scroll.clientHeight - header;
-    if (top < this.scroll.scrollTop) {
-      this.scroll.scrollTop = top;
-    } else if (top + ROW > this.scroll.scrollTop + view) {
-      this.scroll.scrollTop = top + ROW - view;
+    const view = this.viewHeight - header;
+    if (top < this.scrollTop) {
+      this.setScrollTop(top);
+    } else if (top + ROW > this.scrollTop + view) {
+      this.setScrollTop(top + ROW - view);
+    }
+  }
+
+  /// Scrolls the box at the next frame: setting the position now would lay the page out
+  /// before the rest of the change is made.
+  private setScrollTop(value: number): void {
+    this.scrollTop = Math.max(0, Math.min(value, this.rows.length * ROW + ROW - this.viewHeight));
+    if (!this.scrollPending) {
+      this.scrollPending = true;
+      requestAnimationFrame(() => {
+        this.scrollPending = false;
+        this.scroll.scrollTop = this.scrollTop;
+      });
     }
   }
 
@@ -156,9 +181,9 @@ export class EventTable {
       this.reveal(this.pendingReveal);
       this.pendingReveal = -1;
     }
-    const visible = Math.ceil(this.scroll.clientHeight / ROW) + 6;
+    const visible = Math.ceil(this.viewHeight / ROW) + 6;
     // The scroll position may still be that of a longer list.
-    const first = Math.max(0, Math.min(Math.floor(this.scroll.scrollTop / ROW) - 3, this.rows.length - visible));
+    const first = Math.max(0, Math.min(Math.floor(this.scrollTop / ROW) - 3, this.rows.length - visible));
     const last = Math.min(this.rows.length, first + visible);
     const selected = this.selection.current;
     if (this.shownRows === this.rows && first === this.shownFirst && last === this.shownLast) {

@@ -199,7 +199,8 @@ function showRun(run: RunResult): void {
     blocks.push(block);
   }
   log.replaceChildren(...blocks);
-  log.scrollTop = log.scrollHeight;
+  // To the end, as the window shows a finished run; read once the frame's layout is due.
+  requestAnimationFrame(() => (log.scrollTop = log.scrollHeight));
   for (const id of ["dl-log", "dl-csv", "dl-json", "dl-svg", "dl-png"]) {
     byId<HTMLButtonElement>(id).disabled = false;
   }
@@ -208,8 +209,15 @@ function showRun(run: RunResult): void {
   selection.reset(run.russian.length);
   table.show(run, session.kindNames);
   showTimeline(run);
-  showStats(run);
   selection.select(run.russian.length - 1);
+  // The statistics lie below the other views: they follow once those are painted.
+  requestAnimationFrame(() =>
+    setTimeout(() => {
+      if (session.shown === run) {
+        showStats(run);
+      }
+    }, 0),
+  );
 }
 
 /// Lines per block of the log box, and the height of one line (px, as in style.css).
