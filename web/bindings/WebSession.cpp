@@ -1,10 +1,10 @@
 // The engine, the log and the trace library behind a small C interface for the web page.
 // It takes plain numbers and hands back plain data: the exact bytes of the exports, texts in
 // UTF-8 and a few JSON documents of numbers for the views. Each result lives in one buffer
-// until the next call, at Result() with ResultSize() bytes.
+// until the next call, at vk_result() with vk_result_size() bytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
@@ -262,7 +262,9 @@ std::uint32_t vk_seed_from_utc(std::uint32_t hour, std::uint32_t second, std::ui
 }
 
 /// Plays one run with the given parameters and keeps its log and events. Returns a
-/// RunStatus; on a failure the message is the result, and the previous run stays shown.
+/// RunStatus; on a failure the message is the result. (The page's module is built without
+/// exception catching, so there a throw stops the module instead, and the page's worker
+/// goes on in a fresh one.)
 int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
   using namespace vorlik;
   web::Session& s = TheSession();
