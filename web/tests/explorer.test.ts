@@ -24,7 +24,7 @@ test("stepping with the keys; the memory map at each step is MemoryMapAt's", asy
     const shown = await rows.evaluateAll((trs) => trs.map((tr) => [
       tr.querySelector("th")!.textContent,
       tr.querySelectorAll("td")[0].textContent,
-      [...tr.querySelectorAll("li")].map((li) => li.querySelector(".visually-hidden, span + span")!.textContent),
+      [...tr.querySelectorAll("li")].map((li) => li.getAttribute("title")),
     ]));
     expect(shown).toEqual(map.processes.map((p) => [
       `P${p.pid}`,
