@@ -189,4 +189,10 @@ export class ReferenceEngine {
   events(): number {
     return this.exports.vk_run_info(3);
   }
+
+  /// One of the last run's texts (vk_text): 0 the log, 3 the statistics CSV, 4 the events.
+  text(what: number): Buffer {
+    const size = this.exports.vk_text(what);
+    return Buffer.from(new Uint8Array(this.exports.memory.buffer, this.exports.vk_result(), size));
+  }
 }
