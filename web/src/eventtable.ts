@@ -129,7 +129,7 @@ export class EventTable {
       this.setScrollTop(0);
     }
     if (render) {
-      this.schedule();
+      this.render();
     }
   }
 
