@@ -28,13 +28,20 @@ void RunExports(benchmark::State& state, void (*set)(vorlik::cli::Options&)) {
   vorlik::EventLog log;
   std::string text;
   std::uint32_t run = 0;
-  std::int64_t events = 0;
   for (auto _ : state) {
     // One random sequence, as --runs K plays it.
     log.Clear();
     ctx.RunSimulation(kHeavy, log, exports.BeginRun());
     text.clear();
     exports.EndRun(++run, text);
+  }
+  // The same runs again, untimed and without the exports, to count their events (one per
+  // line of the log).
+  vorlik::SimContext replay;
+  std::int64_t events = 0;
+  for (std::uint32_t i = 0; i < run; ++i) {
+    log.Clear();
+    replay.RunSimulation(kHeavy, log);
     events += static_cast<std::int64_t>(std::count(log.Text().begin(), log.Text().end(), '\n'));
   }
   state.counters["events/s"] =

@@ -19,26 +19,37 @@ struct Case {
   vorlik::SimParams Params;
 };
 
+std::int64_t CountLines(std::string_view text) {
+  return std::count(text.begin(), text.end(), '\n');
+}
+
 constexpr Case kDefaults{1, {5, 500, 100, 16}};
 constexpr Case kHeavy{vorlik::bench::kHeavySeed, vorlik::bench::kHeavy};
+
+// The lines of one run of c: counted once, outside the timed loop, so that the figures are
+// the engine's alone.
+std::int64_t LinesOfRun(const Case& c) {
+  vorlik::SimContext ctx;
+  vorlik::EventLog log;
+  ctx.Random.Seed(c.Seed);
+  ctx.RunSimulation(c.Params, log);
+  return CountLines(log.Text());
+}
 
 void RunCase(benchmark::State& state, const Case& c) {
   vorlik::SimContext ctx;
   vorlik::EventLog log;
-  std::int64_t lines = 0;
   for (auto _ : state) {
     // Every iteration replays the same run from the same seed.
     ctx.Random.Seed(c.Seed);
     log.Clear();
     ctx.RunSimulation(c.Params, log);
-    const std::string_view text = log.Text();
-    benchmark::DoNotOptimize(text.data());
-    lines += std::count(text.begin(), text.end(), '\n');
+    benchmark::DoNotOptimize(log.Text().data());
   }
-  state.counters["lines/s"] =
-      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
-  state.counters["lines/run"] = static_cast<double>(lines) /
-                                static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+  const std::int64_t perRun = LinesOfRun(c);
+  state.counters["lines/s"] = benchmark::Counter(static_cast<double>(perRun * state.iterations()),
+                                                 benchmark::Counter::kIsRate);
+  state.counters["lines/run"] = static_cast<double>(perRun);
 }
 
 void BM_RunSimulation_Defaults(benchmark::State& state) {
@@ -53,12 +64,19 @@ void BM_RunSimulation_HeavySequence(benchmark::State& state) {
   vorlik::SimContext ctx;
   ctx.Random.Seed(kHeavy.Seed);
   vorlik::EventLog log;
-  std::int64_t lines = 0;
   for (auto _ : state) {
     log.Clear();
     ctx.RunSimulation(kHeavy.Params, log);
-    const std::string_view text = log.Text();
-    lines += std::count(text.begin(), text.end(), '\n');
+    benchmark::DoNotOptimize(log.Text().data());
+  }
+  // The same runs again, untimed, to count their lines.
+  vorlik::SimContext replay;
+  replay.Random.Seed(kHeavy.Seed);
+  std::int64_t lines = 0;
+  for (std::int64_t i = 0; i < state.iterations(); ++i) {
+    log.Clear();
+    replay.RunSimulation(kHeavy.Params, log);
+    lines += CountLines(log.Text());
   }
   state.counters["lines/s"] =
       benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);

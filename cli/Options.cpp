@@ -1,12 +1,22 @@
 #include "cli/Options.h"
 
-#include <filesystem>
 #include <string_view>
 
+#include "cli/QuizOutputs.h"
+#include "cmdline/StandardOptions.h"
 #include "log/OutputFile.h"
+#include "trace/Quiz.h"
 
 namespace vorlik::cli {
 namespace {
+
+using cmdline::Option;
+using cmdline::OptionHelp;
+using cmdline::OptionValue;
+using cmdline::ParseInto;
+using cmdline::Quoted;
+using cmdline::Specs;
+using cmdline::Wrapped;
 
 /// The words of --lang, in the order of Language.
 constexpr std::string_view kLanguages[] = {"ru", "en"};
@@ -48,15 +58,8 @@ constexpr Option<Options> kOptions[] = {
               .Help = "largest segment size in KB,"},
      .Store = [](Options& o, const OptionValue& v) { o.Params.MaxSegmentSize = v.Number; },
      .Default = [](const Options& o) { return std::to_string(o.Params.MaxSegmentSize); }},
-    {.Spec = {.Long = "seed",
-              .Argument = "S",
-              .Kind = Takes::Number,
-              .Min = 0,
-              .Max = kU32Max,
-              .Help = "seed of the random source,",
-              .Note = "; without it the seed comes from the UTC clock and \"seed: S\" is printed "
-                      "on standard error, for a replay"},
-     .Store = [](Options& o, const OptionValue& v) { o.Seed = v.Number; }},
+    cmdline::SeedOption<Options>("; without it the seed comes from the UTC clock and \"seed: S\" "
+                                 "is printed on standard error, for a replay"),
     {.Spec = {.Long = "runs",
               .Argument = "K",
               .Kind = Takes::Number,
@@ -73,7 +76,11 @@ constexpr Option<Options> kOptions[] = {
               .Kind = Takes::File,
               .Help = "write the last run's log to FILE",
               .Note = "; with \"-\", to standard output"},
-     .Store = [](Options& o, const OptionValue& v) { o.Output = v.Text; },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Output = v.Text;
+           o.OutputGiven = true;
+         },
      .Default = [](const Options& o) { return o.Output; }},
     {.Spec = {.Long = "print", .Help = "also print each run's log on standard output, as UTF-8"},
      .Store = [](Options& o, const OptionValue&) { o.Print = true; }},
@@ -81,9 +88,14 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "LANG",
               .Kind = Takes::Choice,
               .Choices = kLanguages,
-              .Help = "the language of --print: ru, the Russian log, or en, one English line per "
+              .Help = "the language of --print and --quiz: ru, the Russian log, or en, one "
+                      "English line per "
                       "event"},
-     .Store = [](Options& o, const OptionValue& v) { o.Lang = static_cast<Language>(v.Number); },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Lang = static_cast<Language>(v.Number);
+           o.LangGiven = true;
+         },
      .Default = [](const Options& o) { return std::string(kLanguages[static_cast<int>(o.Lang)]); }},
     {.Spec = {.Long = "events",
               .Argument = "FILE",
@@ -104,10 +116,44 @@ constexpr Option<Options> kOptions[] = {
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
-    {.Spec = {.Short = 'h', .Long = "help", .Help = "display this help and exit"},
-     .Store = [](Options& o, const OptionValue&) { o.Help = true; }},
-    {.Spec = {.Long = "version", .Help = "output version information and exit"},
-     .Store = [](Options& o, const OptionValue&) { o.Version = true; }},
+    {.Spec = {.Long = "explain",
+              .Help = "with --print, follow each line by why it happened, indented, in the "
+                      "--lang language"},
+     .Store = [](Options& o, const OptionValue&) { o.Explain = true; }},
+    {.Spec = {.Long = "quiz",
+              .Argument = "N",
+              .Kind = Takes::Number,
+              .Min = trace::kMinQuestions,
+              .Max = trace::kMaxQuestions,
+              .Help = "print a worksheet of N questions about the last run on standard output, "
+                      "in the --lang language,"},
+     .Store = [](Options& o, const OptionValue& v) { o.Quiz = v.Number; }},
+    {.Spec = {.Long = "answers", .Help = "add the answer key to the --quiz worksheet"},
+     .Store = [](Options& o, const OptionValue&) { o.Answers = true; }},
+    {.Spec = {.Long = "quiz-json",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions with their answers to FILE as JSON"},
+     .Store = [](Options& o, const OptionValue& v) { o.QuizJson = v.Text; }},
+    {.Spec = {.Long = "moodle",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "write the --quiz questions to FILE as Moodle XML, for a question bank"},
+     .Store = [](Options& o, const OptionValue& v) { o.Moodle = v.Text; }},
+    {.Spec = {.Long = "student",
+              .Argument = "NAME",
+              .Kind = Takes::File,
+              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes), so that each "
+                      "student has a run of their own"},
+     .Store = [](Options& o, const OptionValue& v) { o.Student = v.Text; }},
+    {.Spec = {.Long = "grade",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
+                      "student's --quiz and print one CSV row per student"},
+     .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
+    cmdline::HelpOption<Options>(),
+    cmdline::VersionOption<Options>(),
 };
 
 /// The options that name a file, as messages name them, and where their names go.
@@ -117,35 +163,10 @@ struct FileOption {
 };
 
 constexpr FileOption kFileOptions[] = {
-    {"-o/--output", &Options::Output},
-    {"--events", &Options::Events},
-    {"--stats", &Options::Stats},
-    {"--totals", &Options::Totals},
+    {"-o/--output", &Options::Output},   {"--events", &Options::Events},
+    {"--stats", &Options::Stats},        {"--totals", &Options::Totals},
+    {"--quiz-json", &Options::QuizJson}, {"--moodle", &Options::Moodle},
 };
-
-// Where a name leads: links followed (also to a file that does not exist yet, which the
-// run is to create) and dot components resolved. Empty when that cannot be told.
-std::filesystem::path Destination(const std::string& name) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::absolute(name, ec);
-  for (int links = 0; !ec && links < 40 && fs::is_symlink(fs::symlink_status(p, ec)); ++links) {
-    const fs::path target = fs::read_symlink(p, ec);
-    p = target.is_absolute() ? target : p.parent_path() / target;
-  }
-  p = fs::weakly_canonical(p, ec);
-  return ec ? fs::path() : p;
-}
-
-// A device such as /dev/null takes any number of outputs: nothing there is replaced.
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::filesystem::path da = Destination(a);
-  if (a != b && (da.empty() || da != Destination(b))) {
-    return false;
-  }
-  std::error_code ec;
-  return !std::filesystem::is_character_file(da.empty() ? std::filesystem::path(a) : da, ec);
-}
 
 // Two outputs into one file would replace each other, and a trace file on standard output
 // would be cut into by whatever else goes there; both are refused before anything is
@@ -159,7 +180,7 @@ std::string CheckOutputs(const Options& o) {
     if (path.empty()) {
       continue;
     }
-    if (path == OutputFile::kStandardOutput) {
+    if (OutputFile::IsStandardOutput(path)) {
       if (toStdout != nullptr) {
         return std::string("options ") + toStdout->Name + " and " + f.Name +
                " cannot both write to standard output";
@@ -170,15 +191,19 @@ std::string CheckOutputs(const Options& o) {
     }
     for (const FileOption* g = kFileOptions; g != &f; ++g) {
       const std::string& other = o.*g->Path;
-      if (!other.empty() && other != OutputFile::kStandardOutput && SameFile(other, path)) {
+      if (!other.empty() && !OutputFile::IsStandardOutput(other) &&
+          OutputFile::SameTarget(other, path)) {
         return std::string("options ") + g->Name + " and " + f.Name + " name the same file " +
                Quoted(path);
       }
     }
   }
-  if (traceToStdout != nullptr && (o.Print || o.Summary)) {
+  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0)) {
     return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
-           (o.Print ? "--print" : "--summary") + " also uses";
+           (o.Print     ? "--print"
+            : o.Summary ? "--summary"
+                        : "--quiz") +
+           " also uses";
   }
   return {};
 }
@@ -200,18 +225,30 @@ std::string UsageText() {
                  "fails or is interrupted leaves the previous file as it was. The files of "
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
-                 "there. Their formats are described in docs/trace.md. Both --opt V and "
+                 "there. Their formats are described in docs/trace.md, the exercises in "
+                 "docs/quiz.md. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
          "Exit status:\n"
          " 0  if OK,\n"
          " 1  if the output file, standard output or memory failed,\n"
-         " 2  if the command line is wrong; nothing is written then.\n";
+         " 2  if the command line is wrong; nothing is written then.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 
 ParseResult ParseOptions(int argc, char** argv) {
   ParseResult result;
   result.Error = ParseInto(result.Opts, argc, argv, kOptions);
+  if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print &&
+      result.Opts.Quiz == 0) {
+    // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
+    result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
+                   "given";
+  }
+  if (result.Error.empty()) {
+    result.Error = CheckQuizOptions(result.Opts);
+  }
   if (result.Error.empty()) {
     result.Error = CheckOutputs(result.Opts);
   }

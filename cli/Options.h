@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/OptionParser.h"
+#include "cmdline/OptionParser.h"
 #include "engine/SimParams.h"
 
 namespace vorlik::cli {
+
+using cmdline::OptionSpec;
+using cmdline::Takes;
 
 /// The language of the --print text.
 enum class Language { Russian, English };
@@ -24,7 +27,17 @@ struct Options {
   std::string Totals;                ///< --totals FILE, as Events
   bool Print = false;
   bool Summary = false;
+  bool OutputGiven = false; ///< -o was on the command line
+  // The exercises (cli/QuizOutputs.h).
+  std::uint32_t Quiz = 0; ///< --quiz N: questions of the worksheet; 0: none
+  bool Answers = false;   ///< --answers: the worksheet's key
+  std::string QuizJson;   ///< --quiz-json FILE, as Events
+  std::string Moodle;     ///< --moodle FILE, as Events
+  std::string Student;    ///< --student NAME; empty: none
+  std::string Grade;      ///< --grade FILE; empty: none
+  bool Explain = false;   ///< --explain: each --print line with its explanation
   Language Lang = Language::Russian;
+  bool LangGiven = false; ///< --lang was on the command line
   bool Help = false;
   bool Version = false;
 };

@@ -2,8 +2,10 @@
 
 #include <span>
 
+#include "cli/QuizOutputs.h"
 #include "trace/Csv.h"
 #include "trace/English.h"
+#include "trace/Explain.h"
 #include "trace/JsonLines.h"
 #include "trace/Summary.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 bool NeedsEvents(const Options& o) {
   return !o.Events.empty() || !o.Stats.empty() || !o.Totals.empty() || o.Summary ||
-         (o.Print && o.Lang == Language::English);
+         (o.Print && o.Lang == Language::English) || o.Quiz != 0 || o.Explain;
 }
 
 } // namespace
@@ -67,20 +69,24 @@ void TraceExports::EndRun(std::uint32_t run, std::string& english) {
     trace::AppendTotalsCsvRow(Buffer_, Stats_);
     TotalsFile_.Append(Buffer_);
   }
-  if (Options_.Print && Options_.Lang == Language::English) {
+  if (Options_.Print && Options_.Explain) {
+    trace::AppendExplainedLog(english, info, events, LanguageOf(Options_));
+  } else if (Options_.Print && Options_.Lang == Language::English) {
     trace::AppendEnglishLog(english, events, "\n");
   }
 }
 
 void TraceExports::Finish(std::string& summary) {
-  for (OutputFile* f : {&EventsFile_, &StatsFile_, &TotalsFile_}) {
-    if (f->IsOpen()) {
-      f->Commit();
-      f->Close();
-    }
-  }
   if (Options_.Summary) {
     trace::AppendSummary(summary, Stats_);
+  }
+}
+
+void TraceExports::AddFiles(std::vector<OutputFile*>& files) {
+  for (OutputFile* f : {&EventsFile_, &StatsFile_, &TotalsFile_}) {
+    if (f->IsOpen()) {
+      files.push_back(f);
+    }
   }
 }
 

@@ -10,13 +10,15 @@
 #include <unistd.h>
 
 #include "cli/Options.h"
+#include "cli/QuizOutputs.h"
 #include "cli/RunCount.h"
 #include "cli/TraceExports.h"
+#include "cmdline/VersionText.h"
 #include "engine/RandomSource.h"
 #include "engine/SimContext.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
-#include "log/VersionText.h"
+#include "log/PendingFiles.h"
 
 namespace {
 
@@ -64,7 +66,10 @@ bool FinishOut() {
 // ends it quietly, as the signal would have; any other failure is reported.
 int StdoutFailed(int code) {
   if (code != EPIPE) {
-    std::fprintf(stderr, "vorlik-cli: cannot write standard output: %s\n", std::strerror(code));
+    // The same sentence as for the output file "-".
+    const vorlik::OutputFileError error("write", std::string(vorlik::OutputFile::kStandardOutput),
+                                        code, std::strerror(code));
+    std::fprintf(stderr, "vorlik-cli: %s\n", error.what());
   }
   return kExitFailure;
 }
@@ -73,6 +78,7 @@ int StdoutFailed(int code) {
 
 int main(int argc, char** argv) {
   HoldClosedStandardDescriptors();
+  vorlik::PendingFiles::RemoveOnSignals();
   const vorlik::cli::ParseResult parsed = vorlik::cli::ParseOptions(argc, argv);
   if (!parsed.Error.empty()) {
     std::fprintf(stderr, "vorlik-cli: %s\n", parsed.Error.c_str());
@@ -88,10 +94,20 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (!o.Grade.empty()) {
+    std::string grades;
+    const int status = vorlik::cli::GradeAnswersFile(o, grades);
+    if (!PutOut(grades) || !FinishOut()) {
+      return StdoutFailed(errno);
+    }
+    return status;
+  }
+
   vorlik::SimContext ctx;
-  const std::uint32_t seed = o.Seed ? *o.Seed : vorlik::SeedFromClock();
+  const std::uint32_t seed =
+      vorlik::cli::SeedOf(o, o.Seed || !o.Student.empty() ? 0 : vorlik::SeedFromClock());
   ctx.Random.Seed(seed);
-  if (!o.Seed) {
+  if (!o.Seed && o.Student.empty()) {
     std::fprintf(stderr, "seed: %u\n", seed);
   }
 
@@ -99,14 +115,20 @@ int main(int argc, char** argv) {
     // The file is opened (checked and locked) before the first run and held until the end;
     // only the last run's log goes into it, the earlier runs log into a log without a file.
     // So are the trace files, which take every run and are saved after the last one.
+    // No file changes before every one is complete: the log, the trace files and standard
+    // output are written and flushed first, and only then are the files committed.
     vorlik::EventLog log;
+    log.Output().SetDeferredCommit(true);
     log.OpenOutput(o.Output);
     vorlik::cli::TraceExports exports(o, seed);
     exports.Open();
+    vorlik::cli::QuizOutputs quiz(o);
+    quiz.Open();
     vorlik::EventLog scratch;
     std::vector<char> utf8;
     std::string text;
-    const bool english = o.Lang == vorlik::cli::Language::English;
+    // English lines and explanations are made from the events; the Russian log is the log.
+    const bool fromEvents = o.Lang == vorlik::cli::Language::English || o.Explain;
     for (vorlik::cli::RunCount run(o.Runs); !run.Finished(); run.Next()) {
       vorlik::EventLog& target = run.IsLast() ? log : scratch;
       target.Clear();
@@ -117,17 +139,25 @@ int main(int argc, char** argv) {
         continue;
       }
       const bool printed =
-          english ? PutOut(text) && std::fflush(stdout) == 0 : PrintUtf8(target.Text(), utf8);
+          fromEvents ? PutOut(text) && std::fflush(stdout) == 0 : PrintUtf8(target.Text(), utf8);
       if (!printed) {
-        return StdoutFailed(errno); // the files stay as they were unless this was the last run
+        return StdoutFailed(errno); // the files stay as they were
       }
     }
     text.clear();
     exports.Finish(text);
-    if (!PutOut(text)) {
+    quiz.Finish(seed, o.Runs, exports.Events(), text);
+    std::vector<vorlik::OutputFile*> files{&log.Output()};
+    exports.AddFiles(files);
+    quiz.AddFiles(files);
+    vorlik::CompleteAll(files);
+    if (!PutOut(text) || std::fflush(stdout) != 0) {
       return StdoutFailed(errno);
     }
-    log.CloseOutput();
+    vorlik::CommitAll(files);
+    for (vorlik::OutputFile* f : files) {
+      f->Close();
+    }
   } catch (const vorlik::OutputFileError& e) {
     if (e.FileName() == vorlik::OutputFile::kStandardOutput && e.Code() == EPIPE) {
       return kExitFailure;

@@ -90,6 +90,10 @@ public:
 
   bool HasOutput() const noexcept { return Output_ && Output_->IsOpen(); }
 
+  /// The output file itself, for its settings and for a commit shared with other files;
+  /// made on first use, and the one OpenOutput opens.
+  OutputFile& Output();
+
   /// The whole text, code page 1251.
   std::string_view Text() const noexcept { return {Data_.get(), Size_}; }
 

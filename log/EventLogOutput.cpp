@@ -12,6 +12,7 @@ public:
   void Write(std::string_view bytes) override { File_.Write(bytes); }
   void Close() override { File_.Close(); }
   bool IsOpen() const noexcept override { return File_.IsOpen(); }
+  OutputFile& File() noexcept { return File_; }
 
 private:
   OutputFile File_;
@@ -19,11 +20,16 @@ private:
 
 } // namespace
 
-void EventLog::OpenOutput(const std::string& path) {
+OutputFile& EventLog::Output() {
   if (!Output_) {
     Output_ = std::make_unique<FileOutput>();
   }
-  Output_->Open(path);
+  // Output_ is only ever a FileOutput, made here.
+  return static_cast<FileOutput&>(*Output_).File();
+}
+
+void EventLog::OpenOutput(const std::string& path) {
+  Output().Open(path);
 }
 
 } // namespace vorlik

@@ -1,20 +1,27 @@
 #include "log/OutputFile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <span>
 #include <string>
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "cmdline/Printable.h"
 #include "log/OutputFileError.h"
-#include "log/Printable.h"
+#include "log/PendingFiles.h"
 
 namespace vorlik {
 namespace {
@@ -85,6 +92,45 @@ std::string PendingName(const std::string& target) {
   return name;
 }
 
+// Where a name leads, as the kernel resolves it: an existing file by its device and inode;
+// an absent one (perhaps behind a dangling link) by its directory's and its own name.
+struct Identity {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  std::string Name; ///< empty for an existing file
+  bool IsDevice = false;
+  bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> IdentityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    return Identity{st.st_dev, st.st_ino, {}, S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)};
+  }
+  std::string target = path;
+  if (errno != ENOENT || FollowLinks(target) != 0) {
+    return std::nullopt;
+  }
+  const std::string dir = DirectoryOf(target);
+  std::string name = target.substr(dir.size());
+  if (name.empty() || name == "." || name == ".." ||
+      ::stat(dir.empty() ? "." : dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    return std::nullopt; // opening it will say why
+  }
+  return Identity{st.st_dev, st.st_ino, std::move(name)};
+}
+
+// Whether the program holds CAP_FOWNER, which lets it replace other users' files in a sticky
+// directory.
+bool MayOverrideOwnership() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) {
+    return ::geteuid() == 0;
+  }
+  return (data[CAP_FOWNER / 32].effective & (1u << (CAP_FOWNER % 32))) != 0;
+}
+
 } // namespace
 
 OutputFileError::OutputFileError(std::string action, std::string fileName, int code,
@@ -96,6 +142,49 @@ OutputFileError::OutputFileError(std::string action, std::string fileName, int c
                          ": " + cause +
                          (code != 0 ? " (error " + std::to_string(code) + ")." : ".")),
       FileName_(std::move(fileName)), Code_(code), Cause_(std::move(cause)) {}
+
+OutputFileError::OutputFileError(const OutputFileError& error, const std::string& note)
+    : std::runtime_error(std::string(error.what()) + " " + note), FileName_(error.FileName_),
+      Code_(error.Code_), Cause_(error.Cause_) {}
+
+namespace {
+
+// The outputs as a message lists them.
+std::string Names(std::span<OutputFile* const> files) {
+  std::string names;
+  for (const OutputFile* f : files) {
+    if (!f->IsOpen()) {
+      continue;
+    }
+    names += names.empty() ? "" : ", ";
+    names += f->Path() == OutputFile::kStandardOutput ? std::string("standard output")
+                                                      : "\"" + Printable(f->Path()) + "\"";
+  }
+  return names.empty() ? std::string("none") : names;
+}
+
+} // namespace
+
+void CompleteAll(std::span<OutputFile* const> files) {
+  for (OutputFile* f : files) {
+    f->Complete();
+  }
+}
+
+void CommitAll(std::span<OutputFile* const> files) {
+  CompleteAll(files);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    try {
+      files[i]->Commit();
+    } catch (const OutputFileError& e) {
+      if (Names(files.first(i)) == "none") {
+        throw; // nothing has changed yet
+      }
+      throw OutputFileError(e, "Saved: " + Names(files.first(i)) +
+                                   ". Not saved: " + Names(files.subspan(i)) + ".");
+    }
+  }
+}
 
 OutputFile::~OutputFile() {
   Release();
@@ -113,15 +202,42 @@ void OutputFile::Open(const std::string& path) {
   }
 }
 
-void OutputFile::OpenPath(const std::string& path) {
+bool OutputFile::IsStandardOutput(const std::string& path) {
   if (path == kStandardOutput) {
-    const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-      Fail("open", errno);
+    return true;
+  }
+  struct stat out {};
+  struct stat st {};
+  if (::fstat(STDOUT_FILENO, &out) != 0 || S_ISCHR(out.st_mode) || S_ISBLK(out.st_mode) ||
+      ::stat(path.c_str(), &st) != 0) {
+    return false;
+  }
+  return st.st_dev == out.st_dev && st.st_ino == out.st_ino;
+}
+
+bool OutputFile::SameTarget(const std::string& a, const std::string& b) {
+  const std::optional<Identity> ia = IdentityOf(a);
+  return ia && !ia->IsDevice && ia == IdentityOf(b);
+}
+
+void OutputFile::OpenPath(const std::string& path) {
+  if (IsStandardOutput(path)) {
+    // /dev/stdout or the shell's redirect target by its name: replacing that file would
+    // take the place of standard output, so it is appended to through descriptor 1.
+    Path_ = std::string(kStandardOutput);
+    struct stat out {};
+    // A FIFO under a bounded wait is opened anew below: a description of its own, which can
+    // be made non-blocking without changing the one the shell and stdio share.
+    if (path == kStandardOutput || StreamTimeoutMs_ < 0 || ::fstat(STDOUT_FILENO, &out) != 0 ||
+        !S_ISFIFO(out.st_mode)) {
+      const int fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+      if (fd < 0) {
+        Fail("open", errno);
+      }
+      TargetFd_ = fd;
+      Kind_ = Kind::Stream;
+      return;
     }
-    TargetFd_ = fd;
-    Kind_ = Kind::Stream;
-    return;
   }
   // Non-blocking, so that a FIFO without a reader fails instead of waiting for one.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -146,7 +262,7 @@ void OutputFile::OpenPath(const std::string& path) {
     Fail("open", e);
   }
   Kind_ = Kind::Replace;
-  if (const int e = CreatePending(); e != 0) {
+  if (const int e = ProbePending(); e != 0) {
     Fail("create", e);
   }
 }
@@ -155,14 +271,21 @@ void OutputFile::OpenExisting(int fd, const std::string& path) {
   TargetFd_ = fd;
   const int flags = ::fcntl(fd, F_GETFL);
   struct stat st {};
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::fstat(fd, &st) != 0) {
+  if (flags < 0 || ::fstat(fd, &st) != 0) {
     Fail("open", errno);
   }
   // Only a file on storage is locked: a device or a FIFO is no log that another program
-  // could read half-written, and every program shares /dev/null.
+  // could read half-written, and every program shares /dev/null. Under a bounded wait it
+  // stays non-blocking, so that a reader that never reads cannot hold the program.
   if (!S_ISREG(st.st_mode)) {
     Kind_ = Kind::Stream;
+    if (StreamTimeoutMs_ < 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      Fail("open", errno);
+    }
     return;
+  }
+  if (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    Fail("open", errno);
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int code = errno;
@@ -188,8 +311,11 @@ void OutputFile::OpenExisting(int fd, const std::string& path) {
   if (OpenDirectory(target) != 0) {
     return;
   }
+  if (RenameRefused(st.st_uid)) {
+    return; // written in place, as the file itself is writable
+  }
   Kind_ = Kind::Replace;
-  const int code = CreatePending();
+  const int code = ProbePending();
   if (code == 0) {
     return;
   }
@@ -210,6 +336,30 @@ int OutputFile::OpenDirectory(const std::string& target) {
   return DirFd_ < 0 ? errno : 0;
 }
 
+bool OutputFile::RenameRefused(uid_t owner) const {
+  // A mount point (a file bind-mounted there) cannot be renamed over: EBUSY.
+  struct statx sx {};
+  if (::statx(DirFd_, Name_.c_str(), AT_SYMLINK_NOFOLLOW, 0, &sx) == 0 &&
+      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0 &&
+      (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0) {
+    return true;
+  }
+  // In a sticky directory (such as /tmp) only the file's owner, the directory's owner or a
+  // program with CAP_FOWNER may replace a file: EPERM for anyone else.
+  struct stat dir {};
+  const uid_t self = ::geteuid();
+  return ::fstat(DirFd_, &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 && owner != self &&
+         dir.st_uid != self && !MayOverrideOwnership();
+}
+
+int OutputFile::ProbePending() {
+  const int code = CreatePending();
+  if (code == 0) {
+    DropPending();
+  }
+  return code;
+}
+
 int OutputFile::CreatePending() {
   int fd = -1;
   // An unnamed file can be linked in by any program only through /proc; without it, a
@@ -223,9 +373,10 @@ int OutputFile::CreatePending() {
   }
   for (int i = 0; fd < 0 && i < kNameAttempts; ++i) {
     std::string name = PendingName(Name_);
+    const PendingFiles::Guard guard;
     fd = ::openat(DirFd_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      TempName_ = std::move(name);
+      SetTempName(std::move(name));
     } else if (errno != EEXIST) {
       return errno;
     }
@@ -277,6 +428,13 @@ void OutputFile::Write(std::string_view bytes) {
     FlushBuffer();
   }
   Buffer_.clear();
+  Held_.clear();
+  Completed_ = false;
+  if (Kind_ == Kind::InPlace && Deferred_) {
+    // Written in place only at the commit, so that a failure before it changes nothing.
+    Held_.assign(bytes);
+    return;
+  }
   if (Began_ && Kind_ != Kind::Stream) {
     const int fd = Kind_ == Kind::Replace ? Fd_ : TargetFd_;
     if (::lseek(fd, 0, SEEK_SET) != 0 || ::ftruncate(fd, 0) != 0) {
@@ -285,12 +443,23 @@ void OutputFile::Write(std::string_view bytes) {
   }
   Begin();
   WriteAll(bytes);
-  Commit();
+  if (Deferred_) {
+    Complete();
+  } else {
+    Commit();
+  }
 }
 
 void OutputFile::Append(std::string_view chunk) {
   if (!IsOpen() || chunk.empty()) {
     return;
+  }
+  Completed_ = false;
+  if (!Held_.empty()) {
+    const std::string held = std::move(Held_);
+    Held_.clear();
+    Begin();
+    WriteAll(held);
   }
   Begin();
   if (Buffer_.size() + chunk.size() > kBufferSize) {
@@ -306,23 +475,42 @@ void OutputFile::Append(std::string_view chunk) {
   Buffer_.append(chunk);
 }
 
+void OutputFile::Complete() {
+  if (!IsOpen() || Completed_) {
+    return;
+  }
+  if (Held_.empty()) {
+    Begin();
+    FlushBuffer();
+    Sync(Kind_ == Kind::Replace ? Fd_ : TargetFd_);
+  }
+  Completed_ = true;
+}
+
 void OutputFile::Commit() {
   if (!IsOpen()) {
     return;
   }
-  Begin();
-  FlushBuffer();
-  Sync(Kind_ == Kind::Replace ? Fd_ : TargetFd_);
+  Complete();
+  if (!Held_.empty()) {
+    Begin();
+    WriteAll(Held_);
+    Held_.clear();
+    Sync(TargetFd_);
+  }
   if (Kind_ == Kind::Replace) {
     Link();
   }
-  Began_ = false;
+  Began_ = Completed_ = false;
 }
 
 void OutputFile::WriteAll(std::string_view bytes) {
   const int fd = Kind_ == Kind::Replace ? Fd_ : TargetFd_;
   // The loop only resumes a write that the system cut short (a signal, a size above its
   // limit for one call, or a descriptor that a parent left non-blocking).
+  const bool bounded = Kind_ == Kind::Stream && StreamTimeoutMs_ >= 0;
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(StreamTimeoutMs_);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -331,8 +519,19 @@ void OutputFile::WriteAll(std::string_view bytes) {
         continue;
       }
       if (errno == EAGAIN) {
+        int wait = -1;
+        if (bounded) {
+          const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+              deadline - std::chrono::steady_clock::now());
+          if (left.count() <= 0) {
+            throw OutputFileError("write", Path_, ETIMEDOUT,
+                                  "it accepted no more bytes within " +
+                                      std::to_string(StreamTimeoutMs_) + " ms");
+          }
+          wait = static_cast<int>(left.count());
+        }
         pollfd p{fd, POLLOUT, 0};
-        (void)::poll(&p, 1, -1);
+        (void)::poll(&p, 1, wait);
         continue;
       }
       Fail("write", errno);
@@ -361,32 +560,110 @@ void OutputFile::Sync(int fd) {
   }
 }
 
-void OutputFile::Link() {
-  if (TempName_.empty()) {
-    // An unnamed file gets a name beside the target, which the rename then moves over it
-    // (a link cannot replace an existing name). Through /proc any program may link it;
-    // AT_EMPTY_PATH, should /proc have gone since the opening, needs privilege.
-    const std::string self = "/proc/self/fd/" + std::to_string(Fd_);
-    for (int i = 0; TempName_.empty() && i < kNameAttempts; ++i) {
-      std::string name = PendingName(Name_);
-      int r = ::linkat(AT_FDCWD, self.c_str(), DirFd_, name.c_str(), AT_SYMLINK_FOLLOW);
-      if (r != 0 && errno == ENOENT) {
-        r = ::linkat(Fd_, "", DirFd_, name.c_str(), AT_EMPTY_PATH);
-      }
-      if (r == 0) {
-        TempName_ = std::move(name);
-      } else if (errno != EEXIST) {
-        Fail("save", errno);
-      }
+int OutputFile::ClaimName() {
+  struct stat now {};
+  if (::fstatat(DirFd_, Name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) {
+      return -1; // absent, or gone during the run: the commit creates it
     }
-    if (TempName_.empty()) {
-      Fail("save", EEXIST);
-    }
-  }
-  if (::renameat(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str()) != 0) {
     Fail("save", errno);
   }
-  TempName_.clear();
+  if (S_ISDIR(now.st_mode)) {
+    Fail("save", EISDIR);
+  }
+  struct stat ours {};
+  if (TargetFd_ >= 0 && ::fstat(TargetFd_, &ours) == 0 && ours.st_dev == now.st_dev &&
+      ours.st_ino == now.st_ino) {
+    return -1; // still the file locked at the start
+  }
+  if (TargetFd_ < 0) {
+    RefuseTaken(); // a file appeared where there was none
+  }
+  // Another file took the name during the run: it is replaced only if no program holds it.
+  const int fd =
+      ::openat(DirFd_, Name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK) {
+      DropPending();
+      throw OutputFileError("save", Path_, code, "the file is in use by another program");
+    }
+    return -1;
+  }
+  return fd;
+}
+
+void OutputFile::RefuseTaken() {
+  const int fd =
+      ::openat(DirFd_, Name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (fd >= 0) {
+    ::close(fd);
+  }
+  DropPending();
+  if (locked) {
+    throw OutputFileError("save", Path_, EWOULDBLOCK, "the file is in use by another program");
+  }
+  throw OutputFileError("save", Path_, EEXIST, "another program created the file during the run");
+}
+
+bool OutputFile::LinkNew() {
+  if (TempName_.empty()) {
+    const std::string self = "/proc/self/fd/" + std::to_string(Fd_);
+    int r = ::linkat(AT_FDCWD, self.c_str(), DirFd_, Name_.c_str(), AT_SYMLINK_FOLLOW);
+    if (r != 0 && errno == ENOENT) {
+      r = ::linkat(Fd_, "", DirFd_, Name_.c_str(), AT_EMPTY_PATH);
+    }
+    if (r == 0) {
+      return true;
+    }
+    if (errno == EEXIST) {
+      RefuseTaken();
+    }
+    Fail("save", errno);
+  }
+  if (::renameat2(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno == EEXIST) {
+    RefuseTaken();
+  }
+  if (errno != EINVAL && errno != ENOSYS) {
+    Fail("save", errno);
+  }
+  // A file system without the no-replace rename: a hard link cannot replace a name either.
+  if (::linkat(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str(), 0) == 0) {
+    ::unlinkat(DirFd_, TempName_.c_str(), 0);
+    return true;
+  }
+  if (errno == EEXIST) {
+    RefuseTaken();
+  }
+  return false; // nor hard links: the plain rename, just after the check
+}
+
+void OutputFile::Link() {
+  // Held, when another file has taken the name, from the check until it is replaced.
+  const int claimed = ClaimName();
+  bool linked = false;
+  try {
+    linked = TargetFd_ < 0 && LinkNew();
+  } catch (...) {
+    if (claimed >= 0) {
+      ::close(claimed);
+    }
+    throw;
+  }
+  if (!linked) {
+    RenameOver(claimed);
+  } else if (claimed >= 0) {
+    ::close(claimed);
+  }
+  ForgetTempName();
   // The new file, locked, now holds the name; the old one's lock goes with its descriptor.
   if (TargetFd_ >= 0) {
     ::close(TargetFd_);
@@ -396,7 +673,7 @@ void OutputFile::Link() {
   // Committed: should the directory's flush below fail, the next content still begins with
   // a new pending file instead of using the one just handed over.
   Began_ = false;
-  // The rename itself reaches storage with the directory.
+  // The new name reaches storage with the directory.
   const int dir = ::openat(DirFd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     const int code = ::fsync(dir) != 0 && !FlushUnsupported(errno) ? errno : 0;
@@ -405,6 +682,53 @@ void OutputFile::Link() {
       Fail("flush", code);
     }
   }
+}
+
+void OutputFile::RenameOver(int claimed) {
+  int code = 0;
+  if (TempName_.empty()) {
+    // An unnamed file gets a name beside the target, which the rename then moves over it
+    // (a link cannot replace an existing name). Through /proc any program may link it;
+    // AT_EMPTY_PATH, should /proc have gone since the opening, needs privilege.
+    const std::string self = "/proc/self/fd/" + std::to_string(Fd_);
+    for (int i = 0; TempName_.empty() && i < kNameAttempts; ++i) {
+      std::string name = PendingName(Name_);
+      const PendingFiles::Guard guard;
+      int r = ::linkat(AT_FDCWD, self.c_str(), DirFd_, name.c_str(), AT_SYMLINK_FOLLOW);
+      if (r != 0 && errno == ENOENT) {
+        r = ::linkat(Fd_, "", DirFd_, name.c_str(), AT_EMPTY_PATH);
+      }
+      if (r == 0) {
+        SetTempName(std::move(name));
+      } else if (errno != EEXIST) {
+        code = errno;
+        break;
+      }
+    }
+    if (TempName_.empty() && code == 0) {
+      code = EEXIST;
+    }
+  }
+  if (code == 0 && ::renameat(DirFd_, TempName_.c_str(), DirFd_, Name_.c_str()) != 0) {
+    code = errno;
+  }
+  if (claimed >= 0) {
+    ::close(claimed);
+  }
+  if (code != 0) {
+    Fail("save", code);
+  }
+}
+
+void OutputFile::SetTempName(std::string name) {
+  TempName_ = std::move(name);
+  TempSlot_ = PendingFiles::Add(DirFd_, TempName_.c_str());
+}
+
+void OutputFile::ForgetTempName() noexcept {
+  PendingFiles::Remove(TempSlot_);
+  TempSlot_ = -1;
+  TempName_.clear();
 }
 
 void OutputFile::Close() {
@@ -420,13 +744,15 @@ void OutputFile::DropPending() noexcept {
   if (Kind_ == Kind::Replace && Fd_ >= 0) {
     if (!TempName_.empty()) {
       ::unlinkat(DirFd_, TempName_.c_str(), 0);
-      TempName_.clear();
+      ForgetTempName();
     }
     ::close(Fd_);
     Fd_ = -1;
     Began_ = false;
   }
   Buffer_.clear();
+  Held_.clear();
+  Completed_ = false;
 }
 
 int OutputFile::Release() noexcept {

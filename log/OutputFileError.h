@@ -13,6 +13,8 @@ public:
   /// code is the system error number (errno), or 0 where the system reported none (a short
   /// write); cause describes it.
   OutputFileError(std::string action, std::string fileName, int code, std::string cause);
+  /// error with note (one or more sentences) added to its message.
+  OutputFileError(const OutputFileError& error, const std::string& note);
 
   const std::string& FileName() const noexcept { return FileName_; }
   int Code() const noexcept { return Code_; }

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Vorlik need, the web page's
-# included. Does nothing when they are all present already.
+# Installs the Debian packages that Vorlik needs. Does nothing when they are all present
+# already.
+#   scripts/install-deps.sh         everything: building, testing, fuzzing, the man pages,
+#                                   the web page
+#   scripts/install-deps.sh --run   only what building and running the two programs needs
 set -euo pipefail
 
-packages=(
+run_packages=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-base-dev libxcb1-dev libqt6svg6 qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
+)
+test_packages=(
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth
+  # the on-screen benchmark, bench/display
+  openbox libx11-dev libxdamage-dev libxfixes-dev libxtst-dev libxi-dev
   python3 clang-format
   clang libclang-rt-14-dev
   help2man desktop-file-utils appstream groff-base man-db
@@ -16,8 +23,17 @@ packages=(
 # The web page's build and tests need node and npm; a node that came from elsewhere is
 # used as it is (Debian's nodejs would conflict with it).
 if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-  packages+=(nodejs npm)
+  test_packages+=(nodejs npm)
 fi
+
+case "${1:-}" in
+  "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  --run) packages=("${run_packages[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh [--run]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

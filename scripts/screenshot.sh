@@ -10,7 +10,7 @@ bash scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default --target vorlik-explorer-shot
 mkdir -p docs
-shot=build/tests/ui/vorlik-explorer-shot
+shot=build/tests/ui/explorer/vorlik-explorer-shot
 if [ "${VORLIK_SHOT_XVFB:-0}" = 1 ]; then
   QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1400x1000x24" "$shot" docs/explorer.png
 else

@@ -6,7 +6,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-jobs="$(nproc)"
+# VORLIK_JOBS bounds the build and test jobs (default: one per processor).
+jobs="${VORLIK_JOBS:-$(nproc)}"
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+  echo "test.sh: VORLIK_JOBS must be a whole number of jobs, at least 1; got '$jobs'" >&2
+  exit 2
+fi
+export VORLIK_JOBS="$jobs"
 
 scripts/install-deps.sh
 for preset in default sanitize; do

@@ -20,7 +20,7 @@ import re, sys
 mode, path = sys.argv[1], sys.argv[2]
 # The classes with texts, by the namespace they live in.
 names = {}
-for header in __import__("glob").glob("ui/*.h"):
+for header in __import__("glob").glob("ui/*.h") + __import__("glob").glob("ui/explorer/*.h"):
     text = open(header, encoding="utf-8").read()
     ns = "vorlik::ui::" if "namespace vorlik::ui" in text else "vorlik::" if "namespace vorlik {" in text else None
     if ns:
@@ -36,6 +36,6 @@ PY
 
 for ts in ui/translations/*.ts; do
   qualify shorten "$ts"
-  "$lupdate" -no-obsolete -locations none ui/*.h ui/*.cpp -ts "$ts"
+  "$lupdate" -no-obsolete -locations none ui/*.h ui/*.cpp ui/explorer/*.h ui/explorer/*.cpp -ts "$ts"
   qualify qualify "$ts"
 done

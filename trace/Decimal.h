@@ -75,4 +75,32 @@ inline void AppendSigned(std::string& out, std::int32_t v) {
   out.append(buf, WriteSigned(buf, v));
 }
 
+/// One part of a text that Say appends: texts as they are, 32-bit pids signed, every other
+/// number unsigned (the log's own rule), and 64-bit differences signed.
+inline void Put(std::string& out, std::string_view s) {
+  out.append(s);
+}
+inline void Put(std::string& out, const char* s) {
+  out.append(s);
+}
+inline void Put(std::string& out, std::int32_t v) {
+  AppendSigned(out, v);
+}
+inline void Put(std::string& out, std::uint32_t v) {
+  AppendUnsigned(out, v);
+}
+inline void Put(std::string& out, std::int64_t v) {
+  if (v < 0) {
+    out.push_back('-');
+    AppendUnsigned(out, static_cast<std::uint64_t>(-(v + 1)) + 1);
+    return;
+  }
+  AppendUnsigned(out, static_cast<std::uint64_t>(v));
+}
+
+/// Appends each part in turn, by Put's rules.
+template <class... P> void Say(std::string& out, const P&... parts) {
+  (Put(out, parts), ...);
+}
+
 } // namespace vorlik::trace::detail

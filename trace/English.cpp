@@ -8,23 +8,7 @@ namespace vorlik::trace {
 
 namespace {
 
-void Put(std::string& out, std::string_view s) {
-  out.append(s);
-}
-void Put(std::string& out, const char* s) {
-  out.append(s);
-}
-void Put(std::string& out, std::int32_t v) {
-  detail::AppendSigned(out, v);
-}
-void Put(std::string& out, std::uint32_t v) {
-  detail::AppendUnsigned(out, v);
-}
-
-/// Appends each part: texts as they are, pids signed, every other number unsigned.
-template <class... P> void Say(std::string& out, const P&... parts) {
-  (Put(out, parts), ...);
-}
+using detail::Say;
 
 std::string_view RoleText(SegmentRole role) {
   switch (role) {

@@ -43,8 +43,8 @@ struct MemoryMap {
   /// The segment manager's free-memory counter (wraps below zero; see Overcommitted).
   std::uint32_t FreeKb = 0;
   /// The sizes of the live processes' segments that are in memory, summed. This differs
-  /// from MemorySize - FreeKb: Kill does not give memory back, and a swap of a segment
-  /// already on disk gives it back twice.
+  /// from MemorySize - FreeKb: Kill does not give memory back, and a swap gives back the
+  /// size of a segment that is already on disk or deleted once more.
   std::uint32_t ResidentKb = 0;
 
   /// The live process pid, or null.

@@ -57,7 +57,7 @@ struct RunTotals {
   /// The largest MemorySize - FreeKb over the events with FreeKb <= MemorySize; 0 if none.
   std::uint32_t PeakUsedKb = 0;
   /// Some event has FreeKb > MemorySize: the counter wrapped below zero, or a swap gave back
-  /// a segment that was already on disk.
+  /// the size of a segment that was already on disk or deleted.
   bool Overcommitted = false;
 
   friend bool operator==(const RunTotals&, const RunTotals&) = default;

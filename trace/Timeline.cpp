@@ -45,6 +45,13 @@ Timeline BuildTimeline(std::uint32_t memoryKb, std::span<const TraceEvent> event
     t.Times.push_back(time);
     replay.Step();
     t.Memory.push_back({time, e.FreeKb, replay.Map().ResidentKb, e.FreeKb > memoryKb});
+    for (const ProcessView& process : replay.Map().Processes) {
+      std::uint64_t table = 0;
+      for (const SegmentView& segment : process.Segments) {
+        table += segment.SizeKb;
+      }
+      t.LargestTableKb = std::max(t.LargestTableKb, table);
+    }
 
     switch (e.Kind) {
     case EventKind::Create: {

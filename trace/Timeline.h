@@ -74,6 +74,9 @@ struct Timeline {
   std::vector<MemoryPoint> Memory; ///< one per event, in event order
   std::vector<Mark> Shortages;
   std::vector<std::uint64_t> Times; ///< the time of each event
+  /// The largest segment table of the run, in KB summed over its entries: the memory map's
+  /// scale, so that blocks keep their width while stepping.
+  std::uint64_t LargestTableKb = 0;
 };
 
 /// The timeline of a run's events; memoryKb is the run's MemorySize.

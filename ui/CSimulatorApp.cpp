@@ -1,10 +1,13 @@
 #include "ui/CSimulatorApp.h"
 
+#include <csignal>
+
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIcon>
 
 #include "engine/RandomSource.h"
+#include "log/PendingFiles.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/Translation.h"
 
@@ -12,6 +15,10 @@ namespace vorlik {
 
 CSimulatorApp::CSimulatorApp(int& argc, char** argv, ui::CommandLine options)
     : QApplication(argc, argv), Options_(options) {
+  // A reader of vorlik.out or of an export that quits early (a FIFO) must not end the
+  // program: the write fails with EPIPE instead, reported in the window's usual box.
+  std::signal(SIGPIPE, SIG_IGN);
+  PendingFiles::RemoveOnSignals();
   setApplicationName(QFileInfo(applicationFilePath()).completeBaseName());
   // The menu entry's id, which Wayland takes for the windows' app id, so that the desktop
   // shows them with the entry's name and icon (X11 matches the entry's StartupWMClass with

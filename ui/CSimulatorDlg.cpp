@@ -18,6 +18,7 @@
 
 #include "log/Cp1251.h"
 #include "log/OutputFileError.h"
+#include "ui/explorer/AtomicSave.h"
 #include "ui/CAboutDlg.h"
 #include "ui/DialogUnits.h"
 #include "ui/FieldExchange.h"
@@ -82,6 +83,7 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
       SegmentEdit_(new ui::UIntSpinBox(kMinMaxSegmentSize, kU32Max, this)),
       LogEnd_(LogBox_->document()) {
   setWindowTitle(ui::kMainCaption);
+  Log_.Output().SetStreamTimeout(ui::kStreamTimeoutMs);
   setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
   setFont(ui::DialogFont());
 

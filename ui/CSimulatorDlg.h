@@ -11,7 +11,7 @@
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "log/EventLog.h"
-#include "ui/ExplorerLink.h"
+#include "ui/explorer/ExplorerLink.h"
 #include "ui/MessageBoxes.h"
 
 class QPlainTextEdit;

@@ -1,32 +1,22 @@
 #include "ui/CommandLine.h"
 
-#include "cli/OptionParser.h"
-#include "engine/SimParams.h"
-#include "log/Printable.h"
-#include "log/VersionText.h"
+#include "cmdline/OptionParser.h"
+#include "cmdline/Printable.h"
+#include "cmdline/StandardOptions.h"
+#include "cmdline/VersionText.h"
 
 namespace vorlik::ui {
 namespace {
 
-using cli::Option;
-using cli::OptionValue;
-using cli::Takes;
+using cmdline::Option;
+using cmdline::OptionValue;
 
 constexpr Option<CommandLine> kWindowOptions[] = {
-    {.Spec = {.Long = "seed",
-              .Argument = "S",
-              .Kind = Takes::Number,
-              .Min = 0,
-              .Max = kU32Max,
-              .Help = "seed of the random source,",
-              .Note = "; without it the seed comes from the UTC clock"},
-     .Store = [](CommandLine& c, const OptionValue& v) { c.Seed = v.Number; }},
+    cmdline::SeedOption<CommandLine>("; without it the seed comes from the UTC clock"),
     {.Spec = {.Long = "explorer", .Help = "open the run explorer beside the main window"},
      .Store = [](CommandLine& c, const OptionValue&) { c.Explorer = true; }},
-    {.Spec = {.Short = 'h', .Long = "help", .Help = "display this help and exit"},
-     .Store = [](CommandLine& c, const OptionValue&) { c.Help = true; }},
-    {.Spec = {.Long = "version", .Help = "output version information and exit"},
-     .Store = [](CommandLine& c, const OptionValue&) { c.Version = true; }},
+    cmdline::HelpOption<CommandLine>(),
+    cmdline::VersionOption<CommandLine>(),
 };
 
 } // namespace
@@ -55,7 +45,9 @@ std::string HelpText() {
          "Exit status:\n"
          " 0  if OK (the window has closed),\n"
          " 1  if no window could be opened or standard output failed,\n"
-         " 2  if the command line is wrong.\n";
+         " 2  if the command line is wrong.\n"
+         "\n"
+         "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
 std::string VersionText() {
   return vorlik::VersionText("vorlik", VORLIK_VERSION);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "log/OutputFile.h"
+#include "log/OutputFileError.h"
 #include "ui/CSimulatorApp.h"
 #include "ui/CommandLine.h"
 
@@ -24,7 +26,10 @@ int Print(const std::string& text) {
     return 0;
   }
   const int code = errno != 0 ? errno : EIO;
-  std::fprintf(stderr, "vorlik: standard output: %s\n", std::strerror(code));
+  // The runner's sentence for a failed standard output.
+  const vorlik::OutputFileError error("write", std::string(vorlik::OutputFile::kStandardOutput),
+                                      code, std::strerror(code));
+  std::fprintf(stderr, "vorlik: %s\n", error.what());
   return kExitFailure;
 }
 

@@ -14,9 +14,9 @@
 #include "bench/ui/UiBenchSupport.h"
 #include "engine/SimContext.h"
 #include "log/EventLog.h"
-#include "ui/CRunExplorer.h"
-#include "ui/ExplorerRun.h"
-#include "ui/TimelineView.h"
+#include "ui/explorer/CRunExplorer.h"
+#include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/TimelineView.h"
 
 namespace {
 

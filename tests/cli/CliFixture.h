@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileHelpers.h"
+#include "tests/support/Permissions.h"
 
 namespace vorlik::test {
 
@@ -32,14 +33,52 @@ struct Result {
 /// How the runner's process is set up beyond its arguments.
 struct Launch {
   const char* Stdout = nullptr; ///< where standard output goes; none: a file that Run reads
+  bool AppendStdout = false;    ///< Stdout is opened for appending (>>), not emptied (>)
+  const char* Stderr = nullptr; ///< where standard error goes; none: a file in Io
   bool CloseStdout = false;
   bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
   rlim_t FileSizeLimit = RLIM_INFINITY;
-  bool AsNobody = false; ///< drop to user nobody (the test runs as root)
+  /// A command that runs the runner, given as its last arguments (as "$0" "$@" of
+  /// sh -c), such as unshare -m for a private mount; none: the runner itself.
+  std::vector<std::string> Wrapper{};
+  /// Run as user nobody (the test runs as root), from a copy of the runner that nobody can
+  /// reach wherever the clone lies.
+  bool AsNobody = false;
+  /// Run without the capabilities that let root ignore file permissions, so that a mode
+  /// such as 0555 on a directory stops the runner as it stops an ordinary user. Root stays
+  /// root, so the runner is reachable wherever the clone lies (a 0700 home included).
+  bool WithoutPermissionOverride = false;
 };
 
 inline constexpr auto kRunnerTimeout = std::chrono::seconds(60);
+
+/// A copy of the runner that user nobody can reach (the build may lie under a directory that
+/// only its owner may enter), made once and removed with the test program.
+inline const std::string& RunnerForNobody() {
+  struct Copy {
+    Copy() {
+      std::string dir = (fs::temp_directory_path() / "vorlik-cli-bin-XXXXXX").string();
+      if (::mkdtemp(dir.data()) == nullptr) {
+        return;
+      }
+      Dir = dir;
+      std::error_code ec;
+      fs::copy_file(VORLIK_CLI_PATH, Dir / "vorlik-cli", ec);
+      fs::permissions(Dir, fs::perms(0755), ec);
+      fs::permissions(Dir / "vorlik-cli", fs::perms(0755), ec);
+      Path = (Dir / "vorlik-cli").string();
+    }
+    ~Copy() {
+      std::error_code ec;
+      fs::remove_all(Dir, ec);
+    }
+    fs::path Dir;
+    std::string Path = VORLIK_CLI_PATH;
+  };
+  static const Copy copy;
+  return copy.Path;
+}
 
 class Cli : public ::testing::Test {
 protected:
@@ -57,13 +96,15 @@ protected:
   // Starts the runner in Dir with args; its standard output and error go to files in Io.
   pid_t Spawn(const std::vector<std::string>& args, const Launch& how = {}) {
     const fs::path out = how.Stdout == nullptr ? Io / "stdout.txt" : fs::path(how.Stdout);
-    const fs::path err = Io / "stderr.txt";
+    const fs::path err = how.Stderr == nullptr ? Io / "stderr.txt" : fs::path(how.Stderr);
+    const std::string runner = how.AsNobody ? RunnerForNobody() : std::string(VORLIK_CLI_PATH);
     const pid_t pid = ::fork();
     if (pid == 0) {
       if (::chdir(Dir.c_str()) != 0) {
         ::_exit(127);
       }
-      const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int o =
+          ::open(out.c_str(), O_WRONLY | O_CREAT | (how.AppendStdout ? O_APPEND : O_TRUNC), 0644);
       const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(o, 1);
       ::dup2(e, 2);
@@ -82,15 +123,22 @@ protected:
         rlimit r{how.FileSizeLimit, how.FileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &r);
       }
+      if (how.WithoutPermissionOverride && !DropPermissionOverride()) {
+        ::_exit(126);
+      }
       if (how.AsNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
         ::_exit(126);
       }
-      std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
+      std::vector<char*> argv;
+      for (const auto& w : how.Wrapper) {
+        argv.push_back(const_cast<char*>(w.c_str()));
+      }
+      argv.push_back(const_cast<char*>(runner.c_str()));
       for (const auto& a : args) {
         argv.push_back(const_cast<char*>(a.c_str()));
       }
       argv.push_back(nullptr);
-      ::execv(VORLIK_CLI_PATH, argv.data());
+      ::execvp(argv[0], argv.data());
       ::_exit(127);
     }
     return pid;
@@ -115,7 +163,7 @@ protected:
     if (how.Stdout == nullptr) {
       r.Out = ReadFile(Io / "stdout.txt");
     }
-    r.Err = ReadFile(Io / "stderr.txt");
+    r.Err = ReadFile(how.Stderr == nullptr ? Io / "stderr.txt" : fs::path(how.Stderr));
     fs::remove(Io / "stdout.txt");
     fs::remove(Io / "stderr.txt");
     return r;

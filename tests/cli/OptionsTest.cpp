@@ -76,6 +76,15 @@ TEST(Options, AValueMayLookLikeAnOption) {
   EXPECT_FALSE(Parse({"--output", "--print"}).Opts.Print);
 }
 
+TEST(Options, LangGoesWithPrintInEitherOrder) {
+  for (const auto& args : {std::vector<std::string>{"--lang", "en", "--print"},
+                           std::vector<std::string>{"--print", "--lang=en"}}) {
+    const ParseResult r = Parse(args);
+    EXPECT_EQ(r.Error, "") << args.front();
+    EXPECT_EQ(r.Opts.Lang, Language::English) << args.front();
+  }
+}
+
 TEST(Options, ParsingTwiceStartsAfresh) {
   ASSERT_EQ(Parse({"-n", "7"}).Opts.Params.ProcessCount, 7u);
   EXPECT_EQ(Parse({"-n", "9"}).Opts.Params.ProcessCount, 9u);
@@ -114,7 +123,7 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"--version=1"}, "option '--version' takes no value"},
       {{"--he=x"}, "option '--he' takes no value"},
       {{"--p"}, "option '--p' is ambiguous; it could be --processes or --print"},
-      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats or --summary"},
+      {{"--s=3"}, "option '--s' is ambiguous; it could be --segment, --seed, --stats, --summary or --student"},
       {{"--bogus=1"}, "unknown option '--bogus'; see --help"},
       {{"--=x"}, "unknown option '--=x'; see --help"},
       {{"--", "-n"}, "unexpected argument '-n'; see --help"},
@@ -128,6 +137,11 @@ TEST(Options, BadUsageNamesTheOptionAndItsRange) {
       {{"--print=\x01"}, "option '--print' takes no value"},
       {{"-n", "5\n"}, "-n/--processes: '5\\x0a' is not an integer from 1 to 50"},
       {{"x\x9b"}, "unexpected argument 'x\\x9b'; see --help"},
+      // --lang only chooses the language of --print and --quiz.
+      {{"--lang", "en"},
+       "option --lang sets the language of --print and --quiz, neither of which is given"},
+      {{"--lang=ru", "--summary"},
+       "option --lang sets the language of --print and --quiz, neither of which is given"},
   };
   for (const BadCase& c : cases) {
     EXPECT_EQ(Parse(c.Args).Error, c.Message) << c.Args.front();
@@ -160,6 +174,7 @@ TEST(Options, TheHelpListsEveryOptionWithTheRangeThatIsAccepted) {
   const std::string help = UsageText();
   EXPECT_EQ(help.rfind("Usage: vorlik-cli [OPTION]...\n", 0), 0u) << help;
   EXPECT_NE(help.find("\nExit status:\n"), std::string::npos);
+  EXPECT_TRUE(help.ends_with("\n\nHow the simulation works: " VORLIK_MODEL_DOC "\n")) << help;
   std::istringstream lines(help);
   std::string line;
   std::size_t longest = 0;

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using vorlik::test::Cli;
+using vorlik::test::Launch;
 using vorlik::test::ReadFile;
 using vorlik::test::Result;
 using vorlik::test::WriteFile;
@@ -162,6 +163,8 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
       {{"--lang=EN"}, "--lang"},
       {{"--lang="}, "--lang"},
       {{"--lang"}, "--lang"},
+      {{"--lang", "en"}, "--lang"},
+      {{"--lang=ru", "--summary"}, "--lang"},
       {{"--events"}, "--events"},
       {{"--events="}, "--events"},
       {{"--stats", ""}, "--stats"},
@@ -197,6 +200,101 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
     }
     EXPECT_FALSE(fs::exists(Dir / "-")) << label;
     EXPECT_FALSE(fs::exists(Dir / "new.csv")) << label;
+  }
+}
+
+// Two outputs are one file when the kernel resolves them to one, whatever the names: hard
+// links and a directory's "..". A name that leads nowhere yet is reported for what it is.
+TEST_F(TraceCli, OneFileByAnyRouteIsRefused) {
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string Message;
+  } cases[] = {
+      {{"--stats", "a.csv", "--totals", "hard.csv"},
+       2,
+       "vorlik-cli: options --stats and --totals name the same file 'hard.csv'\n"},
+      {{"-o", "hard.csv", "--events", "a.csv"},
+       2,
+       "vorlik-cli: options -o/--output and --events name the same file 'a.csv'\n"},
+      {{"--stats", "a.csv", "--totals", "sub/../a.csv"},
+       2,
+       "vorlik-cli: options --stats and --totals name the same file 'sub/../a.csv'\n"},
+      {{"--stats", "a.csv", "--totals", "nodir/../a.csv"},
+       1,
+       "vorlik-cli: Cannot open the output file \"nodir/../a.csv\": No such file or directory "
+       "(error 2).\n"},
+  };
+  fs::create_directory(Dir / "sub");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Args.back());
+    WriteFile(Dir / "a.csv", "previous");
+    fs::remove(Dir / "hard.csv");
+    fs::create_hard_link(Dir / "a.csv", Dir / "hard.csv");
+    std::vector<std::string> args = {"--seed", "1"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const Result r = Run(args);
+    EXPECT_EQ(r.Status, c.Status);
+    EXPECT_EQ(r.Err, c.Message);
+    EXPECT_EQ(File("a.csv"), "previous");
+    EXPECT_FALSE(fs::exists(Dir / "vorlik.out"));
+  }
+}
+
+// A file bind-mounted over another is one file under two names. The mount is made in a
+// private mount namespace of the runner's own.
+TEST_F(TraceCli, OneFileThroughABindMountIsRefused) {
+  WriteFile(Dir / "a.csv", "previous");
+  WriteFile(Dir / "b.csv", "other");
+  const Launch mounted{.Wrapper = {"unshare", "-m", "--propagation", "private", "sh", "-c",
+                                   "mount --bind a.csv b.csv || exit 125; exec \"$0\" \"$@\""}};
+  const Result r = Run({"--seed", "1", "--stats", "a.csv", "--totals", "b.csv"}, mounted);
+  if (r.Status == 125 || r.Status == 127 || (r.Status == 1 && r.Err.starts_with("unshare"))) {
+    GTEST_SKIP() << "SKIPPED: no private mount namespace here (unshare -m, mount --bind): "
+                 << r.Err;
+  }
+  EXPECT_EQ(r.Status, 2) << r.Err;
+  EXPECT_EQ(r.Err, "vorlik-cli: options --stats and --totals name the same file 'b.csv'\n");
+  EXPECT_EQ(File("a.csv"), "previous");
+  EXPECT_EQ(File("b.csv"), "other");
+}
+
+// A command that fails changes no output: every file is written and flushed, and standard
+// output too, before the first one is committed.
+TEST_F(TraceCli, AFailedCommandLeavesEveryOutputAsItWas) {
+  const struct {
+    const char* Name;
+    std::vector<std::string> Args;
+    Launch How;
+    std::string Error;
+  } cases[] = {
+      {"a full --totals", {"--totals", "/dev/full"}, {}, "No space left on device"},
+      {"a full standard output under --summary",
+       {"--totals", "t.csv", "--summary"},
+       {.Stdout = "/dev/full"},
+       "No space left on device"},
+      {"a full standard output under --print", {"--print"}, {.Stdout = "/dev/full"}, "No space"},
+      {"the quiz's files beside a full --totals",
+       {"--quiz", "3", "--quiz-json", "q.json", "--moodle", "q.xml", "--totals", "/dev/full"},
+       {},
+       "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (const char* f : {"vorlik.out", "stats.csv", "t.csv", "q.json", "q.xml"}) {
+      WriteFile(Dir / f, "previous");
+    }
+    std::vector<std::string> args = {"--seed", "1",          "--runs",  "3",
+                                     "-o",     "vorlik.out", "--stats", "stats.csv"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const Result r = Run(args, c.How);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find(c.Error), std::string::npos) << r.Err;
+    for (const char* f : {"vorlik.out", "stats.csv", "t.csv", "q.json", "q.xml"}) {
+      EXPECT_EQ(File(f), "previous") << f;
+    }
+    EXPECT_EQ(vorlik::test::Entries(Dir),
+              (std::vector<std::string>{"q.json", "q.xml", "stats.csv", "t.csv", "vorlik.out"}));
   }
 }
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Checks that the examples of docs/trace.md are what the runner writes today.
+"""Checks that the examples of a doc (docs/trace.md, docs/quiz.md) are what the
+runner writes today.
 
 Usage:
     python3 trace_doc_examples.py --cli PATH_TO_vorlik-cli --doc PATH_TO_trace.md
 
 Each example block is announced by a comment line
     <!-- example: OUTPUT ARGS... -->
-where OUTPUT is events, stats, totals, summary or english and ARGS are the
-runner's run options. A "..." line stands for lines left out; the lines
+where OUTPUT is events, stats, totals, summary, english, explain, worksheet or
+quiz-json and ARGS are the runner's run options (with --quiz N for the last two). A "..." line stands for lines left out; the lines
 between two of them must be consecutive lines of that output, and these runs
 must come in the same order. Ends with "P passed, F failed".
 """
@@ -19,7 +20,7 @@ import subprocess
 import sys
 import tempfile
 
-MARK = re.compile(r"^<!-- example: (\w+) (.*) -->$")
+MARK = re.compile(r"^<!-- example: ([\w-]+) (.*) -->$")
 
 
 def examples(doc):
@@ -46,10 +47,13 @@ def output(cli, kind, args, tmp):
         "totals": ["--totals", path],
         "summary": ["--summary"],
         "english": ["--print", "--lang", "en"],
+        "explain": ["--print", "--explain"],
+        "worksheet": [],
+        "quiz-json": ["--quiz-json", path],
     }[kind]
     proc = subprocess.run([cli] + args + ["-o", os.path.join(tmp, "log")] + extra,
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, check=True)
-    if kind in ("summary", "english"):
+    if kind in ("summary", "english", "explain", "worksheet"):
         text = proc.stdout
     else:
         with open(path, "rb") as f:

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "log/Printable.h"
+#include "cmdline/Printable.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/FileHelpers.h"
+#include "tests/support/Permissions.h"
 
 #include "log/EventLog.h"
 #include "log/OutputFileError.h"
@@ -182,9 +183,8 @@ TEST_F(OutputFile, FileInUseByAnotherProgramIsLeftUntouched) {
 }
 
 TEST_F(OutputFile, OpenFailsWhereAccessIsDenied) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "permissions do not stop root";
-  }
+  const test::WithoutPermissionOverride asAnyUser; // else permissions do not stop root
+  ASSERT_TRUE(asAnyUser.Active() || ::geteuid() != 0) << "cannot drop root's permission override";
   WriteFile(Path, "read-only content\r\n");
   fs::permissions(Path, fs::perms::owner_read);
   ExpectOpenFails(Path, EACCES);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,6 +161,31 @@ TEST_P(Saving, TheReplacementKeepsTheModeAndTheLinks) {
   EXPECT_EQ(Entries(Dir / "real"), (std::vector<std::string>{"absent.out", "target.out"}));
 }
 
+// Open checks the directory but puts nothing beside the target: the pending file comes with
+// the first bytes, so a run that is killed before them leaves nothing behind.
+TEST_P(Saving, ThePendingFileComesWithTheFirstBytes) {
+  WriteFile(Path, "previous");
+  File.Open(Path.string());
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
+  File.Append("x");
+  if (GetParam() == Pending::Named) {
+    EXPECT_EQ(Entries(Dir).size(), 2u);
+  }
+  File.Close();
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
+}
+
+// The set-user-ID and set-group-ID bits are not carried over: a program that saves a file
+// must not hand out another user's privileges. The other bits stay.
+TEST_P(Saving, TheReplacementDropsTheSetIdBits) {
+  WriteFile(Path, "old");
+  ASSERT_EQ(::chmod(Path.c_str(), 06755), 0);
+  File.Open(Path.string());
+  File.Write("new");
+  File.Close();
+  EXPECT_EQ(ModeOf(Path), 0755u);
+}
+
 TEST_P(Saving, ANewFileGetsTheUsualModeLessTheUmask) {
   const mode_t mask = ::umask(027);
   File.Open(Path.string());
@@ -223,10 +249,107 @@ TEST_P(Saving, EveryWayOutLeavesNoFileBehind) {
   EXPECT_TRUE(fs::is_empty(Path));
 }
 
+// A file that another program puts in the target's place during the run is not replaced
+// when it holds the file locked, nor when there was no file at the start.
+TEST_P(Saving, TheCommitLeavesAFileThatAppearedMeanwhile) {
+  const struct {
+    const char* Name;
+    bool ExistedAtOpen;
+    bool Locked;
+    int Code; ///< 0: replaced
+  } cases[] = {
+      {"appeared, locked", false, true, EWOULDBLOCK},
+      {"appeared, not locked", false, false, EEXIST},
+      {"replaced by another, locked", true, true, EWOULDBLOCK},
+      {"replaced by another, not locked", true, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(Path);
+    if (c.ExistedAtOpen) {
+      WriteFile(Path, "at the start");
+    }
+    File.Open(Path.string());
+    const fs::path other = Dir / "other";
+    WriteFile(other, "another program's");
+    fs::rename(other, Path);
+    const int fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    if (c.Locked) {
+      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    try {
+      File.Write("ours");
+      EXPECT_EQ(c.Code, 0) << "replaced";
+    } catch (const OutputFileError& e) {
+      EXPECT_EQ(e.Code(), c.Code) << e.what();
+    }
+    File.Close();
+    ::close(fd);
+    EXPECT_EQ(ReadFile(Path), c.Code == 0 ? "ours" : "another program's");
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"vorlik.out"});
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(PendingFiles, Saving, ::testing::Values(Pending::Unnamed, Pending::Named),
                          [](const ::testing::TestParamInfo<Pending>& info) {
                            return info.param == Pending::Unnamed ? "Unnamed" : "Named";
                          });
+
+// Files committed together change only once all of them are complete; a commit that fails
+// after another says which were saved.
+TEST(CommitAll, SavesAllOrSaysWhichWereSaved) {
+  const test::TempDirectory temp("vorlik-commit");
+  const fs::path a = temp.Path() / "a";
+  const fs::path b = temp.Path() / "b";
+  const fs::path c = temp.Path() / "c";
+  for (const fs::path& p : {a, b, c}) {
+    WriteFile(p, "previous");
+  }
+  OutputFile fa;
+  OutputFile fb;
+  OutputFile fc;
+  OutputFile* files[] = {&fa, &fb, &fc};
+  fa.SetDeferredCommit(true);
+  fa.Open(a.string());
+  fa.Write("new a");
+  fb.Open(b.string());
+  fb.Append("new b");
+  fc.Open(c.string());
+  fc.Append("new c");
+  EXPECT_EQ(ReadFile(a), "previous") << "a deferred Write committed";
+  {
+    const FileSizeLimit limit(3); // c cannot be completed
+    EXPECT_THROW(CommitAll(files), OutputFileError);
+  }
+  for (const fs::path& p : {a, b, c}) {
+    EXPECT_EQ(ReadFile(p), "previous") << p;
+  }
+
+  // Now b's commit fails (a directory took its name) after a's has succeeded.
+  fa.Write("new a");
+  fb.Append("new b");
+  fc.Append("new c");
+  fs::remove(b);
+  fs::create_directory(b);
+  try {
+    CommitAll(files);
+    ADD_FAILURE() << "a file replaced a directory";
+  } catch (const OutputFileError& e) {
+    EXPECT_EQ(e.Code(), EISDIR);
+    const std::string what = e.what();
+    EXPECT_NE(what.find("Saved: \"" + a.string() + "\". Not saved: \"" + b.string() + "\", \"" +
+                        c.string() + "\"."),
+              std::string::npos)
+        << what;
+  }
+  EXPECT_EQ(ReadFile(a), "new a");
+  EXPECT_EQ(ReadFile(c), "previous");
+  for (OutputFile* f : files) {
+    f->Close();
+  }
+  EXPECT_EQ(Entries(temp.Path()), (std::vector<std::string>{"a", "b", "c"}));
+}
 
 class Fifo : public ::testing::Test {
 protected:

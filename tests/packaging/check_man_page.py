@@ -89,6 +89,22 @@ def main():
     for description in descriptions(helped.stdout):
         if not any(description in p for p in paragraphs):
             failures.append(f"{args.page} breaks up or lacks the description \"{description}\"")
+    # The document that --help points to is in SEE ALSO.
+    doc = re.search(r"^How the simulation works: (\S+)$", helped.stdout, re.M)
+    see_also = page_text.partition("\nSEE ALSO\n")[2]
+    if not doc:
+        failures.append(f"{args.program} --help does not end by naming how the simulation works")
+    elif doc.group(1) not in see_also:
+        failures.append(f"{args.page} lacks {doc.group(1)} in SEE ALSO")
+
+    # The licence stays on a line of its own, as --version prints it.
+    versioned = run([args.program, "--version"], env=env)
+    licence = [line for line in versioned.stdout.splitlines() if line.startswith("License ")]
+    page_lines = [line.strip() for line in page_text.splitlines()]
+    for line in licence:
+        if not any(p.startswith(line) for p in page_lines):
+            failures.append(f"{args.page} runs \"{line}\" into the line before it")
+
     if not wanted and not failures:
         failures.append(f"no options found in the --help of {args.program}")
 

@@ -12,6 +12,7 @@
 
 #include "tests/trace/HandTrace.h"
 #include "tests/trace/Runs.h"
+#include "trace/EventFields.h"
 #include "trace/JsonLines.h"
 
 namespace vorlik::test {
@@ -362,6 +363,29 @@ TEST(JsonLines, EveryRecordOfManyRunsParsesBackToItsEvent) {
       }
       ASSERT_EQ(*members, expected) << lines[i + 1];
     }
+  }
+}
+
+// The records hold "segment" and "size_kb" for exactly the kinds that KindHasSegment and
+// KindHasSize name, which the explorer's columns follow.
+TEST(JsonLines, SegmentAndSizeMembersFollowTheKindRule) {
+  for (std::size_t k = 0; k < kEventKindCount; ++k) {
+    TraceEvent e;
+    e.Kind = static_cast<EventKind>(k);
+    std::string record;
+    trace::AppendEventRecord(record, 1, 1, e);
+    const auto members = Json::ParseObject(record);
+    ASSERT_TRUE(members) << record;
+    const auto has = [&](std::string_view name) {
+      for (const Json::Member& m : *members) {
+        if (m.first == name) {
+          return true;
+        }
+      }
+      return false;
+    };
+    EXPECT_EQ(has("segment"), trace::KindHasSegment(e.Kind)) << record;
+    EXPECT_EQ(has("size_kb"), trace::KindHasSize(e.Kind)) << record;
   }
 }
 

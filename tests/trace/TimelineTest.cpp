@@ -48,6 +48,7 @@ TEST(Timeline, HandTrace) {
   EXPECT_EQ(t.Memory[42], (trace::MemoryPoint{256, 0, 25, false}));
   EXPECT_EQ(t.EndTime, 356u);
   EXPECT_EQ(t.MemoryKb, 20u);
+  EXPECT_EQ(t.LargestTableKb, 18u); // process 1: 5 + 4 + 1 + 8
 }
 
 // A clock that wraps past 2^32 goes on at 2^32 and more; the counter above MemorySize is

@@ -2,9 +2,12 @@
 // program as a process without any display.
 #include "ui/CommandLine.h"
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <csignal>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -137,6 +140,7 @@ TEST(CommandLine, HelpIsMadeFromTheTable) {
   EXPECT_NE(help.find("\n  -h, --help      display this help and exit\n"), std::string::npos);
   EXPECT_NE(help.find("\n      --version   output version information and exit\n"),
             std::string::npos);
+  EXPECT_TRUE(help.ends_with("\n\nHow the simulation works: " VORLIK_MODEL_DOC "\n")) << help;
   std::size_t begin = 0;
   while (begin < help.size()) {
     const std::size_t end = help.find('\n', begin);
@@ -248,7 +252,8 @@ TEST(WindowProgram, AFullStandardOutputFails) {
   for (const char* option : {"--help", "--version"}) {
     const Result r = RunVorlik({option}, BareEnvironment(), "/dev/full");
     EXPECT_EQ(r.Status, 1) << option;
-    EXPECT_EQ(r.Err, "vorlik: standard output: No space left on device\n") << option;
+    EXPECT_EQ(r.Err, "vorlik: Cannot write standard output: No space left on device (error 28).\n")
+        << option;
   }
 }
 
@@ -277,6 +282,51 @@ TEST(WindowProgram, WithoutADisplaySaysSoInOneLine) {
     EXPECT_EQ(r.Out, "") << what;
     EXPECT_EQ(r.Err, "vorlik: " + c.Line + "\n") << what;
   }
+}
+
+// A reader of vorlik.out or of an export (a FIFO) that quits early must not end the window
+// program: once its window system is up, the program ignores SIGPIPE, so that the write
+// fails with EPIPE and is reported in a box.
+TEST(WindowProgram, IgnoresSigpipeOnceRunning) {
+  const test::TempDirectory dir("vorlik-ui-sigpipe");
+  const std::string config = "XDG_CONFIG_HOME=" + dir.Path().string();
+  std::vector<std::string> env = BareEnvironment({"QT_QPA_PLATFORM=offscreen", config});
+  std::vector<char*> envp;
+  for (std::string& e : env) {
+    envp.push_back(e.data());
+  }
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(VORLIK_UI_PATH), nullptr};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::chdir(dir.Path().c_str()) != 0) {
+      ::_exit(127);
+    }
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::execve(argv[0], argv, envp.data());
+    ::_exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  // SigIgn in /proc/PID/status is the mask of ignored signals, in hex; SIGPIPE is bit 13-1.
+  const fs::path status = "/proc/" + std::to_string(pid) + "/status";
+  bool ignored = false;
+  for (int i = 0; i < 3000 && !ignored; ++i) {
+    const std::string text = test::ReadFile(status);
+    const std::size_t at = text.find("SigIgn:\t");
+    if (at != std::string::npos) {
+      const unsigned long long mask = std::stoull(text.substr(at + 8, 16), nullptr, 16);
+      ignored = (mask >> (SIGPIPE - 1) & 1) != 0;
+    }
+    if (!ignored) {
+      ::usleep(10000);
+    }
+  }
+  ::kill(pid, SIGKILL);
+  int wstatus = 0;
+  ::waitpid(pid, &wstatus, 0);
+  EXPECT_TRUE(ignored) << "the running program does not ignore SIGPIPE";
 }
 
 } // namespace

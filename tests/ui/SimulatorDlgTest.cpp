@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -25,12 +26,16 @@
 #include <QTest>
 #include <QWhatsThis>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "TestSupport.h"
 #include "engine/SimContext.h"
 #include "ui/CAboutDlg.h"
-#include "ui/CRunExplorer.h"
+#include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/UIntSpinBox.h"
 
@@ -469,6 +474,62 @@ private Q_SLOTS:
     Start();
     QCOMPARE(Messages_.size(), std::size_t{1});
     QVERIFY(!ReadFile("vorlik.out").isEmpty());
+    QCOMPARE(BoxText(), FileText());
+  }
+
+  // A FIFO as vorlik.out: a reader that never reads cannot freeze the window, and one that
+  // quits cannot end the program (SIGPIPE); each is a write error in the usual box.
+  void aFifoReaderCannotStopTheWindow_data() {
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<int>("code");
+    QTest::newRow("a reader that never reads") << false << ETIMEDOUT;
+    QTest::newRow("a reader that quits") << true << EPIPE;
+  }
+  void aFifoReaderCannotStopTheWindow() {
+    QFETCH(bool, quits);
+    QFETCH(int, code);
+    QVERIFY(::mkfifo("vorlik.out", 0600) == 0);
+    const int reader = ::open("vorlik.out", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    // The smallest buffer, below the log's size, so that the writer must wait for the reader.
+    (void)::fcntl(reader, F_SETPIPE_SZ, 4096);
+    Window_->SetMessageBoxes([&](QWidget*, QMessageBox::Icon icon, const QString& text) {
+      Messages_.push_back({icon, text});
+    });
+    // The program ignores SIGPIPE from its start (CSimulatorApp, checked by the command-line
+    // tests); QtTest's crash handler has replaced that since, so it is ignored here again.
+    const auto oldPipe = std::signal(SIGPIPE, SIG_IGN);
+    std::thread quitter;
+    if (quits) {
+      // Takes the first bytes, then goes away while the window is still writing.
+      quitter = std::thread([reader] {
+        char byte = 0;
+        pollfd p{reader, POLLIN, 0};
+        (void)::poll(&p, 1, 10000);
+        (void)::read(reader, &byte, 1);
+        ::close(reader);
+      });
+    }
+    {
+      const vorlik::test::Watchdog watchdog;
+      Start();
+    }
+    if (quitter.joinable()) {
+      quitter.join();
+    } else {
+      ::close(reader);
+    }
+    std::signal(SIGPIPE, oldPipe);
+    QCOMPARE(Messages_.size(), std::size_t{1});
+    QCOMPARE(Messages_[0].Icon, QMessageBox::Critical);
+    const QString& message = Messages_[0].Text;
+    QVERIFY2(message.contains("\"vorlik.out\""), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("(error %1)").arg(code)), qPrintable(message));
+    QVERIFY(Window_->isVisible());
+    // The window goes on: the next Start, into a regular file, works.
+    QVERIFY(QFile::remove("vorlik.out"));
+    Start();
+    QCOMPARE(Messages_.size(), std::size_t{1});
     QCOMPARE(BoxText(), FileText());
   }
 

@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #include "TestSupport.h"
-#include "ui/CRunExplorer.h"
+#include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 
 using vorlik::test::ReadFile;

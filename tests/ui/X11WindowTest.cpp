@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QTest>
@@ -36,6 +38,18 @@ std::vector<std::uint32_t> Property(xcb_connection_t* c, xcb_window_t window, co
   }
   const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+/// A window's text property (such as _NET_WM_NAME); empty when the window does not have it.
+QString TextProperty(xcb_connection_t* c, xcb_window_t window, const char* name) {
+  const std::unique_ptr<xcb_get_property_reply_t, FreeReply> reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, Atom(c, name), XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+      nullptr));
+  if (!reply || reply->format != 8) {
+    return {};
+  }
+  return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                           xcb_get_property_value_length(reply.get()));
 }
 
 bool Contains(const std::vector<std::uint32_t>& values, xcb_atom_t atom) {
@@ -77,6 +91,34 @@ private Q_SLOTS:
     QVERIFY(!type.empty());
     QCOMPARE(type.front(), Atom(c, "_NET_WM_WINDOW_TYPE_NORMAL"));
     QVERIFY(!Contains(type, Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")));
+  }
+
+  // A failed Start's box, as the window manager sees it: titled with the program's name.
+  void theErrorBoxHasTheProgramsName() {
+    const vorlik::test::ScratchDirectory dir;
+    QVERIFY(QDir().mkdir("vorlik.out")); // Start cannot open it
+    auto* app = static_cast<vorlik::CSimulatorApp*>(QCoreApplication::instance());
+    xcb_connection_t* c = app->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    QString title;
+    QString netTitle;
+    QString qtTitle;
+    const QString failure = vorlik::test::RunProgram(*app, [&](vorlik::CSimulatorDlg* window) {
+      vorlik::test::ModalAnswerer answerer({[&](QWidget* box) {
+        QTest::qWait(200);
+        const auto id = static_cast<xcb_window_t>(box->winId());
+        qtTitle = box->windowTitle();
+        title = TextProperty(c, id, "WM_NAME");
+        netTitle = TextProperty(c, id, "_NET_WM_NAME");
+        vorlik::test::ModalAnswerer::Close(box);
+      }});
+      window->findChild<QPushButton*>("startButton")->click();
+      window->findChild<QPushButton*>("exitButton")->click();
+    });
+    QCOMPARE(failure, QString());
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    QCOMPARE(qtTitle, name);
+    QCOMPARE(netTitle, name);
+    QCOMPARE(title, name);
   }
 };
 

@@ -431,4 +431,87 @@ Enter the four numbers in the main window and press Start (or Enter there): this
         <translation>, в памяти %1 Кбайт</translation>
     </message>
 </context>
+<context>
+    <name>vorlik::CQuizPane</name>
+    <message>
+        <source>Quiz &amp;pane</source>
+        <translation>Панель о&amp;проса</translation>
+    </message>
+    <message>
+        <source>Quiz</source>
+        <translation>Опрос</translation>
+    </message>
+    <message>
+        <source>&amp;Quiz</source>
+        <translation>&amp;Опрос</translation>
+    </message>
+    <message>
+        <source>&amp;Answer</source>
+        <translation>&amp;Ответить</translation>
+    </message>
+    <message>
+        <source>&amp;Next question</source>
+        <translation>&amp;Следующий вопрос</translation>
+    </message>
+    <message>
+        <source>&amp;Questions:</source>
+        <translation>&amp;Вопросов:</translation>
+    </message>
+    <message>
+        <source>The quiz ended: another run is shown.</source>
+        <translation>Опрос окончен: показан другой прогон.</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2, after line %3</source>
+        <translation>Вопрос %1 из %2, после строки %3</translation>
+    </message>
+    <message>
+        <source>Question %1 of %2, about the whole run</source>
+        <translation>Вопрос %1 из %2, обо всём прогоне</translation>
+    </message>
+    <message>
+        <source>Process %1</source>
+        <translation>Процесс %1</translation>
+    </message>
+    <message>
+        <source>finished</source>
+        <translation>завершил работу (finished)</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>удалён принудительно (removed)</translation>
+    </message>
+    <message>
+        <source>Process %1, segment %2</source>
+        <translation>Процесс %1, сегмент %2</translation>
+    </message>
+    <message>
+        <source>Right.</source>
+        <translation>Верно.</translation>
+    </message>
+    <message>
+        <source>Wrong: the answer is %1.</source>
+        <translation>Неверно: ответ — %1.</translation>
+    </message>
+    <message>
+        <source>Score: %1 of %2.</source>
+        <translation>Итог: %1 из %2.</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::CWhyPane</name>
+    <message>
+        <source>Why?</source>
+        <translation>Почему?</translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language of the explanations: en or ru</comment>
+        <translation>ru</translation>
+    </message>
+    <message>
+        <source>Line %1: %2</source>
+        <translation>Строка %1: %2</translation>
+    </message>
+</context>
 </TS>

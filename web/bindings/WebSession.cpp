@@ -24,7 +24,7 @@
 #include "trace/Stats.h"
 #include "trace/Summary.h"
 #include "trace/Timeline.h"
-#include "ui/RunNumbering.h"
+#include "trace/RunNumbering.h"
 
 namespace vorlik::web {
 namespace {
@@ -86,10 +86,10 @@ enum RunStatus : int { kRunOk = 0, kRunOutOfMemory = 1, kRunFailed = 2, kRunBadP
 /// Start as in the window, and the last run with everything derived from its events.
 struct Session {
   SimContext Context;
-  ui::RunNumbering Numbering;
+  trace::RunNumbering Numbering;
   EventLog Log;
   TraceRecorder Recorder;
-  ui::RunOrigin Origin;
+  trace::RunOrigin Origin;
   trace::RunStats Stats;
   /// Replays the shown run's events for the memory map; reads Recorder.Events, so it is
   /// dropped before they change.
@@ -274,7 +274,7 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
     return web::kRunBadParams;
   }
   try {
-    const ui::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
+    const trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
     s.HasRun = false;
     s.Replayer.reset();
     s.Log.Clear();

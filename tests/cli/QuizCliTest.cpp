@@ -1,0 +1,226 @@
+// The runner's exercise options end to end: --explain, --quiz with --answers, --quiz-json,
+// --moodle, --student and --grade. The structure of the JSON and Moodle files is checked
+// by quiz_check.py; these tests cover what the runner adds around them.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/cli/CliFixture.h"
+#include "tests/support/FileHelpers.h"
+
+#include "engine/SimParams.h"
+#include "trace/English.h"
+#include "trace/Explain.h"
+#include "trace/Grade.h"
+#include "trace/Quiz.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using vorlik::test::Cli;
+using vorlik::test::Entries;
+using vorlik::test::ReadFile;
+using vorlik::test::Result;
+using vorlik::test::WriteFile;
+
+class QuizCli : public Cli {
+protected:
+  std::string File(const std::string& name) const { return ReadFile(Dir / name); }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// The quiz is about the last run, from the same events the other exports use, and asking
+// for it changes no byte of the log; the same command gives the same bytes again.
+TEST_F(QuizCli, TheLastRunGivesTheSameQuizEveryTime) {
+  const std::vector<std::string> run = {"--seed", "138", "-n", "2", "-m", "30", "--runs", "2"};
+  std::vector<std::string> quiz = run;
+  quiz.insert(quiz.end(), {"--quiz", "6", "--answers", "--quiz-json", "q.json", "--moodle", "q.xml",
+                           "--lang", "en", "-o", "quiz.out"});
+  const Result first = Run(quiz);
+  ASSERT_EQ(first.Status, 0) << first.Err;
+  EXPECT_EQ(first.Err, "");
+  EXPECT_TRUE(first.Out.starts_with("Worksheet: seed 138, run 2: 2 processes,")) << first.Out;
+  EXPECT_NE(first.Out.find("\nAnswer key\n"), std::string::npos);
+  const std::string json = File("q.json");
+  EXPECT_TRUE(json.starts_with(R"({"format":"vorlik-quiz/1","seed":138,"run":2,)")) << json;
+  const std::string xml = File("q.xml");
+  EXPECT_TRUE(xml.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quiz>\n"));
+
+  std::vector<std::string> plain = run;
+  plain.insert(plain.end(), {"-o", "plain.out"});
+  ASSERT_EQ(Run(plain).Status, 0);
+  EXPECT_EQ(File("quiz.out"), File("plain.out"));
+
+  const Result again = Run(quiz);
+  ASSERT_EQ(again.Status, 0) << again.Err;
+  EXPECT_EQ(again.Out, first.Out);
+  EXPECT_EQ(File("q.json"), json);
+  EXPECT_EQ(File("q.xml"), xml);
+
+  // Without --answers the worksheet is the same up to the key.
+  std::vector<std::string> noKey = quiz;
+  std::erase(noKey, "--answers");
+  const Result sheet = Run(noKey);
+  ASSERT_EQ(sheet.Status, 0) << sheet.Err;
+  EXPECT_EQ(sheet.Out, first.Out.substr(0, first.Out.find("\nAnswer key\n")));
+}
+
+// A student's run is the run of the seed that the name gives; it prints no "seed:" line.
+TEST_F(QuizCli, AStudentsNameGivesTheSeed) {
+  const std::string name = "Иванова Анна";
+  const std::string seed = std::to_string(vorlik::trace::StudentSeed(name));
+  const Result student = Run({"--student", name, "--quiz", "5", "-o", "s.out"});
+  ASSERT_EQ(student.Status, 0) << student.Err;
+  EXPECT_EQ(student.Err, "");
+  EXPECT_NE(student.Out.find("\nСтудент: " + name + " (зерно " + seed + " получено из имени)\n"),
+            std::string::npos)
+      << student.Out;
+  const Result seeded = Run({"--seed", seed, "--quiz", "5", "-o", "seed.out"});
+  ASSERT_EQ(seeded.Status, 0);
+  EXPECT_EQ(File("s.out"), File("seed.out"));
+  // The same worksheet but for the student's line.
+  std::string withoutName = student.Out;
+  const std::size_t at = withoutName.find("Студент: ");
+  withoutName.erase(at, withoutName.find('\n', at) + 1 - at);
+  EXPECT_EQ(withoutName, seeded.Out);
+}
+
+TEST_F(QuizCli, ExplainFollowsEachPrintedLineByItsReason) {
+  const Result en =
+      Run({"--seed", "1", "-n", "2", "-o", "log.out", "--print", "--explain", "--lang", "en"});
+  ASSERT_EQ(en.Status, 0) << en.Err;
+  const Result plain =
+      Run({"--seed", "1", "-n", "2", "-o", "plain.out", "--print", "--lang", "en"});
+  const std::vector<std::string> lines = Lines(en.Out);
+  const std::vector<std::string> english = Lines(plain.Out);
+  ASSERT_EQ(lines.size(), 2 * english.size());
+  for (std::size_t i = 0; i < english.size(); ++i) {
+    EXPECT_EQ(lines[2 * i], english[i]);
+    EXPECT_TRUE(lines[2 * i + 1].starts_with("    ") && lines[2 * i + 1].size() > 10)
+        << lines[2 * i + 1];
+  }
+  EXPECT_EQ(lines[1], "    A run begins with all of main memory free: the free-memory counter "
+                      "starts at the memory size, 100 KB.");
+  EXPECT_EQ(File("log.out"), File("plain.out"));
+  // In Russian, the log's own lines.
+  const Result ru = Run({"--seed", "1", "-n", "2", "-o", "ru.out", "--print", "--explain"});
+  const Result log = Run({"--seed", "1", "-n", "2", "-o", "ru2.out", "--print"});
+  ASSERT_EQ(ru.Status, 0) << ru.Err;
+  std::string unexplained;
+  for (const std::string& line : Lines(ru.Out)) {
+    if (!line.starts_with("    ")) {
+      unexplained += line + "\r\n";
+    }
+  }
+  EXPECT_EQ(unexplained, log.Out);
+}
+
+// Bad values exit with status 2, name the option and write nothing at all.
+TEST_F(QuizCli, BadValuesWriteNothing) {
+  WriteFile(Dir / "answers.csv", "student,question,answer\n");
+  struct Case {
+    std::vector<std::string> Args;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {{"--quiz", "0"}, "--quiz: '0' is not an integer from 1 to 50"},
+      {{"--quiz", "51"}, "--quiz: '51' is not an integer from 1 to 50"},
+      {{"--answers"}, "option --answers needs --quiz N"},
+      {{"--quiz-json", "q.json"}, "option --quiz-json needs --quiz N"},
+      {{"--moodle", "q.xml"}, "option --moodle needs --quiz N"},
+      {{"--grade", "answers.csv"}, "option --grade needs --quiz N"},
+      {{"--explain"}, "option --explain needs --print"},
+      {{"--student", ""}, "option --student needs a name"},
+      {{"--student", "a\tb", "--quiz", "3"}, "option --student: the name 'a\\x09b' must be"},
+      {{"--student", "Lee", "--seed", "4", "--quiz", "3"},
+       "options --seed and --student both give the seed"},
+      {{"--quiz", "3", "--grade", "answers.csv", "--seed", "4"},
+       "option --grade takes each seed from a student's name and writes only the grades; it "
+       "cannot go with --seed"},
+      {{"--quiz", "3", "--grade", "answers.csv", "-o", "x.out"}, "cannot go with -o/--output"},
+      {{"--quiz", "3", "--grade", "answers.csv", "--moodle", "q.xml"}, "cannot go with --moodle"},
+      {{"--quiz", "3", "--quiz-json", "q", "--moodle", "q"},
+       "options --quiz-json and --moodle name the same file 'q'"},
+      {{"--quiz", "3", "--quiz-json", "vorlik.out"},
+       "options -o/--output and --quiz-json name the same file 'vorlik.out'"},
+      {{"--quiz", "3", "--quiz-json", "-"},
+       "option --quiz-json writes to standard output, which --quiz also uses"},
+      {{"--quiz", "3", "--events", "-"},
+       "option --events writes to standard output, which --quiz also uses"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Run(c.Args);
+    EXPECT_EQ(r.Status, 2) << c.Args[0];
+    EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(Entries(Dir), std::vector<std::string>{"answers.csv"}) << c.Message;
+  }
+}
+
+// A file that cannot be created is reported before any run, and nothing else is written.
+TEST_F(QuizCli, AnUnwritableFileIsReportedFirst) {
+  const Result r = Run({"--quiz", "3", "--moodle", "no/such/dir/q.xml", "--seed", "1"});
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_NE(r.Err.find("no/such/dir/q.xml"), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_FALSE(fs::exists(Dir / "vorlik.out"));
+}
+
+// Grading rebuilds each student's quiz from the name; a bad row is reported by its line
+// after the good ones are graded, with status 1; no file changes.
+TEST_F(QuizCli, GradesAClassFromTheNamesAlone) {
+  const vorlik::SimParams params{3, 500, 40, 16};
+  const auto quizOf = [&](const std::string& name) {
+    const vorlik::trace::RunInfo info{1, vorlik::trace::StudentSeed(name), params};
+    return vorlik::trace::MakeQuiz(info, vorlik::trace::RecordRun(info), 4, name);
+  };
+  const vorlik::trace::Quiz anna = quizOf("Anna");
+  const vorlik::trace::Quiz boris = quizOf("Борис");
+  std::string csv = "student,question,answer\r\n";
+  for (const auto& q : anna.Questions) {
+    csv += "Anna," + std::to_string(q.Number) + ",\"" + vorlik::trace::AnswerText(q) + "\"\r\n";
+  }
+  csv += "Борис,2,\"" + vorlik::trace::AnswerText(boris.Questions[1]) + "\"\r\n";
+  const std::string good = csv;
+  WriteFile(Dir / "answers.csv", csv);
+  const std::vector<std::string> args = {"-n",     "3", "-m",      "40",
+                                         "--quiz", "4", "--grade", "answers.csv"};
+  const Result r = Run(args);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(r.Out, "student,seed,score,out_of,q1,q2,q3,q4\r\nAnna," +
+                       std::to_string(vorlik::trace::StudentSeed("Anna")) +
+                       ",4,4,1,1,1,1\r\nБорис," +
+                       std::to_string(vorlik::trace::StudentSeed("Борис")) + ",1,4,0,1,0,0\r\n");
+
+  csv += "Борис,7,1\r\nAnna\r\n";
+  WriteFile(Dir / "answers.csv", csv);
+  const Result bad = Run(args);
+  EXPECT_EQ(bad.Status, 1);
+  EXPECT_EQ(bad.Out, r.Out);
+  EXPECT_EQ(bad.Err, "vorlik-cli: 'answers.csv', line 7: the quiz has no question 7 (it has 4)\n"
+                     "vorlik-cli: 'answers.csv', line 8: the row has 1 field instead of 3\n");
+  EXPECT_EQ(Entries(Dir), std::vector<std::string>{"answers.csv"});
+  EXPECT_EQ(File("answers.csv"), csv);
+
+  const Result missing = Run({"--quiz", "4", "--grade", "none.csv"});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Err.find("cannot read the answers 'none.csv': No such file or directory"),
+            std::string::npos)
+      << missing.Err;
+  EXPECT_EQ(missing.Out, "");
+}
+
+} // namespace

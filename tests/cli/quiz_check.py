@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Checks the runner's --quiz-json and --moodle files against each other.
+
+Usage:
+    python3 quiz_check.py --cli PATH_TO_vorlik-cli
+
+For a few commands it writes both files and checks that the JSON document has the
+documented keys in their order, that the Moodle file is well-formed UTF-8 XML with
+Moodle's question structure, and that every Moodle question's right answers are the
+JSON key's. Ends with "P passed, F failed".
+"""
+
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+COMMANDS = [
+    ["--seed", "138", "-n", "2", "-m", "30", "--quiz", "10"],
+    ["--seed", "1", "--quiz", "50", "--lang", "en"],
+    ["--student", "Иванова Анна", "-n", "8", "-m", "40", "--quiz", "25"],
+    ["--seed", "3790209704", "-n", "50", "-d", "41", "-m", "10", "-s", "9", "--quiz", "50"],
+    ["--seed", "7", "-n", "12", "-m", "30", "--runs", "3", "--quiz", "30", "--lang", "en"],
+]
+
+TOP_KEYS = ["format", "seed", "run", "processes", "max_duration", "memory_kb",
+            "max_segment_kb"]
+LINE_KINDS = {"next-turn", "free-after", "swapped-out", "fault-next"}
+NUMBER_KINDS = {"free-after", "turnaround", "waiting", "cpu", "turns", "faults"}
+
+
+def check_json(doc, args):
+    """The problems of one quiz document."""
+    problems = []
+    keys = list(doc)
+    if keys[:len(TOP_KEYS)] != TOP_KEYS or keys[-2:] != ["lines", "questions"]:
+        problems.append("top-level keys %s" % keys)
+    if doc["format"] != "vorlik-quiz/1":
+        problems.append("format %r" % doc["format"])
+    if ("--student" in args) != ("student" in doc):
+        problems.append("student key")
+    wanted = int(args[args.index("--quiz") + 1])
+    if len(doc["questions"]) != wanted:
+        problems.append("%d questions for --quiz %d" % (len(doc["questions"]), wanted))
+    for i, q in enumerate(doc["questions"]):
+        order = ["number", "kind", "line" if q["kind"] in LINE_KINDS else "pid",
+                 "shown_through", "text_en", "text_ru", "answer", "explanation_en",
+                 "explanation_ru"]
+        if list(q)[:len(order)] != order or q["number"] != i + 1:
+            problems.append("question %d keys %s" % (i + 1, list(q)))
+        answer = q["answer"]
+        if q["kind"] in NUMBER_KINDS or q["kind"] == "next-turn":
+            ok = isinstance(answer, int)
+        elif q["kind"] == "end":
+            ok = answer in ("finished", "removed")
+        else:
+            ok = (isinstance(answer, list) and answer
+                  and all(list(a) == ["pid", "segment"] for a in answer)
+                  and (q["kind"] != "fault-next" or len(answer) == 1))
+        if not ok:
+            problems.append("question %d answer %r" % (i + 1, answer))
+    return problems
+
+
+def texts(question):
+    """The texts of a Moodle question's answers with their fractions."""
+    return [(a.find("text").text or "", float(a.get("fraction")))
+            for a in question.findall("answer")]
+
+
+def check_moodle(root, doc, lang):
+    """The problems of one Moodle file, against the JSON key of the same quiz."""
+    problems = []
+    if root.tag != "quiz":
+        return ["root element %r" % root.tag]
+    questions = root.findall("question")
+    if len(questions) != len(doc["questions"]):
+        return ["%d Moodle questions for %d" % (len(questions), len(doc["questions"]))]
+    ru = lang == "ru"
+    for m, q in zip(questions, doc["questions"]):
+        where = "question %d (%s)" % (q["number"], q["kind"])
+        if m.find("name/text") is None or not m.find("name/text").text:
+            problems.append(where + ": no name")
+        qtext = m.find("questiontext")
+        if qtext is None or qtext.get("format") != "html":
+            problems.append(where + ": no html question text")
+            continue
+        html = qtext.find("text").text or ""
+        if q["text_ru" if ru else "text_en"] not in html.replace("&gt;", ">").replace(
+                "&lt;", "<").replace("&amp;", "&"):
+            problems.append(where + ": the question text is missing")
+        if q["number"] == 1 and "<pre>" not in html:
+            problems.append(where + ": no <pre> block")
+        answers = texts(m)
+        kind = q["kind"]
+        if kind in NUMBER_KINDS:
+            tolerance = [a.find("tolerance").text for a in m.findall("answer")]
+            if (m.get("type") != "numerical" or answers != [(str(q["answer"]), 100.0)]
+                    or tolerance != ["0"]):
+                problems.append(where + ": numerical %s" % answers)
+            continue
+        if m.get("type") != "multichoice":
+            problems.append(where + ": type %s" % m.get("type"))
+            continue
+        single = m.find("single").text
+        right = sorted(t for t, f in answers if f > 0)
+        if kind == "next-turn":
+            want = [("Процесс %d" if ru else "Process %d") % q["answer"]]
+        elif kind == "end":
+            want = [t for t, _ in answers if t.startswith(q["answer"])]
+        else:
+            fmt = "Процесс %d, сегмент %d" if ru else "Process %d, segment %d"
+            want = sorted(fmt % (a["pid"], a["segment"]) for a in q["answer"])
+        several = kind == "swapped-out"
+        if single != ("false" if several else "true") or right != sorted(want) or not want:
+            problems.append(where + ": right %s, key %s" % (right, want))
+        total = sum(f for _, f in answers if f > 0)
+        if abs(total - 100) > 0.01:
+            problems.append(where + ": the right answers add up to %s" % total)
+        if several and any(f >= 0 for t, f in answers if t not in want):
+            problems.append(where + ": a wrong choice costs nothing")
+    return problems
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--cli", required=True)
+    args = ap.parse_args(argv)
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="vorlik-quiz-") as tmp:
+        for command in COMMANDS:
+            jpath = os.path.join(tmp, "q.json")
+            mpath = os.path.join(tmp, "q.xml")
+            subprocess.run([args.cli] + command + ["-o", os.path.join(tmp, "log"),
+                                                   "--quiz-json", jpath, "--moodle", mpath],
+                           stdout=subprocess.DEVNULL, check=True)
+            with open(jpath, "rb") as f:
+                doc = json.loads(f.read().decode("utf-8"))
+            with open(mpath, "rb") as f:
+                raw = f.read()
+            raw.decode("utf-8")  # strict: the file must be UTF-8
+            lang = command[command.index("--lang") + 1] if "--lang" in command else "ru"
+            problems = check_json(doc, command) + check_moodle(ET.fromstring(raw), doc, lang)
+            if problems:
+                failed += 1
+                print("%s:\n  %s" % (" ".join(command), "\n  ".join(problems[:10])))
+            else:
+                passed += 1
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

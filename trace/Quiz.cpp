@@ -1,0 +1,913 @@
+#include "trace/Quiz.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <set>
+#include <unordered_map>
+
+#include "trace/Decimal.h"
+#include "trace/MemoryMap.h"
+#include "trace/Stats.h"
+#include "trace/Summary.h"
+
+namespace vorlik::trace {
+
+namespace {
+
+using detail::Say;
+
+/// The quiz's own random numbers (SplitMix64), seeded from the run's identity only.
+class Picker {
+public:
+  explicit Picker(std::uint64_t seed) : State_(seed) {}
+  void Mix(std::uint64_t v) { State_ = Next() ^ v; }
+  std::uint64_t Next() {
+    std::uint64_t z = (State_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  std::uint32_t Below(std::uint32_t n) {
+    return n == 0 ? 0 : static_cast<std::uint32_t>(Next() % n);
+  }
+
+private:
+  std::uint64_t State_;
+};
+
+struct Candidate {
+  std::uint32_t Line = 0; ///< line kinds
+  std::int32_t Pid = 0;   ///< process kinds
+  std::uint8_t Tier = 0;  ///< 0 preferred
+  bool Used = false;
+};
+
+/// The order in which the slots of a quiz take their kinds; it starts at a place chosen
+/// by the picker and goes round.
+constexpr QuestionKind kCycle[] = {
+    QuestionKind::FreeAfter,  QuestionKind::NextTurn,   QuestionKind::SwappedOut,
+    QuestionKind::FaultNext,  QuestionKind::Turnaround, QuestionKind::FreeAfter,
+    QuestionKind::NextTurn,   QuestionKind::Cpu,        QuestionKind::FaultNext,
+    QuestionKind::SwappedOut, QuestionKind::Waiting,    QuestionKind::End,
+    QuestionKind::NextTurn,   QuestionKind::FreeAfter,  QuestionKind::Turns,
+    QuestionKind::Faults,
+};
+
+/// The most choices a multiple choice of processes or segments offers.
+constexpr std::size_t kMaxChoices = 12;
+/// The most swaps a swapped-out question asks for (Moodle's shares of a mark go to tenths).
+constexpr std::size_t kMaxSwapsAsked = 10;
+
+bool ChangesNothing(EventKind k) {
+  return k == EventKind::MemoryInit || k == EventKind::WorkArea;
+}
+
+std::uint32_t LineOf(std::size_t index) {
+  return static_cast<std::uint32_t>(index + 1);
+}
+
+/// Keeps at most kMaxChoices of sorted choices, always with the right ones, as a window
+/// whose place the picker chooses.
+template <class T, class IsRight>
+void Trim(std::vector<T>& choices, Picker& pick, IsRight isRight) {
+  if (choices.size() <= kMaxChoices) {
+    return;
+  }
+  std::size_t first = choices.size(), last = 0;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (isRight(choices[i])) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+  if (first == choices.size() || last - first + 1 > kMaxChoices) {
+    return;
+  }
+  // A window of kMaxChoices around [first, last], at a place the picker chooses.
+  const std::size_t lowest = last + 1 >= kMaxChoices ? last + 1 - kMaxChoices : 0;
+  const std::size_t highest = std::min(first, choices.size() - kMaxChoices);
+  const std::size_t at = lowest + pick.Below(static_cast<std::uint32_t>(highest - lowest + 1));
+  choices.erase(choices.begin() + static_cast<std::ptrdiff_t>(at + kMaxChoices), choices.end());
+  choices.erase(choices.begin(), choices.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+class Builder {
+public:
+  Builder(const RunInfo& info, std::span<const TraceEvent> events)
+      : Info_(info), Events_(events), Explain_(info, events), Stats_(ComputeStats(info, events)),
+        Replay_(events), Pick_(0x766F726C696B7175ull) {}
+
+  Quiz Build(std::uint32_t count);
+
+private:
+  void FindCandidates();
+  void Choose(std::uint32_t count);
+  void Fill(Question& q);
+  void FillNextTurn(Question& q);
+  void FillFreeAfter(Question& q);
+  void FillSwappedOut(Question& q);
+  void FillFaultNext(Question& q);
+  void FillProcess(Question& q);
+  const ProcessStats* StatsOf(std::int32_t pid) const;
+  /// Appends "Line N: <explanation of line N>" in both languages.
+  void Because(Question& q, std::uint32_t line);
+  const MemoryMap& MapAfter(std::uint32_t line) {
+    Replay_.SeekCount(line);
+    return Replay_.Map();
+  }
+
+  RunInfo Info_;
+  std::span<const TraceEvent> Events_;
+  Explainer Explain_;
+  RunStats Stats_;
+  MemoryReplayer Replay_;
+  Picker Pick_;
+  std::array<std::vector<Candidate>, kQuestionKindCount> Candidates_;
+  std::vector<Question> Chosen_;
+  /// For next-turn: the index of the first turn or resumed event after each index.
+  std::vector<std::uint32_t> NextTurn_;
+  /// For fault-next: the fault each candidate line leads to, by candidate.
+  std::unordered_map<std::uint32_t, std::uint32_t> FaultOf_;
+  std::unordered_map<std::int32_t, std::uint32_t> KillLine_;
+};
+
+const ProcessStats* Builder::StatsOf(std::int32_t pid) const {
+  for (const ProcessStats& p : Stats_.Processes) {
+    if (p.Pid == pid) {
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
+void Builder::FindCandidates() {
+  const std::size_t n = Events_.size();
+  constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+  NextTurn_.assign(n, kNone);
+  for (std::size_t i = n; i-- > 0;) {
+    const bool here = i + 1 < n && (Events_[i + 1].Kind == EventKind::Turn ||
+                                    Events_[i + 1].Kind == EventKind::Resumed);
+    NextTurn_[i] = here ? static_cast<std::uint32_t>(i + 1) : i + 1 < n ? NextTurn_[i + 1] : kNone;
+  }
+  std::unordered_map<std::uint64_t, std::size_t> swapAt;
+  std::size_t lastFault = n;
+  for (std::size_t i = 0; i < n; ++i) {
+    const TraceEvent& e = Events_[i];
+    const std::uint32_t line = LineOf(i);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.Pid)) << 32) | e.Segment;
+    if (e.Kind == EventKind::KillDone) {
+      KillLine_[e.Pid] = line;
+    }
+    // next-turn: the select that names the answer comes after the line. Best where a turn
+    // has just ended; worst where only one process is left to choose.
+    if (NextTurn_[i] != kNone && NextTurn_[i] >= i + 2) {
+      const bool turnEnd =
+          e.Kind == EventKind::KillDone || e.Kind == EventKind::Queued ||
+          (e.Kind == EventKind::Deattach && i > 0 && Events_[i - 1].Kind == EventKind::QuantumUsed);
+      const bool single = KillLine_.size() + 1 >= Info_.Params.ProcessCount;
+      Candidates_[static_cast<std::size_t>(QuestionKind::NextTurn)].push_back(
+          {.Line = line,
+           .Tier = static_cast<std::uint8_t>(single    ? 2
+                                             : turnEnd ? 0
+                                                       : 1)});
+    }
+    // free-after: lines that do not print the counter; those that move it (or seem to) first.
+    if (!ChangesNothing(e.Kind)) {
+      const bool telling = e.Kind == EventKind::SegmentCreated ||
+                           e.Kind == EventKind::SegmentSwapped ||
+                           e.Kind == EventKind::SegmentDeleted ||
+                           e.Kind == EventKind::KillSegments || e.Kind == EventKind::KillDone ||
+                           (e.Kind == EventKind::SegmentLoaded && e.Role == SegmentRole::None);
+      Candidates_[static_cast<std::size_t>(QuestionKind::FreeAfter)].push_back(
+          {.Line = line, .Tier = static_cast<std::uint8_t>(telling ? 0 : 1)});
+    }
+    if (e.Kind == EventKind::Shortage) {
+      std::size_t k = 0;
+      while (i + 1 + k < n && Events_[i + 1 + k].Kind == EventKind::SegmentSwapped) {
+        ++k;
+      }
+      if (k >= 1 && k <= kMaxSwapsAsked) {
+        Candidates_[static_cast<std::size_t>(QuestionKind::SwappedOut)].push_back({.Line = line});
+      }
+    }
+    if (e.Kind == EventKind::SegmentSwapped) {
+      swapAt[key] = i;
+    }
+    if (e.Kind == EventKind::SegmentFault) {
+      // Asked from the moment the segment went to disk, or from the fault before, whichever
+      // is later, so that this fault is the next one.
+      const auto sw = swapAt.find(key);
+      std::size_t from = sw != swapAt.end() ? sw->second : n;
+      if (lastFault != n && (from == n || lastFault > from)) {
+        from = lastFault;
+      }
+      if (from != n && !FaultOf_.contains(LineOf(from))) {
+        FaultOf_[LineOf(from)] = static_cast<std::uint32_t>(i);
+        Candidates_[static_cast<std::size_t>(QuestionKind::FaultNext)].push_back(
+            {.Line = LineOf(from)});
+      }
+      lastFault = i;
+    }
+  }
+  for (const ProcessStats& p : Stats_.Processes) {
+    for (QuestionKind k : {QuestionKind::End, QuestionKind::Turnaround, QuestionKind::Waiting,
+                           QuestionKind::Cpu, QuestionKind::Turns, QuestionKind::Faults}) {
+      const bool dull = k == QuestionKind::Faults && p.Faults == 0;
+      Candidates_[static_cast<std::size_t>(k)].push_back(
+          {.Pid = p.Pid, .Tier = static_cast<std::uint8_t>(dull ? 1 : 0)});
+    }
+  }
+}
+
+void Builder::Choose(std::uint32_t count) {
+  std::set<std::uint32_t> lines;                         // the lines already asked after
+  std::unordered_map<std::int32_t, std::uint32_t> asked; // questions per process
+  std::size_t at = Pick_.Below(std::size(kCycle));
+  std::size_t misses = 0;
+  while (Chosen_.size() < count && misses < std::size(kCycle)) {
+    const QuestionKind kind = kCycle[at];
+    at = (at + 1) % std::size(kCycle);
+    std::vector<Candidate>& cands = Candidates_[static_cast<std::size_t>(kind)];
+    std::uint8_t tier = 255;
+    for (const Candidate& c : cands) {
+      if (!c.Used) {
+        tier = std::min(tier, c.Tier);
+      }
+    }
+    if (tier == 255) {
+      ++misses;
+      continue;
+    }
+    misses = 0;
+    // The best candidate of that tier: for a line, the farthest from the lines already
+    // asked after; for a process, the one asked about least. Ties go to the picker.
+    Candidate* best = nullptr;
+    std::uint64_t bestScore = 0;
+    std::uint32_t ties = 0;
+    for (Candidate& c : cands) {
+      if (c.Used || c.Tier != tier) {
+        continue;
+      }
+      std::uint64_t score = 0;
+      if (IsLineQuestion(kind)) {
+        score = std::numeric_limits<std::uint32_t>::max();
+        const auto after = lines.lower_bound(c.Line);
+        if (after != lines.end()) {
+          score = std::min<std::uint64_t>(score, *after - c.Line);
+        }
+        if (after != lines.begin()) {
+          score = std::min<std::uint64_t>(score, c.Line - *std::prev(after));
+        }
+      } else {
+        const auto a = asked.find(c.Pid);
+        score = 1000 - (a == asked.end() ? 0 : a->second);
+      }
+      if (best == nullptr || score > bestScore) {
+        best = &c;
+        bestScore = score;
+        ties = 1;
+      } else if (score == bestScore && Pick_.Below(++ties) == 0) {
+        best = &c;
+      }
+    }
+    best->Used = true;
+    Question q;
+    q.Kind = kind;
+    if (IsLineQuestion(kind)) {
+      q.Line = best->Line;
+      lines.insert(best->Line);
+    } else {
+      q.Pid = best->Pid;
+      ++asked[best->Pid];
+    }
+    Chosen_.push_back(std::move(q));
+  }
+}
+
+void Builder::Because(Question& q, std::uint32_t line) {
+  if (!q.ExplanationEn.empty()) {
+    q.ExplanationEn += ' ';
+    q.ExplanationRu += ' ';
+  }
+  Say(q.ExplanationEn, "Line ", line, ": ");
+  Explain_.Append(q.ExplanationEn, line - 1, Language::English);
+  Say(q.ExplanationRu, "Строка ", line, ": ");
+  Explain_.Append(q.ExplanationRu, line - 1, Language::Russian);
+}
+
+void Builder::FillNextTurn(Question& q) {
+  const std::uint32_t t = NextTurn_[q.Line - 1];
+  const TraceEvent& e = Events_[t];
+  q.Type = AnswerType::Number;
+  q.Value = e.Pid;
+  Say(q.TextEn, "Which process gets the processor next, after line ", q.Line, "?");
+  Say(q.TextRu, "Какой процесс следующим получит процессор после строки ", q.Line, "?");
+  Because(q, LineOf(t) - 1);
+  Because(q, LineOf(t));
+  // The processes that have not left the system by the line, the answer among them.
+  for (const ProcessStats& p : Stats_.Processes) {
+    const auto k = KillLine_.find(p.Pid);
+    if (k == KillLine_.end() || k->second > q.Line) {
+      q.PidChoices.push_back(p.Pid);
+    }
+  }
+  Trim(q.PidChoices, Pick_, [&](std::int32_t pid) { return pid == e.Pid; });
+}
+
+void Builder::FillFreeAfter(Question& q) {
+  const std::size_t l = q.Line - 1;
+  const std::uint32_t free = Events_[l].FreeKb;
+  q.Type = AnswerType::Number;
+  q.Value = free;
+  Say(q.TextEn, "What does the free-memory counter show after line ", q.Line, ", in KB?");
+  Say(q.TextRu, "Сколько Кбайт показывает счётчик свободной памяти после строки ", q.Line, "?");
+  // The line that last set the counter decides it.
+  const auto moves = [](EventKind k) {
+    return k == EventKind::SegmentCreated || k == EventKind::SegmentSwapped ||
+           k == EventKind::SegmentDeleted;
+  };
+  std::size_t x = l;
+  while (x > 0 && Events_[x - 1].FreeKb == free && !moves(Events_[x].Kind)) {
+    --x;
+  }
+  if (x == 0 || ChangesNothing(Events_[x].Kind)) {
+    Say(q.ExplanationEn, "The counter has stood at ", free,
+        " since line 1, where the run set it to the memory size.");
+    Say(q.ExplanationRu, "Счётчик стоит на ", free,
+        " со строки 1, где прогон приравнял его объёму памяти.");
+  } else {
+    Because(q, LineOf(x));
+  }
+  if (x < l && x != 0) {
+    Say(q.ExplanationEn, " Lines ", LineOf(x + 1), " to ", q.Line, " leave it at ", free, ".");
+    Say(q.ExplanationRu, " Строки с ", LineOf(x + 1), " по ", q.Line, " оставляют его равным ",
+        free, ".");
+    if (Events_[l].Kind == EventKind::KillSegments || Events_[l].Kind == EventKind::KillDone ||
+        Events_[l].Kind == EventKind::SegmentLoaded) {
+      Because(q, q.Line);
+    }
+  }
+}
+
+void Builder::FillSwappedOut(Question& q) {
+  const std::size_t l = q.Line - 1;
+  const TraceEvent& s = Events_[l];
+  q.Type = AnswerType::Segments;
+  Say(q.TextEn, "Line ", q.Line,
+      " is a shortage: which segments will be swapped out to satisfy it? Give them in order, "
+      "as pid:segment.");
+  Say(q.TextRu, "Строка ", q.Line,
+      " — нехватка памяти: какие сегменты будут откачаны, чтобы её покрыть? Укажите их по "
+      "порядку, как pid:сегмент.");
+  Because(q, q.Line);
+  std::size_t i = l + 1;
+  for (; i < Events_.size() && Events_[i].Kind == EventKind::SegmentSwapped; ++i) {
+    const TraceEvent& w = Events_[i];
+    q.Segments.push_back({w.Pid, w.Segment});
+    Say(q.ExplanationEn, i == l + 1 ? " Then line " : "; line ", LineOf(i), " swaps out ", w.Pid,
+        ":", w.Segment, " (", w.SizeKb, " KB, counter ", w.FreeKb, ")");
+    Say(q.ExplanationRu, i == l + 1 ? " Затем строка " : "; строка ", LineOf(i), " откачивает ",
+        w.Pid, ":", w.Segment, " (", w.SizeKb, " Кбайт, счётчик ", w.FreeKb, ")");
+  }
+  const std::uint32_t last = Events_[i - 1].FreeKb;
+  if (last >= s.SizeKb) {
+    Say(q.ExplanationEn, ". At ", last, " the counter covers ", s.SizeKb,
+        ", so the swap-out stops.");
+    Say(q.ExplanationRu, ". При ", last, " счётчик покрывает ", s.SizeKb, ", и откачка кончается.");
+  } else {
+    Say(q.ExplanationEn, ". Nothing is left to swap out, though ", last, " is below ", s.SizeKb,
+        ".");
+    Say(q.ExplanationRu, ". Откачивать больше нечего, хотя ", last, " меньше ", s.SizeKb, ".");
+  }
+  // Offered: every table position of the owners and of the next queued process after them.
+  const MemoryMap& map = MapAfter(q.Line);
+  std::size_t lastOwner = 0;
+  for (std::size_t p = 0; p < map.Processes.size(); ++p) {
+    for (const SegmentRef& r : q.Segments) {
+      if (map.Processes[p].Pid == r.Pid) {
+        lastOwner = std::max(lastOwner, p + 1);
+      }
+    }
+  }
+  for (std::size_t p = 0; p < map.Processes.size() && p <= lastOwner; ++p) {
+    const ProcessView& v = map.Processes[p];
+    const bool owner = std::any_of(q.Segments.begin(), q.Segments.end(),
+                                   [&](const SegmentRef& r) { return r.Pid == v.Pid; });
+    if (!v.Queued || (!owner && p != lastOwner)) {
+      continue;
+    }
+    for (std::uint32_t g = 0; g < v.Segments.size(); ++g) {
+      q.SegmentChoices.push_back({v.Pid, g});
+    }
+  }
+  for (const SegmentRef& r : q.Segments) {
+    if (std::find(q.SegmentChoices.begin(), q.SegmentChoices.end(), r) == q.SegmentChoices.end()) {
+      q.SegmentChoices.push_back(r);
+    }
+  }
+  std::sort(q.SegmentChoices.begin(), q.SegmentChoices.end(),
+            [](const SegmentRef& a, const SegmentRef& b) {
+              return a.Pid != b.Pid ? a.Pid < b.Pid : a.Segment < b.Segment;
+            });
+}
+
+void Builder::FillFaultNext(Question& q) {
+  const TraceEvent& f = Events_[FaultOf_.at(q.Line)];
+  q.Type = AnswerType::Segments;
+  q.Segments.push_back({f.Pid, f.Segment});
+  Say(q.TextEn, "Which process takes the next segment fault after line ", q.Line,
+      ", and on which segment? Answer as pid:segment.");
+  Say(q.TextRu, "Какой процесс первым после строки ", q.Line,
+      " обратится к сегменту на диске, и к какому? Ответ — pid:сегмент.");
+  Because(q, LineOf(FaultOf_.at(q.Line)));
+  // Offered: the segments on disk at the line, and the answer.
+  const MemoryMap& map = MapAfter(q.Line);
+  for (const ProcessView& v : map.Processes) {
+    for (std::uint32_t g = 0; g < v.Segments.size(); ++g) {
+      if (v.Segments[g].State == SegmentState::OnDisk) {
+        q.SegmentChoices.push_back({v.Pid, g});
+      }
+    }
+  }
+  if (std::find(q.SegmentChoices.begin(), q.SegmentChoices.end(), q.Segments[0]) ==
+      q.SegmentChoices.end()) {
+    q.SegmentChoices.push_back(q.Segments[0]);
+  }
+  std::sort(q.SegmentChoices.begin(), q.SegmentChoices.end(),
+            [](const SegmentRef& a, const SegmentRef& b) {
+              return a.Pid != b.Pid ? a.Pid < b.Pid : a.Segment < b.Segment;
+            });
+  Trim(q.SegmentChoices, Pick_, [&](const SegmentRef& r) { return r == q.Segments[0]; });
+}
+
+void Builder::FillProcess(Question& q) {
+  const ProcessStats& p = *StatsOf(q.Pid);
+  const std::int32_t pid = q.Pid;
+  // The process's lines: creation, turns with their ends, faults, removal, end.
+  std::uint32_t created = 0, done = 0, marked = 0, finished = 0, error = 0;
+  std::vector<std::uint32_t> turns, faults;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans; // turn line, end line
+  for (std::size_t i = 0; i < Events_.size(); ++i) {
+    const TraceEvent& e = Events_[i];
+    if (e.Pid != pid || !KindHasPid(e.Kind)) {
+      continue;
+    }
+    const std::uint32_t line = LineOf(i);
+    switch (e.Kind) {
+    case EventKind::Create:
+      created = line;
+      break;
+    case EventKind::Turn:
+      turns.push_back(line);
+      spans.push_back({line, 0});
+      break;
+    case EventKind::QuantumUsed:
+    case EventKind::Finished:
+    case EventKind::KillDequeued:
+      if (!spans.empty() && spans.back().second == 0) {
+        spans.back().second = line;
+      }
+      finished = e.Kind == EventKind::Finished ? line : finished;
+      break;
+    case EventKind::SegmentFault:
+      faults.push_back(line);
+      break;
+    case EventKind::AddressError:
+      error = line;
+      break;
+    case EventKind::RemovalMarked:
+      marked = line;
+      break;
+    case EventKind::KillDone:
+      done = line;
+      break;
+    default:
+      break;
+    }
+  }
+  const auto cpuParts = [&](std::string& out, bool ru) {
+    bool first = true;
+    for (const auto& [from, to] : spans) {
+      if (to == 0) {
+        continue;
+      }
+      const std::uint32_t a = Events_[from - 1].Clock, b = Events_[to - 1].Clock;
+      Say(out, first ? "" : "; ", ru ? "строки " : "lines ", from, "–", to, ": ", b, " − ", a,
+          " = ", b - a);
+      first = false;
+    }
+  };
+  switch (q.Kind) {
+  case QuestionKind::End:
+    q.Type = AnswerType::Text;
+    q.Text = EndName(p.End);
+    Say(q.TextEn, "How does process ", pid, " end: finished or removed?");
+    Say(q.TextRu, "Как кончается процесс ", pid,
+        ": finished (завершил работу) или removed (удалён принудительно)?");
+    if (p.End == EndKind::Removed) {
+      Because(q, marked);
+      if (error != 0) {
+        Because(q, error);
+      }
+    } else if (finished != 0) {
+      Because(q, finished);
+    }
+    return;
+  case QuestionKind::Turnaround:
+    q.Value = p.Turnaround;
+    Say(q.TextEn, "What is process ", pid, "'s turnaround time (ended − created)?");
+    Say(q.TextRu, "Каково время оборота процесса ", pid, " (конец − создание)?");
+    Say(q.ExplanationEn, "Process ", pid, " was created at time ", p.Created, " (line ", created,
+        ") and left the system at time ", p.Ended, " (line ", done, "): ", p.Ended, " − ",
+        p.Created, " = ", p.Turnaround, ".");
+    Say(q.ExplanationRu, "Процесс ", pid, " создан во время ", p.Created, " (строка ", created,
+        ") и покинул систему во время ", p.Ended, " (строка ", done, "): ", p.Ended, " − ",
+        p.Created, " = ", p.Turnaround, ".");
+    return;
+  case QuestionKind::Cpu:
+  case QuestionKind::Waiting: {
+    const bool cpu = q.Kind == QuestionKind::Cpu;
+    q.Value = cpu ? p.Cpu : p.Waiting;
+    if (cpu) {
+      Say(q.TextEn, "How much processor time (cpu) did process ", pid,
+          " use, from each turn to its end?");
+      Say(q.TextRu, "Сколько процессорного времени (cpu) занял процесс ", pid,
+          ", от начала каждого хода до его конца?");
+    } else {
+      Say(q.TextEn, "What is process ", pid, "'s waiting time (turnaround − cpu)?");
+      Say(q.TextRu, "Каково время ожидания процесса ", pid, " (время оборота − cpu)?");
+    }
+    Say(q.ExplanationEn, "Its turns, each from its turn line to its quantum-used, finished or "
+                         "removal line: ");
+    cpuParts(q.ExplanationEn, false);
+    Say(q.ExplanationEn, spans.empty() ? "none" : "", "; cpu = ", p.Cpu, ".");
+    Say(q.ExplanationRu, "Его ходы, каждый от строки начала до строки конца кванта, завершения "
+                         "или удаления: ");
+    cpuParts(q.ExplanationRu, true);
+    Say(q.ExplanationRu, spans.empty() ? "нет" : "", "; cpu = ", p.Cpu, ".");
+    if (!cpu) {
+      Say(q.ExplanationEn, " Turnaround ", p.Ended, " − ", p.Created, " = ", p.Turnaround,
+          " (lines ", created, " and ", done, "), so waiting = ", p.Turnaround, " − ", p.Cpu, " = ",
+          p.Waiting, ".");
+      Say(q.ExplanationRu, " Время оборота ", p.Ended, " − ", p.Created, " = ", p.Turnaround,
+          " (строки ", created, " и ", done, "), значит ожидание = ", p.Turnaround, " − ", p.Cpu,
+          " = ", p.Waiting, ".");
+    }
+    return;
+  }
+  case QuestionKind::Turns:
+  case QuestionKind::Faults: {
+    const bool t = q.Kind == QuestionKind::Turns;
+    const std::vector<std::uint32_t>& list = t ? turns : faults;
+    q.Value = t ? p.Turns : p.Faults;
+    if (t) {
+      Say(q.TextEn, "How many turns did process ", pid, " get?");
+      Say(q.TextRu, "Сколько ходов получил процесс ", pid, "?");
+    } else {
+      Say(q.TextEn, "How many segment faults did process ", pid, " take?");
+      Say(q.TextRu, "Сколько раз процесс ", pid, " обращался к сегменту на диске?");
+    }
+    if (list.empty()) {
+      Say(q.ExplanationEn, t ? "It has no turn line." : "It has no segment-fault line.");
+      Say(q.ExplanationRu, t ? "У него нет строки начала хода." : "У него нет строки INT_SegmErr.");
+      return;
+    }
+    Say(q.ExplanationEn, t ? "Its turn lines: " : "Its segment-fault lines: ");
+    Say(q.ExplanationRu, t ? "Строки начала его ходов: " : "Его строки INT_SegmErr: ");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      Say(q.ExplanationEn, i == 0 ? "" : ", ", list[i]);
+      Say(q.ExplanationRu, i == 0 ? "" : ", ", list[i]);
+    }
+    Say(q.ExplanationEn, " (", static_cast<std::uint32_t>(list.size()), ").");
+    Say(q.ExplanationRu, " (", static_cast<std::uint32_t>(list.size()), ").");
+    return;
+  }
+  default:
+    return;
+  }
+}
+
+void Builder::Fill(Question& q) {
+  switch (q.Kind) {
+  case QuestionKind::NextTurn:
+    return FillNextTurn(q);
+  case QuestionKind::FreeAfter:
+    return FillFreeAfter(q);
+  case QuestionKind::SwappedOut:
+    return FillSwappedOut(q);
+  case QuestionKind::FaultNext:
+    return FillFaultNext(q);
+  default:
+    return FillProcess(q);
+  }
+}
+
+Quiz Builder::Build(std::uint32_t count) {
+  const SimParams& p = Info_.Params;
+  for (std::uint64_t v :
+       {std::uint64_t{Info_.Seed}, std::uint64_t{Info_.Run}, std::uint64_t{p.ProcessCount},
+        std::uint64_t{p.MaxDuration}, std::uint64_t{p.MemorySize}, std::uint64_t{p.MaxSegmentSize},
+        std::uint64_t{count}}) {
+    Pick_.Mix(v);
+  }
+  FindCandidates();
+  Choose(std::clamp(count, kMinQuestions, kMaxQuestions));
+  std::sort(Chosen_.begin(), Chosen_.end(), [](const Question& a, const Question& b) {
+    const bool la = IsLineQuestion(a.Kind), lb = IsLineQuestion(b.Kind);
+    if (la != lb) {
+      return la;
+    }
+    if (la) {
+      return a.Line != b.Line ? a.Line < b.Line : a.Kind < b.Kind;
+    }
+    return a.Pid != b.Pid ? a.Pid < b.Pid : a.Kind < b.Kind;
+  });
+  Quiz quiz;
+  quiz.Info = Info_;
+  quiz.Lines = static_cast<std::uint32_t>(Events_.size());
+  for (std::size_t i = 0; i < Chosen_.size(); ++i) {
+    Question& q = Chosen_[i];
+    q.Number = static_cast<std::uint32_t>(i + 1);
+    q.ShownThrough = IsLineQuestion(q.Kind) ? q.Line : quiz.Lines;
+    Fill(q);
+  }
+  quiz.Questions = std::move(Chosen_);
+  return quiz;
+}
+
+void AppendJsonString(std::string& out, std::string_view s) {
+  out.push_back('"');
+  for (const char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out.push_back('\\');
+      out.push_back(ch);
+    } else if (c < 0x20) {
+      constexpr char hex[] = "0123456789abcdef";
+      out.append("\\u00");
+      out.push_back(hex[c >> 4]);
+      out.push_back(hex[c & 15]);
+    } else {
+      out.push_back(ch);
+    }
+  }
+  out.push_back('"');
+}
+
+void AppendSegmentsJson(std::string& out, const std::vector<SegmentRef>& list) {
+  out.push_back('[');
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Say(out, i == 0 ? "" : ",", "{\"pid\":", list[i].Pid, ",\"segment\":", list[i].Segment, "}");
+  }
+  out.push_back(']');
+}
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
+    s.remove_prefix(1);
+  }
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+/// A decimal integer, optionally signed; false for anything else or one beyond 64 bits.
+bool ParseInteger(std::string_view s, std::int64_t& value) {
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty() || s.size() > 18) {
+    return false;
+  }
+  std::int64_t v = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    v = v * 10 + (c - '0');
+  }
+  value = negative ? -v : v;
+  return true;
+}
+
+} // namespace
+
+Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint32_t count) {
+  return Builder(info, events).Build(count);
+}
+
+Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint32_t count,
+              std::string_view student) {
+  Quiz quiz = MakeQuiz(info, events, count);
+  quiz.Student = student;
+  return quiz;
+}
+
+bool IsStudentName(std::string_view name) {
+  if (name.empty() || name.size() > 200) {
+    return false;
+  }
+  for (std::size_t i = 0; i < name.size();) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7F) {
+      return false;
+    }
+    std::size_t n = c < 0x80             ? 1
+                    : (c & 0xE0) == 0xC0 ? 2
+                    : (c & 0xF0) == 0xE0 ? 3
+                    : (c & 0xF8) == 0xF0 ? 4
+                                         : 0;
+    if (n == 0 || i + n > name.size()) {
+      return false;
+    }
+    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+      const unsigned char d = static_cast<unsigned char>(name[i + k]);
+      if ((d & 0xC0) != 0x80) {
+        return false;
+      }
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
+        (cp >= 0x80 && cp < 0xA0)) {
+      return false;
+    }
+    i += n;
+  }
+  return true;
+}
+
+void AppendQuizJson(std::string& out, const Quiz& quiz) {
+  const SimParams& p = quiz.Info.Params;
+  Say(out, "{\"format\":\"", kQuizFormat, "\",\"seed\":", quiz.Info.Seed,
+      ",\"run\":", quiz.Info.Run, ",\"processes\":", p.ProcessCount,
+      ",\"max_duration\":", p.MaxDuration, ",\"memory_kb\":", p.MemorySize,
+      ",\"max_segment_kb\":", p.MaxSegmentSize);
+  if (!quiz.Student.empty()) {
+    out.append(",\"student\":");
+    AppendJsonString(out, quiz.Student);
+  }
+  Say(out, ",\"lines\":", quiz.Lines, ",\"questions\":[\n");
+  for (std::size_t i = 0; i < quiz.Questions.size(); ++i) {
+    const Question& q = quiz.Questions[i];
+    Say(out, "{\"number\":", q.Number, ",\"kind\":\"", QuestionKindName(q.Kind), "\"");
+    if (IsLineQuestion(q.Kind)) {
+      Say(out, ",\"line\":", q.Line);
+    } else {
+      Say(out, ",\"pid\":", q.Pid);
+    }
+    Say(out, ",\"shown_through\":", q.ShownThrough, ",\"text_en\":");
+    AppendJsonString(out, q.TextEn);
+    out.append(",\"text_ru\":");
+    AppendJsonString(out, q.TextRu);
+    out.append(",\"answer\":");
+    switch (q.Type) {
+    case AnswerType::Number:
+      Say(out, q.Value);
+      break;
+    case AnswerType::Text:
+      AppendJsonString(out, q.Text);
+      break;
+    case AnswerType::Segments:
+      AppendSegmentsJson(out, q.Segments);
+      break;
+    }
+    out.append(",\"explanation_en\":");
+    AppendJsonString(out, q.ExplanationEn);
+    out.append(",\"explanation_ru\":");
+    AppendJsonString(out, q.ExplanationRu);
+    if (!q.PidChoices.empty()) {
+      out.append(",\"choices\":[");
+      for (std::size_t c = 0; c < q.PidChoices.size(); ++c) {
+        Say(out, c == 0 ? "" : ",", q.PidChoices[c]);
+      }
+      out.push_back(']');
+    } else if (!q.SegmentChoices.empty()) {
+      out.append(",\"choices\":");
+      AppendSegmentsJson(out, q.SegmentChoices);
+    } else if (q.Kind == QuestionKind::End) {
+      out.append(",\"choices\":[\"finished\",\"removed\"]");
+    }
+    out.append(i + 1 < quiz.Questions.size() ? "},\n" : "}\n");
+  }
+  out.append("]}\n");
+}
+
+void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
+                     Language lang, bool answers) {
+  const bool ru = lang == Language::Russian;
+  const SimParams& p = quiz.Info.Params;
+  const auto count = static_cast<std::uint32_t>(quiz.Questions.size());
+  if (ru) {
+    Say(out, "Задание: зерно ", quiz.Info.Seed, ", прогон ", quiz.Info.Run, ": процессов ",
+        p.ProcessCount, ", наибольшая длительность ", p.MaxDuration, " мс, память ", p.MemorySize,
+        " Кбайт, наибольший сегмент ", p.MaxSegmentSize, " Кбайт\n");
+    if (!quiz.Student.empty()) {
+      Say(out, "Студент: ", quiz.Student, " (зерно ", quiz.Info.Seed, " получено из имени)\n");
+    }
+    Say(out, "Повтор: ", ReplayCommand(quiz.Info), "\n", "Вопросов: ", count, "\n");
+  } else {
+    Say(out, "Worksheet: seed ", quiz.Info.Seed, ", run ", quiz.Info.Run, ": ", p.ProcessCount,
+        " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize,
+        " KB, max segment ", p.MaxSegmentSize, " KB\n");
+    if (!quiz.Student.empty()) {
+      Say(out, "Student: ", quiz.Student, " (seed ", quiz.Info.Seed, " from the name)\n");
+    }
+    Say(out, "Replay: ", ReplayCommand(quiz.Info), "\n", "Questions: ", count, "\n");
+  }
+  const std::size_t width = detail::DecimalDigits(events.size());
+  std::uint32_t shown = 0;
+  for (const Question& q : quiz.Questions) {
+    if (q.ShownThrough > shown) {
+      out.push_back('\n');
+    }
+    for (; shown < q.ShownThrough && shown < events.size(); ++shown) {
+      const std::size_t digits = detail::DecimalDigits(shown + 1);
+      out.append(width - digits + 1, ' ');
+      Say(out, shown + 1, "  ", LogLineText(events[shown], lang), "\n");
+    }
+    Say(out, "\n", ru ? "Вопрос " : "Question ", q.Number);
+    if (IsLineQuestion(q.Kind)) {
+      Say(out, ru ? " (после строки " : " (after line ", q.Line, ")");
+    }
+    Say(out, ": ", q.TextIn(lang), "\n", ru ? "Ответ:\n" : "Answer:\n");
+  }
+  if (!answers) {
+    return;
+  }
+  Say(out, "\n", ru ? "Ответы\n" : "Answer key\n");
+  for (const Question& q : quiz.Questions) {
+    Say(out, "\n", q.Number, ". ", AnswerText(q), "\n   ", q.ExplanationIn(lang), "\n");
+  }
+}
+
+std::string AnswerText(const Question& q) {
+  std::string out;
+  switch (q.Type) {
+  case AnswerType::Number:
+    Say(out, q.Value);
+    break;
+  case AnswerType::Text:
+    out = q.Text;
+    break;
+  case AnswerType::Segments:
+    for (std::size_t i = 0; i < q.Segments.size(); ++i) {
+      Say(out, i == 0 ? "" : " ", q.Segments[i].Pid, ":", q.Segments[i].Segment);
+    }
+    break;
+  }
+  return out;
+}
+
+bool IsRightAnswer(const Question& q, std::string_view typed) {
+  typed = Trimmed(typed);
+  switch (q.Type) {
+  case AnswerType::Number: {
+    std::int64_t v = 0;
+    return ParseInteger(typed, v) && v == q.Value;
+  }
+  case AnswerType::Text: {
+    if (typed.size() != q.Text.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+      const char c =
+          typed[i] >= 'A' && typed[i] <= 'Z' ? static_cast<char>(typed[i] + 32) : typed[i];
+      if (c != q.Text[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+  case AnswerType::Segments: {
+    std::size_t n = 0;
+    std::size_t at = 0;
+    while (at < typed.size()) {
+      const std::size_t end = typed.find_first_of(" \t,", at);
+      const std::string_view item = typed.substr(at, end - at);
+      at = end == std::string_view::npos ? typed.size() : end + 1;
+      if (item.empty()) {
+        continue;
+      }
+      const std::size_t colon = item.find(':');
+      std::int64_t pid = 0, segment = 0;
+      if (colon == std::string_view::npos || !ParseInteger(item.substr(0, colon), pid) ||
+          !ParseInteger(item.substr(colon + 1), segment) || n >= q.Segments.size() ||
+          pid != q.Segments[n].Pid || segment != q.Segments[n].Segment) {
+        return false;
+      }
+      ++n;
+    }
+    return n == q.Segments.size();
+  }
+  }
+  return false;
+}
+
+} // namespace vorlik::trace

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QDockWidget>
+
+#include "trace/Quiz.h"
+#include "ui/explorer/ExplorerRun.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+
+namespace vorlik {
+
+class CRunExplorer;
+
+/// Quiz mode of the explorer: it asks the questions that "vorlik-cli --quiz N" asks about
+/// the shown run (trace::MakeQuiz), one at a time. While a question is open the explorer
+/// shows the run only through the question's line: it is given a run cut there, so its
+/// timeline, table, memory map, find, statistics and exports know nothing later. The
+/// student answers here (a process from a list, a number, or segments to tick); the pane
+/// says right or wrong, gives the explanation and reveals the run up to the next question.
+/// At the end it shows the score and the whole run returns.
+class CQuizPane : public QDockWidget {
+  Q_OBJECT
+
+public:
+  explicit CQuizPane(CRunExplorer& explorer);
+
+  /// The checkable "Quiz" action (Ctrl+Q) that starts and stops the quiz.
+  QAction* ToggleAction() const { return Toggle_; }
+
+  /// Starts a quiz of the number of questions chosen beside the toggle (10 by default)
+  /// about the run the explorer shows; false when it shows none.
+  bool Start();
+  /// Ends the quiz; the whole run returns to the explorer.
+  void Stop();
+  bool Active() const { return Full_ != nullptr; }
+
+  /// The quiz being asked; its questions equal the runner's --quiz-json for the run.
+  const trace::Quiz& Quiz() const { return Quiz_; }
+  /// The open question's index, or -1 when none is open (before the start, or at the end).
+  int Current() const { return Current_; }
+  bool Answered() const { return Answered_; }
+  int Score() const { return Score_; }
+
+  /// Checks the answer given in the pane's widgets; true when it is right.
+  bool SubmitAnswer();
+  /// Goes on to the next question, or to the score after the last.
+  void NextQuestion();
+
+  /// The explorer showed a run that the quiz did not give it: the quiz ends.
+  void OnRunShown();
+
+private:
+  void ShowQuestion();
+  /// Gives the explorer run through its line count (the whole run for count = all) and
+  /// selects that line.
+  void Give(const ui::ExplorerRun& run, std::uint32_t count);
+  /// The answer as the widgets hold it, typed as the runner's answers are.
+  QString TypedAnswer() const;
+  void ShowScore();
+
+  CRunExplorer& Explorer_;
+  QAction* Toggle_;
+  QSpinBox* Count_;
+  QLabel* Question_;
+  QStackedWidget* Inputs_;
+  QComboBox* Choice_;
+  QLineEdit* Number_;
+  QListWidget* Segments_;
+  QPushButton* AnswerButton_;
+  QPushButton* NextButton_;
+  QLabel* Result_;
+  QLabel* Explanation_;
+
+  std::shared_ptr<const ui::ExplorerRun> Full_; ///< the whole run, while a quiz goes on
+  trace::Quiz Quiz_;
+  int Current_ = -1;
+  bool Answered_ = false;
+  int Score_ = 0;
+  bool Revealing_ = false;               ///< the explorer is being given a run by the quiz
+  std::vector<QListWidgetItem*> Ticked_; ///< the segments in the order they were ticked
+};
+
+} // namespace vorlik

@@ -1,0 +1,726 @@
+#include "ui/explorer/CRunExplorer.h"
+
+#include "ui/explorer/CQuizPane.h"
+#include "ui/explorer/CWhyPane.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "trace/Summary.h"
+#include "ui/explorer/AtomicSave.h"
+#include "ui/explorer/EventTableModel.h"
+#include "ui/explorer/ExplorerExports.h"
+#include "ui/explorer/ExplorerStepper.h"
+#include "ui/explorer/MemoryMapView.h"
+#include "ui/explorer/StatsTableModel.h"
+#include "ui/explorer/TimelineView.h"
+
+namespace vorlik {
+
+namespace {
+
+/// The speeds that Play offers, in events per second.
+constexpr int kSpeeds[] = {2, 10, 50, 250};
+/// The speed Play starts with, and the one that any speed not offered falls back to.
+constexpr int kDefaultSpeed = 10;
+
+int OfferedSpeed(int eventsPerSecond) {
+  return std::find(std::begin(kSpeeds), std::end(kSpeeds), eventsPerSecond) != std::end(kSpeeds)
+             ? eventsPerSecond
+             : kDefaultSpeed;
+}
+
+QSettings Settings() {
+  return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
+}
+
+QString FromStd(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QByteArray Bytes(const std::string& s) {
+  return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QLabel* Title(const QString& text, QWidget* buddy = nullptr) {
+  auto* label = new QLabel(text);
+  QFont font = label->font();
+  font.setBold(true);
+  label->setFont(font);
+  if (buddy != nullptr) {
+    label->setBuddy(buddy);
+  }
+  return label;
+}
+
+} // namespace
+
+CRunExplorer::CRunExplorer(QWidget* parent)
+    : QMainWindow(parent, Qt::Window), MessageBoxes_(ui::ShowMessageBox),
+      SaveDialog_(ui::AskSaveFileName), Stack_(new QStackedWidget(this)),
+      Placeholder_(new QLabel(Stack_)) {
+  setObjectName("runExplorer");
+  setWindowTitle(tr("Vorlik run explorer"));
+  setWindowIcon(QIcon(QStringLiteral(":/vorlik/vorlik.svg")));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  Stack_->setObjectName("pages");
+  Placeholder_->setObjectName("placeholder");
+  Placeholder_->setAlignment(Qt::AlignCenter);
+  Placeholder_->setWordWrap(true);
+  Placeholder_->setMargin(24);
+  Placeholder_->setText(
+      tr("No run yet.\n\nEnter the four numbers in the main window and press Start (or Enter "
+         "there): this window then shows the run, and every run after it."));
+  Stack_->addWidget(Placeholder_);
+
+  auto* content = new QWidget(Stack_);
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(6, 6, 6, 0);
+  layout->addWidget(BuildHeader());
+
+  Timeline_ = new ui::TimelineView(Selection_, content);
+  MainSplitter_ = new QSplitter(Qt::Vertical, content);
+  MainSplitter_->setObjectName("mainSplitter");
+  LowerSplitter_ = new QSplitter(Qt::Horizontal, MainSplitter_);
+  LowerSplitter_->setObjectName("lowerSplitter");
+  MainSplitter_->addWidget(Timeline_);
+  MainSplitter_->addWidget(LowerSplitter_);
+  LowerSplitter_->addWidget(BuildEventsPanel());
+  LowerSplitter_->addWidget(BuildSidePanel());
+  MainSplitter_->setStretchFactor(0, 2);
+  MainSplitter_->setStretchFactor(1, 3);
+  LowerSplitter_->setStretchFactor(0, 3);
+  LowerSplitter_->setStretchFactor(1, 2);
+  layout->addWidget(MainSplitter_, 1);
+  Stack_->addWidget(content);
+  setCentralWidget(Stack_);
+
+  StatusLabel_ = new QLabel(this);
+  StatusLabel_->setObjectName("status");
+  statusBar()->addWidget(StatusLabel_, 1);
+
+  BuildActions();
+  for (QAction* action : RunActions_) {
+    action->setEnabled(false);
+  }
+
+  connect(&Selection_, &ui::ExplorerSelection::Changed, this, &CRunExplorer::OnSelectionChanged);
+  connect(&Player_, &QTimer::timeout, this, &CRunExplorer::PlayStep);
+  SetPlaySpeed(PlaySpeed_);
+
+  resize(1200, 860);
+  MainSplitter_->setSizes({400, 460});
+  LowerSplitter_->setSizes({720, 480});
+  SideSplitter_->setSizes({240, 300});
+  RestoreSettings();
+}
+
+CRunExplorer::~CRunExplorer() {
+  SaveSettings();
+}
+
+QWidget* CRunExplorer::BuildHeader() {
+  auto* header = new QWidget;
+  auto* grid = new QGridLayout(header);
+  grid->setContentsMargins(0, 0, 0, 0);
+  HeaderLabel_ = Title(QString());
+  HeaderLabel_->setObjectName("runLabel");
+  ParamsLabel_ = new QLabel;
+  ParamsLabel_->setObjectName("paramsLabel");
+  NoteLabel_ = new QLabel;
+  NoteLabel_->setObjectName("noteLabel");
+  NoteLabel_->setWordWrap(true);
+  NoteLabel_->hide();
+  CommandEdit_ = new QLineEdit;
+  CommandEdit_->setObjectName("replayCommand");
+  CommandEdit_->setReadOnly(true);
+  // The stepping keys belong to the views; the command is for the mouse and the Copy button.
+  CommandEdit_->setFocusPolicy(Qt::ClickFocus);
+  auto* copy = new QPushButton(tr("&Copy"));
+  copy->setObjectName("copyButton");
+  copy->setToolTip(tr("Copy the command that replays this run"));
+  connect(copy, &QPushButton::clicked, this,
+          [this] { QGuiApplication::clipboard()->setText(CommandEdit_->text()); });
+  auto* replay = new QLabel(tr("&Replay:"));
+  replay->setBuddy(CommandEdit_);
+
+  grid->addWidget(HeaderLabel_, 0, 0);
+  grid->addWidget(ParamsLabel_, 0, 1, 1, 2);
+  grid->addWidget(replay, 1, 0);
+  grid->addWidget(CommandEdit_, 1, 1);
+  grid->addWidget(copy, 1, 2);
+  grid->addWidget(NoteLabel_, 2, 0, 1, 3);
+  grid->setColumnStretch(1, 1);
+  return header;
+}
+
+QWidget* CRunExplorer::BuildEventsPanel() {
+  auto* panel = new QWidget;
+  auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  auto* filters = new QHBoxLayout;
+  ProcessFilter_ = new QComboBox;
+  ProcessFilter_->setObjectName("processFilter");
+  KindFilter_ = new QComboBox;
+  KindFilter_->setObjectName("kindFilter");
+  FindEdit_ = new QLineEdit;
+  FindEdit_->setObjectName("findEdit");
+  FindEdit_->setClearButtonEnabled(true);
+  FindEdit_->setPlaceholderText(
+      tr("Find in the lines (%1)")
+          .arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
+  SpeedBox_ = new QComboBox;
+  SpeedBox_->setObjectName("speedBox");
+  for (const int speed : kSpeeds) {
+    SpeedBox_->addItem(tr("%1 events/s").arg(speed), speed);
+  }
+  auto* processLabel = new QLabel(tr("&Process:"));
+  processLabel->setBuddy(ProcessFilter_);
+  auto* kindLabel = new QLabel(tr("&Kind:"));
+  kindLabel->setBuddy(KindFilter_);
+  auto* speedLabel = new QLabel(tr("Pla&y speed:"));
+  speedLabel->setBuddy(SpeedBox_);
+  filters->addWidget(Title(tr("Events")));
+  filters->addSpacing(8);
+  filters->addWidget(processLabel);
+  filters->addWidget(ProcessFilter_);
+  filters->addWidget(kindLabel);
+  filters->addWidget(KindFilter_);
+  filters->addWidget(FindEdit_, 1);
+  filters->addWidget(speedLabel);
+  filters->addWidget(SpeedBox_);
+  layout->addLayout(filters);
+
+  EventModel_ = new ui::EventTableModel(this);
+  EventFilter_ = new ui::EventFilterModel(this);
+  EventFilter_->setSourceModel(EventModel_);
+  Stepper_ = std::make_unique<ui::ExplorerStepper>(*EventFilter_);
+  EventTable_ = new QTableView;
+  EventTable_->setObjectName("eventTable");
+  EventTable_->setModel(EventFilter_);
+  EventTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  EventTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  EventTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  EventTable_->setWordWrap(false);
+  EventTable_->setAlternatingRowColors(true);
+  EventTable_->verticalHeader()->hide();
+  EventTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  EventTable_->verticalHeader()->setDefaultSectionSize(EventTable_->fontMetrics().height() + 4);
+  EventTable_->horizontalHeader()->setStretchLastSection(true);
+  const int digit = EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  const int widths[] = {5, 6, 6, 14, 6, 6, 46};
+  for (int column = 0; column < 7; ++column) {
+    EventTable_->setColumnWidth(column, widths[column] * digit + 12);
+  }
+  layout->addWidget(EventTable_, 1);
+
+  connect(EventTable_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &CRunExplorer::OnTableCurrentChanged);
+  connect(ProcessFilter_, &QComboBox::currentIndexChanged, this, &CRunExplorer::ApplyFilters);
+  connect(KindFilter_, &QComboBox::currentIndexChanged, this, &CRunExplorer::ApplyFilters);
+  connect(FindEdit_, &QLineEdit::returnPressed, this, [this] { FindNext(true); });
+  connect(SpeedBox_, &QComboBox::activated, this,
+          [this](int index) { SetPlaySpeed(SpeedBox_->itemData(index).toInt()); });
+  return panel;
+}
+
+QWidget* CRunExplorer::BuildSidePanel() {
+  SideSplitter_ = new QSplitter(Qt::Vertical);
+  SideSplitter_->setObjectName("sideSplitter");
+
+  auto* mapPanel = new QWidget;
+  auto* mapLayout = new QVBoxLayout(mapPanel);
+  mapLayout->setContentsMargins(0, 0, 0, 0);
+  mapLayout->addWidget(Title(tr("Memory map at the selected event")));
+  MemoryMap_ = new ui::MemoryMapView;
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(MemoryMap_);
+  scroll->setWidgetResizable(true);
+  mapLayout->addWidget(scroll, 1);
+  SideSplitter_->addWidget(mapPanel);
+  WhyPane_ = new CWhyPane;
+  SideSplitter_->addWidget(WhyPane_);
+
+  auto* statsPanel = new QWidget;
+  auto* statsLayout = new QVBoxLayout(statsPanel);
+  statsLayout->setContentsMargins(0, 0, 0, 0);
+  statsLayout->addWidget(Title(tr("Statistics")));
+  StatsModel_ = new ui::StatsTableModel(this);
+  auto* sorter = new QSortFilterProxyModel(this);
+  sorter->setSourceModel(StatsModel_);
+  StatsTable_ = new QTableView;
+  StatsTable_->setObjectName("statsTable");
+  StatsTable_->setModel(sorter);
+  StatsTable_->setSortingEnabled(true);
+  StatsTable_->sortByColumn(ui::StatsTableModel::Pid, Qt::AscendingOrder);
+  StatsTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  StatsTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StatsTable_->verticalHeader()->hide();
+  StatsTable_->verticalHeader()->setDefaultSectionSize(StatsTable_->fontMetrics().height() + 4);
+  StatsTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  statsLayout->addWidget(StatsTable_, 1);
+  TotalsLabel_ = new QLabel;
+  TotalsLabel_->setObjectName("totalsLabel");
+  TotalsLabel_->setWordWrap(true);
+  TotalsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  statsLayout->addWidget(TotalsLabel_);
+  SideSplitter_->addWidget(statsPanel);
+  return SideSplitter_;
+}
+
+void CRunExplorer::BuildActions() {
+  const auto add = [this](QMenu* menu, const QString& text, const QList<QKeySequence>& keys,
+                          auto slot, bool needsRun = true) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    connect(action, &QAction::triggered, this, slot);
+    menu->addAction(action);
+    addAction(action);
+    if (needsRun) {
+      RunActions_.append(action);
+    }
+    return action;
+  };
+
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  add(file, tr("Save &statistics as CSV..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+      &CRunExplorer::ExportStats);
+  add(file, tr("Save &events as JSON Lines..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_J)},
+      &CRunExplorer::ExportEvents);
+  add(file, tr("Save the &timeline as PNG or SVG..."),
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &CRunExplorer::ExportTimeline);
+  file->addSeparator();
+  add(file, tr("&Close"), QKeySequence::keyBindings(QKeySequence::Close), &QWidget::close, false);
+
+  QMenu* view = menuBar()->addMenu(tr("&View"));
+  add(view, tr("&Find..."), QKeySequence::keyBindings(QKeySequence::Find), [this] {
+    FindEdit_->setFocus(Qt::ShortcutFocusReason);
+    FindEdit_->selectAll();
+  });
+  add(view, tr("Find &next"), QKeySequence::keyBindings(QKeySequence::FindNext),
+      [this] { FindNext(true); });
+  add(view, tr("Find pre&vious"), QKeySequence::keyBindings(QKeySequence::FindPrevious),
+      [this] { FindNext(false); });
+  view->addSeparator();
+  add(view, tr("Zoom &in"),
+      {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal), QKeySequence(QKeySequence::ZoomIn)},
+      [this] { Timeline_->ZoomIn(); });
+  add(view, tr("Zoom &out"), {QKeySequence(Qt::Key_Minus), QKeySequence(QKeySequence::ZoomOut)},
+      [this] { Timeline_->ZoomOut(); });
+  add(view, tr("&Fit the whole run"), {QKeySequence(Qt::Key_0)}, [this] { Timeline_->FitAll(); });
+  view->addSeparator();
+  QuizPane_ = new CQuizPane(*this);
+  addDockWidget(Qt::RightDockWidgetArea, QuizPane_);
+  view->addAction(QuizPane_->ToggleAction());
+  view->addAction(QuizPane_->toggleViewAction());
+  addAction(QuizPane_->ToggleAction());
+  RunActions_.append(QuizPane_->ToggleAction());
+
+  QMenu* step = menuBar()->addMenu(tr("&Step"));
+  add(step, tr("&Previous event"), {QKeySequence(Qt::Key_Left)}, [this] { StepEvent(-1); });
+  add(step, tr("&Next event"), {QKeySequence(Qt::Key_Right)}, [this] { StepEvent(1); });
+  add(step, tr("Previous &turn"), {QKeySequence(Qt::Key_PageUp)}, [this] { StepTurn(-1); });
+  add(step, tr("Next t&urn"), {QKeySequence(Qt::Key_PageDown)}, [this] { StepTurn(1); });
+  add(step, tr("&First event"), {QKeySequence(Qt::Key_Home)}, &CRunExplorer::StepFirst);
+  add(step, tr("&Last event"), {QKeySequence(Qt::Key_End)}, &CRunExplorer::StepLast);
+  step->addSeparator();
+  PlayAction_ =
+      add(step, tr("P&lay / pause"), {QKeySequence(Qt::Key_Space)}, &CRunExplorer::TogglePlay);
+  PlayAction_->setCheckable(true);
+  QMenu* speeds = step->addMenu(tr("Play &speed"));
+  SpeedGroup_ = new QActionGroup(this);
+  for (const int speed : kSpeeds) {
+    QAction* action = speeds->addAction(tr("%1 events per second").arg(speed));
+    action->setCheckable(true);
+    action->setData(speed);
+    SpeedGroup_->addAction(action);
+    connect(action, &QAction::triggered, this, [this, speed] { SetPlaySpeed(speed); });
+  }
+}
+
+void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {
+  PlaySpeed_ = OfferedSpeed(eventsPerSecond);
+  Player_.setInterval(1000 / PlaySpeed_);
+  for (QAction* action : SpeedGroup_->actions()) {
+    action->setChecked(action->data().toInt() == PlaySpeed_);
+  }
+  const int index = SpeedBox_->findData(PlaySpeed_);
+  if (index >= 0) {
+    SpeedBox_->setCurrentIndex(index);
+  }
+}
+
+void CRunExplorer::ShowRun(ui::ExplorerRun run) {
+  Player_.stop();
+  PlayAction_->setChecked(false);
+  Replayer_.reset();
+  Selection_.Select(std::nullopt);
+
+  Run_ = std::make_shared<const ui::ExplorerRun>(std::move(run));
+  Stepper_->SetRun(Run_);
+  Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
+  EventModel_->SetRun(Run_);
+  StatsModel_->SetStats(std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
+  Timeline_->SetRun(Run_);
+  WhyPane_->SetRun(Run_);
+  ShowHeader();
+  FillFilters();
+  Stack_->setCurrentIndex(1);
+  for (QAction* action : RunActions_) {
+    action->setEnabled(true);
+  }
+  if (!Run_->Events.empty()) {
+    StepFirst();
+  }
+  // Keyboard first: the keys step at once, unless the user is typing in the find box.
+  if (QApplication::focusWidget() != FindEdit_) {
+    EventTable_->setFocus(Qt::OtherFocusReason);
+  }
+  QuizPane_->OnRunShown();
+}
+
+const trace::MemoryMap& CRunExplorer::CurrentMap() const {
+  return MemoryMap_->Map();
+}
+
+void CRunExplorer::ShowHeader() {
+  const trace::RunInfo& info = Run_->Origin.Info;
+  HeaderLabel_->setText(tr("Seed %1, run %2").arg(info.Seed).arg(info.Run));
+  ParamsLabel_->setText(tr("%1 processes, longest duration %2 ms, memory %3 KB, largest "
+                           "segment %4 KB")
+                            .arg(info.Params.ProcessCount)
+                            .arg(info.Params.MaxDuration)
+                            .arg(info.Params.MemorySize)
+                            .arg(info.Params.MaxSegmentSize));
+  CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
+  CommandEdit_->setCursorPosition(0);
+  NoteLabel_->setVisible(Run_->Origin.FromState);
+  NoteLabel_->setText(tr("The parameters changed since the seed was set, so this seed is the "
+                         "random state before this run: it replays this run as run 1."));
+
+  const trace::RunStats& s = Run_->Stats;
+  const trace::RunTotals& t = s.Totals;
+  const std::size_t n = s.Processes.size();
+  QString totals =
+      tr("%1 lines, end clock %2; %3 finished, %4 removed; %5 turns, %6 faults, %7 swaps, %8 "
+         "shortages, %9 address errors; peak used %10 KB")
+          .arg(t.Lines)
+          .arg(t.EndClock)
+          .arg(t.Finished)
+          .arg(t.Removed)
+          .arg(t.Turns)
+          .arg(t.Faults)
+          .arg(t.Swaps)
+          .arg(t.Shortages)
+          .arg(t.AddressErrors)
+          .arg(t.PeakUsedKb);
+  if (t.Overcommitted) {
+    totals += tr("; the free-memory counter wrapped past zero (overcommitted)");
+  }
+  totals += QLatin1Char('.');
+  totals += QLatin1Char('\n');
+  totals += tr("Mean turnaround %1, mean waiting time %2.")
+                .arg(FromStd(trace::FormatMean(s.TurnaroundSum, n)),
+                     FromStd(trace::FormatMean(s.WaitingSum, n)));
+  TotalsLabel_->setText(totals);
+}
+
+void CRunExplorer::FillFilters() {
+  const QVariant pid = ProcessFilter_->currentData();
+  const QVariant kind = KindFilter_->currentData();
+  {
+    const QSignalBlocker blockProcess(ProcessFilter_);
+    const QSignalBlocker blockKind(KindFilter_);
+    ProcessFilter_->clear();
+    ProcessFilter_->addItem(tr("All processes"));
+    for (const trace::ProcessStats& process : Run_->Stats.Processes) {
+      ProcessFilter_->addItem(tr("P%1").arg(process.Pid), process.Pid);
+    }
+    KindFilter_->clear();
+    KindFilter_->addItem(tr("All kinds"));
+    for (std::size_t i = 0; i < kEventKindCount; ++i) {
+      const std::string_view name = kEventKindNames[i];
+      KindFilter_->addItem(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())),
+                           static_cast<int>(i));
+    }
+    // A filter that still applies stays on from run to run.
+    ProcessFilter_->setCurrentIndex(std::max(0, ProcessFilter_->findData(pid)));
+    KindFilter_->setCurrentIndex(std::max(0, KindFilter_->findData(kind)));
+  }
+  ApplyFilters();
+}
+
+void CRunExplorer::ApplyFilters() {
+  const QVariant pid = ProcessFilter_->currentData();
+  const QVariant kind = KindFilter_->currentData();
+  EventFilter_->SetPid(pid.isValid() ? std::optional<int>(pid.toInt()) : std::nullopt);
+  EventFilter_->SetKind(kind.isValid()
+                            ? std::optional<EventKind>(static_cast<EventKind>(kind.toInt()))
+                            : std::nullopt);
+  OnSelectionChanged();
+}
+
+void CRunExplorer::OnSelectionChanged() {
+  const std::optional<std::size_t> selected = Selection_.Current();
+  WhyPane_->ShowEvent(selected);
+  if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
+    MemoryMap_->Clear();
+    StatusLabel_->clear();
+    return;
+  }
+  Replayer_->SeekTo(*selected);
+  MemoryMap_->SetMap(Replayer_->Map(), Run_->Timeline.LargestTableKb);
+
+  // The table follows, when the event is shown there.
+  const QModelIndex source = EventModel_->index(static_cast<int>(*selected), 0);
+  const QModelIndex shown = EventFilter_->mapFromSource(source);
+  Syncing_ = true;
+  if (shown.isValid()) {
+    EventTable_->selectionModel()->setCurrentIndex(shown, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+    EventTable_->scrollTo(shown);
+  } else {
+    EventTable_->selectionModel()->clearSelection();
+  }
+  Syncing_ = false;
+
+  const TraceEvent& e = Run_->Events[*selected];
+  QString status =
+      tr("Event %1 of %2, clock %3").arg(*selected + 1).arg(Run_->Events.size()).arg(e.Clock);
+  if (!shown.isValid()) {
+    status += tr(" (hidden by the filter)");
+  }
+  if (Playing()) {
+    status += tr(" - playing");
+  }
+  StatusLabel_->setText(status);
+}
+
+void CRunExplorer::OnTableCurrentChanged() {
+  if (Syncing_) {
+    return;
+  }
+  const QModelIndex current = EventTable_->selectionModel()->currentIndex();
+  if (!current.isValid()) {
+    return;
+  }
+  Selection_.Select(static_cast<std::size_t>(EventFilter_->mapToSource(current).row()));
+}
+
+void CRunExplorer::Select(std::optional<std::size_t> event) {
+  if (event) {
+    Selection_.Select(*event);
+  }
+}
+
+void CRunExplorer::StepEvent(int delta) {
+  Select(Stepper_->Step(Selection_.Current(), delta));
+}
+
+void CRunExplorer::StepTurn(int delta) {
+  Select(Stepper_->StepTurn(Selection_.Current(), delta));
+}
+
+void CRunExplorer::StepFirst() {
+  Select(Stepper_->First());
+}
+
+void CRunExplorer::StepLast() {
+  Select(Stepper_->Last());
+}
+
+void CRunExplorer::TogglePlay() {
+  if (Playing()) {
+    Player_.stop();
+  } else if (Run_ != nullptr) {
+    // Play from the start when the selection stands at the end.
+    if (const std::optional<std::size_t> last = Stepper_->Last();
+        last && Selection_.Current() == last) {
+      StepFirst();
+    }
+    Player_.start();
+  }
+  PlayAction_->setChecked(Playing());
+  OnSelectionChanged();
+}
+
+void CRunExplorer::PlayStep() {
+  const std::optional<std::size_t> before = Selection_.Current();
+  StepEvent(1);
+  if (Selection_.Current() == before) {
+    TogglePlay(); // the end: pause there
+  }
+}
+
+void CRunExplorer::FindNext(bool forward) {
+  const QString needle = FindEdit_->text().trimmed();
+  if (Run_ == nullptr || needle.isEmpty() || Stepper_->ShownCount() == 0) {
+    return;
+  }
+  if (const std::optional<std::size_t> found =
+          Stepper_->Find(Selection_.Current(), needle, forward)) {
+    Selection_.Select(*found);
+    return;
+  }
+  StatusLabel_->setText(tr("No shown event has \"%1\" in its lines.").arg(needle));
+}
+
+std::string CRunExplorer::StatsCsv() const {
+  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_);
+}
+
+std::string CRunExplorer::EventsJsonLines() const {
+  return Run_ == nullptr ? std::string() : ui::exports::EventsJsonLines(*Run_);
+}
+
+QByteArray CRunExplorer::TimelineImage(bool svg, int width) const {
+  if (Run_ == nullptr) {
+    return {};
+  }
+  return ui::exports::TimelineImage(*Run_, {.Svg = svg,
+                                            .Width = width,
+                                            .Selected = Selection_.Current(),
+                                            .Font = font(),
+                                            .Title = HeaderLabel_->text(),
+                                            .Description = CommandEdit_->text()});
+}
+
+QString CRunExplorer::SuggestedPath(const QString& suffix) const {
+  if (Run_ == nullptr) {
+    return {};
+  }
+  return ui::exports::SuggestedPath(Run_->Origin.Info, suffix);
+}
+
+void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, const QString& filter,
+                              const std::function<QByteArray(const QString& path)>& bytes) {
+  if (Run_ == nullptr) {
+    return;
+  }
+  Player_.stop();
+  const QString path = SaveDialog_(this, caption, SuggestedPath(suffix), filter);
+  if (path.isEmpty()) {
+    return;
+  }
+  const QByteArray data = bytes(path);
+  if (data.isNull()) {
+    return; // refused with a message already
+  }
+  const QString failure = ui::SaveAtomically(path, data);
+  if (!failure.isEmpty()) {
+    MessageBoxes_(this, QMessageBox::Critical, failure);
+    return;
+  }
+  StatusLabel_->setText(tr("Saved %1").arg(QDir::toNativeSeparators(path)));
+}
+
+void CRunExplorer::ExportStats() {
+  SaveExport(tr("Save the statistics"), QStringLiteral("stats.csv"), tr("CSV files (*.csv)"),
+             [this](const QString&) { return Bytes(StatsCsv()); });
+}
+
+void CRunExplorer::ExportEvents() {
+  SaveExport(tr("Save the events"), QStringLiteral("events.jsonl"),
+             tr("JSON Lines files (*.jsonl)"),
+             [this](const QString&) { return Bytes(EventsJsonLines()); });
+}
+
+void CRunExplorer::ExportTimeline() {
+  SaveExport(tr("Save the timeline"), QStringLiteral("timeline.png"), tr("Images (*.png *.svg)"),
+             [this](const QString& path) {
+               const QString suffix = QFileInfo(path).suffix().toLower();
+               if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
+                 MessageBoxes_(this, QMessageBox::Warning,
+                               tr("Please choose a name that ends in .png or .svg: %1")
+                                   .arg(QDir::toNativeSeparators(path)));
+                 return QByteArray();
+               }
+               return TimelineImage(suffix == QLatin1String("svg"));
+             });
+}
+
+void CRunExplorer::SaveSettings() const {
+  QSettings settings = Settings();
+  settings.setValue(QStringLiteral("explorer/geometry"), saveGeometry());
+  settings.setValue(QStringLiteral("explorer/mainSplitter"), MainSplitter_->saveState());
+  settings.setValue(QStringLiteral("explorer/lowerSplitter"), LowerSplitter_->saveState());
+  settings.setValue(QStringLiteral("explorer/sideSplitter"), SideSplitter_->saveState());
+  settings.setValue(QStringLiteral("explorer/speed"), PlaySpeed_);
+}
+
+void CRunExplorer::RestoreSettings() {
+  QSettings settings = Settings();
+  restoreGeometry(settings.value(QStringLiteral("explorer/geometry")).toByteArray());
+  MainSplitter_->restoreState(
+      settings.value(QStringLiteral("explorer/mainSplitter")).toByteArray());
+  LowerSplitter_->restoreState(
+      settings.value(QStringLiteral("explorer/lowerSplitter")).toByteArray());
+  SideSplitter_->restoreState(
+      settings.value(QStringLiteral("explorer/sideSplitter")).toByteArray());
+  // A value that the box does not offer (edited by hand, or from another version) is
+  // replaced by the default, which the box then shows and which is saved back.
+  SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), kDefaultSpeed).toInt());
+}
+
+bool CRunExplorer::WasOpen() {
+  return Settings().value(QStringLiteral("explorer/open"), false).toBool();
+}
+
+bool CRunExplorer::event(QEvent* event) {
+  // Space presses a focused button and opens a focused list box, as in any window; Play has
+  // it everywhere else. The shortcut's override reaches the window when the focused widget
+  // lets it pass.
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier &&
+        (qobject_cast<QAbstractButton*>(focusWidget()) != nullptr ||
+         qobject_cast<QComboBox*>(focusWidget()) != nullptr)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::event(event);
+}
+
+void CRunExplorer::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  Settings().setValue(QStringLiteral("explorer/open"), true);
+}
+
+void CRunExplorer::closeEvent(QCloseEvent* event) {
+  Player_.stop();
+  PlayAction_->setChecked(false);
+  SaveSettings();
+  Settings().setValue(QStringLiteral("explorer/open"), false);
+  QMainWindow::closeEvent(event);
+}
+
+} // namespace vorlik

@@ -1,0 +1,177 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include "trace/MemoryMap.h"
+#include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/ExplorerSelection.h"
+#include "ui/explorer/FileDialogs.h"
+#include "ui/MessageBoxes.h"
+
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QStackedWidget;
+class QTableView;
+
+namespace vorlik {
+
+class CQuizPane;
+class CWhyPane;
+
+namespace ui {
+class EventFilterModel;
+class EventTableModel;
+class ExplorerStepper;
+class MemoryMapView;
+class StatsTableModel;
+class TimelineView;
+} // namespace ui
+
+/// The run explorer: the last run as pictures and tables. A header with the run's seed,
+/// number, parameters and replay command; the timeline of the processes' turns and of the
+/// memory; the events as a table; the memory map at the selected event; and the
+/// statistics. One selected event drives all views; the keys step it through the run.
+/// The statistics, the events and the timeline can be saved.
+///
+/// A normal top-level window: it owns nothing of the main window's and never blocks it.
+/// It remembers its size, its splitters and whether it was open (QSettings).
+class CRunExplorer : public QMainWindow {
+  Q_OBJECT
+
+public:
+  explicit CRunExplorer(QWidget* parent = nullptr);
+  ~CRunExplorer() override;
+
+  /// Shows run in every view, replacing the one shown, and selects its first event.
+  void ShowRun(ui::ExplorerRun run);
+
+  /// The run shown; null before the first.
+  const ui::ExplorerRun* Run() const noexcept { return Run_.get(); }
+  ui::ExplorerSelection& Selection() noexcept { return Selection_; }
+  /// The memory map at the selected event.
+  const trace::MemoryMap& CurrentMap() const;
+
+  /// Replaces the way messages are shown and save dialogs asked (tests answer them).
+  void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
+  void SetSaveDialog(ui::SaveDialog dialog) { SaveDialog_ = std::move(dialog); }
+
+  /// The exports' bytes for the run shown: the statistics CSV (header and the run's rows)
+  /// and the events as JSON Lines (the run record and its events), as the runner writes
+  /// them for that run alone. Empty without a run.
+  std::string StatsCsv() const;
+  std::string EventsJsonLines() const;
+  /// The timeline of the whole run as PNG or SVG bytes (svg true), at the given width.
+  QByteArray TimelineImage(bool svg, int width = 1600) const;
+
+  /// The suggested export file: "vorlik-seedS-runK-" and suffix, in the current directory.
+  QString SuggestedPath(const QString& suffix) const;
+
+  /// The export commands: ask where to save (starting from the suggested name) and save.
+  void ExportStats();
+  void ExportEvents();
+  void ExportTimeline();
+
+  /// The speed of Play, in events per second: one of the speeds that the box offers.
+  int PlaySpeed() const noexcept { return PlaySpeed_; }
+  /// Sets the speed of Play and shows it in the box and the menu; a speed that they do not
+  /// offer becomes the default, 10 events per second.
+  void SetPlaySpeed(int eventsPerSecond);
+  bool Playing() const { return Player_.isActive(); }
+
+  /// The delay of one step of Play, ms.
+  int PlayInterval() const { return Player_.interval(); }
+
+  /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
+  CQuizPane* QuizPane() const noexcept { return QuizPane_; }
+  CWhyPane* WhyPane() const noexcept { return WhyPane_; }
+
+  /// Whether the explorer was open when the program last ended or the window last closed.
+  static bool WasOpen();
+
+protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+private:
+  void BuildActions();
+  QWidget* BuildHeader();
+  QWidget* BuildEventsPanel();
+  QWidget* BuildSidePanel();
+  void ShowHeader();
+  void FillFilters();
+  void OnSelectionChanged();
+  void OnTableCurrentChanged();
+  void ApplyFilters();
+
+  /// Selects event, if any.
+  void Select(std::optional<std::size_t> event);
+  /// The stepping keys: the selection goes where the stepper answers (ExplorerStepper).
+  void StepEvent(int delta);
+  void StepTurn(int delta);
+  void StepFirst();
+  void StepLast();
+  void TogglePlay();
+  void PlayStep();
+  /// Finds the next (or previous) shown event whose English or Russian line holds the find
+  /// text, from the selection on and around the end.
+  void FindNext(bool forward);
+
+  /// Saves bytes to a path the user chooses; reports a failure.
+  void SaveExport(const QString& caption, const QString& suffix, const QString& filter,
+                  const std::function<QByteArray(const QString& path)>& bytes);
+  void SaveSettings() const;
+  void RestoreSettings();
+
+  ui::ExplorerSelection Selection_;
+  /// Shared with the views, which keep the run they show until they are given the next.
+  std::shared_ptr<const ui::ExplorerRun> Run_;
+  std::unique_ptr<trace::MemoryReplayer> Replayer_;
+  ui::MessageBoxes MessageBoxes_;
+  ui::SaveDialog SaveDialog_;
+  QTimer Player_;
+  int PlaySpeed_ = 10;
+
+  QStackedWidget* Stack_;
+  QLabel* Placeholder_;
+  QLabel* HeaderLabel_ = nullptr;
+  QLabel* ParamsLabel_ = nullptr;
+  QLabel* NoteLabel_ = nullptr;
+  QLineEdit* CommandEdit_ = nullptr;
+  ui::TimelineView* Timeline_ = nullptr;
+  QSplitter* MainSplitter_ = nullptr;
+  QSplitter* LowerSplitter_ = nullptr;
+  QSplitter* SideSplitter_ = nullptr;
+  QComboBox* ProcessFilter_ = nullptr;
+  QComboBox* KindFilter_ = nullptr;
+  QComboBox* SpeedBox_ = nullptr;
+  QLineEdit* FindEdit_ = nullptr;
+  QTableView* EventTable_ = nullptr;
+  ui::EventTableModel* EventModel_ = nullptr;
+  ui::EventFilterModel* EventFilter_ = nullptr;
+  std::unique_ptr<ui::ExplorerStepper> Stepper_; ///< over EventFilter_
+  ui::MemoryMapView* MemoryMap_ = nullptr;
+  QTableView* StatsTable_ = nullptr;
+  ui::StatsTableModel* StatsModel_ = nullptr;
+  QLabel* TotalsLabel_ = nullptr;
+  QLabel* StatusLabel_ = nullptr;
+  QAction* PlayAction_ = nullptr;
+  QActionGroup* SpeedGroup_ = nullptr;
+  QList<QAction*> RunActions_; ///< enabled only while a run is shown
+  bool Syncing_ = false;       ///< the table is being moved to the selection
+  CWhyPane* WhyPane_ = nullptr;
+  CQuizPane* QuizPane_ = nullptr;
+};
+
+} // namespace vorlik

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+#include <QWidget>
+
+#include "trace/Explain.h"
+#include "ui/explorer/ExplorerRun.h"
+
+class QLabel;
+
+namespace vorlik {
+
+/// The "Why?" pane: why the selected event happened, in the run's own numbers, as the
+/// trace library explains it (in Russian when the program speaks Russian). It uses only
+/// the event and those before it, so it tells nothing of what comes later.
+class CWhyPane : public QWidget {
+  Q_OBJECT
+
+public:
+  explicit CWhyPane(QWidget* parent = nullptr);
+
+  /// The run whose events are explained; null clears the pane.
+  void SetRun(std::shared_ptr<const ui::ExplorerRun> run);
+  /// Explains event (an index into the run's events); none clears the text.
+  void ShowEvent(std::optional<std::size_t> event);
+
+  /// The text shown.
+  QString Text() const;
+
+  /// The language of the explanations: the one the translation of the program's texts
+  /// chose.
+  static trace::Language ExplanationLanguage();
+
+private:
+  std::shared_ptr<const ui::ExplorerRun> Run_;
+  std::unique_ptr<trace::Explainer> Explainer_;
+  QLabel* Text_;
+};
+
+} // namespace vorlik
