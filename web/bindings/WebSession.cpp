@@ -19,6 +19,7 @@
 #include "log/EventLog.h"
 #include "trace/Csv.h"
 #include "trace/English.h"
+#include "trace/EventFields.h"
 #include "trace/JsonLines.h"
 #include "trace/MemoryMap.h"
 #include "trace/Stats.h"
@@ -28,29 +29,6 @@
 
 namespace vorlik::web {
 namespace {
-
-/// The events table's columns that only some kinds fill, as the explorer's table shows them.
-constexpr bool KindHasSegment(EventKind kind) {
-  switch (kind) {
-  case EventKind::SegmentCreated:
-  case EventKind::SegmentLoaded:
-  case EventKind::SegmentSwapped:
-  case EventKind::DeleteRequest:
-  case EventKind::SegmentDeleted:
-  case EventKind::Read:
-  case EventKind::Write:
-  case EventKind::SegmentFault:
-  case EventKind::AddressError:
-    return true;
-  default:
-    return false;
-  }
-}
-
-constexpr bool KindHasSize(EventKind kind) {
-  return kind == EventKind::Shortage || kind == EventKind::SegmentCreated ||
-         kind == EventKind::SegmentSwapped || kind == EventKind::SegmentDeleted;
-}
 
 /// Appends decimal numbers and JSON punctuation; every value here is a number.
 class Json {
@@ -91,6 +69,7 @@ struct Session {
   TraceRecorder Recorder;
   trace::RunOrigin Origin;
   trace::RunStats Stats;
+  trace::Timeline Timeline;
   /// Replays the shown run's events for the memory map; reads Recorder.Events, so it is
   /// dropped before they change.
   std::unique_ptr<trace::MemoryReplayer> Replayer;
@@ -110,8 +89,7 @@ bool ParamsAccepted(const SimParams& p) {
 }
 
 void AppendTimeline(std::string& out, const Session& s) {
-  const trace::Timeline t =
-      trace::BuildTimeline(s.Origin.Info.Params.MemorySize, s.Recorder.Events);
+  const trace::Timeline& t = s.Timeline;
   Json j(out);
   j.Raw("{\"memoryKb\":").Num(t.MemoryKb).Raw(",\"endTime\":").Num(t.EndTime);
   j.Raw(",\"lanes\":[");
@@ -212,23 +190,6 @@ void AppendMemoryMap(std::string& out, const trace::MemoryMap& map) {
   j.Raw("]}");
 }
 
-/// The largest segment table of the run, in KB: the memory map's scale, so that blocks keep
-/// their width while stepping.
-std::uint64_t LargestTableKb(std::span<const TraceEvent> events) {
-  std::uint64_t largest = 0;
-  trace::MemoryReplayer replay(events);
-  while (replay.Step()) {
-    for (const trace::ProcessView& process : replay.Map().Processes) {
-      std::uint64_t total = 0;
-      for (const trace::SegmentView& segment : process.Segments) {
-        total += segment.SizeKb;
-      }
-      largest = std::max(largest, total);
-    }
-  }
-  return largest;
-}
-
 } // namespace
 } // namespace vorlik::web
 
@@ -277,11 +238,13 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
     const trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
     s.HasRun = false;
     s.Replayer.reset();
+    s.Timeline = {};
     s.Log.Clear();
     s.Recorder.Events.clear();
     s.Context.RunSimulation(params, s.Log, &s.Recorder);
     s.Origin = origin;
     trace::ComputeStats(origin.Info, s.Recorder.Events, s.Stats);
+    s.Timeline = trace::BuildTimeline(params.MemorySize, s.Recorder.Events);
     s.Replayer = std::make_unique<trace::MemoryReplayer>(s.Recorder.Events);
     s.HasRun = true;
     s.Result.clear();
@@ -330,7 +293,7 @@ double vk_run_info(int what) {
   case 3:
     return static_cast<double>(s.Recorder.Events.size());
   case 4:
-    return static_cast<double>(vorlik::web::LargestTableKb(s.Recorder.Events));
+    return static_cast<double>(s.Timeline.LargestTableKb);
   default:
     return 0;
   }
@@ -404,8 +367,8 @@ std::size_t vk_event_table() {
   std::vector<std::uint32_t> row(7);
   for (const TraceEvent& e : s.Recorder.Events) {
     row[0] = static_cast<std::uint32_t>(e.Kind);
-    row[1] = (KindHasPid(e.Kind) ? 1u : 0u) | (web::KindHasSegment(e.Kind) ? 2u : 0u) |
-             (web::KindHasSize(e.Kind) ? 4u : 0u);
+    row[1] = (KindHasPid(e.Kind) ? 1u : 0u) | (trace::KindHasSegment(e.Kind) ? 2u : 0u) |
+             (trace::KindHasSize(e.Kind) ? 4u : 0u);
     row[2] = e.Clock;
     row[3] = e.FreeKb;
     row[4] = static_cast<std::uint32_t>(e.Pid);
