@@ -20,6 +20,7 @@
 #include "trace/Csv.h"
 #include "trace/English.h"
 #include "trace/EventFields.h"
+#include "trace/Explain.h"
 #include "trace/JsonLines.h"
 #include "trace/MemoryMap.h"
 #include "trace/Stats.h"
@@ -73,6 +74,9 @@ struct Session {
   /// Replays the shown run's events for the memory map; reads Recorder.Events, so it is
   /// dropped before they change.
   std::unique_ptr<trace::MemoryReplayer> Replayer;
+  /// The explanations of the shown run's events, made at the first one asked for; reads
+  /// Recorder.Events too.
+  std::unique_ptr<trace::Explainer> Explainer;
   bool HasRun = false;
   std::string Error;
   std::string Result;
@@ -238,6 +242,7 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
     const trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
     s.HasRun = false;
     s.Replayer.reset();
+    s.Explainer.reset();
     s.Timeline = {};
     s.Log.Clear();
     s.Recorder.Events.clear();
@@ -408,6 +413,23 @@ std::size_t vk_memory_map_at(double index) {
   }
   web::AppendMemoryMap(s.Result,
                        trace::MemoryMapAt(s.Recorder.Events, static_cast<std::size_t>(index)));
+  return s.Result.size();
+}
+
+/// Why events[index] of the shown run happened (trace::Explainer), in English (lang 0) or
+/// Russian (1), UTF-8 on one line. Returns the result's size.
+std::size_t vk_explain(double index, int lang) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.HasRun || index < 0 || index >= static_cast<double>(s.Recorder.Events.size())) {
+    return 0;
+  }
+  if (s.Explainer == nullptr) {
+    s.Explainer = std::make_unique<trace::Explainer>(s.Origin.Info, s.Recorder.Events);
+  }
+  s.Explainer->Append(s.Result, static_cast<std::size_t>(index),
+                      lang == 1 ? trace::Language::Russian : trace::Language::English);
   return s.Result.size();
 }
 

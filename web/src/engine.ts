@@ -82,6 +82,10 @@ export class EngineProxy {
   memoryMapAt(index: number): Promise<MemoryMapData | null> {
     return this.call({ op: "memoryMapAt", index });
   }
+  /** Why the shown run's event index happened, in lang. */
+  explain(index: number, lang: "en" | "ru"): Promise<string> {
+    return this.call({ op: "explain", index, lang });
+  }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });
   }

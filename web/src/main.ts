@@ -50,6 +50,7 @@ function applyTexts(): void {
     showStats(session.shown);
     showTimeline(session.shown);
     void showMemoryMap(selection.current);
+    void showWhy(selection.current);
   }
 }
 
@@ -377,10 +378,28 @@ function showSelectedLines(index: number): void {
   );
 }
 
+let whyRequest = 0;
+
+/// Why the selected event happened, in the page's language, as the engine explains it.
+async function showWhy(index: number): Promise<void> {
+  const pane = byId<HTMLParagraphElement>("why-text");
+  const request = ++whyRequest;
+  if (session.shown === null || index < 0) {
+    pane.textContent = "";
+    return;
+  }
+  const language = lang();
+  const text = await engine.explain(index, language);
+  if (request === whyRequest) {
+    pane.replaceChildren(t("whyLine", index + 1), el("span", { id: "why-explanation", lang: language }, text));
+  }
+}
+
 selection.onChange((index) => {
   moveCursor(index);
   showSelectedLines(index);
   void showMemoryMap(index);
+  void showWhy(index);
 });
 
 // ---- Stepping and playing, with the explorer's keys

@@ -80,6 +80,7 @@ export type Request =
   | { op: "cancel" }
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
+  | { op: "explain"; index: number; lang: "en" | "ru" }
   | { op: "bench"; seed: number; runs: number; params: SimParams };
 
 /// What a run, or a replay, ended with.

@@ -29,6 +29,7 @@ interface Exports {
   vk_event_table(): number;
   vk_memory_map(index: number): number;
   vk_memory_map_at(index: number): number;
+  vk_explain(index: number, lang: number): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
@@ -259,6 +260,8 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map(request.index));
     case "memoryMapAt":
       return memoryMap(engine.vk_memory_map_at(request.index));
+    case "explain":
+      return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? 1 : 0)));
     case "bench":
       return bench(request.seed, request.runs, request.params);
   }
