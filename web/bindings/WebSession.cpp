@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "trace/Explain.h"
 #include "trace/JsonLines.h"
 #include "trace/MemoryMap.h"
+#include "trace/Quiz.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
 #include "trace/Timeline.h"
@@ -70,6 +73,7 @@ struct Session {
   TraceRecorder Recorder;
   trace::RunOrigin Origin;
   trace::RunStats Stats;
+  /// The timeline of the events shown (Shown).
   trace::Timeline Timeline;
   /// Replays the shown run's events for the memory map; reads Recorder.Events, so it is
   /// dropped before they change.
@@ -78,6 +82,40 @@ struct Session {
   /// Recorder.Events too.
   std::unique_ptr<trace::Explainer> Explainer;
   bool HasRun = false;
+  /// While a quiz is open, the run is shown only through this many lines (one per event);
+  /// 0 shows it whole.
+  std::size_t Limit = 0;
+  std::optional<trace::Quiz> Quiz;
+  /// Per question: -1 not answered yet, 0 wrong, 1 right.
+  std::vector<int> Marks;
+  /// Text that the page hands in (vk_input), UTF-8.
+  std::string Input;
+
+  /// The events shown: all of them, or the first Limit.
+  std::span<const TraceEvent> Shown() const {
+    const std::span<const TraceEvent> all(Recorder.Events);
+    return Limit == 0 ? all : all.first(std::min(Limit, all.size()));
+  }
+
+  /// The log's bytes through the lines shown.
+  std::string_view ShownLog() const {
+    const std::string_view text = Log.Text();
+    if (Limit == 0) {
+      return text;
+    }
+    std::size_t end = 0;
+    for (std::size_t line = 0; line < Limit && end < text.size(); ++line) {
+      const std::size_t next = text.find('\n', end);
+      end = next == std::string_view::npos ? text.size() : next + 1;
+    }
+    return text.substr(0, end);
+  }
+
+  /// Shows the run through lines (0: whole), with the timeline of what is shown.
+  void ShowThrough(std::size_t lines) {
+    Limit = lines;
+    Timeline = trace::BuildTimeline(Origin.Info.Params.MemorySize, Shown());
+  }
   std::string Error;
   std::string Result;
 };
@@ -244,6 +282,9 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
     s.Replayer.reset();
     s.Explainer.reset();
     s.Timeline = {};
+    s.Limit = 0;
+    s.Quiz.reset();
+    s.Marks.clear();
     s.Log.Clear();
     s.Recorder.Events.clear();
     s.Context.RunSimulation(params, s.Log, &s.Recorder);
@@ -284,8 +325,8 @@ double vk_bench(std::uint32_t runs, std::uint32_t n, std::uint32_t d, std::uint3
 }
 
 /// Where the shown run comes from: 0 its run number, 1 its seed, 2 whether the seed is the
-/// random state before it (1) rather than the seed set (0), 3 its event count, 4 the
-/// largest segment table in KB.
+/// random state before it (1) rather than the seed set (0), 3 its event count (those shown),
+/// 4 the largest segment table in KB (of those shown), 5 whether a quiz hides its end (1).
 double vk_run_info(int what) {
   const vorlik::web::Session& s = TheSession();
   switch (what) {
@@ -296,9 +337,11 @@ double vk_run_info(int what) {
   case 2:
     return s.Origin.FromState ? 1 : 0;
   case 3:
-    return static_cast<double>(s.Recorder.Events.size());
+    return static_cast<double>(s.Shown().size());
   case 4:
     return static_cast<double>(s.Timeline.LargestTableKb);
+  case 5:
+    return s.Limit != 0 ? 1 : 0;
   default:
     return 0;
   }
@@ -314,7 +357,8 @@ double vk_run_info(int what) {
 /// 6 the timeline (JSON);
 /// 7 the statistics with the means (JSON);
 /// 8 the event kind names, one per line.
-/// Returns the result's size.
+/// While a quiz shows the run only through a line, 0 to 2 and 6 hold what is shown, and 3, 4
+/// and 7 are empty. Returns the result's size.
 std::size_t vk_text(int what) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -325,29 +369,35 @@ std::size_t vk_text(int what) {
   }
   switch (what) {
   case 0:
-    out.assign(s.Log.Text());
+    out.assign(s.ShownLog());
     break;
   case 1:
-    AppendCp1251AsUtf8(s.Log.Text(), out);
+    AppendCp1251AsUtf8(s.ShownLog(), out);
     break;
   case 2:
-    trace::AppendEnglishLog(out, s.Recorder.Events, "\n");
+    trace::AppendEnglishLog(out, s.Shown(), "\n");
     break;
   case 3:
-    out.assign(trace::StatsCsvHeader());
-    trace::AppendStatsCsvRows(out, s.Stats);
-    break;
   case 4:
-    trace::AppendJsonLines(out, s.Origin.Info, s.Recorder.Events);
+  case 7:
+    // The statistics and the events file tell the whole run: none while part is hidden.
+    if (s.Limit != 0) {
+      break;
+    }
+    if (what == 4) {
+      trace::AppendJsonLines(out, s.Origin.Info, s.Recorder.Events);
+    } else if (what == 7) {
+      web::AppendStats(out, s);
+    } else {
+      out.assign(trace::StatsCsvHeader());
+      trace::AppendStatsCsvRows(out, s.Stats);
+    }
     break;
   case 5:
     out = trace::ReplayCommand(s.Origin.Info);
     break;
   case 6:
     web::AppendTimeline(out, s);
-    break;
-  case 7:
-    web::AppendStats(out, s);
     break;
   case 8:
     for (std::string_view name : kEventKindNames) {
@@ -370,7 +420,7 @@ std::size_t vk_event_table() {
   std::string& out = s.Result;
   out.clear();
   std::vector<std::uint32_t> row(7);
-  for (const TraceEvent& e : s.Recorder.Events) {
+  for (const TraceEvent& e : s.Shown()) {
     row[0] = static_cast<std::uint32_t>(e.Kind);
     row[1] = (KindHasPid(e.Kind) ? 1u : 0u) | (trace::KindHasSegment(e.Kind) ? 2u : 0u) |
              (trace::KindHasSize(e.Kind) ? 4u : 0u);
@@ -389,10 +439,10 @@ std::size_t vk_memory_map(double index) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.HasRun || s.Replayer == nullptr || s.Recorder.Events.empty()) {
+  if (!s.HasRun || s.Replayer == nullptr || s.Shown().empty()) {
     return 0;
   }
-  const std::size_t last = s.Recorder.Events.size() - 1;
+  const std::size_t last = s.Shown().size() - 1;
   const std::size_t i =
       index < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index), last);
   // The replayer keeps checkpoints, so a jump back costs at most 64 steps.
@@ -407,8 +457,7 @@ std::size_t vk_memory_map_at(double index) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.HasRun || s.Recorder.Events.empty() || index < 0 ||
-      index >= static_cast<double>(s.Recorder.Events.size())) {
+  if (!s.HasRun || index < 0 || index >= static_cast<double>(s.Shown().size())) {
     return 0;
   }
   web::AppendMemoryMap(s.Result,
@@ -422,7 +471,7 @@ std::size_t vk_explain(double index, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.HasRun || index < 0 || index >= static_cast<double>(s.Recorder.Events.size())) {
+  if (!s.HasRun || index < 0 || index >= static_cast<double>(s.Shown().size())) {
     return 0;
   }
   if (s.Explainer == nullptr) {
@@ -431,6 +480,127 @@ std::size_t vk_explain(double index, int lang) {
   s.Explainer->Append(s.Result, static_cast<std::size_t>(index),
                       lang == 1 ? trace::Language::Russian : trace::Language::English);
   return s.Result.size();
+}
+
+/// Room for size bytes of text from the page (UTF-8), for the next call that reads it.
+char* vk_input(std::size_t size) {
+  std::string& input = TheSession().Input;
+  input.assign(size, '\0');
+  return input.data();
+}
+
+/// Opens a quiz of count questions about the shown run (trace::MakeQuiz, as vorlik-cli
+/// --quiz count) and shows the run through the first question's line. Returns the number of
+/// questions; -1 for a count outside 1 to 50 or no run, with the message as the result.
+int vk_quiz(std::uint32_t count) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.HasRun || count < trace::kMinQuestions || count > trace::kMaxQuestions) {
+    s.Result = "Please enter an integer between " + std::to_string(trace::kMinQuestions) + " and " +
+               std::to_string(trace::kMaxQuestions) + ".";
+    return -1;
+  }
+  s.Quiz = trace::MakeQuiz(s.Origin.Info, s.Recorder.Events, count);
+  s.Marks.assign(s.Quiz->Questions.size(), -1);
+  s.ShowThrough(s.Quiz->Questions.empty() ? 0 : s.Quiz->Questions.front().ShownThrough);
+  return static_cast<int>(s.Quiz->Questions.size());
+}
+
+/// Question i of the open quiz without its answer (JSON): kind, line, pid, shown-through
+/// line, answer type (0 a number, 1 a word, 2 segments) and the choices it offers.
+std::size_t vk_quiz_question(std::uint32_t i) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.Quiz || i >= s.Quiz->Questions.size()) {
+    return 0;
+  }
+  const trace::Question& q = s.Quiz->Questions[i];
+  web::Json j(s.Result);
+  j.Raw("{\"number\":").Num(q.Number).Raw(",\"kind\":").Str(trace::QuestionKindName(q.Kind));
+  j.Raw(",\"line\":").Num(q.Line).Raw(",\"pid\":").Signed(q.Pid);
+  j.Raw(",\"shownThrough\":").Num(q.ShownThrough);
+  j.Raw(",\"type\":").Num(static_cast<unsigned>(q.Type)).Raw(",\"pidChoices\":[");
+  for (std::size_t k = 0; k < q.PidChoices.size(); ++k) {
+    j.Raw(k == 0 ? "" : ",").Signed(q.PidChoices[k]);
+  }
+  j.Raw("],\"segmentChoices\":[");
+  for (std::size_t k = 0; k < q.SegmentChoices.size(); ++k) {
+    j.Raw(k == 0 ? "[" : ",[").Signed(q.SegmentChoices[k].Pid).Raw(",");
+    j.Num(q.SegmentChoices[k].Segment).Raw("]");
+  }
+  j.Raw("]}");
+  return s.Result.size();
+}
+
+/// A text of question i: 0 the question in English, 1 in Russian; once it is answered, 2 the
+/// explanation in English, 3 in Russian, 4 the right answer as the key gives it.
+std::size_t vk_quiz_text(std::uint32_t i, int what) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.Quiz || i >= s.Quiz->Questions.size() || (what >= 2 && s.Marks[i] < 0)) {
+    return 0;
+  }
+  const trace::Question& q = s.Quiz->Questions[i];
+  switch (what) {
+  case 0:
+    s.Result = q.TextEn;
+    break;
+  case 1:
+    s.Result = q.TextRu;
+    break;
+  case 2:
+    s.Result = q.ExplanationEn;
+    break;
+  case 3:
+    s.Result = q.ExplanationRu;
+    break;
+  case 4:
+    s.Result = trace::AnswerText(q);
+    break;
+  default:
+    break;
+  }
+  return s.Result.size();
+}
+
+/// Answers question i with the text given through vk_input (trace::IsRightAnswer) and
+/// returns 1 when it is right, 0 when wrong; a question takes one answer, later ones give
+/// the first one's mark. -1: no such question.
+int vk_quiz_answer(std::uint32_t i) {
+  vorlik::web::Session& s = TheSession();
+  if (!s.Quiz || i >= s.Quiz->Questions.size()) {
+    return -1;
+  }
+  if (s.Marks[i] < 0) {
+    s.Marks[i] = vorlik::trace::IsRightAnswer(s.Quiz->Questions[i], s.Input) ? 1 : 0;
+  }
+  return s.Marks[i];
+}
+
+/// Shows the run through question i's line, or whole for i equal to the number of
+/// questions (the quiz is over), once every question before i is answered. Returns 1 when
+/// shown, 0 when refused.
+int vk_quiz_show(std::uint32_t i) {
+  vorlik::web::Session& s = TheSession();
+  if (!s.Quiz || i > s.Quiz->Questions.size()) {
+    return 0;
+  }
+  for (std::uint32_t k = 0; k < i; ++k) {
+    if (s.Marks[k] < 0) {
+      return 0;
+    }
+  }
+  s.ShowThrough(i == s.Quiz->Questions.size() ? 0 : s.Quiz->Questions[i].ShownThrough);
+  return 1;
+}
+
+/// The number of right answers so far.
+int vk_quiz_score() {
+  const vorlik::web::Session& s = TheSession();
+  return static_cast<int>(std::count(s.Marks.begin(), s.Marks.end(), 1));
 }
 
 } // extern "C"

@@ -4,7 +4,10 @@ import type {
   MemoryMapData,
   Request,
   Response,
+  QuizMark,
+  QuizStart,
   RunOutcome,
+  RunResult,
   SimParams,
 } from "./protocol";
 
@@ -85,6 +88,17 @@ export class EngineProxy {
   /** Why the shown run's event index happened, in lang. */
   explain(index: number, lang: "en" | "ru"): Promise<string> {
     return this.call({ op: "explain", index, lang });
+  }
+  /** Opens a quiz of count questions about the shown run, showing it through the first. */
+  quiz(count: number): Promise<QuizStart> {
+    return this.call({ op: "quiz", count });
+  }
+  quizAnswer(index: number, typed: string): Promise<QuizMark> {
+    return this.call({ op: "quizAnswer", index, typed });
+  }
+  /** The run through question index's line, or whole past the last question. */
+  quizShow(index: number): Promise<RunResult | null> {
+    return this.call({ op: "quizShow", index });
   }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });

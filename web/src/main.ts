@@ -6,7 +6,7 @@ import { EventTable } from "./eventtable";
 import { DEFAULT_PARAMS, FIELD_RULES, fieldMessage, parseUInt } from "./fields";
 import { formatFragment, parseFragment } from "./fragment";
 import { lang, setLang, t, type Lang, type TextKey } from "./i18n";
-import type { MemoryMapData, RunOutcome, RunResult, SimParams } from "./protocol";
+import type { MemoryMapData, QuizMark, QuizQuestion, RunOutcome, RunResult, SimParams } from "./protocol";
 import { ExplorerSelection } from "./selection";
 import { TIMELINE_WIDTH, eventX, legendItems, paintTimeline, timelineHeight, type PaintedTimeline } from "./timeline";
 
@@ -52,6 +52,7 @@ function applyTexts(): void {
     void showMemoryMap(selection.current);
     void showWhy(selection.current);
   }
+  showQuiz();
 }
 
 byId<HTMLSelectElement>("lang").addEventListener("change", (event) => {
@@ -109,10 +110,14 @@ async function start(): Promise<void> {
   startButton.disabled = true;
   const started = performance.now();
   try {
+    closeQuiz();
     const outcome = await engine.run(params);
     session.runs.push(params);
     applyOutcome(outcome);
     measureAfterPaint("vorlik:start", started);
+    if (outcome.result !== undefined && byId<HTMLInputElement>("quiz-toggle").checked) {
+      await openQuiz();
+    }
   } catch (e) {
     status.textContent = t("engineFailed", e instanceof Error ? e.message : String(e));
   } finally {
@@ -167,6 +172,10 @@ function showOrigin(): void {
   note.textContent = notes.join(" ");
   const base = location.href.replace(/#.*$/, "");
   link.href = base + formatFragment(session.seed, session.runs);
+  // A link or a command would replay the run whole: none while a quiz hides its end.
+  const hidden = run?.partial === true;
+  command.closest<HTMLElement>(".replay")!.hidden = hidden;
+  link.parentElement!.hidden = hidden;
 }
 
 byId<HTMLButtonElement>("copy").addEventListener("click", () => {
@@ -202,8 +211,9 @@ function showRun(run: RunResult): void {
   log.replaceChildren(...blocks);
   // To the end, as the window shows a finished run; read once the frame's layout is due.
   requestAnimationFrame(() => (log.scrollTop = log.scrollHeight));
+  // A quiz shows part of the run: nothing to take away until it is over.
   for (const id of ["dl-log", "dl-csv", "dl-json", "dl-svg", "dl-png"]) {
-    byId<HTMLButtonElement>(id).disabled = false;
+    byId<HTMLButtonElement>(id).disabled = run.partial;
   }
   byId<HTMLButtonElement>("play").disabled = false;
   stopPlaying();
@@ -295,6 +305,12 @@ timelineBox.addEventListener("click", (event) => {
 
 function showStats(run: RunResult): void {
   const body = byId<HTMLTableSectionElement>("stats-body");
+  if (run.stats === null) {
+    body.replaceChildren();
+    byId<HTMLParagraphElement>("stats-means").textContent = "";
+    byId<HTMLParagraphElement>("stats-totals").textContent = "";
+    return;
+  }
   body.replaceChildren(
     ...run.stats.processes.map((row) =>
       el("tr", {}, ...row.map((value, i) => {
@@ -401,6 +417,161 @@ selection.onChange((index) => {
   void showMemoryMap(index);
   void showWhy(index);
 });
+
+// ---- The quiz: the questions of vorlik-cli --quiz N about the shown run, one at a time,
+// with the run shown only through each question's line
+
+const quiz = {
+  questions: [] as QuizQuestion[],
+  /** the open question; -1 none; questions.length once the score is shown */
+  current: -1,
+  mark: null as QuizMark | null,
+  /** the segments ticked, in the order they were ticked */
+  ticked: [] as string[],
+  busy: false,
+};
+
+function closeQuiz(): void {
+  quiz.questions = [];
+  quiz.current = -1;
+  quiz.mark = null;
+  byId<HTMLElement>("quiz").hidden = true;
+  byId<HTMLSpanElement>("quiz-count-message").textContent = "";
+}
+
+async function openQuiz(): Promise<void> {
+  const countInput = byId<HTMLInputElement>("quiz-count");
+  // An unreadable count goes to the engine as 0, which refuses it with its message.
+  const opened = await engine.quiz(parseUInt(countInput.value) ?? 0);
+  if (opened.error !== undefined || opened.result === undefined) {
+    byId<HTMLSpanElement>("quiz-count-message").textContent = opened.error ?? "";
+    return;
+  }
+  quiz.questions = opened.questions;
+  showRun(opened.result);
+  showOrigin();
+  showQuestion(0);
+}
+
+function showQuestion(index: number): void {
+  quiz.current = index;
+  quiz.mark = null;
+  quiz.ticked = [];
+  const q = quiz.questions[index];
+  const answer = byId<HTMLDivElement>("quiz-answer");
+  if (q.type === 2) {
+    answer.replaceChildren(el("p", {}, t("quizTick")), ...q.segmentChoices.map(([pid, segment]) => {
+      const value = `${pid}:${segment}`;
+      const box = el("input", { type: "checkbox", id: `quiz-seg-${pid}-${segment}`, value });
+      box.addEventListener("change", () => {
+        quiz.ticked = quiz.ticked.filter((v) => v !== value);
+        if (box.checked) {
+          quiz.ticked.push(value);
+        }
+      });
+      return el("label", {}, box, ` ${value}`);
+    }));
+  } else if (q.type === 1 || q.pidChoices.length > 0) {
+    const choices = q.type === 1 ? ["finished", "removed"] : q.pidChoices.map(String);
+    const select = el("select", { id: "quiz-input" },
+      ...choices.map((c) => el("option", { value: c }, q.type === 1 ? c : `P${c}`)));
+    answer.replaceChildren(el("label", { for: "quiz-input", "data-t": "quizAnswer" }, t("quizAnswer")), " ", select);
+  } else {
+    const input = el("input", { id: "quiz-input", type: "text", inputmode: "numeric", autocomplete: "off" });
+    answer.replaceChildren(el("label", { for: "quiz-input", "data-t": "quizAnswer" }, t("quizAnswer")), " ", input);
+  }
+  byId<HTMLFieldSetElement>("quiz-fieldset").disabled = false;
+  byId<HTMLButtonElement>("quiz-check").disabled = false;
+  byId<HTMLElement>("quiz").hidden = false;
+  showQuiz();
+  (answer.querySelector("input, select") as HTMLElement | null)?.focus();
+}
+
+/// The quiz's texts in the page's language.
+function showQuiz(): void {
+  const n = quiz.questions.length;
+  if (quiz.current < 0) {
+    return;
+  }
+  const verdict = byId<HTMLParagraphElement>("quiz-verdict");
+  const explanation = byId<HTMLParagraphElement>("quiz-explanation");
+  const next = byId<HTMLButtonElement>("quiz-next");
+  const score = byId<HTMLParagraphElement>("quiz-score");
+  const over = quiz.current >= n;
+  byId<HTMLFormElement>("quiz-form").hidden = over;
+  byId<HTMLParagraphElement>("quiz-progress").hidden = over;
+  if (!over) {
+    const q = quiz.questions[quiz.current];
+    byId<HTMLParagraphElement>("quiz-progress").textContent = q.line > 0
+      ? t("quizProgress", quiz.current + 1, n, q.line) : t("quizProgressEnd", quiz.current + 1, n);
+    const question = byId<HTMLElement>("quiz-question");
+    question.lang = lang();
+    question.textContent = lang() === "ru" ? q.textRu : q.textEn;
+  }
+  const mark = quiz.mark;
+  verdict.textContent = mark === null || over ? "" : mark.right ? t("quizRight") : t("quizWrong", mark.answer);
+  explanation.lang = lang();
+  explanation.textContent = mark === null || over ? "" : lang() === "ru" ? mark.explanationRu : mark.explanationEn;
+  next.hidden = mark === null || over;
+  next.textContent = quiz.current + 1 < n ? t("quizNext") : t("quizFinish");
+  score.textContent = over && mark !== null ? t("quizScore", mark.score, n) : "";
+}
+
+byId<HTMLFormElement>("quiz-form").addEventListener("submit", (event) => {
+  event.preventDefault();
+  void answerQuestion();
+});
+
+async function answerQuestion(): Promise<void> {
+  const index = quiz.current;
+  if (quiz.busy || index < 0 || index >= quiz.questions.length || quiz.mark !== null) {
+    return;
+  }
+  const q = quiz.questions[index];
+  const typed = q.type === 2 ? quiz.ticked.join(" ")
+    : (document.getElementById("quiz-input") as HTMLInputElement | HTMLSelectElement).value;
+  quiz.busy = true;
+  try {
+    const mark = await engine.quizAnswer(index, typed);
+    if (quiz.current !== index) {
+      return; // a new run closed the quiz meanwhile
+    }
+    quiz.mark = mark;
+    byId<HTMLFieldSetElement>("quiz-fieldset").disabled = true;
+    byId<HTMLButtonElement>("quiz-check").disabled = true;
+    showQuiz();
+    byId<HTMLButtonElement>("quiz-next").focus();
+  } finally {
+    quiz.busy = false;
+  }
+}
+
+byId<HTMLButtonElement>("quiz-next").addEventListener("click", () => void nextQuestion());
+
+async function nextQuestion(): Promise<void> {
+  const index = quiz.current;
+  if (quiz.busy || quiz.mark === null || index >= quiz.questions.length) {
+    return;
+  }
+  quiz.busy = true;
+  try {
+    const shown = await engine.quizShow(index + 1);
+    if (quiz.current !== index || shown === null) {
+      return;
+    }
+    showRun(shown);
+    showOrigin();
+    if (index + 1 < quiz.questions.length) {
+      showQuestion(index + 1);
+    } else {
+      quiz.current = quiz.questions.length;
+      showQuiz();
+      byId<HTMLParagraphElement>("quiz-score").focus();
+    }
+  } finally {
+    quiz.busy = false;
+  }
+}
 
 // ---- Stepping and playing, with the explorer's keys
 
@@ -598,6 +769,7 @@ async function openFragment(opening: boolean): Promise<void> {
   report(0);
   progress.hidden = runs.length < 50;
   try {
+    closeQuiz();
     const outcome = await engine.replay(seed, runs, report);
     session.runs = runs.slice(0, outcome.played ?? runs.length);
     applyOutcome(outcome);

@@ -67,8 +67,41 @@ export interface RunResult {
   eventsJsonl: Uint8Array;
   replayCommand: string;
   timeline: TimelineData;
-  stats: StatsData;
+  /** null while a quiz hides part of the run */
+  stats: StatsData | null;
   largestTableKb: number;
+  /** a quiz shows the run only through a line: nothing whole (statistics, downloads) */
+  partial: boolean;
+}
+
+/// A quiz question as the page may see it before it is answered: no answer in it.
+export interface QuizQuestion {
+  number: number;
+  kind: string;
+  line: number;
+  pid: number;
+  shownThrough: number;
+  /** 0 a number, 1 a word, 2 segments */
+  type: number;
+  pidChoices: number[];
+  /** [pid, segment] */
+  segmentChoices: [number, number][];
+  textEn: string;
+  textRu: string;
+}
+
+export interface QuizStart {
+  error?: string;
+  questions: QuizQuestion[];
+  result?: RunResult;
+}
+
+export interface QuizMark {
+  right: boolean;
+  answer: string;
+  explanationEn: string;
+  explanationRu: string;
+  score: number;
 }
 
 export type Request =
@@ -81,6 +114,9 @@ export type Request =
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
   | { op: "explain"; index: number; lang: "en" | "ru" }
+  | { op: "quiz"; count: number }
+  | { op: "quizAnswer"; index: number; typed: string }
+  | { op: "quizShow"; index: number }
   | { op: "bench"; seed: number; runs: number; params: SimParams };
 
 /// What a run, or a replay, ended with.

@@ -3,6 +3,9 @@
 import type {
   BenchResult,
   MemoryMapData,
+  QuizMark,
+  QuizQuestion,
+  QuizStart,
   Request,
   Response,
   RunOutcome,
@@ -30,6 +33,13 @@ interface Exports {
   vk_memory_map(index: number): number;
   vk_memory_map_at(index: number): number;
   vk_explain(index: number, lang: number): number;
+  vk_input(size: number): number;
+  vk_quiz(count: number): number;
+  vk_quiz_question(index: number): number;
+  vk_quiz_text(index: number, what: number): number;
+  vk_quiz_answer(index: number): number;
+  vk_quiz_show(index: number): number;
+  vk_quiz_score(): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
@@ -94,7 +104,45 @@ function textString(what: number): string {
 
 let kindNames: string[] = [];
 
+function statsOrNull(json: string): StatsData | null {
+  return json === "" ? null : (JSON.parse(json) as StatsData);
+}
+
+function quizText(index: number, what: number): string {
+  return utf8.decode(resultBytes(engine.vk_quiz_text(index, what)));
+}
+
+function quiz(count: number): QuizStart {
+  const n = engine.vk_quiz(count);
+  if (n < 0) {
+    return { error: utf8.decode(resultBytes(engine.vk_result_size())), questions: [] };
+  }
+  const questions: QuizQuestion[] = [];
+  for (let i = 0; i < n; i++) {
+    const q = JSON.parse(utf8.decode(resultBytes(engine.vk_quiz_question(i)))) as QuizQuestion;
+    questions.push({ ...q, textEn: quizText(i, 0), textRu: quizText(i, 1) });
+  }
+  return { questions, result: collect(shownParams as SimParams) };
+}
+
+function quizAnswer(index: number, typed: string): QuizMark {
+  const bytes = new TextEncoder().encode(typed);
+  new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
+  const right = engine.vk_quiz_answer(index) === 1;
+  return {
+    right,
+    answer: quizText(index, 4),
+    explanationEn: quizText(index, 2),
+    explanationRu: quizText(index, 3),
+    score: engine.vk_quiz_score(),
+  };
+}
+
+/// The parameters of the session's run, for gathering it again as a quiz goes on.
+let shownParams: SimParams | null = null;
+
 function collect(params: SimParams): RunResult {
+  shownParams = params;
   const russian = textString(1).split("\r\n");
   russian.pop(); // after the last CR LF
   const english = textString(2).split("\n");
@@ -113,8 +161,9 @@ function collect(params: SimParams): RunResult {
     eventsJsonl: text(4),
     replayCommand: textString(5),
     timeline: JSON.parse(textString(6)) as TimelineData,
-    stats: JSON.parse(textString(7)) as StatsData,
+    stats: statsOrNull(textString(7)),
     largestTableKb: engine.vk_run_info(4),
+    partial: engine.vk_run_info(5) !== 0,
   };
 }
 
@@ -262,6 +311,12 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map_at(request.index));
     case "explain":
       return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? 1 : 0)));
+    case "quiz":
+      return quiz(request.count);
+    case "quizAnswer":
+      return quizAnswer(request.index, request.typed);
+    case "quizShow":
+      return engine.vk_quiz_show(request.index) === 1 ? collect(shownParams as SimParams) : null;
     case "bench":
       return bench(request.seed, request.runs, request.params);
   }
@@ -273,7 +328,8 @@ scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
     (value) => {
       const reply: Response = { id, ok: true, value };
       // A run's bytes move to the page rather than being copied.
-      const result = (value as RunOutcome | null)?.result;
+      const result = request.op === "quizShow" ? (value as RunResult | null) ?? undefined
+        : (value as RunOutcome | null)?.result;
       const transfer = result === undefined ? [] :
         [result.log.buffer, result.table.buffer, result.statsCsv.buffer, result.eventsJsonl.buffer];
       scope.postMessage(reply, transfer);
