@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cmdline/FieldRule.h"
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
@@ -482,7 +485,37 @@ std::size_t vk_explain(double index, int lang) {
   return s.Result.size();
 }
 
-/// Room for size bytes of text from the page (UTF-8), for the next call that reads it.
+/// The accepted range of a number field, as the window's: field 0 the process count, 1 the
+/// longest duration, 2 the memory size, 3 the largest segment, 4 a quiz's questions; which 0
+/// its least value, 1 its greatest.
+double vk_field_bound(int field, int which) {
+  using namespace vorlik;
+  constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+  constexpr std::uint32_t kBounds[5][2] = {{kMinProcessCount, kMaxProcessCount},
+                                           {kMinMaxDuration, kU32Max},
+                                           {0, kU32Max},
+                                           {kMinMaxSegmentSize, kU32Max},
+                                           {trace::kMinQuestions, trace::kMaxQuestions}};
+  if (field < 0 || field > 4 || which < 0 || which > 1) {
+    return -1;
+  }
+  return kBounds[field][which];
+}
+
+/// Reads the text given through vk_input (UTF-16 code units) as a number field's whose range
+/// is min to max, by the window's rule (cmdline::FieldMessage): returns the value, or -1
+/// with the window's message as the result.
+double vk_field(std::uint32_t min, std::uint32_t max) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  std::u16string text(s.Input.size() / 2, u'\0');
+  std::memcpy(text.data(), s.Input.data(), text.size() * sizeof(char16_t));
+  s.Result = cmdline::FieldMessage(text, min, max);
+  return s.Result.empty() ? static_cast<double>(*cmdline::ParseUIntField(text)) : -1.0;
+}
+
+/// Room for size bytes of text from the page (UTF-8, or UTF-16 for vk_field), for the next
+/// call that reads it.
 char* vk_input(std::size_t size) {
   std::string& input = TheSession().Input;
   input.assign(size, '\0');

@@ -1,6 +1,8 @@
 // The page's one way to the engine: a small typed proxy over the worker's messages.
 import type {
   BenchResult,
+  FieldCheck,
+  FieldText,
   MemoryMapData,
   Request,
   Response,
@@ -63,6 +65,14 @@ export class EngineProxy {
   /** Loads the engine; returns the event kinds' names. */
   init(): Promise<string[]> {
     return this.call({ op: "init" });
+  }
+  /** The accepted ranges of the four fields, then of a quiz's question count. */
+  fieldBounds(): Promise<[number, number][]> {
+    return this.call({ op: "fieldBounds" });
+  }
+  /** The window's rule for each field's text. */
+  checkFields(fields: FieldText[]): Promise<FieldCheck[]> {
+    return this.call({ op: "checkFields", fields });
   }
   seed(seed: number): Promise<void> {
     return this.call({ op: "seed", seed });

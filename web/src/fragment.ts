@@ -1,8 +1,8 @@
 // The page's fragment: "#seed=S" sets the seed, "#seed=S&runs=n,d,m,s;n,d,m,s;..." replays
 // those runs.
-import { FIELD_RULES, fieldMessage, parseUInt } from "./fields";
+import { FIELD_RULES } from "./fields";
 import { t } from "./i18n";
-import type { SimParams } from "./protocol";
+import type { FieldCheck, FieldText, SimParams } from "./protocol";
 
 export const MAX_REPLAY_RUNS = 1000;
 
@@ -11,8 +11,22 @@ export interface Fragment {
   runs?: SimParams[];
 }
 
+/// The engine's field rule (EngineProxy.checkFields) and the four fields' accepted ranges.
+export interface FieldRules {
+  check: (fields: FieldText[]) => Promise<FieldCheck[]>;
+  bounds: [number, number][];
+}
+
+const SEED_MAX = 4294967295; // a seed is any 32-bit number
+
+/// A link is not typed into a field: no blanks, digits only. Anything else is checked as an
+/// empty text, which the rule refuses as not a number.
+function linkText(text: string): string {
+  return /^[0-9]+$/.test(text) ? text : "";
+}
+
 /// The fragment's seed and runs, or the reason it cannot be played (in the page's language).
-export function parseFragment(hash: string): Fragment | { error: string } {
+export async function parseFragment(hash: string, rules: FieldRules): Promise<Fragment | { error: string }> {
   const body = hash.startsWith("#") ? hash.slice(1) : hash;
   if (body === "") {
     return {};
@@ -31,12 +45,11 @@ export function parseFragment(hash: string): Fragment | { error: string } {
     }
     seen.add(key);
     if (key === "seed") {
-      // No blanks here: a link is not typed into a field.
-      const seed = /^[0-9]+$/.test(value) ? parseUInt(value) : null;
-      if (seed === null) {
+      const [seed] = await rules.check([{ text: linkText(value), min: 0, max: SEED_MAX }]);
+      if (seed.value === null) {
         return { error: t("fragSeed") };
       }
-      out.seed = seed;
+      out.seed = seed.value;
       continue;
     }
     const runs = value === "" ? [] : value.split(";");
@@ -46,23 +59,25 @@ export function parseFragment(hash: string): Fragment | { error: string } {
     if (runs.length > MAX_REPLAY_RUNS) {
       return { error: t("fragTooMany", runs.length) };
     }
-    out.runs = [];
+    const texts: FieldText[] = [];
     for (let i = 0; i < runs.length; i++) {
       const fields = runs[i].split(",");
       if (fields.length !== 4) {
         return { error: t("fragRunShape", i + 1) };
       }
+      fields.forEach((text, k) => texts.push({ text: linkText(text), min: rules.bounds[k][0], max: rules.bounds[k][1] }));
+    }
+    const checks = await rules.check(texts);
+    out.runs = [];
+    for (let i = 0; i < runs.length; i++) {
       const params: Partial<SimParams> = {};
       for (let k = 0; k < 4; k++) {
         const rule = FIELD_RULES[k];
-        const text = fields[k];
-        const message = /^[0-9]+$/.test(text)
-          ? fieldMessage(rule, text)
-          : "Please enter a positive integer.";
-        if (message !== null) {
+        const { value, message } = checks[4 * i + k];
+        if (value === null) {
           return { error: t("fragRunField", i + 1, rule.label, message) };
         }
-        params[rule.key] = parseUInt(text) as number;
+        params[rule.key] = value;
       }
       out.runs.push(params as SimParams);
     }

@@ -3,7 +3,7 @@
 import { byId, el } from "./dom";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
-import { DEFAULT_PARAMS, FIELD_RULES, fieldMessage, parseUInt } from "./fields";
+import { DEFAULT_PARAMS, FIELD_RULES } from "./fields";
 import { formatFragment, parseFragment } from "./fragment";
 import { lang, setLang, t, type Lang, type TextKey } from "./i18n";
 import type { MemoryMapData, QuizMark, QuizQuestion, RunOutcome, RunResult, SimParams } from "./protocol";
@@ -62,25 +62,41 @@ byId<HTMLSelectElement>("lang").addEventListener("change", (event) => {
 
 // ---- The form
 
-function readFields(): SimParams | null {
-  for (const rule of FIELD_RULES) {
-    byId<HTMLSpanElement>(`${rule.key}-message`).textContent = "";
+/// The accepted ranges of the four fields and of the quiz's question count, from the
+/// engine once it is loaded.
+let fieldBounds: [number, number][] = [];
+
+/// Shows a field's message and takes the focus there.
+function refuseField(input: HTMLInputElement, message: HTMLSpanElement, text: string): void {
+  message.textContent = text;
+  input.setAttribute("aria-invalid", "true");
+  input.focus();
+  input.select();
+}
+
+/// The form's parameters by the window's rule, or null after showing the first bad field's
+/// message; with the quiz on, its question count too.
+async function readFields(): Promise<{ params: SimParams; quizCount: number | null } | null> {
+  const quizOn = byId<HTMLInputElement>("quiz-toggle").checked;
+  const inputs = [...FIELD_RULES.map((rule) => rule.key as string), ...(quizOn ? ["quiz-count"] : [])]
+    .map((id) => ({ input: byId<HTMLInputElement>(id), message: byId<HTMLSpanElement>(`${id}-message`) }));
+  const checks = await engine.checkFields(inputs.map(({ input }, i) =>
+    ({ text: input.value, min: fieldBounds[i][0], max: fieldBounds[i][1] })));
+  for (const { message } of inputs) {
+    message.textContent = "";
   }
   const params: Partial<SimParams> = {};
-  for (const rule of FIELD_RULES) {
-    const input = byId<HTMLInputElement>(rule.key);
-    const message = fieldMessage(rule, input.value);
-    if (message !== null) {
-      byId<HTMLSpanElement>(`${rule.key}-message`).textContent = message;
-      input.setAttribute("aria-invalid", "true");
-      input.focus();
-      input.select();
+  for (const [i, { input, message }] of inputs.entries()) {
+    if (checks[i].value === null) {
+      refuseField(input, message, checks[i].message);
       return null;
     }
     input.removeAttribute("aria-invalid");
-    params[rule.key] = parseUInt(input.value) as number;
+    if (i < FIELD_RULES.length) {
+      params[FIELD_RULES[i].key] = checks[i].value as number;
+    }
   }
-  return params as SimParams;
+  return { params: params as SimParams, quizCount: quizOn ? checks[FIELD_RULES.length].value : null };
 }
 
 function writeFields(params: SimParams): void {
@@ -101,22 +117,23 @@ async function start(): Promise<void> {
   if (session.busy) {
     return;
   }
-  // The fields come first: a typo must not cost the last run.
-  const params = readFields();
-  if (params === null) {
-    return;
-  }
   session.busy = true;
   startButton.disabled = true;
   const started = performance.now();
   try {
+    // The fields come first: a typo must not cost the last run.
+    const fields = await readFields();
+    if (fields === null) {
+      return;
+    }
+    const { params, quizCount } = fields;
     closeQuiz();
     const outcome = await engine.run(params);
     session.runs.push(params);
     applyOutcome(outcome);
     measureAfterPaint("vorlik:start", started);
-    if (outcome.result !== undefined && byId<HTMLInputElement>("quiz-toggle").checked) {
-      await openQuiz();
+    if (outcome.result !== undefined && quizCount !== null) {
+      await openQuiz(quizCount);
     }
   } catch (e) {
     status.textContent = t("engineFailed", e instanceof Error ? e.message : String(e));
@@ -439,10 +456,8 @@ function closeQuiz(): void {
   byId<HTMLSpanElement>("quiz-count-message").textContent = "";
 }
 
-async function openQuiz(): Promise<void> {
-  const countInput = byId<HTMLInputElement>("quiz-count");
-  // An unreadable count goes to the engine as 0, which refuses it with its message.
-  const opened = await engine.quiz(parseUInt(countInput.value) ?? 0);
+async function openQuiz(count: number): Promise<void> {
+  const opened = await engine.quiz(count);
   if (opened.error !== undefined || opened.result === undefined) {
     byId<HTMLSpanElement>("quiz-count-message").textContent = opened.error ?? "";
     return;
@@ -733,7 +748,7 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 /// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
 /// leaves the session as it was.
 async function openFragment(opening: boolean): Promise<void> {
-  const parsed = parseFragment(location.hash);
+  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f), bounds: fieldBounds });
   fragmentMessage.textContent = "";
   if ("error" in parsed) {
     fragmentMessage.textContent = t("badFragment", parsed.error);
@@ -796,6 +811,7 @@ async function main(): Promise<void> {
   status.textContent = t("loading");
   startButton.disabled = true;
   session.kindNames = await engine.init();
+  fieldBounds = await engine.fieldBounds();
   status.textContent = "";
   startButton.disabled = false;
   performance.measure("vorlik:open", { start: 0, end: performance.now() });

@@ -114,10 +114,25 @@ export type Request =
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
   | { op: "explain"; index: number; lang: "en" | "ru" }
+  | { op: "fieldBounds" }
+  | { op: "checkFields"; fields: FieldText[] }
   | { op: "quiz"; count: number }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizShow"; index: number }
   | { op: "bench"; seed: number; runs: number; params: SimParams };
+
+/// A number field's text and its accepted range.
+export interface FieldText {
+  text: string;
+  min: number;
+  max: number;
+}
+
+/// The window's verdict on a field's text: its value, or the message.
+export interface FieldCheck {
+  value: number | null;
+  message: string;
+}
 
 /// What a run, or a replay, ended with.
 export interface RunOutcome {

@@ -2,6 +2,8 @@
 // no run blocks the page. Bytes leave the module through views of its memory only.
 import type {
   BenchResult,
+  FieldCheck,
+  FieldText,
   MemoryMapData,
   QuizMark,
   QuizQuestion,
@@ -34,6 +36,8 @@ interface Exports {
   vk_memory_map_at(index: number): number;
   vk_explain(index: number, lang: number): number;
   vk_input(size: number): number;
+  vk_field_bound(field: number, which: number): number;
+  vk_field(min: number, max: number): number;
   vk_quiz(count: number): number;
   vk_quiz_question(index: number): number;
   vk_quiz_text(index: number, what: number): number;
@@ -106,6 +110,22 @@ let kindNames: string[] = [];
 
 function statsOrNull(json: string): StatsData | null {
   return json === "" ? null : (JSON.parse(json) as StatsData);
+}
+
+function checkFields(fields: FieldText[]): FieldCheck[] {
+  return fields.map(({ text, min, max }) => {
+    const units = new Uint16Array(text.length);
+    for (let i = 0; i < text.length; i++) {
+      units[i] = text.charCodeAt(i);
+    }
+    // As bytes: the buffer need not lie on an even address.
+    const bytes = new Uint8Array(units.buffer);
+    new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
+    const value = engine.vk_field(min, max);
+    return value < 0
+      ? { value: null, message: utf8.decode(resultBytes(engine.vk_result_size())) }
+      : { value, message: "" };
+  });
 }
 
 function quizText(index: number, what: number): string {
@@ -311,6 +331,10 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map_at(request.index));
     case "explain":
       return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? 1 : 0)));
+    case "fieldBounds":
+      return [0, 1, 2, 3, 4].map((f) => [engine.vk_field_bound(f, 0), engine.vk_field_bound(f, 1)]);
+    case "checkFields":
+      return checkFields(request.fields);
     case "quiz":
       return quiz(request.count);
     case "quizAnswer":

@@ -105,16 +105,26 @@ test("the quiz asks vorlik-cli's questions, hides everything after each line, an
   await expect(page.getByRole("link", { name: "Link to this run" })).toBeVisible();
 });
 
-test("a bad question count gets the engine's message and shows the run whole", async ({ page }) => {
+test("a bad question count gets the window's message and costs no run", async ({ page }) => {
   await open(page, "#seed=42");
   await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
-  for (const count of ["0", "51", "x"]) {
-    await page.getByLabel("Questions (1 to 50)").fill(count);
+  const count = page.getByLabel("Questions (1 to 50)");
+  for (const [text, message] of [
+    ["0", "Please enter an integer between 1 and 50."],
+    ["51", "Please enter an integer between 1 and 50."],
+    ["x", "Please enter a positive integer."],
+  ]) {
+    await count.fill(text);
     await page.getByRole("button", { name: "Start", exact: true }).click();
-    await expect(page.locator("#quiz-count-message")).toHaveText("Please enter an integer between 1 and 50.");
+    await expect(page.locator("#quiz-count-message")).toHaveText(message);
+    await expect(count).toBeFocused();
     await expect(page.getByRole("region", { name: "Quiz" })).toBeHidden();
-    await expect(page.getByRole("button", { name: "Log (vorlik.out)" })).toBeEnabled();
+    await expect(page.getByText("seed 42, no run yet")).toBeVisible();
   }
+  await count.fill(" 3 ");
+  await startRun(page, 1);
+  await expect(page.locator("#quiz-count-message")).toBeEmpty();
+  await expect(page.locator("#quiz-progress")).toHaveText(/^Question 1 of 3, /);
 });
 
 const require = createRequire(import.meta.url);
