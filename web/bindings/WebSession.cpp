@@ -128,9 +128,24 @@ Session& TheSession() {
   return session;
 }
 
+constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+
+/// The accepted range of each number field, as the window's: the process count, the longest
+/// duration, the memory size, the largest segment, then a quiz's questions.
+constexpr std::uint32_t kFieldBounds[5][2] = {{kMinProcessCount, kMaxProcessCount},
+                                              {kMinMaxDuration, kU32Max},
+                                              {0, kU32Max},
+                                              {kMinMaxSegmentSize, kU32Max},
+                                              {trace::kMinQuestions, trace::kMaxQuestions}};
+
 bool ParamsAccepted(const SimParams& p) {
-  return p.ProcessCount >= kMinProcessCount && p.ProcessCount <= kMaxProcessCount &&
-         p.MaxDuration >= kMinMaxDuration && p.MaxSegmentSize >= kMinMaxSegmentSize;
+  const std::uint32_t values[4] = {p.ProcessCount, p.MaxDuration, p.MemorySize, p.MaxSegmentSize};
+  for (int i = 0; i < 4; ++i) {
+    if (values[i] < kFieldBounds[i][0] || values[i] > kFieldBounds[i][1]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void AppendTimeline(std::string& out, const Session& s) {
@@ -489,17 +504,10 @@ std::size_t vk_explain(double index, int lang) {
 /// longest duration, 2 the memory size, 3 the largest segment, 4 a quiz's questions; which 0
 /// its least value, 1 its greatest.
 double vk_field_bound(int field, int which) {
-  using namespace vorlik;
-  constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
-  constexpr std::uint32_t kBounds[5][2] = {{kMinProcessCount, kMaxProcessCount},
-                                           {kMinMaxDuration, kU32Max},
-                                           {0, kU32Max},
-                                           {kMinMaxSegmentSize, kU32Max},
-                                           {trace::kMinQuestions, trace::kMaxQuestions}};
   if (field < 0 || field > 4 || which < 0 || which > 1) {
     return -1;
   }
-  return kBounds[field][which];
+  return vorlik::web::kFieldBounds[field][which];
 }
 
 /// Reads the text given through vk_input (UTF-16 code units) as a number field's whose range

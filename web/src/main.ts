@@ -475,7 +475,7 @@ function showQuestion(index: number): void {
   const q = quiz.questions[index];
   const answer = byId<HTMLDivElement>("quiz-answer");
   if (q.type === 2) {
-    answer.replaceChildren(el("p", {}, t("quizTick")), ...q.segmentChoices.map(([pid, segment]) => {
+    answer.replaceChildren(el("p", { "data-t": "quizTick" }, t("quizTick")), ...q.segmentChoices.map(([pid, segment]) => {
       const value = `${pid}:${segment}`;
       const box = el("input", { type: "checkbox", id: `quiz-seg-${pid}-${segment}`, value });
       box.addEventListener("change", () => {

@@ -14,8 +14,10 @@ interface CliQuestion {
   kind: string;
   shown_through: number;
   text_en: string;
+  text_ru: string;
   answer: number | string | Segment[];
   explanation_en: string;
+  explanation_ru: string;
   choices?: (number | string | Segment)[];
 }
 
@@ -94,6 +96,14 @@ test("the quiz asks vorlik-cli's questions, hides everything after each line, an
     await expect(quiz.getByRole("status").first()).toHaveText(
       i !== wrongAt ? "Right." : `Wrong: the answer is ${answerText(q.answer)}.`);
     await expect(quiz.locator("#quiz-explanation")).toHaveText(q.explanation_en);
+    if (i === 0) {
+      // The other language's texts, from the same question.
+      await page.getByLabel("Language").selectOption("ru");
+      await expect(page.locator("#quiz-question")).toHaveText(q.text_ru);
+      await expect(page.locator("#quiz-explanation")).toHaveText(q.explanation_ru);
+      await expect(page.locator("#quiz-verdict")).toHaveText("Верно.");
+      await page.getByLabel("Язык").selectOption("en");
+    }
     await quiz.getByRole("button", { name: i + 1 < expected.questions.length ? "Next question" : "Show the score" }).click();
   }
   await expect(quiz.locator("#quiz-score")).toHaveText(`Score: ${expected.questions.length - 1} of ${expected.questions.length}.`);
