@@ -18,7 +18,8 @@ void EventLog::Grow(std::size_t n) {
   // Doubling keeps appends amortised constant; a long run's log is held in one piece.
   constexpr std::size_t kMinCapacity = 64 * 1024;
   const std::size_t capacity = std::max({kMinCapacity, Capacity_ * 2, Size_ + n});
-  auto data = std::make_unique_for_overwrite<char[]>(capacity);
+  // Left uninitialised, as make_unique_for_overwrite would (which libc++ 14 lacks).
+  std::unique_ptr<char[]> data(new char[capacity]);
   if (Size_ != 0) {
     std::memcpy(data.get(), Data_.get(), Size_);
   }

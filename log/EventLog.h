@@ -12,6 +12,22 @@
 
 namespace vorlik {
 
+namespace detail {
+
+/// Where a log's text goes at the end of a run. The log reaches its output file only
+/// through this interface, made by OpenOutput, so that a program that never opens one
+/// (the web page) links none of the file code.
+class LogOutput {
+public:
+  virtual ~LogOutput() = default;
+  virtual void Open(const std::string& path) = 0;
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void Close() = 0;
+  virtual bool IsOpen() const noexcept = 0;
+};
+
+} // namespace detail
+
 /// Receives the whole current text of the log (code page 1251), valid during the call.
 using DisplayHook = std::function<void(std::string_view text)>;
 
@@ -53,21 +69,30 @@ public:
   /// checked and locked but keeps its content until WriteOutput replaces it, and an absent
   /// one is created only then. Raises OutputFileError; on failure the text and an existing
   /// file stay unchanged.
-  void OpenOutput(const std::string& path) { Output_.Open(path); }
+  void OpenOutput(const std::string& path);
 
   /// Writes the whole text to the output file in one piece, flushes it to storage and puts
   /// it in the place of the previous file; raises OutputFileError, and the previous file
   /// then stays as it was. An empty text writes nothing; so does a log with no output file
   /// open (a run shown only on the display, or timed).
-  void WriteOutput() { Output_.Write(Text()); }
+  void WriteOutput() {
+    if (Output_) {
+      Output_->Write(Text());
+    }
+  }
 
   /// Closes the output file if one is open; raises OutputFileError if closing fails.
-  void CloseOutput() { Output_.Close(); }
+  void CloseOutput() {
+    if (Output_) {
+      Output_->Close();
+    }
+  }
 
-  bool HasOutput() const noexcept { return Output_.IsOpen(); }
+  bool HasOutput() const noexcept { return Output_ && Output_->IsOpen(); }
 
-  /// The output file itself, for its settings and for a commit shared with other files.
-  OutputFile& Output() noexcept { return Output_; }
+  /// The output file itself, for its settings and for a commit shared with other files;
+  /// made on first use, and the one OpenOutput opens.
+  OutputFile& Output();
 
   /// The whole text, code page 1251.
   std::string_view Text() const noexcept { return {Data_.get(), Size_}; }
@@ -86,7 +111,7 @@ private:
   std::size_t Size_ = 0;
   std::size_t Capacity_ = 0;
   DisplayHook Hook_;
-  OutputFile Output_;
+  std::unique_ptr<detail::LogOutput> Output_; ///< an OutputFile once OpenOutput was called
 };
 
 } // namespace vorlik

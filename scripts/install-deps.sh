@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Vorlik needs. Does nothing when they are all present
 # already.
-#   scripts/install-deps.sh         everything: building, testing, fuzzing, the man pages
+#   scripts/install-deps.sh         everything: building, testing, fuzzing, the man pages,
+#                                   the web page
 #   scripts/install-deps.sh --run   only what building and running the two programs needs
 set -euo pipefail
 
@@ -18,7 +19,13 @@ test_packages=(
   python3 clang-format
   clang libclang-rt-14-dev
   help2man desktop-file-utils appstream groff-base man-db
+  emscripten chromium
 )
+# The web page's build and tests need node and npm; a node that came from elsewhere is
+# used as it is (Debian's nodejs would conflict with it).
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  test_packages+=(nodejs npm)
+fi
 
 case "${1:-}" in
   "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;

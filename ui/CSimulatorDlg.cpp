@@ -21,7 +21,7 @@
 #include "ui/explorer/AtomicSave.h"
 #include "ui/CAboutDlg.h"
 #include "ui/DialogUnits.h"
-#include "ui/FieldExchange.h"
+#include "cmdline/FieldRule.h"
 #include "ui/Strings.h"
 #include "ui/UIntSpinBox.h"
 #include "ui/WaitCursor.h"
@@ -225,20 +225,18 @@ bool CSimulatorDlg::UpdateData(bool saveAndValidate) {
     return true;
   }
   for (const Row& row : rows) {
-    const std::optional<std::uint32_t> value = ui::ParseUInt(row.Field->EnteredText());
-    QString failure;
-    if (!value) {
-      failure = ui::kNotUnsignedMessage;
-    } else if (*value < row.Field->Minimum() || *value > row.Field->Maximum()) {
-      failure = ui::kRangeMessage.arg(row.Field->Minimum()).arg(row.Field->Maximum());
-    }
+    const QString entered = row.Field->EnteredText();
+    const std::u16string_view text(QStringView(entered).utf16(),
+                                   static_cast<std::size_t>(entered.size()));
+    const QString failure = QString::fromStdString(
+        cmdline::FieldMessage(text, row.Field->Minimum(), row.Field->Maximum()));
     if (!failure.isEmpty()) {
       MessageBoxes_(this, QMessageBox::Warning, failure);
       row.Field->setFocus(Qt::OtherFocusReason);
       row.Field->selectAll();
       return false;
     }
-    Params_.*row.Value = *value;
+    Params_.*row.Value = *cmdline::ParseUIntField(text);
   }
   return true;
 }

@@ -24,9 +24,7 @@ inline const QString kOkText = QStringLiteral("OK");
 /// The home-page button's caption; the host follows it.
 inline const QString kVisitPrefix = QStringLiteral("  Please visit : ");
 
-inline const QString kNotUnsignedMessage = QStringLiteral("Please enter a positive integer.");
-/// %1 and %2 are the bounds of the accepted range.
-inline const QString kRangeMessage = QStringLiteral("Please enter an integer between %1 and %2.");
+// The number fields' messages are cmdline/FieldRule.h's, which the web page shares.
 inline const QString kOutOfMemoryMessage = QStringLiteral("Out of memory.");
 
 /// The file that each Start writes, in the current directory.

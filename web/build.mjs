@@ -1,0 +1,48 @@
+// Bundles the page into one HTML file: the WebAssembly inlined into the worker's script, the
+// worker's script inlined into the page's, and the page's script and style inlined into the
+// HTML. Usage: node build.mjs ENGINE.wasm OUT.html
+import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import * as esbuild from "esbuild";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const [wasmPath, outPath] = process.argv.slice(2);
+if (!wasmPath || !outPath) {
+  console.error("usage: node build.mjs ENGINE.wasm OUT.html");
+  process.exit(2);
+}
+
+async function bundle(entry, define) {
+  const result = await esbuild.build({
+    entryPoints: [join(here, "src", entry)],
+    bundle: true,
+    format: "iife",
+    target: "es2020",
+    minify: process.env.VORLIK_NO_MINIFY === undefined, // set it to read a profile
+    write: false,
+    define,
+    logLevel: "warning",
+  });
+  return result.outputFiles[0].text;
+}
+
+const wasm = readFileSync(wasmPath).toString("base64");
+const worker = await bundle("worker.ts", { VORLIK_WASM: JSON.stringify(wasm) });
+const page = await bundle("main.ts", { VORLIK_WORKER: JSON.stringify(worker) });
+const style = readFileSync(join(here, "src", "style.css"), "utf8");
+const template = readFileSync(join(here, "src", "index.html"), "utf8");
+// The program's icon, the desktop's, inlined so that no request leaves the page (an empty
+// one if the desktop's has moved).
+const iconPath = join(here, "..", "ui", "vorlik.svg");
+const iconUrl = existsSync(iconPath)
+  ? `data:image/svg+xml;base64,${readFileSync(iconPath).toString("base64")}`
+  : "data:,";
+// The script must not end the element early; a bundle never writes "</script" itself, but
+// its strings might.
+const safe = (text) => text.replace(/<\/(script|style)/gi, "<\\/$1");
+const html = template
+  .replace("/*ICON*/", () => iconUrl)
+  .replace("/*STYLE*/", () => safe(style))
+  .replace("/*SCRIPT*/", () => safe(page));
+writeFileSync(outPath, html);

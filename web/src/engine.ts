@@ -1,0 +1,116 @@
+// The page's one way to the engine: a small typed proxy over the worker's messages.
+import type {
+  BenchResult,
+  FieldCheck,
+  FieldText,
+  MemoryMapData,
+  Request,
+  Response,
+  QuizMark,
+  QuizStart,
+  RunOutcome,
+  RunResult,
+  SimParams,
+} from "./protocol";
+
+declare const VORLIK_WORKER: string;
+
+export class EngineProxy {
+  private readonly worker: Worker;
+  private nextId = 1;
+  private readonly pending = new Map<
+    number,
+    { resolve: (v: unknown) => void; reject: (e: Error) => void; progress?: (n: number) => void }
+  >();
+
+  constructor() {
+    const url = URL.createObjectURL(new Blob([VORLIK_WORKER], { type: "text/javascript" }));
+    this.worker = new Worker(url);
+    this.worker.onmessage = (event: MessageEvent<Response>) => {
+      const reply = event.data;
+      const waiting = this.pending.get(reply.id);
+      if (waiting === undefined) {
+        return;
+      }
+      if ("progress" in reply) {
+        waiting.progress?.(reply.progress);
+        return;
+      }
+      this.pending.delete(reply.id);
+      if (reply.ok) {
+        waiting.resolve(reply.value);
+      } else {
+        waiting.reject(new Error(reply.error));
+      }
+    };
+    // A worker that cannot start or dies fails every request, so that none waits forever.
+    this.worker.onerror = (event: ErrorEvent) => {
+      event.preventDefault();
+      const error = new Error(event.message || "The engine's worker stopped.");
+      for (const waiting of this.pending.values()) {
+        waiting.reject(error);
+      }
+      this.pending.clear();
+    };
+  }
+
+  private call<T>(request: Request, progress?: (n: number) => void): Promise<T> {
+    const id = this.nextId++;
+    return new Promise<T>((resolve, reject) => {
+      this.pending.set(id, { resolve: resolve as (v: unknown) => void, reject, progress });
+      this.worker.postMessage({ id, request });
+    });
+  }
+
+  /** Loads the engine; returns the event kinds' names. */
+  init(): Promise<string[]> {
+    return this.call({ op: "init" });
+  }
+  /** The accepted ranges of the four fields, then of a quiz's question count. */
+  fieldBounds(): Promise<[number, number][]> {
+    return this.call({ op: "fieldBounds" });
+  }
+  /** The window's rule for each field's text. */
+  checkFields(fields: FieldText[]): Promise<FieldCheck[]> {
+    return this.call({ op: "checkFields", fields });
+  }
+  seed(seed: number): Promise<void> {
+    return this.call({ op: "seed", seed });
+  }
+  seedFromUtc(hour: number, second: number, day: number): Promise<number> {
+    return this.call({ op: "seedFromUtc", hour, second, day });
+  }
+  run(params: SimParams): Promise<RunOutcome> {
+    return this.call({ op: "run", params });
+  }
+  replay(seed: number, runs: SimParams[], progress: (n: number) => void): Promise<RunOutcome> {
+    return this.call({ op: "replay", seed, runs }, progress);
+  }
+  cancel(): Promise<void> {
+    return this.call({ op: "cancel" });
+  }
+  memoryMap(index: number): Promise<MemoryMapData | null> {
+    return this.call({ op: "memoryMap", index });
+  }
+  memoryMapAt(index: number): Promise<MemoryMapData | null> {
+    return this.call({ op: "memoryMapAt", index });
+  }
+  /** Why the shown run's event index happened, in lang. */
+  explain(index: number, lang: "en" | "ru"): Promise<string> {
+    return this.call({ op: "explain", index, lang });
+  }
+  /** Opens a quiz of count questions about the shown run, showing it through the first. */
+  quiz(count: number): Promise<QuizStart> {
+    return this.call({ op: "quiz", count });
+  }
+  quizAnswer(index: number, typed: string): Promise<QuizMark> {
+    return this.call({ op: "quizAnswer", index, typed });
+  }
+  /** The run through question index's line, or whole past the last question. */
+  quizShow(index: number): Promise<RunResult | null> {
+    return this.call({ op: "quizShow", index });
+  }
+  bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
+    return this.call({ op: "bench", seed, runs, params });
+  }
+}

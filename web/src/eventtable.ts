@@ -1,0 +1,233 @@
+// The events table: a real table with headers, filtered by process, kind and a text to
+// find, rendering only the rows in view so that thousands of events stay fluid.
+import { byId, el } from "./dom";
+import { t } from "./i18n";
+import type { RunResult } from "./protocol";
+import type { ExplorerSelection } from "./selection";
+
+const ROW = 22;
+const COLUMNS = 7;
+const HAS_PID = 1;
+const HAS_SEGMENT = 2;
+const HAS_SIZE = 4;
+
+export class EventTable {
+  private run: RunResult | null = null;
+  private kindNames: string[] = [];
+  private rows: number[] = [];
+  private readonly scroll = byId<HTMLDivElement>("events-scroll");
+  private readonly body = byId<HTMLTableSectionElement>("events-body");
+  private readonly pid = byId<HTMLSelectElement>("filter-pid");
+  private readonly kind = byId<HTMLSelectElement>("filter-kind");
+  private readonly find = byId<HTMLInputElement>("find");
+  private readonly count = byId<HTMLSpanElement>("events-count");
+  private frame = 0;
+  /// The scroll box's position and height, kept here so that rendering never waits for a
+  /// layout of the page.
+  private scrollTop = 0;
+  private viewHeight = 360;
+  private scrollPending = false;
+  /// What the body holds now: rows[first] to rows[last - 1] of this list, and the selected
+  /// event then. A step within them only moves the selection's mark.
+  private shownRows: number[] | null = null;
+  private shownFirst = 0;
+  private shownLast = 0;
+  private shownSelected = -1;
+  /// The event to scroll into view at the next render, or -1.
+  private pendingReveal = -1;
+
+  constructor(private readonly selection: ExplorerSelection) {
+    this.scroll.addEventListener("scroll", () => {
+      this.scrollTop = this.scroll.scrollTop;
+      this.schedule();
+    });
+    new ResizeObserver((entries) => {
+      this.viewHeight = entries[0].contentRect.height;
+      this.schedule();
+    }).observe(this.scroll);
+    for (const control of [this.pid, this.kind]) {
+      control.addEventListener("change", () => this.filter());
+    }
+    this.find.addEventListener("input", () => this.filter());
+    this.body.addEventListener("click", (event) => {
+      const row = (event.target as HTMLElement).closest("tr");
+      const index = row?.dataset.event;
+      if (index !== undefined) {
+        this.selection.select(Number(index));
+      }
+    });
+    // A step renders at once, in the frame that shows the rest of the step.
+    selection.onChange((index) => {
+      this.pendingReveal = index;
+      this.render();
+    });
+  }
+
+  /// Shows run's events; they are rendered when an event is selected next.
+  show(run: RunResult, kindNames: string[]): void {
+    this.run = run;
+    this.kindNames = kindNames;
+    const pids = new Set<number>();
+    const kinds = new Set<number>();
+    for (let i = 0; i < run.table.length; i += COLUMNS) {
+      kinds.add(run.table[i]);
+      if ((run.table[i + 1] & HAS_PID) !== 0) {
+        pids.add(run.table[i + 4] | 0);
+      }
+    }
+    const pidValue = this.pid.value;
+    const kindValue = this.kind.value;
+    this.pid.replaceChildren(el("option", { value: "" }, t("all")),
+      ...[...pids].sort((a, b) => a - b).map((p) => el("option", { value: String(p) }, String(p))));
+    this.kind.replaceChildren(el("option", { value: "" }, t("all")),
+      ...[...kinds].sort((a, b) => a - b).map((k) => el("option", { value: String(k) }, kindNames[k])));
+    this.pid.value = pids.has(Number(pidValue)) ? pidValue : "";
+    this.kind.value = kinds.has(Number(kindValue)) ? kindValue : "";
+    this.filter(false);
+  }
+
+  /// The labels of the filters' "all" entries after a change of language.
+  relabel(): void {
+    for (const select of [this.pid, this.kind]) {
+      if (select.options.length > 0) {
+        select.options[0].textContent = t("all");
+      }
+    }
+    this.filter();
+  }
+
+  private filter(render = true): void {
+    const run = this.run;
+    if (run === null) {
+      return;
+    }
+    const pid = this.pid.value === "" ? null : Number(this.pid.value);
+    const kind = this.kind.value === "" ? null : Number(this.kind.value);
+    const needle = this.find.value.trim().toLowerCase();
+    this.rows = [];
+    const events = run.table.length / COLUMNS;
+    for (let i = 0; i < events; i++) {
+      const base = i * COLUMNS;
+      if (kind !== null && run.table[base] !== kind) {
+        continue;
+      }
+      if (pid !== null && ((run.table[base + 1] & HAS_PID) === 0 || (run.table[base + 4] | 0) !== pid)) {
+        continue;
+      }
+      if (needle !== "" && !run.russian[i].toLowerCase().includes(needle) &&
+          !run.english[i].toLowerCase().includes(needle) &&
+          !this.kindNames[run.table[base]].includes(needle)) {
+        continue;
+      }
+      this.rows.push(i);
+    }
+    this.count.textContent = t("shown", this.rows.length, events);
+    // The selected event stays in view if it is among the rows; else the rows start at the top.
+    if (this.rows.includes(this.selection.current)) {
+      this.pendingReveal = this.selection.current;
+    } else {
+      this.setScrollTop(0);
+    }
+    if (render) {
+      this.render();
+    }
+  }
+
+  /// Scrolls the selected event into view when it is among the shown rows.
+  private reveal(index: number): void {
+    const position = this.rows.indexOf(index);
+    if (position < 0) {
+      return;
+    }
+    const header = ROW;
+    const top = position * ROW;
+    const view = this.viewHeight - header;
+    if (top < this.scrollTop) {
+      this.setScrollTop(top);
+    } else if (top + ROW > this.scrollTop + view) {
+      this.setScrollTop(top + ROW - view);
+    }
+  }
+
+  /// Scrolls the box at the next frame: setting the position now would lay the page out
+  /// before the rest of the change is made.
+  private setScrollTop(value: number): void {
+    this.scrollTop = Math.max(0, Math.min(value, this.rows.length * ROW + ROW - this.viewHeight));
+    if (!this.scrollPending) {
+      this.scrollPending = true;
+      requestAnimationFrame(() => {
+        this.scrollPending = false;
+        this.scroll.scrollTop = this.scrollTop;
+      });
+    }
+  }
+
+  private schedule(): void {
+    if (this.frame === 0) {
+      this.frame = requestAnimationFrame(() => {
+        this.frame = 0;
+        this.render();
+      });
+    }
+  }
+
+  private render(): void {
+    const run = this.run;
+    if (run === null) {
+      this.body.replaceChildren();
+      return;
+    }
+    if (this.pendingReveal >= 0) {
+      this.reveal(this.pendingReveal);
+      this.pendingReveal = -1;
+    }
+    const visible = Math.ceil(this.viewHeight / ROW) + 6;
+    // The scroll position may still be that of a longer list.
+    const first = Math.max(0, Math.min(Math.floor(this.scrollTop / ROW) - 3, this.rows.length - visible));
+    const last = Math.min(this.rows.length, first + visible);
+    const selected = this.selection.current;
+    if (this.shownRows === this.rows && first === this.shownFirst && last === this.shownLast) {
+      if (selected !== this.shownSelected) {
+        for (const tr of this.body.querySelectorAll<HTMLTableRowElement>("tr[data-event]")) {
+          tr.setAttribute("aria-selected", String(Number(tr.dataset.event) === selected));
+        }
+        this.shownSelected = selected;
+      }
+      return;
+    }
+    this.shownRows = this.rows;
+    this.shownFirst = first;
+    this.shownLast = last;
+    this.shownSelected = selected;
+    const cells: HTMLTableRowElement[] = [];
+    if (first > 0) {
+      cells.push(spacer(first * ROW));
+    }
+    for (let r = first; r < last; r++) {
+      const i = this.rows[r];
+      const base = i * COLUMNS;
+      const flags = run.table[base + 1];
+      const tr = el("tr", { "data-event": String(i), "aria-selected": String(i === selected) },
+        el("td", { class: "num" }, String(i + 1)),
+        el("td", { class: "num" }, String(run.table[base + 2])),
+        el("td", { class: "num" }, (flags & HAS_PID) !== 0 ? String(run.table[base + 4] | 0) : ""),
+        el("td", {}, this.kindNames[run.table[base]]),
+        el("td", { class: "num" }, (flags & HAS_SEGMENT) !== 0 ? String(run.table[base + 5]) : ""),
+        el("td", { class: "num" }, (flags & HAS_SIZE) !== 0 ? String(run.table[base + 6]) : ""),
+        el("td", {}, run.english[i]),
+        el("td", { lang: "ru" }, run.russian[i]));
+      cells.push(tr);
+    }
+    if (last < this.rows.length) {
+      cells.push(spacer((this.rows.length - last) * ROW));
+    }
+    this.body.replaceChildren(...cells);
+  }
+}
+
+function spacer(height: number): HTMLTableRowElement {
+  const td = el("td", { colspan: "8" });
+  const tr = el("tr", { "aria-hidden": "true" }, td);
+  tr.style.height = `${height}px`;
+  return tr;
+}

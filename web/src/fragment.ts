@@ -1,0 +1,105 @@
+// The page's fragment: "#seed=S" sets the seed, "#seed=S&runs=n,d,m,s;n,d,m,s;..." replays
+// those runs.
+import { FIELD_RULES } from "./fields";
+import { t } from "./i18n";
+import type { FieldCheck, FieldText, SimParams } from "./protocol";
+
+export const MAX_REPLAY_RUNS = 1000;
+
+export interface Fragment {
+  seed?: number;
+  runs?: SimParams[];
+}
+
+/// The engine's field rule (EngineProxy.checkFields) and the four fields' accepted ranges.
+export interface FieldRules {
+  check: (fields: FieldText[]) => Promise<FieldCheck[]>;
+  bounds: [number, number][];
+}
+
+const SEED_MAX = 4294967295; // a seed is any 32-bit number
+
+/// A link is not typed into a field: no blanks, digits only. Anything else is checked as an
+/// empty text, which the rule refuses as not a number.
+function linkText(text: string): string {
+  return /^[0-9]+$/.test(text) ? text : "";
+}
+
+/// The fragment's seed and runs, or the reason it cannot be played (in the page's language).
+export async function parseFragment(hash: string, rules: FieldRules): Promise<Fragment | { error: string }> {
+  const body = hash.startsWith("#") ? hash.slice(1) : hash;
+  if (body === "") {
+    return {};
+  }
+  const out: Fragment = {};
+  const seen = new Set<string>();
+  for (const part of body.split("&")) {
+    const eq = part.indexOf("=");
+    const key = decodeURIComponentSafe(eq < 0 ? part : part.slice(0, eq));
+    const value = decodeURIComponentSafe(eq < 0 ? "" : part.slice(eq + 1));
+    if (key !== "seed" && key !== "runs") {
+      return { error: t("fragUnknownKey", key.slice(0, 40)) };
+    }
+    if (seen.has(key)) {
+      return { error: t("fragDuplicate", key) };
+    }
+    seen.add(key);
+    if (key === "seed") {
+      const [seed] = await rules.check([{ text: linkText(value), min: 0, max: SEED_MAX }]);
+      if (seed.value === null) {
+        return { error: t("fragSeed") };
+      }
+      out.seed = seed.value;
+      continue;
+    }
+    const runs = value === "" ? [] : value.split(";");
+    if (runs.length === 0) {
+      return { error: t("fragEmpty") };
+    }
+    if (runs.length > MAX_REPLAY_RUNS) {
+      return { error: t("fragTooMany", runs.length) };
+    }
+    const texts: FieldText[] = [];
+    for (let i = 0; i < runs.length; i++) {
+      const fields = runs[i].split(",");
+      if (fields.length !== 4) {
+        return { error: t("fragRunShape", i + 1) };
+      }
+      fields.forEach((text, k) => texts.push({ text: linkText(text), min: rules.bounds[k][0], max: rules.bounds[k][1] }));
+    }
+    const checks = await rules.check(texts);
+    out.runs = [];
+    for (let i = 0; i < runs.length; i++) {
+      const params: Partial<SimParams> = {};
+      for (let k = 0; k < 4; k++) {
+        const rule = FIELD_RULES[k];
+        const { value, message } = checks[4 * i + k];
+        if (value === null) {
+          return { error: t("fragRunField", i + 1, rule.label, message) };
+        }
+        params[rule.key] = value;
+      }
+      out.runs.push(params as SimParams);
+    }
+  }
+  if (out.runs !== undefined && out.seed === undefined) {
+    return { error: t("fragRunsNeedSeed") };
+  }
+  return out;
+}
+
+function decodeURIComponentSafe(text: string): string {
+  try {
+    return decodeURIComponent(text);
+  } catch {
+    return text;
+  }
+}
+
+/// The fragment that replays runs from seed.
+export function formatFragment(seed: number, runs: SimParams[]): string {
+  const list = runs
+    .map((p) => `${p.processCount},${p.maxDuration},${p.memorySize},${p.maxSegmentSize}`)
+    .join(";");
+  return runs.length === 0 ? `#seed=${seed}` : `#seed=${seed}&runs=${list}`;
+}

@@ -1,0 +1,242 @@
+// The page's texts in Russian and English. The form's labels, the Start button and the
+// field messages are the window's own and are not translated.
+export type Lang = "ru" | "en";
+
+const en = {
+  title: "Vorlik — segment manager and round-robin dispatcher",
+  language: "Language",
+  seedRun: "seed {0}, run {1}",
+  seedOnly: "seed {0}, no run yet",
+  seedFromState: "(the random state before this run: the parameters changed since the seed was set)",
+  seedFromClock: "The seed comes from the clock (hour × second × day of the month, UTC).",
+  replayCommand: "Replay with vorlik-cli",
+  copy: "Copy",
+  copied: "Copied.",
+  copyFailed: "Could not copy; select the command and copy it by hand.",
+  link: "Link to this run",
+  log: "Log",
+  downloads: "Downloads",
+  dlLog: "Log (vorlik.out)",
+  dlCsv: "Statistics (CSV)",
+  dlJson: "Events (JSON Lines)",
+  dlSvg: "Timeline (SVG)",
+  dlPng: "Timeline (PNG)",
+  explorer: "Run explorer",
+  timeline: "Timeline",
+  timelineLabel: "Timeline of the run: one lane per process and the memory lane. Left and Right step through the events.",
+  memoryLane: "memory",
+  legend: "Legend",
+  why: "Why?",
+  quizMode: "Quiz",
+  quizCount: "Questions (1 to 50)",
+  quiz: "Quiz",
+  quizProgress: "Question {0} of {1}, after line {2}",
+  quizProgressEnd: "Question {0} of {1}, after the whole log",
+  quizCheck: "Answer",
+  quizAnswer: "Answer",
+  quizTick: "Tick the segments in the order they go",
+  quizRight: "Right.",
+  quizWrong: "Wrong: the answer is {0}.",
+  quizNext: "Next question",
+  quizFinish: "Show the score",
+  quizScore: "Score: {0} of {1}.",
+  whyLine: "Line {0}: ",
+  legendTurn: "turn on the processor",
+  legendFault: "segment fault",
+  legendSwap: "segment swapped out",
+  legendAddress: "address error",
+  legendFinished: "finished",
+  legendRemoved: "removed by force",
+  legendShortage: "memory shortage",
+  legendFree: "free memory (line); a break where the counter wrapped",
+  events: "Events",
+  filterProcess: "Process",
+  filterKind: "Kind",
+  all: "all",
+  find: "Find",
+  shown: "{0} of {1} events",
+  colSeq: "Seq",
+  colClock: "Clock",
+  colPid: "Process",
+  colKind: "Kind",
+  colSegment: "Segment",
+  colSize: "Size, KB",
+  colEnglish: "English",
+  colRussian: "Russian",
+  memoryMap: "Memory map",
+  mapAt: "After event {0}: clock {1}, free {2} KB, in memory {3} KB, running: {4}",
+  none: "none",
+  mapProcess: "Process",
+  mapState: "State",
+  mapSegments: "Segments",
+  stateRunning: "running",
+  stateReady: "ready",
+  stateCreating: "being created",
+  segInMemory: "in memory",
+  segOnDisk: "on disk",
+  segDeleted: "deleted",
+  segmentText: "segment {0}: {1} KB, {2}",
+  stats: "Statistics",
+  statsCols: "Process,Created,Ended,End,Turns,CPU,Waiting,Turnaround,Segments,Deleted,Reads,Writes,Faults,Swapped,Address errors",
+  means: "Mean turnaround: {0}; mean waiting: {1}",
+  totals: "{0} lines, end clock {1}; {2} finished, {3} removed; {4} faults, {5} swaps, {6} shortages, {7} address errors; peak used {8} KB",
+  endFinished: "finished",
+  endRemoved: "removed",
+  stepping: "Keys: Left/Right event, Page Up/Page Down turn, Home/End first/last, Space play/pause",
+  play: "Play",
+  pause: "Pause",
+  replaying: "Replaying the link: run {0} of {1}",
+  cancel: "Cancel",
+  cancelled: "Replay cancelled after {0} of {1} runs.",
+  badFragment: "This link cannot be played: {0} Nothing was played.",
+  fragUnknownKey: "unknown key \"{0}\".",
+  fragDuplicate: "the key \"{0}\" appears twice.",
+  fragSeed: "the seed must be a whole number from 0 to 4294967295.",
+  fragRunsNeedSeed: "runs need a seed.",
+  fragTooMany: "more than 1000 runs ({0}).",
+  fragRunShape: "run {0} needs four numbers separated by commas.",
+  fragRunField: "run {0}, {1}: {2}",
+  fragEmpty: "no runs given.",
+  engineFailed: "The run failed inside the engine: {0}",
+  noRun: "Press Start to play a run.",
+  loading: "Loading the engine…",
+};
+
+type Key = keyof typeof en;
+
+const ru: Record<Key, string> = {
+  title: "Vorlik — менеджер сегментов и круговой диспетчер",
+  language: "Язык",
+  seedRun: "начальное число {0}, запуск {1}",
+  seedOnly: "начальное число {0}, запусков ещё не было",
+  seedFromState: "(состояние генератора перед этим запуском: параметры менялись после задания начального числа)",
+  seedFromClock: "Начальное число взято из часов (час × секунда × день месяца, UTC).",
+  replayCommand: "Повтор в vorlik-cli",
+  copy: "Копировать",
+  copied: "Скопировано.",
+  copyFailed: "Не удалось скопировать; выделите команду и скопируйте её вручную.",
+  link: "Ссылка на этот запуск",
+  log: "Журнал",
+  downloads: "Загрузки",
+  dlLog: "Журнал (vorlik.out)",
+  dlCsv: "Статистика (CSV)",
+  dlJson: "События (JSON Lines)",
+  dlSvg: "Диаграмма (SVG)",
+  dlPng: "Диаграмма (PNG)",
+  explorer: "Обозреватель запуска",
+  timeline: "Диаграмма",
+  timelineLabel: "Диаграмма запуска: по дорожке на процесс и дорожка памяти. Влево и Вправо — по событиям.",
+  memoryLane: "память",
+  legend: "Обозначения",
+  why: "Почему?",
+  quizMode: "Тест",
+  quizCount: "Вопросов (от 1 до 50)",
+  quiz: "Тест",
+  quizProgress: "Вопрос {0} из {1}, после строки {2}",
+  quizProgressEnd: "Вопрос {0} из {1}, после всего журнала",
+  quizCheck: "Ответить",
+  quizAnswer: "Ответ",
+  quizTick: "Отметьте сегменты в том порядке, в каком они идут",
+  quizRight: "Верно.",
+  quizWrong: "Неверно: ответ — {0}.",
+  quizNext: "Следующий вопрос",
+  quizFinish: "Показать итог",
+  quizScore: "Итог: {0} из {1}.",
+  whyLine: "Строка {0}: ",
+  legendTurn: "квант на процессоре",
+  legendFault: "отсутствие сегмента",
+  legendSwap: "сегмент выгружен",
+  legendAddress: "ошибка адресации",
+  legendFinished: "завершён",
+  legendRemoved: "удалён принудительно",
+  legendShortage: "нехватка памяти",
+  legendFree: "свободная память (линия); разрыв там, где счётчик перешёл через ноль",
+  events: "События",
+  filterProcess: "Процесс",
+  filterKind: "Вид",
+  all: "все",
+  find: "Найти",
+  shown: "{0} из {1} событий",
+  colSeq: "№",
+  colClock: "Время",
+  colPid: "Процесс",
+  colKind: "Вид",
+  colSegment: "Сегмент",
+  colSize: "Размер, КБ",
+  colEnglish: "English",
+  colRussian: "Журнал",
+  memoryMap: "Карта памяти",
+  mapAt: "После события {0}: время {1}, свободно {2} КБ, в памяти {3} КБ, на процессоре: {4}",
+  none: "никого",
+  mapProcess: "Процесс",
+  mapState: "Состояние",
+  mapSegments: "Сегменты",
+  stateRunning: "выполняется",
+  stateReady: "готов",
+  stateCreating: "создаётся",
+  segInMemory: "в памяти",
+  segOnDisk: "на диске",
+  segDeleted: "удалён",
+  segmentText: "сегмент {0}: {1} КБ, {2}",
+  stats: "Статистика",
+  statsCols: "Процесс,Создан,Завершён,Итог,Кванты,Процессор,Ожидание,Оборот,Сегменты,Удалено,Чтения,Записи,Отсутствия,Выгружено,Ошибки адресации",
+  means: "Среднее время оборота: {0}; среднее ожидание: {1}",
+  totals: "{0} строк, конечное время {1}; {2} завершились, {3} удалены; {4} отсутствий, {5} выгрузок, {6} нехваток, {7} ошибок адресации; наибольшая занятость {8} КБ",
+  endFinished: "завершён",
+  endRemoved: "удалён",
+  stepping: "Клавиши: Влево/Вправо — событие, Page Up/Page Down — квант, Home/End — первое/последнее, Пробел — пуск/пауза",
+  play: "Пуск",
+  pause: "Пауза",
+  replaying: "Повтор по ссылке: запуск {0} из {1}",
+  cancel: "Отмена",
+  cancelled: "Повтор отменён после {0} из {1} запусков.",
+  badFragment: "Эту ссылку нельзя воспроизвести: {0} Ничего не запущено.",
+  fragUnknownKey: "неизвестный ключ «{0}».",
+  fragDuplicate: "ключ «{0}» указан дважды.",
+  fragSeed: "начальное число должно быть целым от 0 до 4294967295.",
+  fragRunsNeedSeed: "для запусков нужно начальное число.",
+  fragTooMany: "больше 1000 запусков ({0}).",
+  fragRunShape: "запуску {0} нужны четыре числа через запятую.",
+  fragRunField: "запуск {0}, {1}: {2}",
+  fragEmpty: "запуски не указаны.",
+  engineFailed: "Запуск прервался внутри модели: {0}",
+  noRun: "Нажмите Start, чтобы выполнить запуск.",
+  loading: "Загрузка модели…",
+};
+
+const STORAGE_KEY = "vorlik.lang";
+let current: Lang = initialLang();
+
+function initialLang(): Lang {
+  try {
+    const stored = localStorage.getItem(STORAGE_KEY);
+    if (stored === "ru" || stored === "en") {
+      return stored;
+    }
+  } catch {
+    // storage refused (a private window): follow the browser
+  }
+  return (navigator.language || "en").toLowerCase().startsWith("ru") ? "ru" : "en";
+}
+
+export function lang(): Lang {
+  return current;
+}
+
+/// Switches the language and remembers the choice.
+export function setLang(value: Lang): void {
+  current = value;
+  try {
+    localStorage.setItem(STORAGE_KEY, value);
+  } catch {
+    // not remembered, but switched
+  }
+}
+
+/// The text of key in the current language, with {0}, {1}, ... replaced by args.
+export function t(key: Key, ...args: (string | number)[]): string {
+  const table: Record<Key, string> = current === "ru" ? ru : en;
+  return table[key].replace(/\{(\d+)\}/g, (_, i: string) => String(args[Number(i)]));
+}
+
+export type TextKey = Key;

@@ -1,0 +1,156 @@
+// The messages between the page and the engine's worker, and the plain data they carry.
+
+/// The four parameters of a run, in the form's order.
+export interface SimParams {
+  processCount: number;
+  maxDuration: number;
+  memorySize: number;
+  maxSegmentSize: number;
+}
+
+export interface TimelineLane {
+  pid: number;
+  createEvent: number;
+  endEvent: number;
+  created: number;
+  ended: number;
+  end: "finished" | "removed";
+  /** [start, end, turn event, end event] */
+  turns: [number, number, number, number][];
+  /** [MarkKind, event, time] */
+  marks: [number, number, number][];
+}
+
+export interface TimelineData {
+  memoryKb: number;
+  endTime: number;
+  lanes: TimelineLane[];
+  memory: { time: number[]; freeKb: number[]; residentKb: number[]; overcommitted: number[] };
+  /** [event, time] */
+  shortages: [number, number][];
+  times: number[];
+}
+
+export interface StatsData {
+  meanTurnaround: string;
+  meanWaiting: string;
+  totals: Record<string, number | boolean>;
+  /** pid, created, ended, end, turns, cpu, waiting, turnaround, segments, deleted, reads,
+   * writes, faults, swapped, address errors */
+  processes: (number | string)[][];
+}
+
+export interface MemoryMapData {
+  running: number;
+  clock: number;
+  freeKb: number;
+  residentKb: number;
+  /** segments: [size KB, state: 0 in memory, 1 on disk, 2 deleted] */
+  processes: { pid: number; queued: boolean; segments: [number, number][] }[];
+}
+
+/// One run as the engine's worker hands it over: where it comes from, its exports' bytes
+/// and the data of the views.
+export interface RunResult {
+  run: number;
+  seed: number;
+  fromState: boolean;
+  params: SimParams;
+  /** vorlik.out: code page 1251, CR LF */
+  log: Uint8Array;
+  /** the log's lines in UTF-8, without line ends */
+  russian: string[];
+  english: string[];
+  /** seven 32-bit columns per event: kind, flags, clock, free KB, pid, segment, size KB */
+  table: Uint32Array;
+  statsCsv: Uint8Array;
+  eventsJsonl: Uint8Array;
+  replayCommand: string;
+  timeline: TimelineData;
+  /** null while a quiz hides part of the run */
+  stats: StatsData | null;
+  largestTableKb: number;
+  /** a quiz shows the run only through a line: nothing whole (statistics, downloads) */
+  partial: boolean;
+}
+
+/// A quiz question as the page may see it before it is answered: no answer in it.
+export interface QuizQuestion {
+  number: number;
+  kind: string;
+  line: number;
+  pid: number;
+  shownThrough: number;
+  /** 0 a number, 1 a word, 2 segments */
+  type: number;
+  pidChoices: number[];
+  /** [pid, segment] */
+  segmentChoices: [number, number][];
+  textEn: string;
+  textRu: string;
+}
+
+export interface QuizStart {
+  error?: string;
+  questions: QuizQuestion[];
+  result?: RunResult;
+}
+
+export interface QuizMark {
+  right: boolean;
+  answer: string;
+  explanationEn: string;
+  explanationRu: string;
+  score: number;
+}
+
+export type Request =
+  | { op: "init" }
+  | { op: "seed"; seed: number }
+  | { op: "seedFromUtc"; hour: number; second: number; day: number }
+  | { op: "run"; params: SimParams }
+  | { op: "replay"; seed: number; runs: SimParams[] }
+  | { op: "cancel" }
+  | { op: "memoryMap"; index: number }
+  | { op: "memoryMapAt"; index: number }
+  | { op: "explain"; index: number; lang: "en" | "ru" }
+  | { op: "fieldBounds" }
+  | { op: "checkFields"; fields: FieldText[] }
+  | { op: "quiz"; count: number }
+  | { op: "quizAnswer"; index: number; typed: string }
+  | { op: "quizShow"; index: number }
+  | { op: "bench"; seed: number; runs: number; params: SimParams };
+
+/// A number field's text and its accepted range.
+export interface FieldText {
+  text: string;
+  min: number;
+  max: number;
+}
+
+/// The window's verdict on a field's text: its value, or the message.
+export interface FieldCheck {
+  value: number | null;
+  message: string;
+}
+
+/// What a run, or a replay, ended with.
+export interface RunOutcome {
+  result?: RunResult;
+  /** the engine's message when the (last) run failed */
+  error?: string;
+  /** replays: the runs played (failed ones included), and whether Cancel stopped it */
+  played?: number;
+  cancelled?: boolean;
+  kindNames: string[];
+}
+
+export interface BenchResult {
+  lines: number;
+  seconds: number;
+}
+
+export type Response =
+  | { id: number; ok: true; value: unknown }
+  | { id: number; ok: false; error: string }
+  | { id: number; progress: number };

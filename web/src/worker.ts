@@ -1,0 +1,366 @@
+// The engine's worker: owns the WebAssembly instance and answers the page's requests, so that
+// no run blocks the page. Bytes leave the module through views of its memory only.
+import type {
+  BenchResult,
+  FieldCheck,
+  FieldText,
+  MemoryMapData,
+  QuizMark,
+  QuizQuestion,
+  QuizStart,
+  Request,
+  Response,
+  RunOutcome,
+  RunResult,
+  SimParams,
+  StatsData,
+  TimelineData,
+} from "./protocol";
+
+declare const VORLIK_WASM: string;
+
+interface Exports {
+  memory: WebAssembly.Memory;
+  _initialize(): void;
+  vk_result(): number;
+  vk_result_size(): number;
+  vk_seed(seed: number): void;
+  vk_random_state(): number;
+  vk_seed_from_utc(hour: number, second: number, day: number): number;
+  vk_run(n: number, d: number, m: number, s: number): number;
+  vk_bench(runs: number, n: number, d: number, m: number, s: number, count: number): number;
+  vk_run_info(what: number): number;
+  vk_text(what: number): number;
+  vk_event_table(): number;
+  vk_memory_map(index: number): number;
+  vk_memory_map_at(index: number): number;
+  vk_explain(index: number, lang: number): number;
+  vk_input(size: number): number;
+  vk_field_bound(field: number, which: number): number;
+  vk_field(min: number, max: number): number;
+  vk_quiz(count: number): number;
+  vk_quiz_question(index: number): number;
+  vk_quiz_text(index: number, what: number): number;
+  vk_quiz_answer(index: number): number;
+  vk_quiz_show(index: number): number;
+  vk_quiz_score(): number;
+}
+
+/// The module stopped itself (abort, or an exception nothing catches).
+class EngineAbort extends Error {}
+
+const scope = self as unknown as DedicatedWorkerGlobalScope;
+let compiled: WebAssembly.Module | null = null;
+let engine: Exports;
+let stderr = "";
+const utf8 = new TextDecoder("utf-8");
+
+function instantiate(): void {
+  if (compiled === null) {
+    const bytes = Uint8Array.from(atob(VORLIK_WASM), (c) => c.charCodeAt(0));
+    compiled = new WebAssembly.Module(bytes);
+  }
+  const view = () => new DataView(engine.memory.buffer);
+  const imports = {
+    env: { emscripten_notify_memory_growth: () => {} },
+    wasi_snapshot_preview1: {
+      proc_exit: (code: number) => {
+        throw new EngineAbort(stderr.trim() || `The engine stopped (status ${code}).`);
+      },
+      fd_write: (_fd: number, iov: number, count: number, written: number) => {
+        // Only an abort writes (to standard error): keep its message.
+        const v = view();
+        let total = 0;
+        for (let i = 0; i < count; i++) {
+          const ptr = v.getUint32(iov + 8 * i, true);
+          const len = v.getUint32(iov + 8 * i + 4, true);
+          stderr += utf8.decode(new Uint8Array(engine.memory.buffer, ptr, len));
+          total += len;
+        }
+        v.setUint32(written, total, true);
+        return 0;
+      },
+      environ_sizes_get: (countPtr: number, sizePtr: number) => {
+        view().setUint32(countPtr, 0, true);
+        view().setUint32(sizePtr, 0, true);
+        return 0;
+      },
+      environ_get: () => 0,
+      fd_close: () => 0,
+      fd_seek: () => 70, // ESPIPE: nothing here can seek
+    },
+  };
+  engine = new WebAssembly.Instance(compiled, imports).exports as unknown as Exports;
+  engine._initialize();
+}
+
+function resultBytes(size: number): Uint8Array {
+  return new Uint8Array(engine.memory.buffer, engine.vk_result(), size).slice();
+}
+
+function text(what: number): Uint8Array {
+  return resultBytes(engine.vk_text(what));
+}
+
+function textString(what: number): string {
+  return utf8.decode(text(what));
+}
+
+let kindNames: string[] = [];
+
+function statsOrNull(json: string): StatsData | null {
+  return json === "" ? null : (JSON.parse(json) as StatsData);
+}
+
+function checkFields(fields: FieldText[]): FieldCheck[] {
+  return fields.map(({ text, min, max }) => {
+    const units = new Uint16Array(text.length);
+    for (let i = 0; i < text.length; i++) {
+      units[i] = text.charCodeAt(i);
+    }
+    // As bytes: the buffer need not lie on an even address.
+    const bytes = new Uint8Array(units.buffer);
+    new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
+    const value = engine.vk_field(min, max);
+    return value < 0
+      ? { value: null, message: utf8.decode(resultBytes(engine.vk_result_size())) }
+      : { value, message: "" };
+  });
+}
+
+function quizText(index: number, what: number): string {
+  return utf8.decode(resultBytes(engine.vk_quiz_text(index, what)));
+}
+
+function quiz(count: number): QuizStart {
+  const n = engine.vk_quiz(count);
+  if (n < 0) {
+    return { error: utf8.decode(resultBytes(engine.vk_result_size())), questions: [] };
+  }
+  const questions: QuizQuestion[] = [];
+  for (let i = 0; i < n; i++) {
+    const q = JSON.parse(utf8.decode(resultBytes(engine.vk_quiz_question(i)))) as QuizQuestion;
+    questions.push({ ...q, textEn: quizText(i, 0), textRu: quizText(i, 1) });
+  }
+  return { questions, result: collect(shownParams as SimParams) };
+}
+
+function quizAnswer(index: number, typed: string): QuizMark {
+  const bytes = new TextEncoder().encode(typed);
+  new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
+  const right = engine.vk_quiz_answer(index) === 1;
+  return {
+    right,
+    answer: quizText(index, 4),
+    explanationEn: quizText(index, 2),
+    explanationRu: quizText(index, 3),
+    score: engine.vk_quiz_score(),
+  };
+}
+
+/// The parameters of the session's run, for gathering it again as a quiz goes on.
+let shownParams: SimParams | null = null;
+
+function collect(params: SimParams): RunResult {
+  shownParams = params;
+  const russian = textString(1).split("\r\n");
+  russian.pop(); // after the last CR LF
+  const english = textString(2).split("\n");
+  english.pop();
+  const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
+  return {
+    run: engine.vk_run_info(0),
+    seed: engine.vk_run_info(1),
+    fromState: engine.vk_run_info(2) !== 0,
+    params,
+    log: text(0),
+    russian,
+    english,
+    table,
+    statsCsv: text(3),
+    eventsJsonl: text(4),
+    replayCommand: textString(5),
+    timeline: JSON.parse(textString(6)) as TimelineData,
+    stats: statsOrNull(textString(7)),
+    largestTableKb: engine.vk_run_info(4),
+    partial: engine.vk_run_info(5) !== 0,
+  };
+}
+
+/// Plays one run; a failure inside the engine costs the instance, so a fresh one goes on
+/// from the random state the failed run left.
+function playOne(params: SimParams): { ok: boolean; error?: string } {
+  stderr = "";
+  try {
+    const status = engine.vk_run(
+      params.processCount,
+      params.maxDuration,
+      params.memorySize,
+      params.maxSegmentSize,
+    );
+    if (status !== 0) {
+      return { ok: false, error: utf8.decode(resultBytes(engine.vk_result_size())) };
+    }
+    return { ok: true };
+  } catch (e) {
+    const message = e instanceof Error ? e.message : String(e);
+    let state = 0;
+    try {
+      state = engine.vk_random_state() >>> 0;
+    } catch {
+      // the old instance cannot answer: start over from 0
+    }
+    instantiate();
+    engine.vk_seed(state);
+    return { ok: false, error: message };
+  }
+}
+
+/// Plays a heavy run in an instance of its own and gathers it, as a Start would, so that the
+/// code of the first real Start is compiled at its best already. The session's instance and
+/// its random source are not touched.
+function warmUp(): void {
+  const session = engine;
+  try {
+    instantiate();
+    engine.vk_seed(3790209704);
+    const heavy = { processCount: 50, maxDuration: 41, memorySize: 10, maxSegmentSize: 9 };
+    for (let i = 0; i < 3; i++) {
+      playOne(heavy);
+      collect(heavy);
+      memoryMap(engine.vk_memory_map(i * 100));
+    }
+  } catch {
+    // only speed was at stake
+  } finally {
+    engine = session;
+  }
+}
+
+let cancelRequested = false;
+
+/// Lets queued messages (a Cancel) in between runs, without the delay of a timer.
+function yieldToMessages(): Promise<void> {
+  return new Promise((resolve) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = () => resolve();
+    channel.port2.postMessage(null);
+  });
+}
+
+async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunOutcome> {
+  engine.vk_seed(seed);
+  cancelRequested = false;
+  let last: RunOutcome = { kindNames, played: 0 };
+  let lastResult: RunResult | undefined;
+  let lastError: string | undefined;
+  let sliceStart = performance.now();
+  for (let i = 0; i < runs.length; i++) {
+    if (performance.now() - sliceStart > 30) {
+      const reply: Response = { id, progress: i };
+      scope.postMessage(reply);
+      await yieldToMessages();
+      sliceStart = performance.now();
+      if (cancelRequested) {
+        // The run played last is the one shown, if it did not fail.
+        if (i > 0 && lastError === undefined) {
+          lastResult = collect(runs[i - 1]);
+        }
+        return { ...last, result: lastResult, error: lastError, played: i, cancelled: true };
+      }
+    }
+    const outcome = playOne(runs[i]);
+    if (outcome.ok) {
+      lastError = undefined;
+      if (i === runs.length - 1) {
+        lastResult = collect(runs[i]);
+      }
+    } else {
+      lastError = outcome.error;
+    }
+    last = { kindNames, played: i + 1 };
+  }
+  // A run before the last failed or the replay was cut: show the last run that succeeded.
+  return { ...last, result: lastResult, error: lastError, played: runs.length, cancelled: false };
+}
+
+function memoryMap(size: number): MemoryMapData | null {
+  return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as MemoryMapData);
+}
+
+function bench(seed: number, runs: number, p: SimParams): BenchResult {
+  engine.vk_seed(seed);
+  engine.vk_bench(Math.min(runs, 200), p.processCount, p.maxDuration, p.memorySize, p.maxSegmentSize, 0);
+  engine.vk_seed(seed);
+  const start = performance.now();
+  engine.vk_bench(runs, p.processCount, p.maxDuration, p.memorySize, p.maxSegmentSize, 0);
+  const seconds = (performance.now() - start) / 1000;
+  engine.vk_seed(seed);
+  const lines = engine.vk_bench(runs, p.processCount, p.maxDuration, p.memorySize, p.maxSegmentSize, 1);
+  return { lines, seconds };
+}
+
+async function handle(id: number, request: Request): Promise<unknown> {
+  switch (request.op) {
+    case "init":
+      instantiate();
+      kindNames = textString(8).split("\n");
+      kindNames.pop();
+      setTimeout(warmUp, 0);
+      return kindNames;
+    case "seed":
+      engine.vk_seed(request.seed);
+      return null;
+    case "seedFromUtc":
+      return engine.vk_seed_from_utc(request.hour, request.second, request.day) >>> 0;
+    case "run": {
+      const outcome = playOne(request.params);
+      const result: RunOutcome = outcome.ok
+        ? { kindNames, result: collect(request.params) }
+        : { kindNames, error: outcome.error };
+      return result;
+    }
+    case "replay":
+      return replay(id, request.seed, request.runs);
+    case "cancel":
+      cancelRequested = true;
+      return null;
+    case "memoryMap":
+      return memoryMap(engine.vk_memory_map(request.index));
+    case "memoryMapAt":
+      return memoryMap(engine.vk_memory_map_at(request.index));
+    case "explain":
+      return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? 1 : 0)));
+    case "fieldBounds":
+      return [0, 1, 2, 3, 4].map((f) => [engine.vk_field_bound(f, 0), engine.vk_field_bound(f, 1)]);
+    case "checkFields":
+      return checkFields(request.fields);
+    case "quiz":
+      return quiz(request.count);
+    case "quizAnswer":
+      return quizAnswer(request.index, request.typed);
+    case "quizShow":
+      return engine.vk_quiz_show(request.index) === 1 ? collect(shownParams as SimParams) : null;
+    case "bench":
+      return bench(request.seed, request.runs, request.params);
+  }
+}
+
+scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
+  const { id, request } = event.data;
+  handle(id, request).then(
+    (value) => {
+      const reply: Response = { id, ok: true, value };
+      // A run's bytes move to the page rather than being copied.
+      const result = request.op === "quizShow" ? (value as RunResult | null) ?? undefined
+        : (value as RunOutcome | null)?.result;
+      const transfer = result === undefined ? [] :
+        [result.log.buffer, result.table.buffer, result.statsCsv.buffer, result.eventsJsonl.buffer];
+      scope.postMessage(reply, transfer);
+    },
+    (e: unknown) => {
+      const reply: Response = { id, ok: false, error: e instanceof Error ? e.message : String(e) };
+      scope.postMessage(reply);
+    },
+  );
+};

@@ -1,0 +1,198 @@
+// What the browser tests share: where chromium, the page and vorlik-cli are, a page fixture
+// that fails on any console error, and helpers that drive the page as a user does.
+import { execFileSync } from "node:child_process";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { delimiter, dirname, join, resolve } from "node:path";
+import { fileURLToPath, pathToFileURL } from "node:url";
+import { test as base, expect, type Download, type Page } from "@playwright/test";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, "..", "..");
+
+/// Debian's chromium: VORLIK_CHROMIUM, or the first chromium on PATH.
+export function chromiumPath(): string {
+  const given = process.env.VORLIK_CHROMIUM;
+  if (given) {
+    return given;
+  }
+  for (const dir of (process.env.PATH ?? "").split(delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const candidate = join(dir, name);
+      if (dir !== "" && existsSync(candidate)) {
+        return candidate;
+      }
+    }
+  }
+  throw new Error("No chromium found: install it (scripts/install-deps.sh) or set VORLIK_CHROMIUM");
+}
+
+/// The built page: VORLIK_HTML, or build-web/vorlik.html.
+export const pagePath = process.env.VORLIK_HTML ?? join(root, "build-web", "vorlik.html");
+export const pageUrl = pathToFileURL(pagePath).href;
+/// The engine module inlined in the page, for the tests' own look at it.
+export const wasmPath = process.env.VORLIK_WASM ?? join(root, "build-web", "web", "vorlik-engine.wasm");
+/// The runner built natively: VORLIK_CLI, or build/cli/vorlik-cli.
+export const cliPath = process.env.VORLIK_CLI ?? join(root, "build", "cli", "vorlik-cli");
+
+export interface Params {
+  n: number;
+  d: number;
+  m: number;
+  s: number;
+}
+
+/// What vorlik-cli writes for runs runs of one parameter set from seed: the log of the last
+/// run, the statistics CSV and the events JSON Lines of all of them.
+export function cliOutputs(seed: number, runs: number, p: Params): { log: Buffer; csv: Buffer; jsonl: Buffer } {
+  const dir = mkdtempSync(join(tmpdir(), "vorlik-web-"));
+  try {
+    execFileSync(cliPath, [
+      "--seed", String(seed), "--runs", String(runs),
+      "-n", String(p.n), "-d", String(p.d), "-m", String(p.m), "-s", String(p.s),
+      "-o", join(dir, "vorlik.out"), "--stats", join(dir, "stats.csv"), "--events", join(dir, "events.jsonl"),
+    ]);
+    return {
+      log: readFileSync(join(dir, "vorlik.out")),
+      csv: readFileSync(join(dir, "stats.csv")),
+      jsonl: readFileSync(join(dir, "events.jsonl")),
+    };
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/// The CSV header and the rows of run K only, as the page's export of that run holds them.
+export function csvOfRun(csv: Buffer, run: number): Buffer {
+  const lines = csv.toString("latin1").split("\r\n");
+  const kept = [lines[0], ...lines.slice(1).filter((l) => l.startsWith(`${run},`))];
+  return Buffer.from(kept.join("\r\n") + "\r\n", "latin1");
+}
+
+/// The JSON Lines of run K only.
+export function jsonlOfRun(jsonl: Buffer, run: number): Buffer {
+  const kept = jsonl.toString("latin1").split("\n").filter((l) => l.includes(`"run":${run},`));
+  return Buffer.from(kept.join("\n") + "\n", "latin1");
+}
+
+export async function downloadBytes(download: Download): Promise<Buffer> {
+  const stream = await download.createReadStream();
+  const chunks: Buffer[] = [];
+  for await (const chunk of stream) {
+    chunks.push(chunk as Buffer);
+  }
+  return Buffer.concat(chunks);
+}
+
+/// Presses a control and takes the file it downloads.
+export async function take(page: Page, name: RegExp): Promise<{ name: string; bytes: Buffer }> {
+  const [download] = await Promise.all([
+    page.waitForEvent("download"),
+    page.getByRole("button", { name }).click(),
+  ]);
+  return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
+}
+
+export const FIELD_LABELS = [
+  "Количество процессов",
+  "Максимальная длительность процесса (мсек)",
+  "Объем оперативной памяти (Кбайт)",
+  "Максимальный размер сегмента (Кбайт)",
+];
+
+/// Types the four values into the labelled fields.
+export async function fill(page: Page, values: (number | string)[]): Promise<void> {
+  for (let i = 0; i < 4; i++) {
+    await page.getByLabel(FIELD_LABELS[i], { exact: true }).fill(String(values[i]));
+  }
+}
+
+/// Presses Start and waits for the run to be shown (its seed line naming run `run`).
+export async function startRun(page: Page, run: number): Promise<void> {
+  await page.getByRole("button", { name: "Start", exact: true }).click();
+  await expect(page.getByText(new RegExp(`, run ${run}$`))).toBeVisible();
+}
+
+/// Opens the page (in English) with a fragment and waits for the engine.
+const english = new WeakSet<Page>();
+
+export async function open(page: Page, fragment = ""): Promise<void> {
+  if (!english.has(page)) {
+    english.add(page);
+    await page.addInitScript(() => {
+      try {
+        localStorage.getItem("vorlik.lang") ?? localStorage.setItem("vorlik.lang", "en");
+      } catch {
+        // about:blank has no storage
+      }
+    });
+  }
+  await page.goto(pageUrl + fragment);
+  await expect(page.getByRole("button", { name: "Start", exact: true })).toBeEnabled();
+}
+
+/// A page that fails the test on any console error or uncaught exception.
+export const test = base.extend<{ page: Page }>({
+  page: async ({ page }, use) => {
+    const problems: string[] = [];
+    page.on("console", (message) => {
+      if (message.type() === "error") {
+        problems.push(`console: ${message.text()}`);
+      }
+    });
+    page.on("pageerror", (error) => problems.push(`uncaught: ${error.message}`));
+    await use(page);
+    expect(problems).toEqual([]);
+  },
+});
+
+export { expect };
+
+/// The engine module itself, outside the page: the same runs, asked what the trace library
+/// says of them (the memory map by a full replay).
+export class ReferenceEngine {
+  private readonly exports: Record<string, (...args: number[]) => number> & { memory: WebAssembly.Memory };
+
+  constructor() {
+    const noop = () => 0;
+    const module = new WebAssembly.Module(readFileSync(wasmPath));
+    const instance = new WebAssembly.Instance(module, {
+      env: { emscripten_notify_memory_growth: noop },
+      wasi_snapshot_preview1: {
+        proc_exit: () => {
+          throw new Error("the engine stopped");
+        },
+        fd_write: noop, environ_sizes_get: noop, environ_get: noop, fd_close: noop, fd_seek: noop,
+      },
+    });
+    this.exports = instance.exports as typeof this.exports;
+    this.exports._initialize();
+  }
+
+  play(seed: number, runs: Params[]): void {
+    this.exports.vk_seed(seed);
+    for (const p of runs) {
+      expect(this.exports.vk_run(p.n, p.d, p.m, p.s)).toBe(0);
+    }
+  }
+
+  /// trace::MemoryMapAt of the last run played, after events[0] to events[index].
+  memoryMapAt(index: number): {
+    running: number; clock: number; freeKb: number; residentKb: number;
+    processes: { pid: number; queued: boolean; segments: [number, number][] }[];
+  } {
+    const size = this.exports.vk_memory_map_at(index);
+    const bytes = new Uint8Array(this.exports.memory.buffer, this.exports.vk_result(), size);
+    return JSON.parse(Buffer.from(bytes).toString("utf8"));
+  }
+
+  events(): number {
+    return this.exports.vk_run_info(3);
+  }
+
+  /// One of the last run's texts (vk_text): 0 the log, 3 the statistics CSV, 4 the events.
+  text(what: number): Buffer {
+    const size = this.exports.vk_text(what);
+    return Buffer.from(new Uint8Array(this.exports.memory.buffer, this.exports.vk_result(), size));
+  }
+}
