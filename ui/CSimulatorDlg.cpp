@@ -21,6 +21,7 @@
 #include "ui/explorer/AtomicSave.h"
 #include "ui/CAboutDlg.h"
 #include "ui/DialogUnits.h"
+#include "ui/FieldExchange.h"
 #include "cmdline/FieldRule.h"
 #include "ui/Strings.h"
 #include "ui/UIntSpinBox.h"
