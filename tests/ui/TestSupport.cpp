@@ -11,9 +11,16 @@
 #include <QTest>
 #include <QWindow>
 
+#include "trace/Replay.h"
 #include "ui/CSimulatorDlg.h"
+#include "ui/explorer/ExplorerRun.h"
 
 namespace vorlik::test {
+
+ui::ExplorerRun PlayExplorerRun(std::uint32_t seed, const SimParams& params) {
+  const trace::RunInfo info{1, seed, params};
+  return ui::MakeExplorerRun({info, false}, trace::RecordRun(info));
+}
 
 ModalAnswerer::ModalAnswerer(std::deque<Answer> answers) : Answers_(std::move(answers)) {
   Timer_.setInterval(10);

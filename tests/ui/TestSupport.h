@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -18,9 +19,17 @@
 
 namespace vorlik {
 class CSimulatorDlg;
+struct SimParams;
+namespace ui {
+struct ExplorerRun;
 }
+} // namespace vorlik
 
 namespace vorlik::test {
+
+/// Run 1 after seeding with seed, with params, as the explorer shows a run of the main
+/// window.
+ui::ExplorerRun PlayExplorerRun(std::uint32_t seed, const SimParams& params);
 
 /// Answers modal windows and popup menus as they open, from a timer, so that a test can
 /// drive code that runs a modal loop. Each new modal or popup gets the next answer, which

@@ -35,7 +35,6 @@
 
 #include "trace/Csv.h"
 #include "trace/SweepRunner.h"
-#include "ui/explorer/AtomicSave.h"
 #include "ui/FieldExchange.h"
 #include "ui/UIntSpinBox.h"
 
@@ -793,17 +792,9 @@ void CExperimentWindow::SaveExport(const QString& caption, const QString& suffix
                   tr("There is nothing to save yet: run a sweep first."));
     return;
   }
-  const QString path = SaveDialog_(this, caption, SuggestedPath(suffix), filter);
+  const QString path = ui::SaveExport(this, SaveDialog_, MessageBoxes_, caption,
+                                      SuggestedPath(suffix), filter, bytes);
   if (path.isEmpty()) {
-    return;
-  }
-  const QByteArray data = bytes(path);
-  if (data.isNull()) {
-    return; // refused with a message already
-  }
-  const QString failure = ui::SaveAtomically(path, data);
-  if (!failure.isEmpty()) {
-    MessageBoxes_(this, QMessageBox::Critical, failure);
     return;
   }
   StatusLabel_->setText(tr("Saved %1").arg(QDir::toNativeSeparators(path)));

@@ -37,7 +37,6 @@
 #include <QVBoxLayout>
 
 #include "trace/Summary.h"
-#include "ui/explorer/AtomicSave.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/ExplorerExports.h"
@@ -875,17 +874,9 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
   if (Playing()) {
     TogglePlay(); // paused, and the action and the status say so
   }
-  const QString path = SaveDialog_(this, caption, SuggestedPath(suffix), filter);
+  const QString path = ui::SaveExport(this, SaveDialog_, MessageBoxes_, caption,
+                                      SuggestedPath(suffix), filter, bytes);
   if (path.isEmpty()) {
-    return;
-  }
-  const QByteArray data = bytes(path);
-  if (data.isNull()) {
-    return; // refused with a message already
-  }
-  const QString failure = ui::SaveAtomically(path, data);
-  if (!failure.isEmpty()) {
-    MessageBoxes_(this, QMessageBox::Critical, failure);
     return;
   }
   StatusLabel_->setText(tr("Saved %1").arg(QDir::toNativeSeparators(path)));

@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "ui/explorer/AtomicSave.h"
+
 namespace vorlik::ui {
 
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
@@ -18,6 +20,25 @@ QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& 
     return {};
   }
   return dialog.selectedFiles().constFirst();
+}
+
+QString SaveExport(QWidget* parent, const SaveDialog& dialog, const MessageBoxes& boxes,
+                   const QString& caption, const QString& suggested, const QString& filter,
+                   const std::function<QByteArray(const QString& path)>& bytes) {
+  const QString path = dialog(parent, caption, suggested, filter);
+  if (path.isEmpty()) {
+    return {};
+  }
+  const QByteArray data = bytes(path);
+  if (data.isNull()) {
+    return {};
+  }
+  const QString failure = SaveAtomically(path, data);
+  if (!failure.isEmpty()) {
+    boxes(parent, QMessageBox::Critical, failure);
+    return {};
+  }
+  return path;
 }
 
 } // namespace vorlik::ui

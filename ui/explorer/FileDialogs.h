@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include <QByteArray>
 #include <QString>
+
+#include "ui/MessageBoxes.h"
 
 class QWidget;
 
@@ -18,5 +21,13 @@ using SaveDialog = std::function<QString(QWidget* parent, const QString& caption
 /// accepts it; asks before replacing a file.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                         const QString& filter);
+
+/// Saves an export: asks dialog for a path, starting from suggested; makes the bytes for
+/// it (a null array: refused, with a message shown already) and saves them whole
+/// (SaveAtomically), showing a failure through boxes. Returns the saved path, or an empty
+/// text when nothing was saved.
+QString SaveExport(QWidget* parent, const SaveDialog& dialog, const MessageBoxes& boxes,
+                   const QString& caption, const QString& suggested, const QString& filter,
+                   const std::function<QByteArray(const QString& path)>& bytes);
 
 } // namespace vorlik::ui

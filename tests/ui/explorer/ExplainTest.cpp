@@ -17,19 +17,6 @@
 using vorlik::CRunExplorer;
 using vorlik::EventKind;
 
-namespace {
-
-vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params) {
-  vorlik::SimContext context;
-  context.Random.Seed(seed);
-  vorlik::EventLog log;
-  vorlik::TraceRecorder recorder;
-  context.RunSimulation(params, log, &recorder);
-  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events));
-}
-
-} // namespace
-
 class ExplainTest : public QObject {
   Q_OBJECT
 
@@ -55,19 +42,19 @@ private Q_SLOTS:
   void theHeaderGivesTheQuantumAndTheCosts() {
     QFETCH(quint32, duration);
     QFETCH(QString, text);
-    Explorer_->ShowRun(Play(1, {1, duration, 100, 16}));
+    Explorer_->ShowRun(vorlik::test::PlayExplorerRun(1, {1, duration, 100, 16}));
     auto* costs = Explorer_->findChild<QLabel*>("costsLabel");
     QCOMPARE(costs->text(), text);
     QVERIFY(costs->toolTip().contains(QString("(%1 / 20)").arg(duration)));
   }
 
   void theClockAxisHasItsUnit() {
-    Explorer_->ShowRun(Play(1, {2, 500, 100, 16}));
+    Explorer_->ShowRun(vorlik::test::PlayExplorerRun(1, {2, 500, 100, 16}));
     QVERIFY(Explorer_->TimelineImage(true).contains(">Clock, ms<"));
   }
 
   void everyStatisticHasItsDefinition() {
-    Explorer_->ShowRun(Play(1, {2, 500, 100, 16}));
+    Explorer_->ShowRun(vorlik::test::PlayExplorerRun(1, {2, 500, 100, 16}));
     vorlik::ui::StatsTableModel model;
     QSet<QString> seen;
     for (int column = 0; column < vorlik::ui::StatsTableModel::ColumnCount; ++column) {
@@ -91,7 +78,7 @@ private Q_SLOTS:
     const std::pair<std::uint32_t, vorlik::SimParams> runs[] = {{6903, {8, 300, 40, 16}},
                                                                 {1100, {3, 300, 20, 16}}};
     for (const auto& [seed, params] : runs) {
-      Explorer_->ShowRun(Play(seed, params));
+      Explorer_->ShowRun(vorlik::test::PlayExplorerRun(seed, params));
       const vorlik::ui::ExplorerRun& run = *Explorer_->Run();
       auto* map = Explorer_->findChild<vorlik::ui::MemoryMapView*>("memoryMap");
       const QString memory = QString("%1 KB").arg(params.MemorySize);

@@ -33,16 +33,6 @@ namespace {
 const vorlik::SimParams kParams{2, 500, 30, 16};
 constexpr std::uint32_t kSeed = 138; // a shortage, swaps, a fault, both ends
 
-vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params) {
-  vorlik::SimContext context;
-  context.Random.Seed(seed);
-  vorlik::EventLog log;
-  vorlik::TraceRecorder recorder;
-  context.RunSimulation(params, log, &recorder);
-  return vorlik::ui::MakeExplorerRun({vorlik::trace::RunInfo{1, seed, params}, false},
-                                     std::move(recorder.Events));
-}
-
 /// Fills the pane's widgets with typed (as the runner's answers are typed) and answers.
 bool AnswerWith(CQuizPane& pane, const vorlik::trace::Question& q, const std::string& typed) {
   auto* choice = pane.findChild<QComboBox*>("quizChoice");
@@ -106,7 +96,7 @@ private Q_SLOTS:
   void questionsAreTheRunnersAndEachKindIsChecked() {
     QFETCH(bool, right);
     CRunExplorer explorer;
-    explorer.ShowRun(Play(kSeed, kParams));
+    explorer.ShowRun(vorlik::test::PlayExplorerRun(kSeed, kParams));
     explorer.show();
     CQuizPane& pane = *explorer.QuizPane();
     pane.findChild<QSpinBox*>("quizCount")->setValue(50);
@@ -114,7 +104,7 @@ private Q_SLOTS:
     QVERIFY(pane.Active());
 
     // The same questions as the runner's --quiz-json for the run.
-    const vorlik::ui::ExplorerRun full = Play(kSeed, kParams);
+    const vorlik::ui::ExplorerRun full = vorlik::test::PlayExplorerRun(kSeed, kParams);
     std::string mine, runner;
     vorlik::trace::AppendQuizJson(mine, pane.Quiz());
     vorlik::trace::AppendQuizJson(runner,
@@ -155,7 +145,7 @@ private Q_SLOTS:
   // End, the table's last row, find and the exports stop there.
   void nothingLaterIsReachable() {
     CRunExplorer explorer;
-    explorer.ShowRun(Play(kSeed, kParams));
+    explorer.ShowRun(vorlik::test::PlayExplorerRun(kSeed, kParams));
     explorer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&explorer));
     CQuizPane& pane = *explorer.QuizPane();
@@ -207,7 +197,7 @@ private Q_SLOTS:
     QVERIFY(russian != nullptr);
     {
       CRunExplorer explorer;
-      explorer.ShowRun(Play(kSeed, kParams));
+      explorer.ShowRun(vorlik::test::PlayExplorerRun(kSeed, kParams));
       explorer.Selection().Select(20);
       const QString why = explorer.WhyPane()->Text();
       QVERIFY2(why.startsWith(QString::fromUtf8("Строка 21: Процесс 2 просит 6 Кбайт")),
@@ -226,10 +216,10 @@ private Q_SLOTS:
   // A run from the main window ends the quiz and stays.
   void aNewRunEndsTheQuiz() {
     CRunExplorer explorer;
-    explorer.ShowRun(Play(kSeed, kParams));
+    explorer.ShowRun(vorlik::test::PlayExplorerRun(kSeed, kParams));
     CQuizPane& pane = *explorer.QuizPane();
     QVERIFY(pane.Start());
-    explorer.ShowRun(Play(1, vorlik::SimParams{}));
+    explorer.ShowRun(vorlik::test::PlayExplorerRun(1, vorlik::SimParams{}));
     QVERIFY(!pane.Active());
     QVERIFY(!pane.ToggleAction()->isChecked());
     QCOMPARE(explorer.Run()->Origin.Info.Seed, 1u);

@@ -21,15 +21,6 @@ using vorlik::ui::EventTableModel;
 
 namespace {
 
-vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params) {
-  vorlik::SimContext context;
-  context.Random.Seed(seed);
-  vorlik::EventLog log;
-  vorlik::TraceRecorder recorder;
-  context.RunSimulation(params, log, &recorder);
-  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events));
-}
-
 /// What the test saw of one explorer.
 struct Seen {
   bool RussianFirst = false;
@@ -42,7 +33,7 @@ Seen Look() {
   Seen seen;
   CRunExplorer explorer;
   explorer.show();
-  explorer.ShowRun(Play(6903, {8, 300, 40, 16}));
+  explorer.ShowRun(vorlik::test::PlayExplorerRun(6903, {8, 300, 40, 16}));
   auto* table = explorer.findChild<QTableView*>("eventTable");
   QHeaderView* header = table->horizontalHeader();
   seen.RussianFirst =

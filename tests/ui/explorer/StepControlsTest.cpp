@@ -17,19 +17,6 @@
 
 using vorlik::CRunExplorer;
 
-namespace {
-
-vorlik::ui::ExplorerRun Play(std::uint32_t seed, const vorlik::SimParams& params) {
-  vorlik::SimContext context;
-  context.Random.Seed(seed);
-  vorlik::EventLog log;
-  vorlik::TraceRecorder recorder;
-  context.RunSimulation(params, log, &recorder);
-  return vorlik::ui::MakeExplorerRun({{1, seed, params}, false}, std::move(recorder.Events));
-}
-
-} // namespace
-
 class StepControlsTest : public QObject {
   Q_OBJECT
 
@@ -39,7 +26,7 @@ private Q_SLOTS:
     Explorer_->show();
     Explorer_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Explorer_.get()));
-    Explorer_->ShowRun(Play(6903, {5, 500, 60, 16}));
+    Explorer_->ShowRun(vorlik::test::PlayExplorerRun(6903, {5, 500, 60, 16}));
     Table_ = Explorer_->findChild<QTableView*>("eventTable");
     Table_->setFocus();
   }
