@@ -21,6 +21,8 @@ To see it on a virtual display, under a window manager, as a screenshot (vorlik.
     xwd -root -silent | convert xwd:- vorlik.png; kill \$!'
 To play the same runs without a window:
   $root/build-run/cli/vorlik-cli --seed 1 --print
+Or open the web page in a browser on any computer (one file, no install):
+  cmake --preset web && cmake --build --preset web   # leaves build-web/vorlik.html
 TEXT
   exit 1
 fi
