@@ -41,6 +41,7 @@
 #include "ui/explorer/ExplorerExports.h"
 #include "ui/explorer/ExplorerPlacement.h"
 #include "ui/explorer/ExplorerStepper.h"
+#include "ui/explorer/LabelHolder.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
 #include "ui/explorer/TimelineView.h"
@@ -159,9 +160,10 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   Stack_->addWidget(ScrollWhenSmall(content));
   setCentralWidget(Stack_);
 
-  StatusLabel_ = new QLabel(this);
+  StatusLabel_ = new QLabel;
   StatusLabel_->setObjectName("status");
-  statusBar()->addWidget(StatusLabel_, 1);
+  // Each step says its event there: the text alone is repainted, nothing laid out again.
+  statusBar()->addWidget(new ui::LabelHolder(StatusLabel_, ui::LabelHolder::Hints::Follow), 1);
 
   BuildActions();
   for (QAction* action : RunActions_) {
