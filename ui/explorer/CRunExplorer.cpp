@@ -44,6 +44,7 @@
 #include "ui/explorer/ExplorerStepper.h"
 #include "ui/explorer/ExplorerTexts.h"
 #include "ui/explorer/KindNames.h"
+#include "ui/explorer/LabelHolder.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"
 #include "ui/explorer/StepControls.h"
@@ -166,12 +167,13 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   Stack_->addWidget(ScrollWhenSmall(content));
   setCentralWidget(Stack_);
 
-  StatusLabel_ = new QLabel(this);
+  StatusLabel_ = new QLabel;
   StatusLabel_->setObjectName("status");
   // The step controls stand under the table, at the left of the status bar, which is there
-  // anyway: they take no height from the views.
+  // anyway: they take no height from the views. Each step says its event in the status: the
+  // text alone is repainted, nothing laid out again.
   statusBar()->addWidget(StepControls_);
-  statusBar()->addWidget(StatusLabel_, 1);
+  statusBar()->addWidget(new ui::LabelHolder(StatusLabel_, ui::LabelHolder::Hints::Follow), 1);
 
   BuildActions();
   for (QAction* action : RunActions_) {

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "ui/explorer/LabelHolder.h"
+
 namespace vorlik {
 
 CWhyPane::CWhyPane(QWidget* parent) : QWidget(parent), Text_(new QLabel) {
@@ -17,8 +19,10 @@ CWhyPane::CWhyPane(QWidget* parent) : QWidget(parent), Text_(new QLabel) {
   Text_->setObjectName("whyText");
   Text_->setWordWrap(true);
   Text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  Text_->setTextFormat(Qt::PlainText);
   Text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  layout->addWidget(Text_, 1);
+  // A new text at each step repaints the text alone; the pane's size never follows it.
+  layout->addWidget(new ui::LabelHolder(Text_, ui::LabelHolder::Hints::Steady), 1);
 }
 
 trace::Language CWhyPane::ExplanationLanguage() {

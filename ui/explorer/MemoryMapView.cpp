@@ -114,8 +114,12 @@ MemoryMapView::MemoryMapView(QWidget* parent) : QWidget(parent) {
 }
 
 void MemoryMapView::SetMap(const trace::MemoryMap& map, std::uint64_t scaleKb) {
+  const std::uint64_t scale = std::max<std::uint64_t>(scaleKb, 1);
+  if (!Empty_ && scale == ScaleKb_ && map == Map_) {
+    return; // a step to an event that leaves the memory as it was
+  }
   Map_ = map;
-  ScaleKb_ = std::max<std::uint64_t>(scaleKb, 1);
+  ScaleKb_ = scale;
   Empty_ = false;
   FitHeight();
   update();
