@@ -98,6 +98,10 @@ try {
     for (let k = 0; k < 4; k++) {
       await page.getByLabel(labels[k], { exact: true }).fill(String(values[k]));
     }
+    // Open, and Playwright's own script in the page's world set up: its first
+    // waitForFunction compiles that script on the page's main thread (some 10-15 ms),
+    // which is not the page's work and must not fall inside the timed Start.
+    await page.waitForFunction(() => performance.getEntriesByName("vorlik:open").length > 0);
     await page.getByRole("button", { name: "Start", exact: true }).click();
     await page.waitForFunction(() => performance.getEntriesByName("vorlik:start").length > 0);
     starts.push(await page.evaluate(() => performance.getEntriesByName("vorlik:start")[0].duration));
