@@ -94,6 +94,8 @@ try {
   }
   const starts = [];
   for (let i = 0; i < 5; i++) {
+    // A fresh page each time: a goto that changes only the fragment would keep the page.
+    await page.goto("about:blank");
     await page.goto(`${url}#seed=${seed}`);
     for (let k = 0; k < 4; k++) {
       await page.getByLabel(labels[k], { exact: true }).fill(String(values[k]));
