@@ -11,7 +11,31 @@ import type {
   RunOutcome,
   RunResult,
   SimParams,
+  WireRunResult,
 } from "./protocol";
+
+/// A run's lines as the page keeps them: one string a line.
+function unwire(wire: WireRunResult): RunResult {
+  const { russianText, englishText, ...rest } = wire;
+  const lines = (text: string) => (text === "" ? [] : text.split("\n"));
+  return { ...rest, russian: lines(russianText), english: lines(englishText) };
+}
+
+/// Replies that carry a run (a run's, a replay's, a quiz's start, a quiz's next line) hold it
+/// either as the value or as its result.
+function unwireReply(value: unknown): unknown {
+  if (value === null || typeof value !== "object") {
+    return value;
+  }
+  if ("russianText" in value) {
+    return unwire(value as WireRunResult);
+  }
+  const result = (value as { result?: unknown }).result;
+  if (result !== null && typeof result === "object" && "russianText" in result) {
+    return { ...value, result: unwire(result as WireRunResult) };
+  }
+  return value;
+}
 
 declare const VORLIK_WORKER: string;
 
@@ -38,7 +62,7 @@ export class EngineProxy {
       }
       this.pending.delete(reply.id);
       if (reply.ok) {
-        waiting.resolve(reply.value);
+        waiting.resolve(unwireReply(reply.value));
       } else {
         waiting.reject(new Error(reply.error));
       }

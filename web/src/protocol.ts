@@ -74,6 +74,10 @@ export interface RunResult {
   partial: boolean;
 }
 
+/// A run on its way from the worker: each language's lines as one text ("\n" between
+/// lines), which moves far quicker than thousands of strings; the page splits them.
+export type WireRunResult = Omit<RunResult, "russian" | "english"> & { russianText: string; englishText: string };
+
 /// A quiz question as the page may see it before it is answered: no answer in it.
 export interface QuizQuestion {
   number: number;

@@ -12,6 +12,7 @@ import type {
   Response,
   RunOutcome,
   RunResult,
+  WireRunResult,
   SimParams,
   StatsData,
   TimelineData,
@@ -161,21 +162,22 @@ function quizAnswer(index: number, typed: string): QuizMark {
 /// The parameters of the session's run, for gathering it again as a quiz goes on.
 let shownParams: SimParams | null = null;
 
+/// The shown run for the page, as WireRunResult: the page's proxy splits its lines and so
+/// makes it the RunResult the page sees.
 function collect(params: SimParams): RunResult {
   shownParams = params;
-  const russian = textString(1).split("\r\n");
-  russian.pop(); // after the last CR LF
-  const english = textString(2).split("\n");
-  english.pop();
+  // Without the last line end; CR LF becomes "\n" for the page's one split.
+  const russianText = textString(1).slice(0, -2).replaceAll("\r\n", "\n");
+  const englishText = textString(2).slice(0, -1);
   const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
-  return {
+  const wire: WireRunResult = {
     run: engine.vk_run_info(0),
     seed: engine.vk_run_info(1),
     fromState: engine.vk_run_info(2) !== 0,
     params,
     log: text(0),
-    russian,
-    english,
+    russianText,
+    englishText,
     table,
     statsCsv: text(3),
     eventsJsonl: text(4),
@@ -185,6 +187,7 @@ function collect(params: SimParams): RunResult {
     largestTableKb: engine.vk_run_info(4),
     partial: engine.vk_run_info(5) !== 0,
   };
+  return wire as unknown as RunResult;
 }
 
 /// Plays one run; a failure inside the engine costs the instance, so a fresh one goes on
