@@ -308,6 +308,9 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   EventTable_->verticalHeader()->setDefaultSectionSize(EventTable_->fontMetrics().height() + 4);
   EventTable_->horizontalHeader()->setStretchLastSection(true);
+  // A selected row would draw every column's title bold, and repaint the whole header at
+  // each step for it; the row's own highlight shows the selection.
+  EventTable_->horizontalHeader()->setHighlightSections(false);
   // The English lines get a fixed width; the Russian ones take the rest.
   EventTable_->setColumnWidth(ui::EventTableModel::English,
                               46 * EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0')) +

@@ -1,13 +1,37 @@
 #include "ui/explorer/CWhyPane.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
-
-#include "ui/explorer/LabelHolder.h"
 
 namespace vorlik {
 
-CWhyPane::CWhyPane(QWidget* parent) : QWidget(parent), Text_(new QLabel) {
+namespace {
+
+/// The explanation's text: a read-only plain text whose size hints are one line of its font
+/// and never change, so a new text at each step lays out the text alone and nothing around
+/// it. It lays a new text out once (a selectable label does so several times).
+class WhyText : public QPlainTextEdit {
+public:
+  WhyText() {
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setUndoRedoEnabled(false);
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The pane's own background shows through, as it did behind a label.
+    viewport()->setAutoFillBackground(false);
+    document()->setDocumentMargin(0);
+  }
+
+  QSize sizeHint() const override { return {0, fontMetrics().height()}; }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+} // namespace
+
+CWhyPane::CWhyPane(QWidget* parent) : QWidget(parent), Text_(new WhyText) {
   setObjectName("whyPane");
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -17,12 +41,7 @@ CWhyPane::CWhyPane(QWidget* parent) : QWidget(parent), Text_(new QLabel) {
   title->setFont(bold);
   layout->addWidget(title);
   Text_->setObjectName("whyText");
-  Text_->setWordWrap(true);
-  Text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  Text_->setTextFormat(Qt::PlainText);
-  Text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  // A new text at each step repaints the text alone; the pane's size never follows it.
-  layout->addWidget(new ui::LabelHolder(Text_, ui::LabelHolder::Hints::Steady), 1);
+  layout->addWidget(Text_, 1);
 }
 
 trace::Language CWhyPane::ExplanationLanguage() {
@@ -46,14 +65,14 @@ void CWhyPane::ShowEvent(std::optional<std::size_t> event) {
     Text_->clear();
     return;
   }
-  Text_->setText(
+  Text_->setPlainText(
       tr("Line %1: %2")
           .arg(*event + 1)
           .arg(QString::fromStdString(Explainer_->Explain(*event, ExplanationLanguage()))));
 }
 
 QString CWhyPane::Text() const {
-  return Text_->text();
+  return Text_->toPlainText();
 }
 
 } // namespace vorlik

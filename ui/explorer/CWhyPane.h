@@ -9,7 +9,7 @@
 #include "trace/Explain.h"
 #include "ui/explorer/ExplorerRun.h"
 
-class QLabel;
+class QPlainTextEdit;
 
 namespace vorlik {
 
@@ -37,7 +37,7 @@ public:
 private:
   std::shared_ptr<const ui::ExplorerRun> Run_;
   std::unique_ptr<trace::Explainer> Explainer_;
-  QLabel* Text_;
+  QPlainTextEdit* Text_;
 };
 
 } // namespace vorlik
