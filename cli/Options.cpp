@@ -115,9 +115,9 @@ constexpr Option<Options> kOptions[] = {
               .Help = "write the totals of every run to FILE as CSV, one row per run"},
      .Store = [](Options& o, const OptionValue& v) { o.Totals = v.Text; }},
     {.Spec = {.Long = "sweep",
-              .Argument = "SPEC",
+              .Argument = "GRID",
               .Kind = Takes::File,
-              .Help = "sweep parameters instead of playing runs: SPEC is P=FROM:TO:STEP, or two "
+              .Help = "sweep parameters instead of playing runs: GRID is P=FROM:TO:STEP, or two "
                       "of them joined by a comma for a grid, where P is n, d, m or s; every point "
                       "plays run 1 of each of --seeds seeds from --seed on, with the other "
                       "parameters as given, and writes --totals and --sweep-summary",

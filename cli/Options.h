@@ -25,7 +25,7 @@ struct Options {
   std::string Events;                ///< --events FILE; empty: none; "-": standard output
   std::string Stats;                 ///< --stats FILE, as Events
   std::string Totals;                ///< --totals FILE, as Events
-  std::string Sweep;                 ///< --sweep SPEC; empty: a plain run
+  std::string Sweep;                 ///< --sweep GRID; empty: a plain run
   std::uint32_t Seeds = 100;         ///< --seeds K, runs per point of a sweep
   std::uint32_t Jobs = 0;            ///< --jobs N; 0: one thread per online core
   std::string SweepSummary;          ///< --sweep-summary FILE, as Events

@@ -137,7 +137,7 @@ TEST_F(SweepCli, RefusedCommandLinesSayWhyAndWriteNothing) {
       {{"--sweep", "m=1:100:1,n=1:50:2,"}, "is not P=FROM:TO:STEP"},
       {{"--sweep", "q=1:2:1"}, "--sweep: 'q=1:2:1' is not P=FROM:TO:STEP"},
       {{"--sweep", "m=1:2:1,m=3:4:1"}, "sweeps one parameter twice"},
-      {{"--sweep"}, "option --sweep needs a spec"},
+      {{"--sweep"}, "option --sweep needs a grid"},
       {{"--sweep", "m=1:2:1", "-o", "x.out"}, "option -o/--output cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--runs", "1"}, "option --runs cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--print"}, "option --print cannot be used with --sweep"},

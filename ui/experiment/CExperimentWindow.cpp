@@ -552,10 +552,10 @@ bool CExperimentWindow::ReadPlan(trace::SweepPlan& plan, QString& error) const {
     return false;
   }
   // The runner's own check of the range.
-  const std::string spec = std::string(1, trace::SweepParamLetter(kParamFields[swept].Param)) +
-                           "=" + std::to_string(from) + ":" + std::to_string(to) + ":" +
-                           std::to_string(step);
-  const trace::SweepGridResult grid = trace::ParseSweepGrid(spec);
+  const std::string gridText = std::string(1, trace::SweepParamLetter(kParamFields[swept].Param)) +
+                               "=" + std::to_string(from) + ":" + std::to_string(to) + ":" +
+                               std::to_string(step);
+  const trace::SweepGridResult grid = trace::ParseSweepGrid(gridText);
   const QString range = QString::fromStdString(grid.Part);
   switch (grid.Kind) {
   case trace::SweepGridError::None:
