@@ -101,6 +101,7 @@ created=0
 if [ -z "$dir" ]; then
   dir="$(mktemp -d /var/tmp/vorlik-debian12.XXXXXX)"
   created=1
+  chmod 0755 "$dir" # the chroot's /, which apt's own user must be able to enter
 elif [ -e "$dir" ]; then
   if [ ! -d "$dir" ] || [ -n "$(ls -A "$dir")" ]; then
     echo "check-fresh-debian.sh: $dir is not an empty directory; give an absent or empty one" >&2
