@@ -6,6 +6,25 @@
 
 namespace vorlik::explore {
 
+std::vector<std::size_t> ShownEvents(std::span<const TraceEvent> events,
+                                     const EventFilter& filter) {
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (filter.Accepts(events[i])) {
+      shown.push_back(i);
+    }
+  }
+  return shown;
+}
+
+void Stepper::SetFilter(const EventFilter& filter) {
+  if (filter.All()) {
+    ShowAll();
+    return;
+  }
+  SetShown(ShownEvents(Events_, filter));
+}
+
 void Stepper::SetRun(std::span<const TraceEvent> events, const EventLines* lines) {
   Events_ = events;
   Lines_ = lines;

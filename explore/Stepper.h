@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,6 +21,21 @@ public:
   virtual void AppendRussian(std::size_t index, std::string& out) const = 0;
 };
 
+/// The filter of the event tables: events of one process (those that name it) and of one
+/// kind; none: any.
+struct EventFilter {
+  std::optional<std::int32_t> Pid = {};
+  std::optional<EventKind> Kind = {};
+
+  bool Accepts(const TraceEvent& e) const {
+    return (!Kind || e.Kind == *Kind) && (!Pid || (KindHasPid(e.Kind) && e.Pid == *Pid));
+  }
+  bool All() const { return !Pid && !Kind; }
+};
+
+/// The indices of the events that filter accepts, ascending.
+std::vector<std::size_t> ShownEvents(std::span<const TraceEvent> events, const EventFilter& filter);
+
 /// Stepping and find over the events that a filter shows. The shown events are a list of
 /// ascending event indices; every move answers an event among them, so the selection never
 /// lands on a hidden row. Each move answers the event to select from the selected one (none:
@@ -35,6 +51,8 @@ public:
   void SetShown(std::vector<std::size_t> shown);
   /// Every event of the run is shown.
   void ShowAll();
+  /// The events that filter accepts are shown.
+  void SetFilter(const EventFilter& filter);
 
   /// The shown events: how many, and the event of one (row < ShownCount()).
   std::size_t ShownCount() const;

@@ -44,19 +44,12 @@ struct SmallRun : EventLines {
     out += kRows[index].Russian;
   }
 
-  /// The events of pid (-1 any) and kind (none: any), as a filter shows them.
-  std::vector<std::size_t> Filter(int pid, std::optional<EventKind> kind) const {
-    std::vector<std::size_t> shown;
-    for (std::size_t i = 0; i < Events.size(); ++i) {
-      if ((pid < 0 || Events[i].Pid == pid) && (!kind || Events[i].Kind == *kind)) {
-        shown.push_back(i);
-      }
-    }
-    return shown;
-  }
-
   std::vector<TraceEvent> Events;
 };
+
+EventFilter FilterOf(int pid, std::optional<EventKind> kind) {
+  return {pid < 0 ? std::nullopt : std::optional<std::int32_t>(pid), kind};
+}
 
 enum class Move { Step, Turn, First, Last, FindForward, FindBackward };
 
@@ -149,18 +142,17 @@ TEST(Stepper, AnswersEachMoveOverTheShownEvents) {
   for (const MoveCase& c : kMoves) {
     Stepper stepper;
     stepper.SetRun(run.Events, &run);
-    const std::vector<std::size_t> shown = run.Filter(c.Pid, c.Kind);
-    stepper.SetShown(shown);
+    stepper.SetFilter(FilterOf(c.Pid, c.Kind));
     const std::optional<std::size_t> answer = Do(stepper, c);
     EXPECT_EQ(answer ? static_cast<int>(*answer) : kNone, c.Expected) << c.Name;
     if (answer) {
       EXPECT_TRUE(stepper.IsShown(*answer)) << c.Name;
     }
-    // With every event shown through SetShown or ShowAll, the same answers.
-    if (c.Pid < 0 && !c.Kind) {
-      stepper.ShowAll();
+    // With the same events given as a list, the same answers.
+    {
+      stepper.SetShown(ShownEvents(run.Events, FilterOf(c.Pid, c.Kind)));
       const std::optional<std::size_t> again = Do(stepper, c);
-      EXPECT_EQ(again ? static_cast<int>(*again) : kNone, c.Expected) << c.Name << ", all";
+      EXPECT_EQ(again ? static_cast<int>(*again) : kNone, c.Expected) << c.Name << ", as a list";
     }
   }
 }
@@ -174,7 +166,7 @@ TEST(Stepper, NeverLandsOnAHiddenEvent) {
          {std::optional<EventKind>(), std::optional(EventKind::Turn)}) {
       Stepper stepper;
       stepper.SetRun(run.Events, &run);
-      stepper.SetShown(run.Filter(pid, kind));
+      stepper.SetFilter(FilterOf(pid, kind));
       for (int selected = kNone; selected < static_cast<int>(run.Events.size()); ++selected) {
         for (const Move move : {Move::Step, Move::Turn, Move::FindForward, Move::FindBackward}) {
           for (const int delta : {-3, -1, 0, 1, 2}) {
@@ -189,6 +181,18 @@ TEST(Stepper, NeverLandsOnAHiddenEvent) {
       }
     }
   }
+}
+
+// A process's filter keeps the events that name it: not memory-init, whose pid field is 0.
+TEST(Stepper, FiltersByTheEventsThatNameTheProcess) {
+  const std::vector<TraceEvent> events = {
+      {.Kind = EventKind::MemoryInit, .Pid = 0},
+      {.Kind = EventKind::Create, .Pid = 0},
+      {.Kind = EventKind::AllFinished, .Pid = 0},
+  };
+  EXPECT_EQ(ShownEvents(events, {.Pid = 0}), std::vector<std::size_t>({1}));
+  EXPECT_EQ(ShownEvents(events, {.Kind = EventKind::AllFinished}), std::vector<std::size_t>({2}));
+  EXPECT_EQ(ShownEvents(events, {}), std::vector<std::size_t>({0, 1, 2}));
 }
 
 TEST(Stepper, MovesNowhereWithoutARun) {
