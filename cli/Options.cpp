@@ -147,6 +147,19 @@ constexpr Option<Options> kOptions[] = {
                       "total at every point of a sweep to FILE as CSV, one row per point",
               .Shortest = 2},
      .Store = [](Options& o, const OptionValue& v) { o.SweepSummary = v.Text; }},
+    {.Spec = {.Long = "csv-dialect",
+              .Argument = "NAME",
+              .Kind = Takes::Choice,
+              .Choices = trace::kCsvDialectNames,
+              .Help = "the form of the --stats, --totals and --sweep-summary files: rfc4180, "
+                      "commas and a decimal dot, or ru, for a spreadsheet in a Russian locale: "
+                      "semicolons, a decimal comma and a UTF-8 byte-order mark"},
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Csv = trace::kCsvDialects[v.Number];
+           o.CsvGiven = true;
+         },
+     .Default = [](const Options& o) { return std::string(o.Csv.Name); }},
     {.Spec = {.Long = "summary",
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
@@ -351,6 +364,13 @@ ParseResult ParseOptions(int argc, char** argv) {
     // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
     result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
                    "given";
+  }
+  const Options& o = result.Opts;
+  if (result.Error.empty() && o.CsvGiven && o.Stats.empty() && o.Totals.empty() &&
+      o.SweepSummary.empty()) {
+    // Like --lang, alone it would do nothing.
+    result.Error = "option --csv-dialect sets the form of --stats, --totals and "
+                   "--sweep-summary, none of which is given";
   }
   if (result.Error.empty()) {
     // First, so that an option a sweep refuses is refused for that reason.

@@ -22,9 +22,10 @@ using Clock = std::chrono::steady_clock;
 /// The files of a sweep and the progress line on a terminal.
 class FileSink : public trace::SweepSink {
 public:
-  FileSink(const trace::SweepPlan& plan, OutputFile* totals, OutputFile* summary)
-      : Plan_(plan), Totals_(totals), Summary_(summary), Start_(Clock::now()), Shown_(Start_),
-        Terminal_(::isatty(STDERR_FILENO) == 1) {}
+  FileSink(const trace::SweepPlan& plan, const trace::CsvDialect& dialect, OutputFile* totals,
+           OutputFile* summary)
+      : Plan_(plan), Dialect_(dialect), Totals_(totals), Summary_(summary), Start_(Clock::now()),
+        Shown_(Start_), Terminal_(::isatty(STDERR_FILENO) == 1) {}
 
   void Rows(std::string_view csv) override { Totals_->Append(csv); }
 
@@ -32,7 +33,7 @@ public:
     ++Points_;
     if (Summary_ != nullptr) {
       Row_.clear();
-      trace::AppendSweepSummaryCsvRow(Row_, Plan_.Grid, point);
+      trace::AppendSweepSummaryCsvRow(Row_, Plan_.Grid, point, Dialect_);
       Summary_->Append(Row_);
     }
   }
@@ -69,6 +70,7 @@ public:
 
 private:
   const trace::SweepPlan& Plan_;
+  const trace::CsvDialect& Dialect_;
   OutputFile* Totals_;
   OutputFile* Summary_;
   Clock::time_point Start_;
@@ -99,16 +101,17 @@ int RunSweep(const Options& o, std::uint32_t seed) {
     OutputFile summary;
     if (!o.Totals.empty()) {
       totals.Open(o.Totals);
-      totals.Append(trace::TotalsCsvHeader());
+      totals.Append(trace::TotalsCsvHeader(o.Csv));
     }
     if (!o.SweepSummary.empty()) {
       summary.Open(o.SweepSummary);
-      summary.Append(trace::SweepSummaryCsvHeader(plan.Grid));
+      summary.Append(trace::SweepSummaryCsvHeader(plan.Grid, o.Csv));
     }
-    FileSink sink(plan, o.Totals.empty() ? nullptr : &totals,
+    FileSink sink(plan, o.Csv, o.Totals.empty() ? nullptr : &totals,
                   o.SweepSummary.empty() ? nullptr : &summary);
     const trace::SweepControl control{.Jobs = o.Jobs != 0 ? o.Jobs : OnlineCores(),
-                                      .TotalsRows = !o.Totals.empty()};
+                                      .TotalsRows = !o.Totals.empty(),
+                                      .Dialect = o.Csv};
     trace::PlaySweep(plan, control, sink);
     sink.Done();
     // Neither file changes before both are complete.

@@ -94,21 +94,6 @@ bool ParseNumber(std::string_view s, std::uint32_t& v) {
   return true;
 }
 
-void AppendCsvField(std::string& out, std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(s);
-    return;
-  }
-  out.push_back('"');
-  for (const char c : s) {
-    if (c == '"') {
-      out.push_back('"');
-    }
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
-
 } // namespace
 
 GradeReport GradeAnswers(std::string_view csv, std::uint32_t count, const SimParams& params,
@@ -205,7 +190,7 @@ void AppendGradeCsv(std::string& out, const GradeReport& report) {
   }
   out.append(kCsvLineEnd);
   for (const GradeRow& row : report.Rows) {
-    AppendCsvField(out, row.Student);
+    AppendCsvText(out, row.Student);
     out.push_back(',');
     detail::AppendUnsigned(out, row.Seed);
     out.push_back(',');

@@ -243,42 +243,52 @@ PointSummary PointSummary::From(std::uint32_t index, const SimParams& params,
   return p;
 }
 
-std::string SweepSummaryCsvHeader(const SweepGrid& grid) {
-  std::string h;
+std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect) {
+  std::string h(CsvFileStart(dialect));
   for (const SweepAxis& a : grid.Axes) {
-    h.append(SweepParamColumn(a.Param)).append(",");
+    h.append(SweepParamColumn(a.Param)).push_back(dialect.Delimiter);
   }
   h.append("runs");
   for (const SweepMetric& m : kSweepMetrics) {
     for (const std::string_view suffix : {"_mean", "_sd", "_ci95"}) {
-      h.append(",").append(m.Name).append(suffix);
+      h.push_back(dialect.Delimiter);
+      h.append(m.Name).append(suffix);
     }
   }
-  h.append(",overcommitted_share").append(kCsvLineEnd);
+  h.push_back(dialect.Delimiter);
+  h.append("overcommitted_share").append(kCsvLineEnd);
   return h;
 }
 
-void AppendFixed4(std::string& out, double value) {
+void AppendFixed4(std::string& out, double value, char decimalSeparator) {
   char buf[64];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-  const std::string_view text(buf, ec == std::errc() ? end - buf : 0);
-  out.append(text == "-0.0000" ? text.substr(1) : text);
+  std::string_view text(buf, ec == std::errc() ? end - buf : 0);
+  if (text == "-0.0000") {
+    text.remove_prefix(1);
+  }
+  const std::size_t at = out.size();
+  out.append(text);
+  if (decimalSeparator != '.' && text.size() >= 5) {
+    out[at + text.size() - 5] = decimalSeparator;
+  }
 }
 
-void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point) {
+void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
+                              const CsvDialect& dialect) {
   for (const SweepAxis& a : grid.Axes) {
     detail::AppendUnsigned(out, SweepParamValue(point.Params, a.Param));
-    out.push_back(',');
+    out.push_back(dialect.Delimiter);
   }
   detail::AppendUnsigned(out, point.Runs);
   for (const MetricSummary& m : point.Metrics) {
     for (const double v : {m.Mean, m.Sd, m.Ci95}) {
-      out.push_back(',');
-      AppendFixed4(out, v);
+      out.push_back(dialect.Delimiter);
+      AppendFixed4(out, v, dialect.DecimalSeparator);
     }
   }
-  out.push_back(',');
-  AppendFixed4(out, point.OvercommittedShare);
+  out.push_back(dialect.Delimiter);
+  AppendFixed4(out, point.OvercommittedShare, dialect.DecimalSeparator);
   out.append(kCsvLineEnd);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/SimParams.h"
+#include "trace/Csv.h"
 #include "trace/Stats.h"
 
 /// Parameter sweeps: the grid of parameter points that `--sweep` names, and the summary
@@ -149,15 +150,19 @@ struct PointSummary {
                            const PointAccumulator& runs, double t975);
 };
 
-/// The CSV of a sweep's summary (as the other CSV files: RFC 4180, CR LF): the swept
-/// parameters' columns in the grid's order, "runs", then "<metric>_mean", "<metric>_sd"
-/// and "<metric>_ci95" for each of kSweepMetrics, then "overcommitted_share".
-std::string SweepSummaryCsvHeader(const SweepGrid& grid);
+/// The beginning of a sweep's summary file (a CSV as the others, in dialect): CsvFileStart,
+/// then the header: the swept parameters' columns in the grid's order, "runs", then
+/// "<metric>_mean", "<metric>_sd" and "<metric>_ci95" for each of kSweepMetrics, then
+/// "overcommitted_share", with its line end.
+std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect = kRfc4180Csv);
 
-/// Appends the row of point: every figure but the counts with 4 decimals and a dot.
-void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point);
+/// Appends the row of point: every figure but the counts with 4 decimals and the dialect's
+/// decimal separator.
+void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
+                              const CsvDialect& dialect = kRfc4180Csv);
 
-/// value with 4 decimals and a dot, whatever the locale; "-0.0000" is written "0.0000".
-void AppendFixed4(std::string& out, double value);
+/// value with 4 decimals and decimalSeparator, whatever the locale; "-0.0000" is written
+/// "0.0000".
+void AppendFixed4(std::string& out, double value, char decimalSeparator = '.');
 
 } // namespace vorlik::trace

@@ -131,7 +131,7 @@ private:
           PlaySweepRun(*w, Plan_.Grid.Point(Plan_.Base, index), seed);
           batch.Totals.push_back(w->Stats.Totals);
           if (Control_.TotalsRows) {
-            AppendTotalsCsvRow(batch.Rows, w->Stats);
+            AppendTotalsCsvRow(batch.Rows, w->Stats, Control_.Dialect);
           }
         }
       } catch (...) {

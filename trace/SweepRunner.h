@@ -7,6 +7,7 @@
 #include "engine/SimContext.h"
 #include "engine/Trace.h"
 #include "log/EventLog.h"
+#include "trace/Csv.h"
 #include "trace/Stats.h"
 #include "trace/Sweep.h"
 
@@ -53,8 +54,9 @@ public:
 
 /// How PlaySweep plays.
 struct SweepControl {
-  unsigned Jobs = 1;       ///< threads that play runs, 1 or more
-  bool TotalsRows = false; ///< make the totals rows for SweepSink::Rows
+  unsigned Jobs = 1;                ///< threads that play runs, 1 or more
+  bool TotalsRows = false;          ///< make the totals rows for SweepSink::Rows
+  CsvDialect Dialect = kRfc4180Csv; ///< of the totals rows
   /// Checked between runs: once true, PlaySweep stops within a run's time on each thread.
   const std::atomic<bool>* Cancel = nullptr;
 };

@@ -95,6 +95,28 @@ TEST_F(SweepCli, SameBytesForEveryNumberOfJobs) {
   EXPECT_EQ(out.Out, summary);
 }
 
+// --csv-dialect ru: the byte-order mark, semicolons and decimal commas in both files.
+TEST_F(SweepCli, RussianCsvDialect) {
+  const std::vector<std::string> sweep = {
+      "--sweep", "n=2:4:2,m=10:30:20", "--seeds", "7", "--seed", "3", "--totals",
+      "t.csv",   "--sweep-summary",    "s.csv"};
+  ASSERT_EQ(Run(sweep).Status, 0);
+  const std::string totals = ReadFile(Dir / "t.csv");
+  const std::string summary = ReadFile(Dir / "s.csv");
+  std::vector<std::string> args = sweep;
+  args.insert(args.end(), {"--csv-dialect", "ru"});
+  const Result r = Run(args);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  for (const auto& [plain, name] : {std::pair{totals, "t.csv"}, std::pair{summary, "s.csv"}}) {
+    std::string swapped = plain;
+    for (char& c : swapped) {
+      c = c == ',' ? ';' : c == '.' ? ',' : c;
+    }
+    EXPECT_EQ(ReadFile(Dir / name), "\xEF\xBB\xBF" + swapped) << name;
+  }
+  EXPECT_NE(summary.find('.'), std::string::npos) << "the summary has decimals to change";
+}
+
 // A summary of one seed has no spread; the clock's seed is reported and is the first row's.
 TEST_F(SweepCli, OneSeedFromTheClock) {
   const Result r =
