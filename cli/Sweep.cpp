@@ -49,8 +49,9 @@ public:
     const double seconds = std::chrono::duration<double>(now - Start_).count();
     const double rate = runs / seconds;
     const auto left = static_cast<unsigned long long>((Plan_.RunCount() - runs) / rate + 0.5);
-    std::fprintf(stderr, "\rpoints %u of %u, %.0f runs/s, %llu:%02llu left\033[K", Points_,
-                 Plan_.Grid.PointCount(), rate, left / 60, left % 60);
+    std::fprintf(stderr, "\rpoints %u of %llu, %.0f runs/s, %llu:%02llu left\033[K", Points_,
+                 static_cast<unsigned long long>(Plan_.Grid.PointCount()), rate, left / 60,
+                 left % 60);
     std::fflush(stderr);
     Dirty_ = true;
   }

@@ -152,7 +152,13 @@ TEST_F(SweepCli, RefusedCommandLinesSayWhyAndWriteNothing) {
   const Case cases[] = {
       {{"--sweep", "m=20:10:5"}, "--sweep: 'm=20:10:5' is an empty range"},
       {{"--sweep", "m=1:2:0"}, "--sweep: 'm=1:2:0' has a step of 0"},
-      {{"--sweep", "n=1:51:1"}, "--sweep: 'n=1:51:1' goes beyond the values of -n, 1 to 50"},
+      {{"--sweep", "n=1:51:1"},
+       "--sweep: 'n=1:51:1' goes beyond the values of -n, 1 to 50: 51 is more than 50"},
+      {{"--sweep", "m=1:99999999999:1"},
+       "'m=1:99999999999:1' goes beyond the values of -m, 0 to 4294967295: 99999999999 is more "
+       "than 4294967295"},
+      {{"--sweep", "m=0:4294967295:1"},
+       "'m=0:4294967295:1' has 4294967296 points, more than 10000"},
       {{"--sweep", "d=10:50:10"}, "--sweep: 'd=10:50:10' goes beyond the values of -d"},
       {{"--sweep", "s=1:9:1"}, "--sweep: 's=1:9:1' goes beyond the values of -s"},
       {{"--sweep", "m=0:10000:1"}, "has 10001 points, more than 10000"},

@@ -57,13 +57,27 @@ TEST(SweepGrid, RefusesWhatCannotBePlayed) {
       {"m=1:2", "m=1:2", "is not P=FROM:TO:STEP"},
       {"m=1:2:1:4", "m=1:2:1:4", "is not P=FROM:TO:STEP"},
       {"m=+1:2:1", "m=+1:2:1", "is not P=FROM:TO:STEP"},
-      {"m=1:4294967296:1", "m=1:4294967296:1", "is not P=FROM:TO:STEP"},
+      {"m=1:2:x", "m=1:2:x", "is not P=FROM:TO:STEP"},
+      {"m=1:-2:1", "m=1:-2:1", "is not P=FROM:TO:STEP"},
       {"m=1:2:1,", "", "is not P=FROM:TO:STEP"},
       {"m=1:2:1,n=1:2:1,d=40:41:1", "n=1:2:1,d=40:41:1", "is not P=FROM:TO:STEP"},
       {"m=20:10:5", "m=20:10:5", "is an empty range"},
       {"m=10:20:0", "m=10:20:0", "has a step of 0"},
-      {"n=0:5:1", "n=0:5:1", "goes beyond the values of -n, 1 to 50"},
-      {"n=1:51:1", "n=1:51:1", "goes beyond the values of -n, 1 to 50"},
+      {"n=0:5:1", "n=0:5:1", "goes beyond the values of -n, 1 to 50: 0 is less than 1"},
+      {"n=1:51:1", "n=1:51:1", "goes beyond the values of -n, 1 to 50: 51 is more than 50"},
+      {"n=1:0051:1", "n=1:0051:1", "goes beyond the values of -n, 1 to 50: 0051 is more than 50"},
+      // Beyond 32 bits, and beyond 64: the number as typed.
+      {"m=1:4294967296:1", "m=1:4294967296:1",
+       "goes beyond the values of -m, 0 to 4294967295: 4294967296 is more than 4294967295"},
+      {"m=1:99999999999999999999999:1", "m=1:99999999999999999999999:1",
+       "goes beyond the values of -m, 0 to 4294967295: 99999999999999999999999 is more than"},
+      {"m=1:2:4294967296", "m=1:2:4294967296", "has a step of 4294967296, more than 4294967295"},
+      // 2^32 points, which a 32-bit count wraps to 0, and a grid of about 2^64.
+      {"m=0:4294967295:1", "m=0:4294967295:1", "has 4294967296 points, more than 10000"},
+      {"m=0:4294967295:1,d=40:4294967295:1", "m=0:4294967295:1,d=40:4294967295:1",
+       "has 18446743901910859776 points, more than 10000"},
+      {"n=1:50:1,m=0:4294967295:1", "n=1:50:1,m=0:4294967295:1",
+       "has 214748364800 points, more than 10000"},
       {"d=39:100:1", "d=39:100:1", "goes beyond the values of -d, 40 to"},
       {"m=1:2:1,s=7:9:1", "s=7:9:1", "goes beyond the values of -s, 8 to"},
       {"m=1:10:1,m=1:10:1", "m=1:10:1,m=1:10:1", "sweeps one parameter twice"},
@@ -78,6 +92,12 @@ TEST(SweepGrid, RefusesWhatCannotBePlayed) {
     EXPECT_NE(r.Kind, trace::SweepGridError::None) << c.Text;
     EXPECT_TRUE(r.Grid.Axes.empty()) << c.Text;
   }
+  const trace::SweepGridResult huge = trace::ParseSweepGrid("m=0:4294967295:1");
+  EXPECT_EQ(huge.Kind, trace::SweepGridError::TooManyPoints);
+  EXPECT_EQ(huge.Points, 4294967296u);
+  const trace::SweepGridResult beyond = trace::ParseSweepGrid("s=007:9:1");
+  EXPECT_EQ(beyond.Kind, trace::SweepGridError::OutOfRange);
+  EXPECT_EQ(beyond.Number, "007");
 }
 
 TEST(SweepGrid, PointsComeInRowOrder) {
