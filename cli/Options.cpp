@@ -138,7 +138,8 @@ constexpr Option<Options> kOptions[] = {
               .Min = 1,
               .Max = kMaxSweepJobs,
               .Help = "threads that play a sweep's runs,",
-              .Note = "; by default one per online core; the files are the same for every N"},
+              .Note = "; by default one per online core, and never more than there are online "
+                      "cores; the files are the same for every N"},
      .Store = [](Options& o, const OptionValue& v) { o.Jobs = v.Number; }},
     {.Spec = {.Long = "sweep-summary",
               .Argument = "FILE",
@@ -198,7 +199,8 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "FILE",
               .Kind = Takes::File,
               .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
-                      "student's --quiz and print one CSV row per student"},
+                      "student's --quiz and print one CSV row per student; a row that cannot be "
+                      "graded is named on standard error, and the exit status is then 1"},
      .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
@@ -340,12 +342,15 @@ std::string UsageText() {
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
                  "there. Their formats are described in docs/trace.md, the exercises in "
-                 "docs/quiz.md. Both --opt V and "
+                 "docs/quiz.md. Before its first run a sweep says on standard error how many "
+                 "runs it plays and the most bytes each of its files takes. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
          "Exit status:\n"
          " 0  if OK,\n"
-         " 1  if the output file, standard output or memory failed,\n"
+         " 1  if the output file, standard output or memory failed, if a sweep's files\n"
+         "    would not fit in the space free where they go, or if --grade found answers\n"
+         "    that it could not read or grade (the good ones are graded all the same),\n"
          " 2  if the command line is wrong; nothing is written then.\n"
          "\n"
          "How the simulation works: " VORLIK_MODEL_DOC "\n";

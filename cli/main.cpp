@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/Failures.h"
 #include "cli/Options.h"
 #include "cli/QuizOutputs.h"
 #include "cli/RunCount.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kExitFailure = 1; // the output file, memory or standard output failed
+using vorlik::cli::kExitFailure;
 constexpr int kExitUsage = 2;
 
 // A closed standard descriptor would be handed to the next file opened, and whatever went
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     return vorlik::cli::RunSweep(o, seed);
   }
 
-  try {
+  const int status = vorlik::cli::ReportingFailures([&] {
     // The file is opened (checked and locked) before the first run and held until the end;
     // only the last run's log goes into it, the earlier runs log into a log without a file.
     // So are the trace files, which take every run and are saved after the last one.
@@ -162,15 +162,10 @@ int main(int argc, char** argv) {
     for (vorlik::OutputFile* f : files) {
       f->Close();
     }
-  } catch (const vorlik::OutputFileError& e) {
-    if (e.FileName() == vorlik::OutputFile::kStandardOutput && e.Code() == EPIPE) {
-      return kExitFailure;
-    }
-    std::fprintf(stderr, "vorlik-cli: %s\n", e.what());
-    return kExitFailure;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "vorlik-cli: Out of memory.\n");
-    return kExitFailure;
+    return 0;
+  });
+  if (status != 0) {
+    return status;
   }
   if (!FinishOut()) {
     return StdoutFailed(errno);
