@@ -107,7 +107,13 @@ GradeReport GradeAnswers(std::string_view csv, std::uint32_t count, const SimPar
   Record r;
   if (!NextRecord(csv, at, line, r) || r.BadQuote || r.Fields.size() != 3 ||
       r.Fields[0] != "student" || r.Fields[1] != "question" || r.Fields[2] != "answer") {
-    report.Problems.push_back({1, "the header must be \"student,question,answer\""});
+    // A file whose lines end in CR alone reads as one long line.
+    const bool crOnly =
+        csv.find('\r') != std::string_view::npos && csv.find('\n') == std::string_view::npos;
+    report.Problems.push_back(
+        {1, crOnly ? "the line ends are CR only (as classic Mac OS wrote them); save the file "
+                     "with LF or CR LF line ends"
+                   : "the header must be \"student,question,answer\""});
     return report;
   }
   struct Student {
