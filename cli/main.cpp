@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
 
   const int status = vorlik::cli::ReportingFailures([&] {
     // The file is opened (checked and locked) before the first run and held until the end;
-    // only the last run's log goes into it, the earlier runs log into a log without a file.
+    // only the last run's log goes into it, the earlier runs print from a log without a file.
     // So are the trace files, which take every run and are saved after the last one.
     // No file changes before every one is complete: the log, the trace files and standard
     // output are written and flushed first, and only then are the files committed.
@@ -133,10 +133,18 @@ int main(int argc, char** argv) {
     std::string text;
     // English lines and explanations are made from the events; the Russian log is the log.
     const bool fromEvents = o.Lang == vorlik::cli::Language::English || o.Explain;
+    // The Russian text of a run is formatted only where something reads it: the last run's
+    // for the file, and every run's for --print in Russian. The other runs only move the
+    // random sequence on (and feed the trace outputs their events).
+    const bool printsLog = o.Print && !fromEvents;
     for (vorlik::cli::RunCount run(o.Runs); !run.Finished(); run.Next()) {
       vorlik::EventLog& target = run.IsLast() ? log : scratch;
       target.Clear();
-      ctx.RunSimulation(o.Params, target, exports.BeginRun());
+      if (run.IsLast() || printsLog) {
+        ctx.RunSimulation(o.Params, target, exports.BeginRun());
+      } else {
+        ctx.RunWithoutLog(o.Params, exports.BeginRun());
+      }
       text.clear();
       exports.EndRun(run.Number(), text);
       if (!o.Print) {

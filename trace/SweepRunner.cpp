@@ -164,9 +164,8 @@ private:
 
 void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed) {
   w.Context.Random.Seed(seed);
-  w.Log.Clear();
   w.Recorder.Events.clear();
-  w.Context.RunSimulation(params, w.Log, &w.Recorder);
+  w.Context.RunWithoutLog(params, &w.Recorder);
   ComputeStats(RunInfo{1, seed, params}, w.Recorder.Events, w.Stats);
 }
 

@@ -6,7 +6,6 @@
 
 #include "engine/SimContext.h"
 #include "engine/Trace.h"
-#include "log/EventLog.h"
 #include "trace/Csv.h"
 #include "trace/Stats.h"
 #include "trace/Sweep.h"
@@ -28,10 +27,10 @@ struct SweepPlan {
   std::uint64_t RunCount() const { return static_cast<std::uint64_t>(Grid.PointCount()) * Seeds; }
 };
 
-/// One simulation's worth of storage, reused from run to run by one thread.
+/// One simulation's worth of storage, reused from run to run by one thread. A sweep's runs
+/// write no text: only their events are recorded.
 struct SweepWorkspace {
   SimContext Context;
-  EventLog Log;
   TraceRecorder Recorder;
   RunStats Stats;
 };
