@@ -384,6 +384,34 @@ TEST_F(SweepCli, AnInterruptedSweepErasesItsProgressLine) {
   }
 }
 
+// On a file system of 64 KB, a sweep whose totals may take more is refused before any run,
+// with the figures, and writes nothing; one that fits is played. (Where no private mount
+// can be made, the refusal is covered by SweepSize.RefusedWhenTheFilesDoNotFit alone.)
+TEST_F(SweepCli, RefusedWhenTheTotalsWouldNotFit) {
+  fs::create_directory(Dir / "small");
+  const auto onSmall = [](const char* size) {
+    return vorlik::test::Launch{.Wrapper = {"unshare", "-m", "--propagation", "private", "sh", "-c",
+                                            std::string("mount -t tmpfs -o size=") + size +
+                                                " tmpfs small || exit 125; exec \"$0\" \"$@\""}};
+  };
+  const std::vector<std::string> sweep = {"--seed",  "1",    "--sweep",  "m=10:200:10",
+                                          "--seeds", "1000", "--totals", "small/t.csv"};
+  const Result r = Run(sweep, onSmall("64k"));
+  if (r.Status == 125 || r.Status == 127 || (r.Status == 1 && r.Err.starts_with("unshare"))) {
+    GTEST_SKIP() << "SKIPPED: no private mount namespace here (unshare -m, mount -t tmpfs): "
+                 << r.Err;
+  }
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Err, "sweep: 20000 runs (20 points of 1000 seeds); at most 2.3 MB to "
+                   "'small/t.csv'\n"
+                   "vorlik-cli: --totals 'small/t.csv' would take up to 2.3 MB (2269022 bytes), "
+                   "more than the 65.5 kB (65536 bytes) free there; sweep fewer points or seeds, "
+                   "or write elsewhere\n");
+  EXPECT_TRUE(fs::is_empty(Dir / "small"));
+  const Result fits = Run(sweep, onSmall("4m"));
+  EXPECT_EQ(fits.Status, 0) << fits.Err;
+}
+
 // However many threads are asked for, no more run than there are online cores: more would
 // only take turns on them (1024 were 160 times slower).
 TEST_F(SweepCli, NoMoreThreadsThanOnlineCores) {
