@@ -273,12 +273,16 @@ TEST_F(SweepCli, AFullDiskLeavesBothFilesAsTheyWere) {
 class OnTerminal {
 public:
   OnTerminal(const fs::path& dir, const std::vector<std::string>& args) {
-    if (::openpty(&Master_, &slave_, nullptr, nullptr, nullptr) != 0) {
+    if (::openpty(&Master_, &Slave_, nullptr, nullptr, nullptr) != 0) {
       return;
     }
     Pid = ::fork();
     if (Pid == 0) {
-      ::dup2(slave_, STDERR_FILENO);
+      // As on a terminal, whatever the test was started with (a background job ignores
+      // SIGINT).
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+      ::dup2(Slave_, STDERR_FILENO);
       ::close(Master_);
       if (::chdir(dir.c_str()) != 0) {
         ::_exit(127);
@@ -291,7 +295,7 @@ public:
       ::execv(VORLIK_CLI_PATH, argv.data());
       ::_exit(127);
     }
-    ::close(slave_);
+    ::close(Slave_);
   }
   OnTerminal(const OnTerminal&) = delete;
   OnTerminal& operator=(const OnTerminal&) = delete;
@@ -339,7 +343,7 @@ public:
 
 private:
   int Master_ = -1;
-  int slave_ = -1;
+  int Slave_ = -1;
   bool Waited_ = false;
 };
 
