@@ -31,10 +31,18 @@ constexpr char kEraseLine[] = "\r\033[K";
 /// The files of a sweep and the progress line on a terminal.
 class FileSink : public trace::SweepSink {
 public:
+  // The signals that end the program are held back while the pool's threads are made, so
+  // that the threads inherit them held and a signal reaches this thread only: then holding
+  // them while the progress line is drawn makes the line and the farewell that erases it
+  // one step.
   FileSink(const trace::SweepPlan& plan, const trace::CsvDialect& dialect, OutputFile* totals,
            OutputFile* summary)
       : Plan_(plan), Dialect_(dialect), Totals_(totals), Summary_(summary), Start_(Clock::now()),
-        Shown_(Start_), Terminal_(::isatty(STDERR_FILENO) == 1) {}
+        Shown_(Start_), Terminal_(::isatty(STDERR_FILENO) == 1) {
+    Held_.emplace();
+  }
+
+  void Started() override { Held_.reset(); }
 
   void Rows(std::string_view csv) override { Totals_->Append(csv); }
 
@@ -55,6 +63,10 @@ public:
       return;
     }
     Shown_ = now;
+    const PendingFiles::Guard held;
+    // A signal that ends the sweep from now on erases the line on its way out.
+    PendingFiles::SetSignalFarewell(kEraseLine);
+    Dirty_ = true;
     const double seconds = std::chrono::duration<double>(now - Start_).count();
     const double rate = runs / seconds;
     const auto left = static_cast<unsigned long long>((Plan_.RunCount() - runs) / rate + 0.5);
@@ -62,11 +74,6 @@ public:
                  static_cast<unsigned long long>(Plan_.Grid.PointCount()), rate, left / 60,
                  left % 60);
     std::fflush(stderr);
-    if (!Dirty_) {
-      // A signal that ends the sweep now erases the line on its way out.
-      PendingFiles::SetSignalFarewell(kEraseLine);
-      Dirty_ = true;
-    }
   }
 
   FileSink(const FileSink&) = delete;
@@ -75,7 +82,9 @@ public:
 
   /// Clears the progress line.
   void Done() {
+    Held_.reset();
     if (Dirty_) {
+      const PendingFiles::Guard held;
       PendingFiles::SetSignalFarewell(nullptr);
       std::fputs(kEraseLine, stderr);
       std::fflush(stderr);
@@ -92,6 +101,7 @@ private:
   Clock::time_point Shown_;
   bool Terminal_;
   bool Dirty_ = false;
+  std::optional<PendingFiles::Guard> Held_; ///< until the pool's threads have started
   std::uint32_t Points_ = 0;
   std::string Row_;
 };

@@ -57,6 +57,7 @@ public:
     for (unsigned j = 0; j < std::max(1u, Control_.Jobs); ++j) {
       Threads_.emplace_back([this] { Work(); });
     }
+    sink.Started();
     const double t975 = Plan_.Seeds > 1 ? StudentT975(Plan_.Seeds - 1) : 0;
     PointAccumulator point;
     std::uint64_t run = 0;

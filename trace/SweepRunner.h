@@ -49,6 +49,10 @@ public:
   virtual void Point(const PointSummary& point) { (void)point; }
   /// runs of the plan's RunCount are done; called after each batch of them.
   virtual void Progress(std::uint64_t runs) { (void)runs; }
+  /// Called once, before any other call, when every thread of the pool has started: a front
+  /// end that held signals back while the threads were made (so that they reach its own
+  /// thread only) may take them again here.
+  virtual void Started() {}
 };
 
 /// How PlaySweep plays.
