@@ -55,10 +55,14 @@ void Escaped(std::string& out, std::string_view text) {
       cp = (cp << 6) | (d & 0x3F);
     }
     constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!valid || cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
-        cp == 0xFFFE || cp == 0xFFFF) {
-      out.append(kReplacement);
+    if (!valid || cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.append(kReplacement); // a byte that is not UTF-8
       ++i;
+      continue;
+    }
+    if (cp == 0xFFFE || cp == 0xFFFF) {
+      out.append(kReplacement); // a character that XML cannot carry
+      i += n;
       continue;
     }
     out.append(text.substr(i, n));
