@@ -1,7 +1,9 @@
 #include "trace/Moodle.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "trace/Decimal.h"
 
@@ -154,6 +156,21 @@ void AppendMoodleQuestions(std::string& out, const Quiz& quiz, std::span<const T
   const bool ru = lang == Language::Russian;
   const std::size_t width = detail::DecimalDigits(events.size());
   const std::string header = RunHeaderText(quiz.Info, lang);
+  // Every question shows the log from its first line: the lines are numbered and escaped
+  // once, and each question takes the start of them it needs.
+  std::uint32_t longest = 0;
+  for (const Question& q : quiz.Questions) {
+    longest = std::max(longest, std::min<std::uint32_t>(q.ShownThrough,
+                                                        static_cast<std::uint32_t>(events.size())));
+  }
+  std::string log;
+  std::vector<std::size_t> ends(longest + 1, 0);
+  for (std::uint32_t line = 1; line <= longest; ++line) {
+    detail::AppendLineNumber(log, line, width);
+    Escaped(log, LogLineText(events[line - 1], lang));
+    log.push_back('\n');
+    ends[line] = log.size();
+  }
   for (const Question& q : quiz.Questions) {
     const bool number = q.Type == AnswerType::Number && q.PidChoices.empty();
     Say(out, "  <question type=\"", number ? "numerical" : "multichoice", "\">\n");
@@ -179,11 +196,7 @@ void AppendMoodleQuestions(std::string& out, const Quiz& quiz, std::span<const T
     const std::uint32_t through =
         std::min<std::uint32_t>(q.ShownThrough, static_cast<std::uint32_t>(events.size()));
     Say(out, "</p><p>", ru ? "Строки журнала 1–" : "Log lines 1–", through, ":</p><pre>");
-    for (std::uint32_t line = 1; line <= through; ++line) {
-      detail::AppendLineNumber(out, line, width);
-      Escaped(out, LogLineText(events[line - 1], lang));
-      out.push_back('\n');
-    }
+    out.append(log, 0, ends[through]);
     out.append("</pre><p>");
     Escaped(out, q.TextIn(lang));
     out.append("</p>]]></text>\n    </questiontext>\n    <generalfeedback format=\"html\">\n"
