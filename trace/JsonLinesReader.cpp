@@ -308,15 +308,6 @@ std::optional<E> ByName(const std::array<std::string_view, N>& names, std::strin
   return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 4> kRoleNames = {"", "code", "data", "stack"};
-constexpr std::array<std::string_view, 7> kCauseNames = {"",
-                                                         "read-offset",
-                                                         "read-missing",
-                                                         "write-offset",
-                                                         "write-missing",
-                                                         "delete-missing",
-                                                         "delete-deleted"};
-
 /// The reading of a whole text, record after record.
 class Reader {
 public:
