@@ -44,7 +44,9 @@ QString RunChoiceText(const trace::TraceFileRun& run) {
 }
 
 trace::TraceReadResult ReadTraceFile(const QString& path) {
-  return trace::ReadJsonLinesFile(QFile::encodeName(path).toStdString());
+  trace::TraceReadOptions options;
+  options.KeepAll = true;
+  return trace::ReadJsonLinesFile(QFile::encodeName(path).toStdString(), options);
 }
 
 } // namespace vorlik::ui
