@@ -1,5 +1,6 @@
 // Reading a trace back: every run the writer makes reads back whole, the spellings that JSON
-// allows read the same, and every fault is refused with its line.
+// allows read the same, every fault is refused with its line, what the events prove is
+// checked, and a file reads as a stream.
 #include "trace/JsonLinesReader.h"
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "tests/trace/HandTrace.h"
 #include "tests/trace/Runs.h"
 #include "trace/JsonLines.h"
+#include "trace/Replay.h"
 
 namespace vorlik::test {
 namespace {
@@ -531,6 +533,31 @@ TEST_F(TraceFiles, RefusesWhatIsNotARegularFile) {
             "f: a FIFO (named pipe), not a regular file: a trace is read from a file");
   EXPECT_EQ(trace::ReadJsonLinesFile("/dev/null").Message("n"),
             "n: a character device, not a regular file: a trace is read from a file");
+}
+
+} // namespace
+} // namespace vorlik::test
+
+namespace vorlik::test {
+namespace {
+
+// The replay command of a read run is offered only when it plays the very same events.
+TEST(Replay, ComparesARunWithWhatItsRecordReplays) {
+  const trace::RunInfo info{3, 5, {3, 200, 40, 10}};
+  const std::vector<TraceEvent> events = trace::RecordRun(info);
+  EXPECT_TRUE(trace::CompareWithReplay(info, events).Same);
+  std::vector<TraceEvent> edited = events;
+  edited[7].Clock += 1;
+  const trace::ReplayMatch differs = trace::CompareWithReplay(info, edited);
+  EXPECT_FALSE(differs.Same);
+  EXPECT_EQ(differs.Different, 7u);
+  trace::RunInfo other = info;
+  other.Run = 2;
+  EXPECT_FALSE(trace::CompareWithReplay(other, events).Same);
+  const std::vector<TraceEvent> cut(events.begin(), events.end() - 1);
+  EXPECT_EQ(trace::CompareWithReplay(info, cut).Different, cut.size());
+  const std::atomic<bool> cancel{true};
+  EXPECT_TRUE(trace::CompareWithReplay(info, events, &cancel).Cancelled);
 }
 
 } // namespace
