@@ -14,6 +14,7 @@
 #include "log/OutputFile.h"
 #include "log/OutputFileError.h"
 #include "trace/JsonLinesReader.h"
+#include "trace/Replay.h"
 #include "ui/CSimulatorApp.h"
 #include "ui/CommandLine.h"
 
@@ -109,10 +110,15 @@ int main(int argc, char** argv) {
   }
 
   std::optional<vorlik::trace::TraceFileRun> startRun;
+  vorlik::trace::ReplayMatch replay;
   if (parsed.Options.Events) {
     startRun = ReadStartRun(*parsed.Options.Events, parsed.Options.Run);
     if (!startRun) {
       return kExitFailure;
+    }
+    // The header offers the replay command only if it plays these very events.
+    if (startRun->Check.Verdict == vorlik::trace::RunVerdict::Complete) {
+      replay = vorlik::trace::CompareWithReplay(startRun->Info, startRun->Events);
     }
   }
 
@@ -128,7 +134,8 @@ int main(int argc, char** argv) {
   }
   HeldMessages.clear();
   if (startRun) {
-    app.SetStartRun(std::move(*startRun), QString::fromLocal8Bit(parsed.Options.Events->c_str()));
+    app.SetStartRun(std::move(*startRun), QString::fromLocal8Bit(parsed.Options.Events->c_str()),
+                    replay);
   }
 
   app.InitInstance();
