@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -59,6 +60,58 @@ constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "size_kb",        "offset",  "role",
 };
 
+/// a == b for the short names of a trace, without a call to memcmp.
+constexpr bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// A hash of a member's name that tells the names of kKeyNames apart: every member of every
+/// record is looked up, so the lookup is one table read and one comparison.
+constexpr std::size_t KeyHash(std::string_view name) {
+  const auto c = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+  };
+  return (name.size() * 2 + c(0) * 7 + c(name.size() - 1) * 29 + c(name.size() / 2)) % 64;
+}
+
+constexpr std::array<std::int8_t, 64> kKeyByHash = [] {
+  std::array<std::int8_t, 64> table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    table[KeyHash(kKeyNames[i])] = static_cast<std::int8_t>(i);
+  }
+  return table;
+}();
+
+constexpr bool KeyHashIsPerfect() {
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    if (kKeyByHash[KeyHash(kKeyNames[i])] != static_cast<std::int8_t>(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(KeyHashIsPerfect(), "two member names share a hash: change KeyHash");
+
+std::optional<Key> KeyByName(std::string_view name) {
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  const std::int8_t key = kKeyByHash[KeyHash(name)];
+  if (key < 0 || !SameName(kKeyNames[static_cast<std::size_t>(key)], name)) {
+    return std::nullopt;
+  }
+  return static_cast<Key>(key);
+}
+
 /// The members whose value is a name rather than a number.
 constexpr bool IsText(Key k) {
   return k == Key::Type || k == Key::Format || k == Key::Kind || k == Key::Cause || k == Key::Role;
@@ -109,6 +162,14 @@ constexpr KeySet EventKeys(EventKind k) {
   return keys;
 }
 
+constexpr std::array<KeySet, kEventKindCount> kEventKeys = [] {
+  std::array<KeySet, kEventKindCount> keys{};
+  for (std::size_t k = 0; k < kEventKindCount; ++k) {
+    keys[k] = EventKeys(static_cast<EventKind>(k));
+  }
+  return keys;
+}();
+
 /// s for a message: at most 40 bytes, printable ASCII kept, every other byte as \xNN.
 std::string Shown(std::string_view s) {
   constexpr std::size_t kMax = 40;
@@ -136,12 +197,26 @@ std::string Quoted(std::string_view s) {
 
 /// The members of one record as read: a name for the text members, a number for the others.
 struct Record {
+  /// A text member's value; set only for the members present, so that a record costs no
+  /// clearing of the texts it does not have (a trace has a record per line).
+  struct TextSpan {
+    const char* Data;
+    std::size_t Size;
+  };
+
   KeySet Present = 0;
-  std::array<std::string_view, kKeyCount> Text{};
+  std::array<TextSpan, kKeyCount> Text;
   std::array<std::int64_t, kKeyCount> Number{};
 
   bool Has(Key k) const { return (Present & Bit(k)) != 0; }
-  std::string_view TextOf(Key k) const { return Text[static_cast<std::size_t>(k)]; }
+  /// The text of member k; empty when the record does not have it.
+  std::string_view TextOf(Key k) const {
+    if (!Has(k)) {
+      return {};
+    }
+    const TextSpan& t = Text[static_cast<std::size_t>(k)];
+    return {t.Data, t.Size};
+  }
   std::uint32_t U32(Key k) const {
     return static_cast<std::uint32_t>(Number[static_cast<std::size_t>(k)]);
   }
@@ -149,6 +224,29 @@ struct Record {
     return static_cast<std::int32_t>(Number[static_cast<std::size_t>(k)]);
   }
 };
+
+/// The value whose name is name, from names[from] on; none when no name matches. The
+/// sizes and the first bytes are compared first: a trace's every member goes through here.
+template <class E, std::size_t N>
+std::optional<E> ByName(const std::array<std::string_view, N>& names, std::string_view name,
+                        std::size_t from = 0) {
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = from; i < N; ++i) {
+    const std::string_view n = names[i];
+    if (n.size() == name.size() && n.front() == name.front() && n.back() == name.back() &&
+        SameName(n, name)) {
+      return static_cast<E>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+/// The bytes that a JSON number may be made of.
+constexpr bool IsNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
 
 /// Reads one line as a flat JSON object of names and integers; an error text, or empty.
 class LineParser {
@@ -175,12 +273,7 @@ public:
         return "expected ':' after " + Quoted(name);
       }
       Blanks();
-      std::optional<Key> key;
-      for (std::size_t i = 0; i < kKeyCount; ++i) {
-        if (kKeyNames[i] == name) {
-          key = static_cast<Key>(i);
-        }
-      }
+      const std::optional<Key> key = KeyByName(name);
       if (!key) {
         return "unknown member " + Quoted(name);
       }
@@ -190,10 +283,12 @@ public:
       r.Present |= Bit(*key);
       const auto index = static_cast<std::size_t>(*key);
       if (IsText(*key)) {
-        if (!String(r.Text[index])) {
+        std::string_view text;
+        if (!String(text)) {
           return Error_.empty() ? "member " + Quoted(name) + " must be a name in double quotes"
                                 : Error_;
         }
+        r.Text[index] = {text.data(), text.size()};
       } else if (const std::string error = Integer(name, *key, r.Number[index]); !error.empty()) {
         return error;
       }
@@ -264,7 +359,7 @@ private:
                                                : "an integer from 0 to 4294967295";
     // The whole of what could be a JSON number, so that a message shows it whole.
     const std::size_t begin = I_;
-    while (I_ < S_.size() && S_[I_] != '\0' && std::strchr("0123456789+-.eE", S_[I_]) != nullptr) {
+    while (I_ < S_.size() && IsNumberChar(S_[I_])) {
       ++I_;
     }
     std::string_view token = S_.substr(begin, I_ - begin);
@@ -301,17 +396,6 @@ private:
   std::size_t I_ = 0;
   std::string Error_;
 };
-
-template <class E, std::size_t N>
-std::optional<E> ByName(const std::array<std::string_view, N>& names, std::string_view name,
-                        std::size_t from = 0) {
-  for (std::size_t i = from; i < N; ++i) {
-    if (names[i] == name) {
-      return static_cast<E>(i);
-    }
-  }
-  return std::nullopt;
-}
 
 /// The checks of RunCheck over one run's events, event after event.
 class RunChecker {
@@ -418,10 +502,10 @@ public:
     if (!r.Has(Key::Type)) {
       return "a record needs a member \"type\"";
     }
-    if (r.TextOf(Key::Type) == "run") {
+    if (SameName(r.TextOf(Key::Type), "run")) {
       return TakeRun(r, line, offset);
     }
-    if (r.TextOf(Key::Type) == "event") {
+    if (SameName(r.TextOf(Key::Type), "event")) {
       return TakeEvent(r, line);
     }
     return "unknown record type " + Quoted(r.TextOf(Key::Type)) + " (\"run\" or \"event\")";
@@ -453,7 +537,7 @@ public:
   std::size_t RunLine() const noexcept { return Entry_.Line; }
 
   std::vector<TraceFileRun> Runs;
-  std::vector<TraceRunEntry> Index;
+  std::deque<TraceRunEntry> Index;
   std::size_t RunCount = 0;
 
 private:
@@ -461,6 +545,9 @@ private:
   template <class What>
   static std::string CheckMembers(const Record& r, KeySet required, KeySet optional,
                                   const What& what) {
+    if ((required & ~r.Present) == 0 && (r.Present & ~(required | optional)) == 0) {
+      return {};
+    }
     for (std::size_t i = 0; i < kKeyCount; ++i) {
       const KeySet bit = KeySet{1} << i;
       if ((required & bit) != 0 && (r.Present & bit) == 0) {
@@ -478,7 +565,7 @@ private:
     // The writer numbers runs upwards, so a sorted list serves until a number comes out of
     // order; from then on a map does.
     if (Lines_.empty() && (Given_.empty() || run > Given_.back().first)) {
-      Given_.emplace_back(run, line);
+      Given_.emplace_back(run, static_cast<std::uint32_t>(line));
       return {};
     }
     if (Lines_.empty()) {
@@ -486,8 +573,7 @@ private:
       for (const auto& [number, at] : Given_) {
         Lines_.emplace(number, at);
       }
-      Given_.clear();
-      Given_.shrink_to_fit();
+      Given_ = {};
       Lines_.emplace(0, 0); // never a run number: keeps the map from being empty
     }
     if (const auto [given, added] = Lines_.try_emplace(run, line); !added) {
@@ -508,7 +594,7 @@ private:
              '"';
     }
     TraceRunEntry entry;
-    entry.Line = line;
+    entry.Line = static_cast<std::uint32_t>(line); // a file within kTraceMaxBytes
     entry.Offset = offset;
     entry.Info.Run = r.U32(Key::Run);
     entry.Info.Seed = r.U32(Key::Seed);
@@ -542,6 +628,9 @@ private:
     if (Keeping_) {
       Current_.Info = entry.Info;
       Current_.Line = line;
+      if (!Options_.KeepAll) {
+        Current_.Events.reserve(4096); // one run: a heavy one grows no more
+      }
       Checker_ = RunChecker(p.ProcessCount);
     }
     Created_.fill(0);
@@ -575,7 +664,7 @@ private:
       }
       e.Cause = *cause;
     }
-    KeySet required = EventKeys(e.Kind);
+    KeySet required = kEventKeys[static_cast<std::size_t>(e.Kind)];
     if (CauseHasOffset(e.Cause)) {
       required |= Bit(Key::Offset);
     }
@@ -655,7 +744,7 @@ private:
   std::size_t Events_ = 0; ///< over all runs
   /// The run numbers given, with the line of their record: ascending while they come in
   /// order (Given_), in a map once one does not (Lines_).
-  std::vector<std::pair<std::uint32_t, std::size_t>> Given_;
+  std::deque<std::pair<std::uint32_t, std::uint32_t>> Given_;
   std::unordered_map<std::uint32_t, std::size_t> Lines_;
   /// The length of each process's segment table in the current run, by pid.
   std::array<std::uint32_t, kMaxProcessCount + 1> Created_{};
@@ -757,7 +846,8 @@ private:
     if (std::string error = LineParser(line).Parse(record); !error.empty()) {
       return Fail(Number_, std::move(error));
     }
-    if (OneRun_ && Reader_.RunCount == 1 && record.TextOf(Key::Type) == "run") {
+    if (OneRun_ && Reader_.RunCount == 1 && record.Has(Key::Type) &&
+        SameName(record.TextOf(Key::Type), "run")) {
       Done_ = true; // the next run's record: the one run is whole
       return;
     }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -56,12 +57,13 @@ struct TraceFileRun {
   RunCheck Check; ///< what its events prove
 };
 
-/// One run of a trace file as listed while reading, without its events.
+/// One run of a trace file as listed while reading, without its events: 40 bytes, so that
+/// the list of the most runs a file can hold (a million) stays small.
 struct TraceRunEntry {
   RunInfo Info;
-  std::size_t Line = 0;     ///< the line of its run record, from 1
+  std::uint32_t Line = 0;   ///< the line of its run record, from 1
+  std::uint32_t Events = 0; ///< within kTraceMaxRunEvents
   std::uint64_t Offset = 0; ///< the byte offset of that line in the file
-  std::size_t Events = 0;
 
   friend bool operator==(const TraceRunEntry&, const TraceRunEntry&) = default;
 };
@@ -86,9 +88,10 @@ struct TraceReadOptions {
 /// from 1, or 0 when the fault is not in a line (the file could not be read, it is too
 /// large or it holds no run). On a fault Runs is empty.
 struct TraceReadResult {
-  std::vector<TraceFileRun> Runs;   ///< the runs kept (TraceReadOptions)
-  std::vector<TraceRunEntry> Index; ///< every run, when TraceReadOptions::IndexRuns
-  std::size_t RunCount = 0;         ///< the runs of the file
+  std::vector<TraceFileRun> Runs; ///< the runs kept (TraceReadOptions)
+  /// Every run, when TraceReadOptions::IndexRuns; a deque, which grows without copying.
+  std::deque<TraceRunEntry> Index;
+  std::size_t RunCount = 0; ///< the runs of the file
   std::size_t ErrorLine = 0;
   std::string Error;
   bool Cancelled = false; ///< the read was stopped through TraceReadOptions::Cancel

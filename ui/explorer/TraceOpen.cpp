@@ -342,7 +342,7 @@ void TraceOpener::OnRead(Job& job) {
   }
   // Several runs: the user picks one, and it is read again from its place.
   const RunChoices choices(
-      std::make_shared<const std::vector<trace::TraceRunEntry>>(std::move(job.Read.Index)));
+      std::make_shared<const std::deque<trace::TraceRunEntry>>(std::move(job.Read.Index)));
   const std::optional<std::size_t> chosen = Chooser_(Window_, choices);
   if (!chosen || *chosen >= choices.Count()) {
     return Finish(true);

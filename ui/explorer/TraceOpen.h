@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,7 +42,7 @@ QString AskOpenFileName(QWidget* parent, const QString& caption, const QString& 
 /// when shown, so that a file of a million runs is offered at once.
 class RunChoices {
 public:
-  explicit RunChoices(std::shared_ptr<const std::vector<trace::TraceRunEntry>> runs)
+  explicit RunChoices(std::shared_ptr<const std::deque<trace::TraceRunEntry>> runs)
       : Runs_(std::move(runs)) {}
   std::size_t Count() const noexcept { return Runs_->size(); }
   /// The line of run i (RunChoiceText).
@@ -51,7 +52,7 @@ public:
   const trace::TraceRunEntry& Entry(std::size_t i) const { return (*Runs_)[i]; }
 
 private:
-  std::shared_ptr<const std::vector<trace::TraceRunEntry>> Runs_;
+  std::shared_ptr<const std::deque<trace::TraceRunEntry>> Runs_;
 };
 
 /// Asks which of a file's runs to show; returns its index, or none when the user cancels.
