@@ -21,10 +21,6 @@ namespace vorlik::ui {
 
 namespace {
 
-QString Translate(const char* text) {
-  return QCoreApplication::translate("vorlik::ui::TraceOpen", text);
-}
-
 /// The runs of a file as a list whose lines are made as they come into view.
 class RunChoiceModel final : public QAbstractListModel {
 public:
@@ -69,9 +65,10 @@ QStringList RunChoices::Texts() const {
 
 std::optional<std::size_t> AskRun(QWidget* parent, const RunChoices& runs) {
   QDialog dialog(parent);
-  dialog.setWindowTitle(Translate("Open a run"));
+  dialog.setWindowTitle(QCoreApplication::translate("vorlik::ui::TraceOpen", "Open a run"));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* label = new QLabel(Translate("Which run of the file?"));
+  auto* label =
+      new QLabel(QCoreApplication::translate("vorlik::ui::TraceOpen", "Which run of the file?"));
   layout->addWidget(label);
   auto* list = new QListView;
   list->setObjectName("runList");
@@ -95,8 +92,9 @@ std::optional<std::size_t> AskRun(QWidget* parent, const RunChoices& runs) {
 
 QString RunChoiceText(const trace::TraceRunEntry& run) {
   const SimParams& p = run.Info.Params;
-  return Translate("Run %1: seed %2, %3 processes, longest duration %4 ms, "
-                   "memory %5 KB, largest segment %6 KB (%7 events)")
+  return QCoreApplication::translate("vorlik::ui::TraceOpen",
+                                     "Run %1: seed %2, %3 processes, longest duration %4 ms, "
+                                     "memory %5 KB, largest segment %6 KB (%7 events)")
       .arg(run.Info.Run)
       .arg(run.Info.Seed)
       .arg(p.ProcessCount)
@@ -112,14 +110,18 @@ QString TraceHeaderText(const OpenedTrace& opened) {
   case trace::RunVerdict::Complete:
     break;
   case trace::RunVerdict::Incomplete:
-    return Translate("Incomplete: run %1 of %2 (seed %3)")
+    return QCoreApplication::translate("vorlik::ui::TraceOpen",
+                                       "Incomplete: run %1 of %2 (seed %3)")
         .arg(info.Run)
         .arg(opened.File)
         .arg(info.Seed);
   case trace::RunVerdict::Inconsistent:
-    return Translate("Not a run of Vorlik: run %1 of %2").arg(info.Run).arg(opened.File);
+    return QCoreApplication::translate("vorlik::ui::TraceOpen", "Not a run of Vorlik: run %1 of %2")
+        .arg(info.Run)
+        .arg(opened.File);
   }
-  return Translate("Run %1 of %2 (seed %3, not its replay)")
+  return QCoreApplication::translate("vorlik::ui::TraceOpen",
+                                     "Run %1 of %2 (seed %3, not its replay)")
       .arg(info.Run)
       .arg(opened.File)
       .arg(info.Seed);
@@ -128,7 +130,7 @@ QString TraceHeaderText(const OpenedTrace& opened) {
 QString TraceNoteText(const OpenedTrace& opened) {
   const trace::TraceFileRun& run = opened.Run;
   const trace::RunCheck& check = run.Check;
-  const QString where = Translate("%1:%2: %3")
+  const QString where = QCoreApplication::translate("vorlik::ui::TraceOpen", "%1:%2: %3")
                             .arg(opened.File)
                             .arg(check.Line)
                             .arg(QString::fromStdString(check.Problem));
@@ -136,17 +138,23 @@ QString TraceNoteText(const OpenedTrace& opened) {
   case trace::RunVerdict::Complete:
     break;
   case trace::RunVerdict::Incomplete:
-    return Translate("The run is cut short and shown as far as it goes; its statistics count "
-                     "only that far, and no command replays it.\n%1")
+    return QCoreApplication::translate(
+               "vorlik::ui::TraceOpen",
+               "The run is cut short and shown as far as it goes; its statistics count "
+               "only that far, and no command replays it.\n%1")
         .arg(where);
   case trace::RunVerdict::Inconsistent:
-    return Translate("Its events break a rule that every run of the simulator keeps, so its "
-                     "statistics and explanations may contradict one another, and no command "
-                     "replays it.\n%1")
+    return QCoreApplication::translate(
+               "vorlik::ui::TraceOpen",
+               "Its events break a rule that every run of the simulator keeps, so its "
+               "statistics and explanations may contradict one another, and no command "
+               "replays it.\n%1")
         .arg(where);
   }
-  return Translate("Its seed and parameters replay to other events (from line %1 of %2 on), "
-                   "so no command replays this run.")
+  return QCoreApplication::translate(
+             "vorlik::ui::TraceOpen",
+             "Its seed and parameters replay to other events (from line %1 of %2 on), "
+             "so no command replays this run.")
       .arg(run.Line + opened.Replay.Different + 1)
       .arg(opened.File);
 }
