@@ -1056,18 +1056,6 @@ TraceReadResult ReadJsonLinesRun(const std::string& path, const TraceRunEntry& e
   return read;
 }
 
-std::string_view VerdictText(RunVerdict verdict) {
-  switch (verdict) {
-  case RunVerdict::Complete:
-    return "complete";
-  case RunVerdict::Incomplete:
-    return "incomplete";
-  case RunVerdict::Inconsistent:
-    break;
-  }
-  return "not a run of Vorlik";
-}
-
 const TraceFileRun* FindRun(const TraceReadResult& result, std::uint32_t run) {
   for (const TraceFileRun& r : result.Runs) {
     if (r.Info.Run == run) {

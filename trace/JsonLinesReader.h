@@ -58,7 +58,7 @@ struct TraceFileRun {
 };
 
 /// One run of a trace file as listed while reading, without its events: 40 bytes, so that
-/// the list of the most runs a file can hold (a million) stays small.
+/// the list of the most runs a file can hold (over a million) stays small.
 struct TraceRunEntry {
   RunInfo Info;
   std::uint32_t Line = 0;   ///< the line of its run record, from 1
@@ -86,7 +86,8 @@ struct TraceReadOptions {
 /// What reading a trace gave: its runs, in file order, or the first fault found. Error
 /// says what is wrong, without the file's name or the line; ErrorLine is the line it is on,
 /// from 1, or 0 when the fault is not in a line (the file could not be read, it is too
-/// large or it holds no run). On a fault Runs is empty.
+/// large, it holds no run, or the read was cancelled: Cancelled). On a fault Runs and Index
+/// are empty.
 struct TraceReadResult {
   std::vector<TraceFileRun> Runs; ///< the runs kept (TraceReadOptions)
   /// Every run, when TraceReadOptions::IndexRuns; a deque, which grows without copying.
@@ -118,7 +119,8 @@ TraceReadResult ReadJsonLines(std::string_view text, const TraceReadOptions& opt
 /// file and the runs it keeps, never the whole text. "-" is standard input, whatever it
 /// is; any other path must be a regular file (kTraceMaxBytes at most), and anything else
 /// (a FIFO, a device) is refused before it is opened for reading, so that nothing blocks.
-/// A file that cannot be read is refused with the system's reason.
+/// A file that cannot be read is refused with the system's reason. With the default
+/// options only the first run's events are kept.
 TraceReadResult ReadJsonLinesFile(const std::string& path, const TraceReadOptions& options = {});
 
 /// Reads the one run that entry (from the Index of a read of the same file) lists, from
@@ -126,9 +128,6 @@ TraceReadResult ReadJsonLinesFile(const std::string& path, const TraceReadOption
 /// that no longer holds that run there is refused.
 TraceReadResult ReadJsonLinesRun(const std::string& path, const TraceRunEntry& entry,
                                  const TraceReadOptions& options = {});
-
-/// The words of a verdict in a message: "complete", "incomplete", "not a run of Vorlik".
-std::string_view VerdictText(RunVerdict verdict);
 
 /// The run of result numbered run in its run record; null when there is none.
 const TraceFileRun* FindRun(const TraceReadResult& result, std::uint32_t run);

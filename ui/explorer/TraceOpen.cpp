@@ -296,6 +296,7 @@ void TraceOpener::EndJob() {
 }
 
 void TraceOpener::Open(const QString& path) {
+  Cancel(); // the open before, if any, is over
   Path_ = path;
   File_ = QFileInfo(path).fileName();
   const std::string name = QFile::encodeName(path).toStdString();
