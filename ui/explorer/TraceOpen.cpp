@@ -234,10 +234,9 @@ QProgressDialog* TraceOpener::Progress() const {
 void TraceOpener::Start(const QString& label, std::function<void(Job&)> work,
                         std::function<void(Job&)> then) {
   EndJob();
-  static std::uint64_t serials = 0;
   Job_ = std::make_unique<Job>();
   Job& job = *Job_;
-  job.Serial = ++serials;
+  job.Serial = ++Serials_;
   job.Then = std::move(then);
   auto* progress = new QProgressDialog(label, tr("Cancel"), 0, 1000, Window_);
   progress->setObjectName("traceProgress");

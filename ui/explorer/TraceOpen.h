@@ -134,6 +134,7 @@ private:
   TraceReader Reader_;
   RunChooser Chooser_;
   std::unique_ptr<Job> Job_;
+  std::uint64_t Serials_ = 0; ///< the jobs started: a queued end names its job by number
   QPointer<QProgressDialog> Progress_;
   QTimer* Poll_;
   QString Path_;
