@@ -355,8 +355,9 @@ private:
   /// A JSON integer: pid from -2^31 to 2^31 - 1, every other number from 0 to 2^32 - 1.
   std::string Integer(std::string_view name, Key key, std::int64_t& out) {
     const bool signedValue = key == Key::Pid;
-    const std::string_view range = signedValue ? "an integer from -2147483648 to 2147483647"
-                                               : "an integer from 0 to 4294967295";
+    const std::string_view range =
+        signedValue ? std::string_view("an integer from -2147483648 to 2147483647")
+                    : std::string_view("an integer from 0 to 4294967295");
     // The whole of what could be a JSON number, so that a message shows it whole.
     const std::size_t begin = I_;
     while (I_ < S_.size() && IsNumberChar(S_[I_])) {
@@ -372,13 +373,14 @@ private:
     };
     const bool negative = token.front() == '-';
     std::string_view digits = token.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 10 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos ||
-        (digits.size() > 1 && digits.front() == '0')) {
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) {
       return bad();
     }
     std::int64_t v = 0;
     for (const char c : digits) {
+      if (c < '0' || c > '9') {
+        return bad();
+      }
       v = v * 10 + (c - '0');
     }
     v = negative ? -v : v;
@@ -753,7 +755,12 @@ private:
 };
 
 bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+  for (const char c : line) {
+    if (c != ' ' && c != '\t') {
+      return false;
+    }
+  }
+  return true;
 }
 
 TraceReadResult Fault(std::size_t line, std::string error) {
