@@ -131,7 +131,7 @@ protected:
 
 CRunExplorer::CRunExplorer(QWidget* parent)
     : QMainWindow(parent, Qt::Window), MessageBoxes_(ui::ShowMessageBox),
-      SaveDialog_(ui::AskSaveFileName), OpenDialog_(ui::AskOpenFileName), RunChooser_(ui::AskRun),
+      SaveDialog_(ui::AskSaveFileName), OpenDialog_(ui::AskOpenFileName),
       Stack_(new QStackedWidget(this)), Placeholder_(new QLabel(Stack_)) {
   setObjectName("runExplorer");
   setWindowTitle(tr("Vorlik run explorer"));
@@ -194,6 +194,15 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   LowerSplitter_->setSizes({720, 480});
   SideSplitter_->setSizes({240, 300});
   RestoreSettings();
+
+  Opener_ = new ui::TraceOpener(this);
+  Opener_->Shown = [this](ui::OpenedTrace opened) { ShowOpenedTrace(std::move(opened)); };
+  Opener_->Refused = [this](const QString& message) {
+    MessageBoxes_(
+        this, QMessageBox::Warning,
+        tr("This file cannot be shown: it is not a trace that Vorlik writes.\n\n%1").arg(message));
+  };
+  Opener_->Finished = [this](bool accepted) { Q_EMIT TraceOpenFinished(accepted); };
 }
 
 CRunExplorer::~CRunExplorer() {
@@ -539,35 +548,41 @@ void CRunExplorer::OpenTrace() {
   }
 }
 
-bool CRunExplorer::OpenTraceFile(const QString& path) {
-  const trace::TraceReadResult read = ui::ReadTraceFile(path);
-  if (!read.Ok()) {
-    const std::string message = read.Message(QDir::toNativeSeparators(path).toStdString());
-    MessageBoxes_(this, QMessageBox::Warning,
-                  tr("This file cannot be shown: it is not a trace that Vorlik writes.\n\n%1")
-                      .arg(FromStd(message)));
-    return false;
-  }
-  std::size_t index = 0;
-  if (read.Runs.size() > 1) {
-    QStringList choices;
-    for (const trace::TraceFileRun& run : read.Runs) {
-      choices.append(ui::RunChoiceText(run));
-    }
-    const std::optional<std::size_t> chosen = RunChooser_(this, choices);
-    if (!chosen || *chosen >= read.Runs.size()) {
-      return true;
-    }
-    index = *chosen;
-  }
-  ShowTraceRun(read.Runs[index], QFileInfo(path).fileName());
-  return true;
+void CRunExplorer::SetRunChooser(ui::RunChooser chooser) {
+  Opener_->SetRunChooser(std::move(chooser));
 }
 
-void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& file) {
-  ShowRun(ui::ExplorerRunFromTrace(run));
+void CRunExplorer::SetTraceReader(ui::TraceReader reader) {
+  Opener_->SetReader(std::move(reader));
+}
+
+void CRunExplorer::OpenTraceFile(const QString& path) {
+  Opener_->Open(path);
+}
+
+void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& file,
+                                const trace::ReplayMatch& replay) {
+  ui::OpenedTrace opened;
+  opened.Run = {run.Info, run.Line, {}, run.Check};
+  opened.Replay = replay;
+  opened.Shown = ui::ExplorerRunFromTrace(run);
+  opened.File = file;
+  ShowOpenedTrace(std::move(opened));
+}
+
+void CRunExplorer::ShowOpenedTrace(ui::OpenedTrace opened) {
+  ShowRun(std::move(opened.Shown));
+  const QString& file = opened.File;
   setWindowTitle(tr("%1 - Vorlik run explorer").arg(file));
-  StatusLabel_->setText(tr("Run %1 of %2").arg(run.Info.Run).arg(file));
+  StatusLabel_->setText(tr("Run %1 of %2").arg(opened.Run.Info.Run).arg(file));
+  if (opened.Replay.Same) {
+    return; // the header of a played run says it all
+  }
+  HeaderLabel_->setText(ui::TraceHeaderText(opened));
+  NoteLabel_->setText(ui::TraceNoteText(opened));
+  NoteLabel_->show();
+  CommandEdit_->clear();
+  CommandEdit_->setPlaceholderText(tr("none: the file's seed does not replay this run"));
 }
 
 void CRunExplorer::SizeColumns() {
@@ -640,6 +655,7 @@ void CRunExplorer::ShowHeader() {
   CostsLabel_->setToolTip(CostsLabel_->text() + QStringLiteral("\n\n") +
                           ui::texts::CostsToolTip(info.Params));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
+  CommandEdit_->setPlaceholderText(QString());
   CommandEdit_->setCursorPosition(0);
   SaveLabel_->hide();
   NoteLabel_->setVisible(Run_->Origin.FromState);
@@ -1004,6 +1020,7 @@ void CRunExplorer::showEvent(QShowEvent* event) {
 }
 
 void CRunExplorer::closeEvent(QCloseEvent* event) {
+  Opener_->Cancel();
   Player_.stop();
   PlayAction_->setChecked(false);
   SaveSettings();
