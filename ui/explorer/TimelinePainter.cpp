@@ -384,11 +384,6 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
   painter.restore();
 }
 
-void PaintTimeline(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame) {
-  PaintTimelineBase(painter, run, frame);
-  PaintTimelineSelection(painter, run, frame);
-}
-
 std::optional<std::size_t> TimelineHitTest(const ExplorerRun& run, const TimelineFrame& frame,
                                            QPoint pos) {
   const XMap m = MapOf(frame);

@@ -60,9 +60,8 @@ int TimelineFullHeight(const ExplorerRun& run);
 /// The zoom that fits the whole run into plotWidth pixels.
 double FitAllPxPerTime(const ExplorerRun& run, int plotWidth);
 
-/// Paints the timeline of run into frame: the base and the selection over it. The screen,
-/// PNG and SVG exports all paint with these functions.
-void PaintTimeline(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
+/// The timeline of run in frame is its base with the selection over it; the screen, PNG and
+/// SVG exports all paint with these two functions.
 /// The parts that do not depend on the selection (the screen keeps them in a pixmap).
 void PaintTimelineBase(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
 /// The selection over the base: the selected process's lane tinted, the selected event's
