@@ -384,6 +384,45 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
   painter.restore();
 }
 
+QRegion TimelineSelectionRegion(const ExplorerRun& run, const TimelineFrame& frame) {
+  if (!frame.Selected || *frame.Selected >= run.Timeline.Times.size()) {
+    return {};
+  }
+  const std::size_t selected = *frame.Selected;
+  const XMap m = MapOf(frame);
+  // A selected mark reaches its radius and its pen beyond its centre; the cursor, a line at a
+  // fraction of a pixel, touches the pixels on either side.
+  constexpr int kMarkReach = 9;
+  QRegion region;
+  const std::int32_t pid = run.Events[selected].Pid;
+  const auto& lanes = run.Timeline.Lanes;
+  const auto lane = std::find_if(lanes.begin(), lanes.end(),
+                                 [pid](const trace::Lane& l) { return l.Pid == pid; });
+  if (lane != lanes.end() && pid != 0) {
+    const QRect viewport(frame.Area.left(), LanesTop(frame), frame.Area.width(),
+                         std::max(0, frame.LanesHeight()));
+    const int top =
+        viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY;
+    const int middle = top + kLaneStride / 2;
+    region += QRect(viewport.left(), std::min(top, middle - kMarkReach), viewport.width(),
+                    std::max(kLaneStride, 2 * kMarkReach + 1))
+                  .intersected(viewport);
+  }
+  const auto around = [&](double x, double y) {
+    return QRect(static_cast<int>(std::floor(x)) - kMarkReach,
+                 static_cast<int>(std::floor(y)) - kMarkReach, 2 * kMarkReach + 2,
+                 2 * kMarkReach + 2);
+  };
+  for (const trace::Mark& mark : run.Timeline.Shortages) {
+    if (mark.Event == selected) {
+      region += around(m.X(mark.Time), ShortageY(frame));
+    }
+  }
+  const double x = m.X(run.Timeline.Times[selected]);
+  region += QRect(static_cast<int>(std::floor(x)) - 2, frame.Area.top(), 5, frame.Area.height());
+  return region.intersected(frame.Area);
+}
+
 std::optional<std::size_t> TimelineHitTest(const ExplorerRun& run, const TimelineFrame& frame,
                                            QPoint pos) {
   const XMap m = MapOf(frame);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QRect>
+#include <QRegion>
 
 #include "ui/explorer/ExplorerRun.h"
 
@@ -67,6 +68,11 @@ void PaintTimelineBase(QPainter& painter, const ExplorerRun& run, const Timeline
 /// The selection over the base: the selected process's lane tinted, the selected event's
 /// mark emphasised and the cursor at its time.
 void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
+
+/// Where PaintTimelineSelection paints over the base for frame's selection: after the
+/// selection moves, repainting this region for the old and the new selection shows the new
+/// one as a whole repaint would.
+QRegion TimelineSelectionRegion(const ExplorerRun& run, const TimelineFrame& frame);
 
 /// The event under pos: a mark, a turn bar (its turn event), a shortage, or on the memory
 /// lane the event at that time; none elsewhere.

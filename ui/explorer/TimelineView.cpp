@@ -28,8 +28,11 @@ TimelineView::TimelineView(ExplorerSelection& selection, QWidget* parent)
   horizontalScrollBar()->setSingleStep(20);
   verticalScrollBar()->setSingleStep(timeline::kLaneStride);
   connect(&Selection_, &ExplorerSelection::Changed, this, [this] {
+    // A scroll to follow the selection repaints the whole picture; otherwise the old
+    // selection and the new one alone are painted over the kept base.
     FollowSelection();
-    viewport()->update();
+    viewport()->update(Run_ == nullptr ? QRegion(viewport()->rect())
+                                       : Painted_ | TimelineSelectionRegion(*Run_, Frame()));
   });
 }
 
@@ -158,6 +161,7 @@ void TimelineView::paintEvent(QPaintEvent*) {
   }
   painter.drawPixmap(0, 0, Base_);
   PaintTimelineSelection(painter, *Run_, frame);
+  Painted_ = TimelineSelectionRegion(*Run_, frame);
 }
 
 void TimelineView::resizeEvent(QResizeEvent* event) {
