@@ -340,7 +340,7 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
   const std::size_t selected = *frame.Selected;
   const XMap m = MapOf(frame);
   painter.save();
-  painter.setClipRect(frame.Area);
+  painter.setClipRect(frame.Area, Qt::IntersectClip);
 
   // The selected event's process: its lane tinted, and the event's mark drawn over.
   const std::int32_t pid = run.Events[selected].Pid;
@@ -353,7 +353,7 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
     const int top =
         viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY;
     painter.save();
-    painter.setClipRect(viewport);
+    painter.setClipRect(viewport, Qt::IntersectClip);
     // The label cell tinted and the lane edged, so that its bars keep their colour.
     const QColor tint(0xFF, 0xD0, 0x00);
     painter.fillRect(QRect(viewport.left(), top, kLabelWidth - 2, kLaneStride),
