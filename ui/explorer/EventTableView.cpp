@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTextOption>
 
 namespace vorlik::ui {
@@ -30,8 +31,7 @@ bool DrawsPlainCells(const QStyle& style, const QStyleOptionViewItem& option,
   constexpr auto kOther = QStyleOptionViewItem::HasCheckIndicator |
                           QStyleOptionViewItem::HasDecoration | QStyleOptionViewItem::WrapText;
   return style.name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0 &&
-         !(option.features & kOther) &&
-         !(option.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
+         !(option.features & kOther) && !(option.state & QStyle::State_Editing) &&
          (option.decorationPosition == QStyleOptionViewItem::Left ||
           option.decorationPosition == QStyleOptionViewItem::Right) &&
          option.showDecorationSelected &&
@@ -94,28 +94,43 @@ void CachedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyledItemDelegate::paint(painter, option, index);
     return;
   }
-  // The style draws the cell without its text, then the text goes where the style puts it,
-  // in the colour that it gives it.
-  QString text;
-  std::swap(text, opt.text);
-  style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-  if (text.isEmpty()) {
+  // The style draws the cell without its text and its focus, then the text goes where the
+  // style puts it, in the colour that it gives it, and the focus frame over it, as the style
+  // draws them.
+  const bool focused = opt.state & QStyle::State_HasFocus;
+  QStyleOptionViewItem panel = opt;
+  panel.text.clear();
+  panel.state &= ~QStyle::State_HasFocus;
+  style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);
+  if (opt.text.isEmpty() && !focused) {
     return;
   }
-  std::swap(text, opt.text);
-  const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-  const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-  QPalette::ColorGroup group =
-      opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-  if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) {
-    group = QPalette::Inactive;
-  }
-  const Shaped& shaped = ShapedText(opt, textRect);
   painter->save();
   painter->setClipRect(opt.rect);
-  painter->setPen(opt.palette.color(
-      group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-  shaped.Layout.draw(painter, QPointF(textRect.left(), textRect.top() + shaped.Top));
+  if (!opt.text.isEmpty()) {
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    QPalette::ColorGroup group =
+        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) {
+      group = QPalette::Inactive;
+    }
+    const Shaped& shaped = ShapedText(opt, textRect);
+    painter->setPen(opt.palette.color(
+        group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    shaped.Layout.draw(painter, QPointF(textRect.left(), textRect.top() + shaped.Top));
+  }
+  if (focused) {
+    QStyleOptionFocusRect frame;
+    frame.QStyleOption::operator=(opt);
+    frame.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+    frame.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+    const QPalette::ColorGroup group =
+        opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+    frame.backgroundColor = opt.palette.color(
+        group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+    style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
+  }
   painter->restore();
 }
 

@@ -14,8 +14,9 @@ namespace vorlik::ui {
 /// selection, draws its glyphs again and shapes nothing. The style draws the cell's panel
 /// (background, selection) as it always does.
 ///
-/// A cell the fast path does not cover (a check box, an icon, wrapped text, the focused cell,
-/// a style that draws the selection around the text alone) goes to QStyledItemDelegate.
+/// A cell the fast path does not cover (a check box, an icon, wrapped text, an editor, a style
+/// other than Fusion or one that draws the selection around the text alone) goes to
+/// QStyledItemDelegate.
 class CachedTextDelegate : public QStyledItemDelegate {
   Q_OBJECT
 

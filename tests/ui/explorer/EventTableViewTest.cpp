@@ -98,7 +98,10 @@ private Q_SLOTS:
     view.resize(700, 320);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
     view.setFocus();
+    QTRY_VERIFY(view.hasFocus()); // the current cell is drawn with its focus
     const auto same = [&] {
       view.setItemDelegate(&standard);
       const QImage expected = view.viewport()->grab().toImage();
