@@ -181,7 +181,15 @@ void CSimulatorDlg::LayOut() {
 }
 
 void CSimulatorDlg::InstallDisplayHook() {
-  Log_.SetDisplayHook([this](std::string_view text) { DisplayHook(text); });
+  Log_.SetDisplayHook([this](std::string_view text) {
+    // A run refreshes at nearly every line, and nothing is painted until it ends: the box
+    // takes what the run's last refresh showed once, at its end (Start).
+    if (Running_) {
+      Refreshed_ = text.size();
+      return;
+    }
+    DisplayHook(text);
+  });
 }
 
 void CSimulatorDlg::DisplayHook(std::string_view text) {
@@ -285,12 +293,18 @@ void CSimulatorDlg::Start() {
     const ui::WaitCursor wait;
     {
       const EditBlock block(LogEnd_, EditBlockOpen_);
+      Running_ = true;
+      Refreshed_.reset();
       try {
         Context_.RunSimulation(Params_, Log_, observer);
       } catch (...) {
+        Running_ = false;
         Explorer_.AbandonRun();
+        ShowRefreshedQuietly();
         throw;
       }
+      Running_ = false;
+      ShowRefreshed();
     }
     Explorer_.EndRun();
     // The box and the explorer are painted now; input waits until the run is saved.
@@ -303,6 +317,19 @@ void CSimulatorDlg::Start() {
     }
   }
   Output_.Close();
+}
+
+void CSimulatorDlg::ShowRefreshed() {
+  if (Refreshed_) {
+    DisplayHook(Log_.Text().substr(0, *Refreshed_));
+  }
+}
+
+void CSimulatorDlg::ShowRefreshedQuietly() noexcept {
+  try {
+    ShowRefreshed();
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void CSimulatorDlg::CloseOutputQuietly() noexcept {

@@ -40,6 +40,7 @@
 #include "trace/Summary.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
+#include "ui/explorer/EventTableView.h"
 #include "ui/explorer/ExplorerExports.h"
 #include "ui/explorer/ExplorerPlacement.h"
 #include "ui/explorer/ExplorerStepper.h"
@@ -310,7 +311,7 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventFilter_ = new ui::EventFilterModel(this);
   EventFilter_->setSourceModel(EventModel_);
   Stepper_ = std::make_unique<ui::ExplorerStepper>(*EventFilter_);
-  EventTable_ = new QTableView;
+  EventTable_ = new ui::EventTableView;
   EventTable_->setObjectName("eventTable");
   EventTable_->setModel(EventFilter_);
   EventTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -322,9 +323,6 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   EventTable_->verticalHeader()->setDefaultSectionSize(EventTable_->fontMetrics().height() + 4);
   EventTable_->horizontalHeader()->setStretchLastSection(true);
-  // A selected row would draw every column's title bold, and repaint the whole header at
-  // each step for it; the row's own highlight shows the selection.
-  EventTable_->horizontalHeader()->setHighlightSections(false);
   // The English lines get a fixed width; the Russian ones take the rest.
   EventTable_->setColumnWidth(ui::EventTableModel::English,
                               46 * EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0')) +
