@@ -54,10 +54,16 @@ public:
     Rows_.clear();
     endResetModel();
   }
-  void AddRow(const std::string& row) {
+  /// Appends rows in one insertion.
+  void AddRows(const std::vector<std::string>& rows, std::size_t from) {
+    if (from >= rows.size()) {
+      return;
+    }
     const int n = static_cast<int>(Rows_.size());
-    beginInsertRows({}, n, n);
-    Rows_.push_back(Fields(row));
+    beginInsertRows({}, n, n + static_cast<int>(rows.size() - from) - 1);
+    for (std::size_t i = from; i < rows.size(); ++i) {
+      Rows_.push_back(Fields(rows[i]));
+    }
     endInsertRows();
   }
 
@@ -119,6 +125,8 @@ constexpr int kProgressPerSecond = 20;
 constexpr int kProgressSteps = 1000;
 /// How long after the last point the chart is drawn smooth again.
 constexpr int kSettleMs = 250;
+/// The least time between two updates of the chart: a frame at 60 Hz.
+constexpr int kFrameMs = 16;
 
 QSettings Settings() {
   return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
@@ -137,16 +145,26 @@ constexpr ParamField kParamFields[] = {
     {trace::SweepParam::Segment, kMinMaxSegmentSize, kU32Max},
 };
 
-/// The reports of the sweep's engine, handed to the window's thread.
+/// The reports of the sweep's engine, handed to the window's thread. Points go into the
+/// window's inbox, and take is posted only when the inbox was empty, so that the window
+/// takes every point that came meanwhile in one go, however fast they come.
 class WindowSink : public trace::SweepSink {
 public:
-  WindowSink(QObject* window, std::function<void(const trace::PointSummary&)> point,
-             std::function<void(std::uint64_t)> progress)
-      : Window_(window), Point_(std::move(point)), Progress_(std::move(progress)) {}
+  WindowSink(QObject* window, std::mutex& inboxMutex, std::vector<trace::PointSummary>& inbox,
+             std::function<void()> take, std::function<void(std::uint64_t)> progress)
+      : Window_(window), InboxMutex_(inboxMutex), Inbox_(inbox), Take_(std::move(take)),
+        Progress_(std::move(progress)) {}
 
   void Point(const trace::PointSummary& point) override {
-    QMetaObject::invokeMethod(
-        Window_, [f = Point_, point] { f(point); }, Qt::QueuedConnection);
+    bool post = false;
+    {
+      const std::lock_guard lock(InboxMutex_);
+      post = Inbox_.empty();
+      Inbox_.push_back(point);
+    }
+    if (post) {
+      QMetaObject::invokeMethod(Window_, Take_, Qt::QueuedConnection);
+    }
   }
 
   void Progress(std::uint64_t runs) override {
@@ -161,7 +179,9 @@ public:
 
 private:
   QObject* Window_;
-  std::function<void(const trace::PointSummary&)> Point_;
+  std::mutex& InboxMutex_;
+  std::vector<trace::PointSummary>& Inbox_;
+  std::function<void()> Take_;
   std::function<void(std::uint64_t)> Progress_;
   std::chrono::steady_clock::time_point Shown_{};
 };
@@ -362,7 +382,7 @@ void CExperimentWindow::BuildChart() {
   XAxis_->setLabelFormat(QStringLiteral("%.0f"));
   Chart_->addAxis(XAxis_, Qt::AlignBottom);
   ChartUpdate_.setSingleShot(true);
-  ChartUpdate_.setInterval(0);
+  ChartUpdate_.setInterval(kFrameMs);
   connect(&ChartUpdate_, &QTimer::timeout, this, &CExperimentWindow::UpdateChart);
   BuildPlot(Plots_[0], Qt::AlignLeft, QColor(0x1f, 0x77, 0xb4));
   BuildPlot(Plots_[1], Qt::AlignRight, QColor(0xd6, 0x27, 0x28));
@@ -448,9 +468,6 @@ void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) 
   plot.LowerPoints.append({x, m.Mean - m.Ci95});
   plot.Low = first ? m.Mean - m.Ci95 : std::min(plot.Low, m.Mean - m.Ci95);
   plot.High = first ? m.Mean + m.Ci95 : std::max(plot.High, m.Mean + m.Ci95);
-  ChartUpdate_.start();
-  ChartView_->setRenderHint(QPainter::Antialiasing, false);
-  Settle_.start();
 }
 
 void CExperimentWindow::UpdateChart() {
@@ -462,20 +479,10 @@ void CExperimentWindow::UpdateChart() {
       const double pad = std::max(1e-9, (plot.High - plot.Low) * 0.05);
       plot.Axis->setRange(std::min(0.0, plot.Low - pad), plot.High + pad);
     }
-    // Only the points the series lack are appended: a replace redraws more.
-    const auto sync = [](QLineSeries* series, const QList<QPointF>& points) {
-      if (series->count() > points.size()) {
-        series->clear();
-      }
-      if (series->count() == 0) {
-        series->replace(points);
-        return;
-      }
-      series->append(points.mid(series->count()));
-    };
-    sync(plot.Mean, plot.MeanPoints);
-    sync(plot.Upper, plot.UpperPoints);
-    sync(plot.Lower, plot.LowerPoints);
+    // One replace redraws a series once; an append of n points redraws it n times.
+    plot.Mean->replace(plot.MeanPoints);
+    plot.Upper->replace(plot.UpperPoints);
+    plot.Lower->replace(plot.LowerPoints);
   }
 }
 
@@ -618,6 +625,10 @@ void CExperimentWindow::Run() {
   Plan_ = plan;
   Points_.clear();
   Rows_.clear();
+  {
+    const std::lock_guard lock(InboxMutex_);
+    Inbox_.clear(); // the worker is stopped
+  }
   Model_->SetHeader(trace::SweepSummaryCsvHeader(Plan_.Grid));
   const trace::SweepAxis& axis = Plan_.Grid.Axes[0];
   XAxis_->setTitleText(ParamBox_->currentText());
@@ -633,13 +644,9 @@ void CExperimentWindow::Run() {
   SetRunning(true);
   StatusLabel_->setText(tr("Playing %1 runs...").arg(Plan_.RunCount()));
   Worker_ = std::thread([this, generation, plan = Plan_] {
+    // A take posted by an earlier sweep finds this one's points, which it may show.
     WindowSink sink(
-        this,
-        [this, generation](const trace::PointSummary& p) {
-          if (generation == Generation_) {
-            ShowPoint(p);
-          }
-        },
+        this, InboxMutex_, Inbox_, [this] { TakeInbox(); },
         [this, generation](std::uint64_t runs) { ShowProgress(generation, runs); });
     bool completed = false;
     QString failure;
@@ -666,15 +673,35 @@ void CExperimentWindow::StopWorker() {
   }
 }
 
-void CExperimentWindow::ShowPoint(const trace::PointSummary& point) {
-  std::string row;
-  trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point);
-  Points_.push_back(point);
-  Rows_.push_back(row);
-  Model_->AddRow(row);
-  for (Plot& plot : Plots_) {
-    AddToPlot(plot, point);
+void CExperimentWindow::TakeInbox() {
+  std::vector<trace::PointSummary> points;
+  {
+    const std::lock_guard lock(InboxMutex_);
+    points.swap(Inbox_);
   }
+  ShowPoints(points);
+}
+
+void CExperimentWindow::ShowPoints(const std::vector<trace::PointSummary>& points) {
+  if (points.empty()) {
+    return;
+  }
+  const std::size_t first = Rows_.size();
+  for (const trace::PointSummary& point : points) {
+    std::string row;
+    trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point);
+    Points_.push_back(point);
+    Rows_.push_back(std::move(row));
+    for (Plot& plot : Plots_) {
+      AddToPlot(plot, point);
+    }
+  }
+  Model_->AddRows(Rows_, first);
+  if (!ChartUpdate_.isActive()) {
+    ChartUpdate_.start();
+  }
+  ChartView_->setRenderHint(QPainter::Antialiasing, false);
+  Settle_.start();
 }
 
 void CExperimentWindow::ShowProgress(unsigned generation, std::uint64_t runs) {
@@ -692,6 +719,8 @@ void CExperimentWindow::Finished(unsigned generation, bool completed, const QStr
   if (Worker_.joinable()) {
     Worker_.join(); // it has nothing left to do
   }
+  TakeInbox();
+  UpdateChart();
   SetRunning(false);
   if (completed) {
     Progress_->setValue(kProgressSteps);

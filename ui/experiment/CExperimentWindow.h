@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -90,9 +91,10 @@ public:
   /// The chart as PNG or SVG bytes (svg true), at its size on the screen.
   QByteArray ChartImage(bool svg);
 
-  /// Adds a finished point of the sweep shown to the table and the chart (the engine's
-  /// report, on the window's thread; public for the benchmark).
-  void ShowPoint(const trace::PointSummary& point);
+  /// Adds finished points of the sweep shown to the table, and to the chart at its next
+  /// update (the engine's reports gathered, on the window's thread; public for the
+  /// benchmark).
+  void ShowPoints(const std::vector<trace::PointSummary>& points);
 
   void ExportSummary();
   void ExportChart();
@@ -127,9 +129,11 @@ private:
   /// Replots every point done for plot's metric.
   void Replot(Plot& plot);
   void AddToPlot(Plot& plot, const trace::PointSummary& point);
-  /// Hands the points added since the last update to the chart: once per pass of the event
-  /// loop however many points came, since each change of a series redraws all of it.
+  /// Hands the points to the chart's series, each in one piece: at most once a frame however
+  /// many points came, since each change of a series redraws all of it.
   void UpdateChart();
+  /// Shows the points that the sweep's thread has left in the inbox.
+  void TakeInbox();
   void ShowTip(const QPointF& at, bool entered);
   void StopWorker();
   void ShowProgress(unsigned generation, std::uint64_t runs);
@@ -175,6 +179,10 @@ private:
   std::vector<trace::PointSummary> Points_;
   std::vector<std::string> Rows_;
   std::thread Worker_;
+  /// The points that the sweep's thread has finished and the window not yet shown; the
+  /// thread posts one TakeInbox whenever it finds the inbox empty.
+  std::mutex InboxMutex_;
+  std::vector<trace::PointSummary> Inbox_;
   std::atomic<bool> CancelFlag_ = false;
   unsigned Generation_ = 0; ///< numbers the sweeps, so that a late report of an old one is dropped
   bool Running_ = false;

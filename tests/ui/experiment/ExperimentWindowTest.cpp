@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -252,6 +253,50 @@ private Q_SLOTS:
     closing.start();
     Window_.reset();
     QVERIFY2(closing.elapsed() < 5000, "the window waited for the sweep to finish");
+  }
+
+  // The points of a 10,000-point sweep reach the chart in batches, each series replaced in
+  // one piece, and not one point at a time (each change redraws the whole series).
+  void chartsManyPointsInBatches() {
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 1);
+    Set("to", 10000);
+    Set("step", 1);
+    Set("seeds", 1);
+    auto* mean = qobject_cast<QLineSeries*>(Find<QChartView>("chart")->chart()->series()[1]);
+    int added = 0;
+    int replaced = 0;
+    connect(mean, &QLineSeries::pointAdded, [&] { ++added; });
+    connect(mean, &QLineSeries::pointsReplaced, [&] { ++replaced; });
+    RunToEnd();
+    QCOMPARE(Window_->PointCount(), 10000);
+    QCOMPARE(mean->count(), 10000);
+    QCOMPARE(added, 0);
+    QVERIFY2(replaced < 2500, qPrintable(QString::number(replaced)));
+  }
+
+  // Cancel in the middle of a 10,000-point sweep, with points streaming in: the sweep stops,
+  // and the table and the chart hold every point done, no more and no fewer.
+  void cancelsInTheMiddleOfManyPoints() {
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 1);
+    Set("to", 10000);
+    Set("step", 1);
+    Set("seeds", 100);
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(Window_->IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(Window_->PointCount() >= 50 || !Window_->IsRunning(), kSweepTimeoutMs);
+    QVERIFY(Window_->IsRunning());
+    QTest::keyClick(Find<QTableView>("summaryTable"), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!Window_->IsRunning(), kSweepTimeoutMs);
+    const int done = Window_->PointCount();
+    QVERIFY2(done < 10000, qPrintable(QString::number(done)));
+    QCOMPARE(Find<QTableView>("summaryTable")->model()->rowCount(), done);
+    const QList<QAbstractSeries*> series = Find<QChartView>("chart")->chart()->series();
+    QCOMPARE(qobject_cast<QLineSeries*>(series[1])->count(), done);
+    QCOMPARE(Find<QLabel>("status")->text(),
+             QStringLiteral("Cancelled after %1 point(s)").arg(done));
+    QCOMPARE(QByteArray::fromStdString(Window_->SummaryCsv()).count('\n'), done + 1);
   }
 
   void remembersItsSettings() {
