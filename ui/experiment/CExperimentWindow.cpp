@@ -12,9 +12,11 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImage>
@@ -33,6 +35,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "trace/ChartTicks.h"
 #include "trace/Csv.h"
 #include "trace/SweepRunner.h"
 #include "ui/FieldExchange.h"
@@ -110,14 +113,33 @@ namespace {
 constexpr int kDefaultMetric = 6;
 /// The plotted figure after the metrics: the share of runs that overcommitted.
 constexpr int kShareMetric = static_cast<int>(trace::kSweepMetrics.size());
-constexpr std::string_view kShareName = "overcommitted_share";
 
-/// The summary's name of plotted figure metric.
-QString MetricName(int metric) {
-  const std::string_view name = metric == kShareMetric
-                                    ? kShareName
-                                    : trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
-  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+/// The words for plotted figure metric, translated: "end clock, ms".
+QString MetricWords(int metric) {
+  const std::string_view words = metric == kShareMetric
+                                     ? trace::kOvercommittedShareWords
+                                     : trace::kSweepMetrics[static_cast<std::size_t>(metric)].Words;
+  return QCoreApplication::translate("vorlik::trace::SweepMetric", words.data());
+}
+
+/// The most intervals between the ticks of the value axes and of the swept parameter's.
+constexpr int kValueIntervals = 6;
+constexpr int kSweptIntervals = 10;
+/// The room beyond the outer ticks, as a share of the axis, so that the markers of the
+/// points on them are drawn whole.
+constexpr double kAxisMargin = 0.04;
+/// The size of a saved image of the chart: 16:9.
+constexpr QSize kImageSize(1600, 900);
+
+/// Puts axis's ticks on ticks (the labels with as many decimals as they need), with room for
+/// the markers beyond the outer ones.
+void SetTicks(QValueAxis* axis, const trace::AxisTicks& ticks, double low, double high) {
+  const double margin = std::max(high - low, ticks.Step) * kAxisMargin;
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(ticks.Min);
+  axis->setTickInterval(ticks.Step);
+  axis->setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
+  axis->setRange(low - margin, high + margin);
 }
 /// The most reports of progress a second that the window takes.
 constexpr int kProgressPerSecond = 20;
@@ -188,19 +210,45 @@ private:
 
 } // namespace
 
-QString CExperimentWindow::AxisTitle(int metric) {
-  const QString text = MetricName(metric);
-  if (metric == kShareMetric) {
-    return tr("%1, fraction of runs").arg(text);
+QString CExperimentWindow::ChartTitle() const {
+  if (Plan_.Grid.Axes.empty()) {
+    return {};
   }
-  const std::string_view name = trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
-  if (name == "end_clock") {
-    return tr("%1, ms").arg(text);
+  const QString first = MetricWords(Plots_[0].Metric);
+  QString param = SweptTitle_; // "Memory, KB", inside the sentence
+  if (!param.isEmpty()) {
+    param[0] = param[0].toLower();
   }
-  if (name == "peak_used_kb") {
-    return tr("%1, KB").arg(text);
+  const QString what =
+      Plots_[1].Metric < 0
+          ? tr("%1 against %2").arg(first, param)
+          : tr("%1 and %2 against %3").arg(first, MetricWords(Plots_[1].Metric), param);
+  // The parameters that stay, in the order of the fields.
+  const SimParams& base = Plan_.Base;
+  const trace::SweepParam swept = Plan_.Grid.Axes[0].Param;
+  QStringList fixed;
+  if (swept != trace::SweepParam::Processes) {
+    fixed << tr("processes: %1").arg(base.ProcessCount);
   }
-  return tr("%1 per run").arg(text);
+  if (swept != trace::SweepParam::Duration) {
+    fixed << tr("max duration: %1 ms").arg(base.MaxDuration);
+  }
+  if (swept != trace::SweepParam::Memory) {
+    fixed << tr("memory: %1 KB").arg(base.MemorySize);
+  }
+  if (swept != trace::SweepParam::Segment) {
+    fixed << tr("max segment: %1 KB").arg(base.MaxSegmentSize);
+  }
+  QString title = tr("%1; %2; seeds: %3 from %4")
+                      .arg(what, fixed.join(QStringLiteral(", ")))
+                      .arg(Plan_.Seeds)
+                      .arg(Plan_.FirstSeed);
+  title[0] = title[0].toUpper();
+  return title;
+}
+
+void CExperimentWindow::UpdateTitle() {
+  Chart_->setTitle(ChartTitle().toHtmlEscaped());
 }
 
 CExperimentWindow::CExperimentWindow(QWidget* parent)
@@ -337,13 +385,10 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   SecondMetricBox_ = new QComboBox(box);
   SecondMetricBox_->setObjectName(QStringLiteral("secondMetric"));
   SecondMetricBox_->addItem(tr("(none)"));
-  for (const trace::SweepMetric& m : trace::kSweepMetrics) {
-    const QString name = QString::fromLatin1(m.Name.data(), static_cast<qsizetype>(m.Name.size()));
-    MetricBox_->addItem(name);
-    SecondMetricBox_->addItem(name);
+  for (int m = 0; m <= kShareMetric; ++m) {
+    MetricBox_->addItem(MetricWords(m));
+    SecondMetricBox_->addItem(MetricWords(m));
   }
-  MetricBox_->addItem(MetricName(kShareMetric));
-  SecondMetricBox_->addItem(MetricName(kShareMetric));
   MetricBox_->setCurrentIndex(kDefaultMetric);
   label(tr("P&lot"), MetricBox_, 2, 4);
   label(tr("rig&ht axis"), SecondMetricBox_, 2, 6);
@@ -379,7 +424,6 @@ void CExperimentWindow::BuildChart() {
           [this] { ChartView_->setRenderHint(QPainter::Antialiasing, true); });
   ChartView_->setMinimumHeight(200);
   XAxis_ = new QValueAxis(Chart_);
-  XAxis_->setLabelFormat(QStringLiteral("%.0f"));
   Chart_->addAxis(XAxis_, Qt::AlignBottom);
   ChartUpdate_.setSingleShot(true);
   ChartUpdate_.setInterval(kFrameMs);
@@ -426,6 +470,7 @@ void CExperimentWindow::OnMetricChanged() {
   for (Plot& plot : Plots_) {
     Replot(plot);
   }
+  UpdateTitle();
 }
 
 void CExperimentWindow::Replot(Plot& plot) {
@@ -442,10 +487,10 @@ void CExperimentWindow::Replot(Plot& plot) {
   plot.Band->setVisible(shown);
   plot.Axis->setVisible(shown);
   if (shown) {
-    const QString name = MetricName(plot.Metric);
-    plot.Mean->setName(tr("%1, mean").arg(name));
-    plot.Band->setName(tr("%1, 95% interval").arg(name));
-    plot.Axis->setTitleText(AxisTitle(plot.Metric));
+    const QString words = MetricWords(plot.Metric);
+    plot.Mean->setName(tr("%1, mean").arg(words));
+    plot.Band->setName(tr("%1, 95% interval").arg(words));
+    plot.Axis->setTitleText(words);
     for (const trace::PointSummary& p : Points_) {
       AddToPlot(plot, p);
     }
@@ -463,22 +508,21 @@ void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) 
                                      ? trace::MetricSummary{point.OvercommittedShare, 0, 0}
                                      : point.Metrics[static_cast<std::size_t>(plot.Metric)];
   const bool first = plot.MeanPoints.isEmpty();
+  // Every figure is a count or a share, never below 0, and so is its band.
+  const double lower = std::max(0.0, m.Mean - m.Ci95);
   plot.MeanPoints.append({x, m.Mean});
   plot.UpperPoints.append({x, m.Mean + m.Ci95});
-  plot.LowerPoints.append({x, m.Mean - m.Ci95});
-  plot.Low = first ? m.Mean - m.Ci95 : std::min(plot.Low, m.Mean - m.Ci95);
+  plot.LowerPoints.append({x, lower});
+  plot.Low = first ? lower : std::min(plot.Low, lower);
   plot.High = first ? m.Mean + m.Ci95 : std::max(plot.High, m.Mean + m.Ci95);
 }
 
 void CExperimentWindow::UpdateChart() {
   ChartUpdate_.stop();
   for (Plot& plot : Plots_) {
-    if (plot.MeanPoints.isEmpty()) {
-      plot.Axis->setRange(0, 1);
-    } else {
-      const double pad = std::max(1e-9, (plot.High - plot.Low) * 0.05);
-      plot.Axis->setRange(std::min(0.0, plot.Low - pad), plot.High + pad);
-    }
+    const double high = plot.MeanPoints.isEmpty() ? 0 : plot.High;
+    const trace::AxisTicks ticks = trace::NiceTicks(0, high, kValueIntervals, true);
+    SetTicks(plot.Axis, ticks, ticks.Min, ticks.Max);
     // One replace redraws a series once; an append of n points redraws it n times.
     plot.Mean->replace(plot.MeanPoints);
     plot.Upper->replace(plot.UpperPoints);
@@ -509,7 +553,7 @@ void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
       QString::fromLatin1(Rows_[row].data()).trimmed().split(QLatin1Char(','));
   // The summary's own figures: the row's mean, sd and ci95 of the metric, or its share.
   const QString column = QString::fromLatin1(trace::SweepParamColumn(param).data());
-  const QString name = MetricName(plot.Metric);
+  const QString name = MetricWords(plot.Metric);
   if (plot.Metric == kShareMetric) {
     QToolTip::showText(
         QCursor::pos(),
@@ -631,13 +675,14 @@ void CExperimentWindow::Run() {
   }
   Model_->SetHeader(trace::SweepSummaryCsvHeader(Plan_.Grid));
   const trace::SweepAxis& axis = Plan_.Grid.Axes[0];
-  XAxis_->setTitleText(ParamBox_->currentText());
-  XAxis_->setRange(axis.From, axis.From == axis.Value(axis.Count() - 1)
-                                  ? axis.From + 1.0
-                                  : static_cast<double>(axis.Value(axis.Count() - 1)));
+  SweptTitle_ = ParamBox_->currentText();
+  XAxis_->setTitleText(SweptTitle_);
+  SetTicks(XAxis_, trace::SweptTicks(axis.From, axis.Step, axis.Count(), kSweptIntervals),
+           axis.From, axis.Value(axis.Count() - 1));
   for (Plot& plot : Plots_) {
     Replot(plot);
   }
+  UpdateTitle();
   Progress_->setValue(0);
   CancelFlag_ = false;
   const unsigned generation = ++Generation_;
@@ -771,29 +816,36 @@ std::string CExperimentWindow::SummaryCsv() const {
 
 QByteArray CExperimentWindow::ChartImage(bool svg) {
   UpdateChart();
-  const QSize size = ChartView_->size().expandedTo(QSize(640, 400));
+  // The chart is laid out at the image's size for the time of the drawing, and given back
+  // its size on the screen before the view paints again.
+  const QSizeF shown = Chart_->size();
+  Chart_->resize(kImageSize);
+  Chart_->layout()->activate();
+  const QRectF source(Chart_->pos(), QSizeF(kImageSize));
+  const QRectF target(QPointF(0, 0), QSizeF(kImageSize));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (svg) {
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(windowTitle());
+    generator.setSize(kImageSize);
+    generator.setViewBox(QRect(QPoint(0, 0), kImageSize));
+    generator.setTitle(ChartTitle());
     QPainter painter(&generator);
-    Chart_->scene()->render(&painter, QRectF(QPointF(0, 0), size), Chart_->sceneBoundingRect());
-    painter.end();
-    return bytes;
+    Chart_->scene()->render(&painter, target, source);
+  } else {
+    QImage image(kImageSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      Chart_->scene()->render(&painter, target, source);
+    }
+    image.save(&buffer, "PNG");
   }
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Chart_->scene()->render(&painter, QRectF(QPointF(0, 0), size), Chart_->sceneBoundingRect());
-  }
-  image.save(&buffer, "PNG");
+  Chart_->resize(shown);
+  Chart_->layout()->activate();
   return bytes;
 }
 

@@ -119,8 +119,10 @@ private:
     QList<QPointF> LowerPoints;
   };
 
-  /// The metric's axis title, with its unit.
-  static QString AxisTitle(int metric);
+  /// The chart's title: the figures plotted against the swept parameter, the parameters
+  /// that stay and the seeds; empty before a sweep.
+  QString ChartTitle() const;
+  void UpdateTitle();
   void BuildControls(QWidget* box);
   void BuildChart();
   void BuildPlot(Plot& plot, Qt::Alignment side, const QColor& color);
@@ -164,6 +166,7 @@ private:
   QChart* Chart_;
   QChartView* ChartView_;
   QValueAxis* XAxis_;
+  QString SweptTitle_; ///< the swept parameter's name, with its unit
   Plot Plots_[2];
   QTimer ChartUpdate_;
   QTimer Settle_;

@@ -4,18 +4,6 @@
 <context>
     <name>vorlik::CExperimentWindow</name>
     <message>
-        <source>%1, ms</source>
-        <translation>%1, мс</translation>
-    </message>
-    <message>
-        <source>%1, KB</source>
-        <translation>%1, КБ</translation>
-    </message>
-    <message>
-        <source>%1 per run</source>
-        <translation>%1 за прогон</translation>
-    </message>
-    <message>
         <source>Experiment</source>
         <translation>Эксперимент</translation>
     </message>
@@ -242,16 +230,40 @@ runs: %7</source>
         <translation>&amp;Эксперимент</translation>
     </message>
     <message>
-        <source>%1, fraction of runs</source>
-        <translation>%1, доля прогонов</translation>
-    </message>
-    <message>
         <source>%1 = %2
 %3: %4
 runs: %5</source>
         <translation>%1 = %2
 %3: %4
 прогонов: %5</translation>
+    </message>
+    <message>
+        <source>%1 against %2</source>
+        <translation>%1 в зависимости от параметра «%2»</translation>
+    </message>
+    <message>
+        <source>%1 and %2 against %3</source>
+        <translation>%1 и %2 в зависимости от параметра «%3»</translation>
+    </message>
+    <message>
+        <source>processes: %1</source>
+        <translation>процессов: %1</translation>
+    </message>
+    <message>
+        <source>max duration: %1 ms</source>
+        <translation>макс. длительность: %1 мс</translation>
+    </message>
+    <message>
+        <source>memory: %1 KB</source>
+        <translation>память: %1 КБ</translation>
+    </message>
+    <message>
+        <source>max segment: %1 KB</source>
+        <translation>макс. сегмент: %1 КБ</translation>
+    </message>
+    <message>
+        <source>%1; %2; seeds: %3 from %4</source>
+        <translation>%1; %2; зёрен: %3, начиная с %4</translation>
     </message>
 </context>
 <context>
@@ -943,6 +955,53 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>standard input</source>
         <translation>стандартный ввод</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::trace::SweepMetric</name>
+    <message>
+        <source>log lines</source>
+        <translation>строки журнала</translation>
+    </message>
+    <message>
+        <source>end clock, ms</source>
+        <translation>время окончания, мс</translation>
+    </message>
+    <message>
+        <source>processes finished</source>
+        <translation>завершившиеся процессы</translation>
+    </message>
+    <message>
+        <source>processes removed</source>
+        <translation>удалённые процессы</translation>
+    </message>
+    <message>
+        <source>turns</source>
+        <translation>кванты</translation>
+    </message>
+    <message>
+        <source>segment faults</source>
+        <translation>отказы сегментов</translation>
+    </message>
+    <message>
+        <source>swaps</source>
+        <translation>откачки</translation>
+    </message>
+    <message>
+        <source>memory shortages</source>
+        <translation>нехватки памяти</translation>
+    </message>
+    <message>
+        <source>address errors</source>
+        <translation>ошибки адресации</translation>
+    </message>
+    <message>
+        <source>peak memory used, KB</source>
+        <translation>наибольшая занятость памяти, КБ</translation>
+    </message>
+    <message>
+        <source>share of runs overcommitted</source>
+        <translation>доля прогонов с перерасходом</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QValueAxis>
 
 #include "engine/SimContext.h"
 #include "tests/ui/TestSupport.h"
@@ -147,7 +149,8 @@ private Q_SLOTS:
   void chartPlotsTheSummary() {
     SetSmallSweep();
     Find<QComboBox>("secondMetric")->setCurrentIndex(Find<QComboBox>("secondMetric")->count() - 1);
-    QCOMPARE(Find<QComboBox>("secondMetric")->currentText(), QStringLiteral("overcommitted_share"));
+    QCOMPARE(Find<QComboBox>("secondMetric")->currentText(),
+             QStringLiteral("share of runs overcommitted"));
     RunToEnd();
     QTest::qWait(0); // the chart takes the points on the next pass of the event loop
     QChart* chart = Find<QChartView>("chart")->chart();
@@ -173,18 +176,56 @@ private Q_SLOTS:
     }
   }
 
+  // The chart says what it shows: its title names the figures, the parameters that stay
+  // and the seeds; its axes have round ticks from 0, and the swept values' ticks on them.
+  void chartSaysWhatItShows() {
+    SetSmallSweep();
+    Find<QComboBox>("secondMetric")->setCurrentIndex(2); // end clock
+    RunToEnd();
+    QChart* chart = Find<QChartView>("chart")->chart();
+    QCOMPARE(chart->title(),
+             QStringLiteral("Swaps and end clock, ms against memory, KB; processes: "
+                            "6, max duration: 300 ms, max segment: 12 KB; seeds: "
+                            "25 from 4294967290"));
+    const QList<QAbstractAxis*> x = chart->axes(Qt::Horizontal);
+    QCOMPARE(x.size(), 1);
+    auto* swept = qobject_cast<QValueAxis*>(x[0]);
+    QCOMPARE(swept->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(swept->tickAnchor(), 10.0);
+    QCOMPARE(swept->tickInterval(), 30.0);
+    QVERIFY(swept->min() < 10 && swept->max() > 70); // room for the end markers
+    QCOMPARE(swept->titleText(), QStringLiteral("Memory, KB"));
+    for (QAbstractAxis* a : chart->axes(Qt::Vertical)) {
+      auto* axis = qobject_cast<QValueAxis*>(a);
+      QCOMPARE(axis->tickAnchor(), 0.0);
+      const double step = axis->tickInterval();
+      const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+      QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                   std::abs(mantissa - 5) < 1e-9,
+               qPrintable(QString::number(step)));
+      QVERIFY(axis->min() > -0.1 * axis->max());
+    }
+    QCOMPARE(chart->axes(Qt::Vertical)[1]->titleText(), QStringLiteral("end clock, ms"));
+  }
+
   void chartExportsAsPngAndSvg() {
     SetSmallSweep();
     RunToEnd();
+    const QSize shown = Find<QChartView>("chart")->chart()->size().toSize();
     Answer_ = QStringLiteral("chart.png");
     Window_->ExportChart();
     QVERIFY(Offered_.endsWith("-chart.png"));
     QVERIFY(ReadFile(QStringLiteral("chart.png")).startsWith("\x89PNG"));
+    // 16:9 at any window size; the chart on the screen keeps its size.
+    QCOMPARE(QImage(QStringLiteral("chart.png")).size(), QSize(1600, 900));
+    QCOMPARE(Find<QChartView>("chart")->chart()->size().toSize(), shown);
     Answer_ = QStringLiteral("chart.svg");
     Window_->ExportChart();
     const QByteArray svg = ReadFile(QStringLiteral("chart.svg"));
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("swaps"));
+    QVERIFY2(svg.contains("viewBox=\"0 0 1600 900\""), svg.left(600).constData());
+    QVERIFY(svg.contains("max segment: 12 KB; seeds: 25 from 4294967290"));
     Answer_ = QStringLiteral("chart.txt");
     Window_->ExportChart();
     QCOMPARE(Messages_.size(), 1);
@@ -322,6 +363,9 @@ private Q_SLOTS:
       CExperimentWindow window;
       QCOMPARE(window.windowTitle(), QStringLiteral("Эксперимент"));
       QCOMPARE(window.findChild<QPushButton*>("runButton")->text(), QStringLiteral("Зап&устить"));
+      // The metrics' words, kept with the metrics in the trace library.
+      QCOMPARE(window.findChild<QComboBox*>("metric")->itemText(1),
+               QStringLiteral("время окончания, мс"));
     }
     QCOMPARE(russian->translate("vorlik::CSimulatorDlg", "&Experiment..."),
              QStringLiteral("&Эксперимент..."));
