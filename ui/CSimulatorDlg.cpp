@@ -397,6 +397,9 @@ void CSimulatorDlg::OpenExperiment() {
     }
   }
   Experiment_->SetParams(params);
+  if (!Experiment_->isVisible()) {
+    Experiment_->PlaceBeside(*this);
+  }
   Experiment_->show();
   Experiment_->raise();
   Experiment_->activateWindow();

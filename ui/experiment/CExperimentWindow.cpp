@@ -1,6 +1,8 @@
 #include "ui/experiment/CExperimentWindow.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <exception>
 #include <new>
 
@@ -21,11 +23,15 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -40,6 +46,7 @@
 #include "trace/SweepRunner.h"
 #include "ui/FieldExchange.h"
 #include "ui/UIntSpinBox.h"
+#include "ui/explorer/ExplorerPlacement.h"
 
 namespace vorlik {
 
@@ -128,8 +135,95 @@ constexpr int kSweptIntervals = 10;
 /// The room beyond the outer ticks, as a share of the axis, so that the markers of the
 /// points on them are drawn whole.
 constexpr double kAxisMargin = 0.04;
+/// The window's size on a first start, where the screen has room for it.
+constexpr QSize kFirstSize(1200, 860);
 /// The size of a saved image of the chart: 16:9.
 constexpr QSize kImageSize(1600, 900);
+
+/// The least width of edit that shows widest whole, as a spin box measures its own text.
+int FieldWidth(const ui::UIntSpinBox& edit, const QString& widest) {
+  QStyleOptionSpinBox option;
+  option.initFrom(&edit);
+  option.buttonSymbols = edit.buttonSymbols();
+  option.frame = edit.hasFrame();
+  option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                       QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  // The text with a blank after it and the cursor's room, as QAbstractSpinBox::sizeHint has.
+  const int text = edit.fontMetrics().horizontalAdvance(widest + QLatin1Char(' ')) + 2;
+  const QSize content(text, edit.lineEdit()->sizeHint().height());
+  return edit.style()->sizeFromContents(QStyle::CT_SpinBox, &option, content, &edit).width();
+}
+
+/// Lays out the controls' labels and fields in rows of four pairs where the box is wide
+/// enough for them, else of two, with the buttons at the right; the box's least width is
+/// that of two pairs a row.
+class ControlGrid : public QObject {
+public:
+  struct Pair {
+    QLabel* Label;
+    QWidget* Field;
+    int Row;    ///< in rows of four
+    int Column; ///< 0, 2, 4 or 6
+  };
+
+  ControlGrid(QWidget* box, QGridLayout* grid, std::vector<Pair> pairs, QWidget* run,
+              QWidget* cancel)
+      : QObject(box), Box_(box), Grid_(grid), Pairs_(std::move(pairs)), Run_(run), Cancel_(cancel) {
+    box->setMinimumWidth(Width(2));
+    LayOut(4);
+    box->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == Box_ && event->type() == QEvent::Resize) {
+      LayOut(Box_->width() >= Width(4) ? 4 : 2);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  /// The width of perRow pairs a row, each column as wide as its widest pair, and the buttons.
+  int Width(int perRow) const {
+    std::vector<int> columns(static_cast<std::size_t>(perRow), 0);
+    for (const Pair& p : Pairs_) {
+      const int w = p.Label->sizeHint().width() + Grid_->horizontalSpacing() +
+                    std::max(p.Field->minimumWidth(), p.Field->minimumSizeHint().width());
+      int& column = columns[static_cast<std::size_t>(p.Column / 2 % perRow)];
+      column = std::max(column, w);
+    }
+    const int buttons = std::max(Run_->sizeHint().width(), Cancel_->sizeHint().width());
+    const QMargins margins = Grid_->contentsMargins();
+    return std::accumulate(columns.begin(), columns.end(), 0) + buttons +
+           perRow * Grid_->horizontalSpacing() + margins.left() + margins.right();
+  }
+
+  void LayOut(int perRow) {
+    if (perRow == PerRow_) {
+      return;
+    }
+    if (PerRow_ != 0) {
+      Grid_->setColumnStretch(2 * PerRow_ + 1, 0);
+    }
+    PerRow_ = perRow;
+    for (const Pair& p : Pairs_) {
+      const int pair = p.Column / 2;
+      const int row = p.Row * (4 / perRow) + pair / perRow;
+      const int column = 2 * (pair % perRow);
+      Grid_->addWidget(p.Label, row, column);
+      Grid_->addWidget(p.Field, row, column + 1);
+    }
+    Grid_->addWidget(Run_, 0, 2 * perRow);
+    Grid_->addWidget(Cancel_, 1, 2 * perRow);
+    Grid_->setColumnStretch(2 * perRow + 1, 1);
+  }
+
+  QWidget* Box_;
+  QGridLayout* Grid_;
+  std::vector<Pair> Pairs_;
+  QWidget* Run_;
+  QWidget* Cancel_;
+  int PerRow_ = 0;
+};
 
 /// Puts axis's ticks on ticks (the labels with as many decimals as they need), with room for
 /// the markers beyond the outer ones.
@@ -256,7 +350,12 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   setObjectName(QStringLiteral("experimentWindow"));
   setWindowTitle(tr("Experiment"));
 
-  auto* central = new QWidget(this);
+  // On a screen too small for the views' least sizes the content scrolls.
+  Scroll_ = new QScrollArea(this);
+  Scroll_->setObjectName(QStringLiteral("contentScroll"));
+  Scroll_->setFrameShape(QFrame::NoFrame);
+  Scroll_->setWidgetResizable(true);
+  auto* central = new QWidget(Scroll_);
   auto* layout = new QVBoxLayout(central);
   auto* controls = new QWidget(central);
   BuildControls(controls);
@@ -280,7 +379,8 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   Splitter_->setStretchFactor(1, 2);
   Splitter_->setSizes({600, 400}); // the chart above, before any row decides the table's height
   layout->addWidget(Splitter_, 1);
-  setCentralWidget(central);
+  Scroll_->setWidget(central);
+  setCentralWidget(Scroll_);
 
   // A double click or Enter on a row.
   connect(Table_, &QTableView::activated, this, [this](const QModelIndex& index) {
@@ -335,13 +435,15 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   auto field = [box](const char* name, std::uint32_t min, std::uint32_t max) {
     auto* edit = new ui::UIntSpinBox(min, max, box);
     edit->setObjectName(QLatin1String(name));
+    edit->setMinimumWidth(FieldWidth(*edit, QString::number(max)));
     return edit;
   };
-  auto label = [box, grid](const QString& text, QWidget* buddy, int row, int column) {
+  // The labels and their fields, four pairs a row (row and column as they stand then).
+  std::vector<ControlGrid::Pair> pairs;
+  auto label = [box, &pairs](const QString& text, QWidget* buddy, int row, int column) {
     auto* l = new QLabel(text, box);
     l->setBuddy(buddy);
-    grid->addWidget(l, row, column);
-    grid->addWidget(buddy, row, column + 1);
+    pairs.push_back({l, buddy, row, column});
   };
 
   ParamBox_ = new QComboBox(box);
@@ -398,9 +500,7 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   RunButton_->setDefault(true);
   CancelButton_ = new QPushButton(tr("&Cancel"), box);
   CancelButton_->setObjectName(QStringLiteral("cancelButton"));
-  grid->addWidget(RunButton_, 0, 8);
-  grid->addWidget(CancelButton_, 1, 8);
-  grid->setColumnStretch(9, 1);
+  new ControlGrid(box, grid, std::move(pairs), RunButton_, CancelButton_);
 
   connect(ParamBox_, &QComboBox::currentIndexChanged, this, &CExperimentWindow::OnParamChanged);
   connect(MetricBox_, &QComboBox::currentIndexChanged, this, &CExperimentWindow::OnMetricChanged);
@@ -424,6 +524,8 @@ void CExperimentWindow::BuildChart() {
           [this] { ChartView_->setRenderHint(QPainter::Antialiasing, true); });
   ChartView_->setMinimumHeight(200);
   XAxis_ = new QValueAxis(Chart_);
+  const trace::AxisTicks none = trace::NiceTicks(0, 1, kSweptIntervals, true);
+  SetTicks(XAxis_, none, none.Min, none.Max);
   Chart_->addAxis(XAxis_, Qt::AlignBottom);
   ChartUpdate_.setSingleShot(true);
   ChartUpdate_.setInterval(kFrameMs);
@@ -918,7 +1020,15 @@ void CExperimentWindow::SaveSettings() const {
 
 void CExperimentWindow::RestoreSettings() {
   QSettings settings = Settings();
-  restoreGeometry(settings.value(QStringLiteral("experiment/geometry")).toByteArray());
+  const QRect available = screen()->availableGeometry();
+  const QMargins frame = ui::FrameMargins(*this);
+  if (restoreGeometry(settings.value(QStringLiteral("experiment/geometry")).toByteArray())) {
+    // The screen may be smaller now than where the size was left.
+    setGeometry(ui::FitOnScreen(geometry() + frame, available) - frame);
+    Placed_ = true;
+  } else {
+    resize(ui::FitSize(kFirstSize, available - frame));
+  }
   Splitter_->restoreState(settings.value(QStringLiteral("experiment/splitter")).toByteArray());
   auto restoreIndex = [&](QComboBox* box, const char* key) {
     const int i = settings.value(QLatin1String(key), box->currentIndex()).toInt();
@@ -940,6 +1050,17 @@ void CExperimentWindow::RestoreSettings() {
   restoreField(ToEdit_, "experiment/to");
   restoreField(StepEdit_, "experiment/step");
   restoreField(SeedsEdit_, "experiment/seeds");
+}
+
+void CExperimentWindow::PlaceBeside(QWidget& main) {
+  if (Placed_ && !ui::CoversEntirely(geometry() + ui::FrameMargins(*this), main.frameGeometry())) {
+    return;
+  }
+  // No narrower than the content, with room for a scroll bar beside it.
+  ui::PlaceWindowBeside(*this, main,
+                        Scroll_->widget()->minimumSizeHint().width() +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  Placed_ = true;
 }
 
 void CExperimentWindow::closeEvent(QCloseEvent* event) {

@@ -30,6 +30,7 @@ class QLabel;
 class QLineSeries;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QValueAxis;
@@ -73,6 +74,11 @@ public:
   /// Replaces the way messages are shown and save dialogs asked (tests answer them).
   void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
   void SetSaveDialog(ui::SaveDialog dialog) { SaveDialog_ = std::move(dialog); }
+
+  /// Moves the window beside main, and main aside where the screen has no room for both as
+  /// they are (ui::PlaceBeside), unless the window stands where it was left and leaves some
+  /// of main in view.
+  void PlaceBeside(QWidget& main);
 
   /// Starts the sweep of the fields; a field or a range that cannot be swept is reported.
   void Run();
@@ -162,6 +168,7 @@ private:
   QPushButton* CancelButton_;
   QProgressBar* Progress_;
   QLabel* StatusLabel_;
+  QScrollArea* Scroll_;
   QSplitter* Splitter_;
   QChart* Chart_;
   QChartView* ChartView_;
@@ -189,6 +196,7 @@ private:
   std::atomic<bool> CancelFlag_ = false;
   unsigned Generation_ = 0; ///< numbers the sweeps, so that a late report of an old one is dropped
   bool Running_ = false;
+  bool Placed_ = false; ///< the window stands where it was left or put
 };
 
 } // namespace vorlik

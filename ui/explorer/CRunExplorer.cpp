@@ -947,14 +947,7 @@ void CRunExplorer::RestoreSettings() {
 }
 
 QMargins CRunExplorer::FrameMargins() const {
-  // Before the window is first shown, its frame is not known yet: a title bar and borders.
-  if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry()) {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-  }
-  return {4, 32, 4, 4};
+  return ui::FrameMargins(*this);
 }
 
 void CRunExplorer::FitToScreen() {
@@ -962,14 +955,11 @@ void CRunExplorer::FitToScreen() {
   setGeometry(ui::FitOnScreen(geometry() + frame, screen()->availableGeometry()) - frame);
 }
 
-void CRunExplorer::PlaceBeside(const QWidget& main) {
-  const QRect mainFrame = main.frameGeometry();
-  const QMargins frame = FrameMargins();
-  if (Placed_ && !ui::CoversEntirely(geometry() + frame, mainFrame)) {
+void CRunExplorer::PlaceBeside(QWidget& main) {
+  if (Placed_ && !ui::CoversEntirely(geometry() + FrameMargins(), main.frameGeometry())) {
     return;
   }
-  setGeometry(ui::PlaceBeside(geometry() + frame, mainFrame, main.screen()->availableGeometry()) -
-              frame);
+  ui::PlaceWindowBeside(*this, main, minimumSizeHint().width());
   Placed_ = true;
 }
 

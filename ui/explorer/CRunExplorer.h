@@ -117,9 +117,10 @@ public:
   /// The help window; null until first opened.
   ui::CHelpWindow* HelpWindow() const noexcept { return Help_; }
 
-  /// Moves the window beside main where the screen has room (ExplorerPlacement), unless it
-  /// stands where it was left and leaves some of main in view.
-  void PlaceBeside(const QWidget& main);
+  /// Moves the window beside main, and main aside where the screen has no room for both as
+  /// they are (ExplorerPlacement), unless the window stands where it was left and leaves some
+  /// of main in view.
+  void PlaceBeside(QWidget& main);
 
   /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
   CQuizPane* QuizPane() const noexcept { return QuizPane_; }
