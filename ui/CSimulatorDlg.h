@@ -16,6 +16,7 @@
 #include "ui/explorer/ExplorerLink.h"
 #include "ui/MessageBoxes.h"
 
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -120,6 +121,8 @@ private:
   ui::ExplorerLink Explorer_;
   std::unique_ptr<CExperimentWindow> Experiment_;
 
+  QAction* ExplorerAction_;
+  QAction* ExperimentAction_;
   QPushButton* StartButton_;
   QPushButton* ExitButton_;
   QPlainTextEdit* LogBox_;

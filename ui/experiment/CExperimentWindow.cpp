@@ -899,12 +899,6 @@ void CExperimentWindow::SetParams(const SimParams& params) {
   }
 }
 
-void CExperimentWindow::SetFirstSeed(std::uint32_t seed) {
-  if (!Running_) {
-    FirstSeedEdit_->SetValue(seed);
-  }
-}
-
 std::string CExperimentWindow::SummaryCsv() const {
   if (Plan_.Grid.Axes.empty()) {
     return {};

@@ -66,8 +66,6 @@ public:
   /// Sets the three parameters that are not swept (and the swept one's base) to params,
   /// unless a sweep is running.
   void SetParams(const SimParams& params);
-  /// Sets the first seed, unless a sweep is running.
-  void SetFirstSeed(std::uint32_t seed);
 
   /// Called with the run to show when a row is double-clicked (seed, run 1, parameters).
   void SetOpenRun(std::function<void(const trace::RunInfo&)> open) { OpenRun_ = std::move(open); }
