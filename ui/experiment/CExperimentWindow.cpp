@@ -654,7 +654,7 @@ void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
   const QStringList fields =
       QString::fromLatin1(Rows_[row].data()).trimmed().split(QLatin1Char(','));
   // The summary's own figures: the row's mean, sd and ci95 of the metric, or its share.
-  const QString column = QString::fromLatin1(trace::SweepParamColumn(param).data());
+  const QString& column = SweptTitle_;
   const QString name = MetricWords(plot.Metric);
   if (plot.Metric == kShareMetric) {
     QToolTip::showText(
