@@ -2,9 +2,12 @@
 // The bytes of the exports are compared with the independent model by the model
 // cross-check; these tests cover what the runner adds around them.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -28,6 +31,29 @@ using vorlik::test::Launch;
 using vorlik::test::ReadFile;
 using vorlik::test::Result;
 using vorlik::test::WriteFile;
+
+/// The size of the largest file that process pid holds open in dir, the targets aside: its
+/// pending output (an unnamed file, or a hidden one beside the targets).
+std::uintmax_t PendingBytes(pid_t pid, const fs::path& dir,
+                            const std::vector<std::string>& targets) {
+  std::uintmax_t largest = 0;
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(dir, ec);
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code gone; // the descriptor may close meanwhile
+    const fs::path file = fs::read_symlink(fd.path(), gone);
+    if (gone || file.parent_path() != canonical ||
+        std::find(targets.begin(), targets.end(), file.filename().string()) != targets.end()) {
+      continue;
+    }
+    const std::uintmax_t size = fs::file_size(fd.path(), gone);
+    if (!gone) {
+      largest = std::max(largest, size);
+    }
+  }
+  return largest;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -179,6 +205,9 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
       {{"--stats", "./events.jsonl", "--events", "events.jsonl"}, "--events"},
       {{"--totals", "new.csv", "--stats", "sub/../new.csv"}, "--totals"},
       {{"--events", "link.jsonl", "--totals", "new.csv"}, "--totals"},
+      {{"--csv-dialect", "ru"}, "--csv-dialect"},
+      {{"--csv-dialect", "ru", "--events", "events.jsonl"}, "--csv-dialect"},
+      {{"--csv-dialect", "de", "--totals", "new.csv"}, "--csv-dialect"},
   };
   const char* files[] = {"vorlik.out", "events.jsonl", "same.txt"};
   fs::create_directory(Dir / "sub");
@@ -201,6 +230,38 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
     EXPECT_FALSE(fs::exists(Dir / "-")) << label;
     EXPECT_FALSE(fs::exists(Dir / "new.csv")) << label;
   }
+}
+
+// --csv-dialect ru writes the same records for a spreadsheet in a Russian locale: a UTF-8
+// byte-order mark, then semicolons where the default has commas (these files hold whole
+// numbers only); the default is RFC 4180, as without the option.
+TEST_F(TraceCli, RussianCsvDialectOfStatsAndTotals) {
+  const std::vector<std::string> run = {"--seed", "5", "-n", "4", "--runs", "2", "-o", "/dev/null"};
+  std::string files[3][2];
+  const char* dialects[] = {nullptr, "rfc4180", "ru"};
+  for (int d = 0; d < 3; ++d) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--stats", "stats.csv", "--totals", "totals.csv"});
+    if (dialects[d] != nullptr) {
+      args.insert(args.end(), {"--csv-dialect", dialects[d]});
+    }
+    const Result r = Run(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    files[d][0] = File("stats.csv");
+    files[d][1] = File("totals.csv");
+  }
+  for (int f = 0; f < 2; ++f) {
+    EXPECT_EQ(files[1][f], files[0][f]);
+    std::string swapped = "\xEF\xBB\xBF" + files[0][f];
+    std::replace(swapped.begin(), swapped.end(), ',', ';');
+    EXPECT_EQ(files[2][f], swapped);
+  }
+  EXPECT_TRUE(files[2][0].starts_with("\xEF\xBB\xBFrun;pid;created;")) << files[2][0];
+  EXPECT_NE(files[2][0].find(";removed;"), std::string::npos) << files[2][0];
+  // Standard output takes the same bytes.
+  std::vector<std::string> args = run;
+  args.insert(args.end(), {"--csv-dialect", "ru", "--totals", "-"});
+  EXPECT_EQ(Run(args).Out, files[2][1]);
 }
 
 // Two outputs are one file when the kernel resolves them to one, whatever the names: hard
@@ -323,8 +384,14 @@ TEST_F(TraceCli, AKilledRunLeavesTheFilesAsTheyWere) {
   }
   const pid_t pid = Spawn({"--seed", "1", "--runs", "4000000000", "--events", "e.jsonl", "--stats",
                            "s.csv", "--totals", "t.csv"});
-  // Let it run long enough to have written several buffers of events.
-  ::usleep(300 * 1000);
+  // Once it has written several buffers of events into its pending file (a megabyte).
+  const std::vector<std::string> targets(std::begin(names), std::end(names));
+  const auto deadline = std::chrono::steady_clock::now() + vorlik::test::kRunnerTimeout;
+  while (PendingBytes(pid, Dir, targets) < (1u << 20) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GE(PendingBytes(pid, Dir, targets), 1u << 20) << "the runner wrote no events";
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   const Result r = Wait(pid);
   EXPECT_NE(r.Status, 0);

@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "explore/ExportNames.h"
 #include "trace/Summary.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
@@ -54,6 +55,10 @@
 namespace vorlik {
 
 namespace {
+
+QString Latin1(std::string_view s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 /// The speeds that Play offers, in events per second.
 constexpr int kSpeeds[] = {2, 10, 50, 250};
@@ -126,7 +131,7 @@ protected:
 
 CRunExplorer::CRunExplorer(QWidget* parent)
     : QMainWindow(parent, Qt::Window), MessageBoxes_(ui::ShowMessageBox),
-      SaveDialog_(ui::AskSaveFileName), OpenDialog_(ui::AskOpenFileName), RunChooser_(ui::AskRun),
+      SaveDialog_(ui::AskSaveFileName), OpenDialog_(ui::AskOpenFileName),
       Stack_(new QStackedWidget(this)), Placeholder_(new QLabel(Stack_)) {
   setObjectName("runExplorer");
   setWindowTitle(tr("Vorlik run explorer"));
@@ -189,6 +194,15 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   LowerSplitter_->setSizes({720, 480});
   SideSplitter_->setSizes({240, 300});
   RestoreSettings();
+
+  Opener_ = new ui::TraceOpener(this);
+  Opener_->Shown = [this](ui::OpenedTrace opened) { ShowOpenedTrace(std::move(opened)); };
+  Opener_->Refused = [this](const QString& message) {
+    MessageBoxes_(
+        this, QMessageBox::Warning,
+        tr("This file cannot be shown: it is not a trace that Vorlik writes.\n\n%1").arg(message));
+  };
+  Opener_->Finished = [this](bool accepted) { Q_EMIT TraceOpenFinished(accepted); };
 }
 
 CRunExplorer::~CRunExplorer() {
@@ -534,35 +548,41 @@ void CRunExplorer::OpenTrace() {
   }
 }
 
-bool CRunExplorer::OpenTraceFile(const QString& path) {
-  const trace::TraceReadResult read = ui::ReadTraceFile(path);
-  if (!read.Ok()) {
-    const std::string message = read.Message(QDir::toNativeSeparators(path).toStdString());
-    MessageBoxes_(this, QMessageBox::Warning,
-                  tr("This file cannot be shown: it is not a trace that Vorlik writes.\n\n%1")
-                      .arg(FromStd(message)));
-    return false;
-  }
-  std::size_t index = 0;
-  if (read.Runs.size() > 1) {
-    QStringList choices;
-    for (const trace::TraceFileRun& run : read.Runs) {
-      choices.append(ui::RunChoiceText(run));
-    }
-    const std::optional<std::size_t> chosen = RunChooser_(this, choices);
-    if (!chosen || *chosen >= read.Runs.size()) {
-      return true;
-    }
-    index = *chosen;
-  }
-  ShowTraceRun(read.Runs[index], QFileInfo(path).fileName());
-  return true;
+void CRunExplorer::SetRunChooser(ui::RunChooser chooser) {
+  Opener_->SetRunChooser(std::move(chooser));
 }
 
-void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& file) {
-  ShowRun(ui::ExplorerRunFromTrace(run));
+void CRunExplorer::SetTraceReader(ui::TraceReader reader) {
+  Opener_->SetReader(std::move(reader));
+}
+
+void CRunExplorer::OpenTraceFile(const QString& path) {
+  Opener_->Open(path);
+}
+
+void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& file,
+                                const trace::ReplayMatch& replay) {
+  ui::OpenedTrace opened;
+  opened.Run = {run.Info, run.Line, {}, run.Check};
+  opened.Replay = replay;
+  opened.Shown = ui::ExplorerRunFromTrace(run);
+  opened.File = file;
+  ShowOpenedTrace(std::move(opened));
+}
+
+void CRunExplorer::ShowOpenedTrace(ui::OpenedTrace opened) {
+  ShowRun(std::move(opened.Shown));
+  const QString& file = opened.File;
   setWindowTitle(tr("%1 - Vorlik run explorer").arg(file));
-  StatusLabel_->setText(tr("Run %1 of %2").arg(run.Info.Run).arg(file));
+  StatusLabel_->setText(tr("Run %1 of %2").arg(opened.Run.Info.Run).arg(file));
+  if (opened.Replay.Same) {
+    return; // the header of a played run says it all
+  }
+  HeaderLabel_->setText(ui::TraceHeaderText(opened));
+  NoteLabel_->setText(ui::TraceNoteText(opened));
+  NoteLabel_->show();
+  CommandEdit_->clear();
+  CommandEdit_->setPlaceholderText(tr("none: the file's seed does not replay this run"));
 }
 
 void CRunExplorer::SizeColumns() {
@@ -635,6 +655,7 @@ void CRunExplorer::ShowHeader() {
   CostsLabel_->setToolTip(CostsLabel_->text() + QStringLiteral("\n\n") +
                           ui::texts::CostsToolTip(info.Params));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
+  CommandEdit_->setPlaceholderText(QString());
   CommandEdit_->setCursorPosition(0);
   SaveLabel_->hide();
   NoteLabel_->setVisible(Run_->Origin.FromState);
@@ -888,19 +909,19 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
 }
 
 void CRunExplorer::ExportStats() {
-  SaveExport(tr("Save the statistics"), QStringLiteral("stats.csv"), tr("CSV files (*.csv)"),
+  SaveExport(tr("Save the statistics"), Latin1(explore::kStatsSuffix), tr("CSV files (*.csv)"),
              [this](const QString&) { return Bytes(StatsCsv()); });
 }
 
 void CRunExplorer::ExportEvents() {
-  SaveExport(tr("Save the events"), QStringLiteral("events.jsonl"),
+  SaveExport(tr("Save the events"), Latin1(explore::kEventsSuffix),
              tr("JSON Lines files (*.jsonl)"),
              [this](const QString&) { return Bytes(EventsJsonLines()); });
 }
 
 void CRunExplorer::ExportTimeline() {
-  SaveExport(tr("Save the timeline"), QStringLiteral("timeline.png"), tr("Images (*.png *.svg)"),
-             [this](const QString& path) {
+  SaveExport(tr("Save the timeline"), Latin1(explore::kTimelinePngSuffix),
+             tr("Images (*.png *.svg)"), [this](const QString& path) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
                  MessageBoxes_(this, QMessageBox::Warning,
@@ -989,6 +1010,7 @@ void CRunExplorer::showEvent(QShowEvent* event) {
 }
 
 void CRunExplorer::closeEvent(QCloseEvent* event) {
+  Opener_->Cancel();
   Player_.stop();
   PlayAction_->setChecked(false);
   SaveSettings();

@@ -13,7 +13,7 @@
 #include "trace/MemoryMap.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/ExplorerSelection.h"
-#include "ui/explorer/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/explorer/TraceOpen.h"
 #include "ui/MessageBoxes.h"
 
@@ -73,18 +73,32 @@ public:
   void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
   void SetSaveDialog(ui::SaveDialog dialog) { SaveDialog_ = std::move(dialog); }
   void SetOpenDialog(ui::OpenDialog dialog) { OpenDialog_ = std::move(dialog); }
-  void SetRunChooser(ui::RunChooser chooser) { RunChooser_ = std::move(chooser); }
+  void SetRunChooser(ui::RunChooser chooser);
+  void SetTraceReader(ui::TraceReader reader);
 
   /// File > Open: asks for a trace file (JSON Lines, as --events writes it), and for one of
   /// its runs when it holds several, and shows that run. A file that cannot be read is
   /// refused with a message that names its line; the run shown stays.
   void OpenTrace();
-  /// Reads the trace at path and shows one of its runs (asking which when it holds several);
-  /// false, with a message, if the file is refused.
-  bool OpenTraceFile(const QString& path);
-  /// Shows run, read from file, in every view as ShowRun does; the title names the file.
-  void ShowTraceRun(const trace::TraceFileRun& run, const QString& file);
+  /// Starts reading the trace at path, off the window's thread (ui::TraceOpener), and then
+  /// shows one of its runs (asking which when it holds several); a file that is refused
+  /// gets a message. TraceOpenFinished follows, from the event loop.
+  void OpenTraceFile(const QString& path);
+  /// The open under way, if any; null when none.
+  const ui::TraceOpener* Opener() const noexcept { return Opener_; }
+  /// Shows run, read from file, in every view as ShowRun does; the title names the file,
+  /// and the header says what the run's events prove. The replay command is offered only
+  /// when replay says that the run record replays to these very events.
+  void ShowTraceRun(const trace::TraceFileRun& run, const QString& file,
+                    const trace::ReplayMatch& replay = {});
+  /// The same for a run that a TraceOpener prepared.
+  void ShowOpenedTrace(ui::OpenedTrace opened);
 
+Q_SIGNALS:
+  /// An OpenTraceFile is over: false when the file was refused or its reading cancelled.
+  void TraceOpenFinished(bool accepted);
+
+public:
   /// The exports' bytes for the run shown: the statistics CSV (header and the run's rows)
   /// and the events as JSON Lines (the run record and its events), as the runner writes
   /// them for that run alone. Empty without a run.
@@ -184,7 +198,7 @@ private:
   ui::MessageBoxes MessageBoxes_;
   ui::SaveDialog SaveDialog_;
   ui::OpenDialog OpenDialog_;
-  ui::RunChooser RunChooser_;
+  ui::TraceOpener* Opener_ = nullptr;
   QTimer Player_;
   int PlaySpeed_ = 10;
 

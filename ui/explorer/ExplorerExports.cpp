@@ -6,22 +6,18 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "trace/Csv.h"
-#include "trace/JsonLines.h"
+#include "explore/ExportNames.h"
+#include "explore/RunSession.h"
 #include "ui/explorer/TimelinePainter.h"
 
 namespace vorlik::ui::exports {
 
 std::string StatsCsv(const ExplorerRun& run) {
-  std::string out(trace::StatsCsvHeader());
-  trace::AppendStatsCsvRows(out, run.Stats);
-  return out;
+  return explore::StatsCsv(run.Stats);
 }
 
 std::string EventsJsonLines(const ExplorerRun& run) {
-  std::string out;
-  trace::AppendJsonLines(out, run.Origin.Info, run.Events);
-  return out;
+  return explore::EventsJsonLines(run.Origin.Info, run.Events);
 }
 
 QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& options) {
@@ -67,7 +63,7 @@ QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& opt
 
 QString SuggestedPath(const trace::RunInfo& info, const QString& suffix) {
   return QDir::current().absoluteFilePath(
-      QStringLiteral("vorlik-seed%1-run%2-%3").arg(info.Seed).arg(info.Run).arg(suffix));
+      QString::fromStdString(explore::ExportName(info, suffix.toStdString())));
 }
 
 } // namespace vorlik::ui::exports

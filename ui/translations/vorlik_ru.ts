@@ -750,6 +750,10 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <source>Segment %1 of P%2 was deleted, and the log swaps it out all the same: the swap-out takes every table position whatever its state, so the segment stays deleted and its size goes back to the counter once more.</source>
         <translation>Сегмент %1 процесса П%2 удалён, но журнал всё равно откачивает его: откачка берёт каждую позицию таблицы, в каком бы состоянии она ни была, поэтому сегмент остаётся удалённым, а его размер ещё раз возвращается счётчику.</translation>
     </message>
+    <message>
+        <source>none: the file&apos;s seed does not replay this run</source>
+        <translation>нет: зерно из файла не повторяет этот прогон</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>
@@ -948,6 +952,33 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>Play (%1)</source>
         <translation>Воспроизвести (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::ui::TraceOpener</name>
+    <message>
+        <source>Playing the replay of the run to compare it with the file...</source>
+        <translation>Прогон повторяется, чтобы сверить его с файлом...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>an unknown error</source>
+        <translation>неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Чтение %1...</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Reading run %1 of %2...</source>
+        <translation>Чтение прогона %1 из %2...</translation>
     </message>
 </context>
 <context>
@@ -1352,6 +1383,38 @@ create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, de
     <message>
         <source>Run %1: seed %2, %3 processes, longest duration %4 ms, memory %5 KB, largest segment %6 KB (%7 events)</source>
         <translation>Прогон %1: зерно %2, процессов: %3, наибольшая длительность %4 мсек, память %5 Кбайт, наибольший сегмент %6 Кбайт (событий: %7)</translation>
+    </message>
+    <message>
+        <source>Incomplete: run %1 of %2 (seed %3)</source>
+        <translation>Неполный: прогон %1 из %2 (зерно %3)</translation>
+    </message>
+    <message>
+        <source>Not a run of Vorlik: run %1 of %2</source>
+        <translation>Не прогон Vorlik: прогон %1 из %2</translation>
+    </message>
+    <message>
+        <source>Run %1 of %2 (seed %3, not its replay)</source>
+        <translation>Прогон %1 из %2 (зерно %3 его не повторяет)</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>The run is cut short and shown as far as it goes; its statistics count only that far, and no command replays it.
+%1</source>
+        <translation>Прогон оборван и показан до места обрыва; статистика учитывает только эту часть, и команды для его повтора нет.
+%1</translation>
+    </message>
+    <message>
+        <source>Its events break a rule that every run of the simulator keeps, so its statistics and explanations may contradict one another, and no command replays it.
+%1</source>
+        <translation>Его события нарушают правило, которое соблюдает любой прогон симулятора, поэтому статистика и пояснения могут противоречить друг другу, и команды для его повтора нет.
+%1</translation>
+    </message>
+    <message>
+        <source>Its seed and parameters replay to other events (from line %1 of %2 on), so no command replays this run.</source>
+        <translation>Его зерно и параметры дают при повторе другие события (начиная со строки %1 файла %2), поэтому команды для повтора этого прогона нет.</translation>
     </message>
 </context>
 </TS>

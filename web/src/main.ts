@@ -140,6 +140,7 @@ async function start(): Promise<void> {
   } finally {
     session.busy = false;
     startButton.disabled = false;
+    markDone();
   }
 }
 
@@ -150,6 +151,15 @@ function applyOutcome(outcome: RunOutcome): void {
     showRun(outcome.result);
   }
   showOrigin();
+}
+
+/// Counts the Starts and links the page has finished with, whether it showed a run or a
+/// message, in <body data-done>, once the frame that shows them (the statistics too) is
+/// painted: the browser tests wait for it to move, which no earlier state can show.
+function markDone(): void {
+  requestAnimationFrame(() =>
+    setTimeout(() => (document.body.dataset.done = String(Number(document.body.dataset.done ?? 0) + 1)), 0),
+  );
 }
 
 /// Records how long from start until the next frame has been painted, for the benchmark
@@ -803,7 +813,7 @@ async function openFragment(opening: boolean): Promise<void> {
 }
 
 window.addEventListener("hashchange", () => {
-  void openFragment(false);
+  void openFragment(false).finally(markDone);
 });
 
 async function main(): Promise<void> {
@@ -813,9 +823,10 @@ async function main(): Promise<void> {
   session.kindNames = await engine.init();
   fieldBounds = await engine.fieldBounds();
   status.textContent = "";
-  startButton.disabled = false;
   performance.measure("vorlik:open", { start: 0, end: performance.now() });
-  await openFragment(true);
+  // Start waits for the link's seed: a run before it would be of another seed.
+  await openFragment(true).finally(markDone);
+  startButton.disabled = false;
 }
 
 /// The engine's speed, for the benchmark (bench/web): plays runs of params from seed in the

@@ -2,7 +2,7 @@
 // filters, and accessibility.
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { ReferenceEngine, expect, fill, open, startRun, test } from "./support";
+import { ReferenceEngine, expect, fill, open, start, startRun, test } from "./support";
 
 const STATES = ["in memory", "on disk", "deleted"];
 
@@ -50,6 +50,8 @@ test("stepping with the keys; the memory map at each step is MemoryMapAt's", asy
   const at = Number((await selectedRow.locator("td").first().textContent())!.replace(/\D/g, ""));
   await check(at - 1);
   await page.keyboard.press("PageDown");
+  await expect(page.locator("#map-caption")).not.toHaveText(new RegExp(`^After event ${at}:`));
+  await expect(selectedRow.locator("td").nth(3)).toHaveText("turn");
   await page.keyboard.press("PageUp");
   await check(at - 1);
   // Jumps far back and forth cross the replayer's checkpoints.
@@ -127,7 +129,8 @@ for (const language of ["en", "ru"]) {
     // (open's own script keeps this choice)
     await open(page, "#seed=3790209704&runs=50,41,10,9");
     await page.getByLabel("Количество процессов", { exact: true }).fill("x");
-    await page.getByRole("button", { name: "Start", exact: true }).click();
+    await start(page);
+    await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Please enter a positive integer.");
     await page.addScriptTag({ content: axeSource });
     const violations = await page.evaluate(async () => {
       const axe = (window as unknown as { axe: { run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;

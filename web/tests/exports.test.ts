@@ -1,6 +1,6 @@
 // Every download equals what vorlik-cli writes for the same runs, byte for byte, through a
 // sequence of Starts with rejected fields between them.
-import { cliOutputs, csvOfRun, expect, fill, jsonlOfRun, open, startRun, take, test, type Params } from "./support";
+import { cliOutputs, csvOfRun, expect, fill, jsonlOfRun, open, start, startRun, take, test, type Params } from "./support";
 
 interface Step {
   fields: (number | string)[];
@@ -46,7 +46,7 @@ for (const c of cases) {
     for (const step of c.steps) {
       await fill(page, step.fields);
       if (step.rejected !== undefined) {
-        await page.getByRole("button", { name: "Start", exact: true }).click();
+        await start(page);
         await expect(page.getByRole("alert").filter({ hasText: step.rejected })).toBeVisible();
         const log = await take(page, /vorlik\.out/);
         expect(log.bytes.equals(previous as Buffer)).toBe(true);
@@ -56,9 +56,8 @@ for (const c of cases) {
       first ??= p;
       uniform = uniform && JSON.stringify(p) === JSON.stringify(first);
       runNumber = uniform ? runNumber + 1 : 1;
-      await page.getByRole("button", { name: "Start", exact: true }).click();
-      await expect(page.getByText(new RegExp(`^seed \\d+, run ${runNumber}$`))).toBeVisible();
-      const seedText = (await page.getByText(/^seed \d+, run \d+$/).textContent()) as string;
+      await startRun(page, runNumber);
+      const seedText = (await page.locator("#seed-line").textContent()) as string;
       const seed = Number(/seed (\d+)/.exec(seedText)![1]);
       if (uniform) {
         expect(seed).toBe(c.seed);

@@ -1,5 +1,5 @@
 // The main form's field rules and messages, and what a rejected Start leaves alone.
-import { FIELD_LABELS, expect, fill, open, pageUrl, startRun, take, test } from "./support";
+import { FIELD_LABELS, cliOutputs, expect, fill, open, opened, pageUrl, start, startRun, take, test } from "./support";
 
 const POSITIVE = "Please enter a positive integer.";
 const cases: { field: number; text: string; message: string }[] = [
@@ -26,7 +26,7 @@ test("a bad field shows the window's message, takes the focus and loses nothing"
     const values: (number | string)[] = [4, 300, 50, 10];
     values[c.field] = c.text;
     await fill(page, values);
-    await page.getByLabel(FIELD_LABELS[1], { exact: true }).press("Enter");
+    await start(page, () => page.getByLabel(FIELD_LABELS[1], { exact: true }).press("Enter"));
     const field = page.getByLabel(FIELD_LABELS[c.field], { exact: true });
     const alerts = page.getByRole("alert").filter({ hasText: /\S/ });
     await expect(alerts).toHaveCount(1);
@@ -53,9 +53,27 @@ test("the defaults are the window's, and Enter in a field starts a run", async (
   const values = await Promise.all(FIELD_LABELS.map((l) => page.getByLabel(l, { exact: true }).inputValue()));
   expect(values).toEqual(["5", "500", "100", "16"]);
   await expect(page.getByText("seed 5, no run yet")).toBeVisible();
-  await page.getByLabel(FIELD_LABELS[3], { exact: true }).press("Enter");
+  await startRun(page, 1, () => page.getByLabel(FIELD_LABELS[3], { exact: true }).press("Enter"));
   await expect(page.getByText("seed 5, run 1", { exact: true })).toBeVisible();
   await expect(page.locator("#log")).toContainText("Все процессы завершили работу");
+});
+
+test("a second Start with changed parameters shows its own run, of a new seed", async ({ page }) => {
+  await open(page, "#seed=42");
+  await fill(page, [3, 200, 20, 8]);
+  await startRun(page, 1);
+  await expect(page.locator("#seed-line")).toHaveText("seed 42, run 1");
+  // Run 1 again, of the seed the random state gives: the line reads the same but for the seed.
+  await fill(page, [7, 1000, 64, 12]);
+  await startRun(page, 1);
+  const line = (await page.locator("#seed-line").textContent()) as string;
+  expect(line).not.toBe("seed 42, run 1");
+  const seed = Number(/^seed (\d+), run 1$/.exec(line)![1]);
+  const expected = cliOutputs(seed, 1, { n: 7, d: 1000, m: 64, s: 12 });
+  expect((await take(page, /vorlik\.out/)).bytes.equals(expected.log)).toBe(true);
+  await expect(page.locator("#stats-body tr")).toHaveCount(7);
+  await expect(page.getByRole("textbox", { name: "Replay with vorlik-cli" })).toHaveValue(
+    `vorlik-cli --seed ${seed} --runs 1 -n 7 -d 1000 -m 64 -s 12`);
 });
 
 test("without a seed the clock's seed is shown and replays", async ({ page }) => {
@@ -76,14 +94,14 @@ test("the page follows the browser's language; the switch overrides it and is re
   page.on("pageerror", (e) => errors.push(e.message));
   page.on("console", (m) => m.type() === "error" && errors.push(m.text()));
   await page.goto(`${pageUrl}#seed=11`);
-  await expect(page.getByRole("button", { name: "Start", exact: true })).toBeEnabled();
+  await opened(page);
   await expect(page.getByText("начальное число 11, запусков ещё не было")).toBeVisible();
-  await page.getByRole("button", { name: "Start", exact: true }).click();
+  await start(page);
   await expect(page.getByRole("heading", { name: "Журнал" })).toBeVisible();
   await expect(page.getByRole("button", { name: /vorlik\.out/ })).toBeEnabled();
   // The form's own labels and messages stay the window's.
   await page.getByLabel("Количество процессов", { exact: true }).fill("0");
-  await page.getByRole("button", { name: "Start", exact: true }).click();
+  await start(page);
   await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Please enter an integer between 1 and 50.");
   await page.getByLabel(/^(Язык|Language)$/).selectOption("en");
   await expect(page.getByRole("heading", { name: "Log" })).toBeVisible();

@@ -6,7 +6,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { cliPath, expect, fill, open, startRun, test } from "./support";
+import { cliPath, expect, fill, open, start, startRun, test } from "./support";
 
 type Segment = { pid: number; segment: number };
 interface CliQuestion {
@@ -76,6 +76,7 @@ test("the quiz asks vorlik-cli's questions, hides everything after each line, an
   const downloads = page.getByRole("group", { name: "Downloads" }).getByRole("button");
   const wrongAt = 1; // one wrong answer, to see the mark and the key
   for (const [i, q] of expected.questions.entries()) {
+    await expect(quiz.locator("#quiz-progress")).toHaveText(new RegExp(`^Question ${i + 1} of ${expected.questions.length}, `));
     await expect(quiz.locator("#quiz-question")).toHaveText(q.text_en);
     // Nothing after the question's line: the log, the selection's reach, the statistics
     // and the downloads.
@@ -125,7 +126,7 @@ test("a bad question count gets the window's message and costs no run", async ({
     ["x", "Please enter a positive integer."],
   ]) {
     await count.fill(text);
-    await page.getByRole("button", { name: "Start", exact: true }).click();
+    await start(page);
     await expect(page.locator("#quiz-count-message")).toHaveText(message);
     await expect(count).toBeFocused();
     await expect(page.getByRole("region", { name: "Quiz" })).toBeHidden();

@@ -1,5 +1,5 @@
 // The fragment: replay links, bad links and a long replay cancelled.
-import { cliOutputs, expect, fill, open, pageUrl, startRun, take, test } from "./support";
+import { cliOutputs, expect, fill, open, settle, startRun, take, test } from "./support";
 
 test("the link to a run replays it, whatever parameters each Start had", async ({ page, context }) => {
   await open(page, "#seed=123");
@@ -25,7 +25,7 @@ test("the link to a run replays it, whatever parameters each Start had", async (
   await again.close();
 
   // Following the link on the page itself plays it too; then a Start continues the sequence.
-  await page.getByRole("link", { name: "Link to this run" }).click();
+  await settle(page, () => page.getByRole("link", { name: "Link to this run" }).click());
   await expect(page.getByText(seedLine as string, { exact: true })).toBeVisible();
   await fill(page, [5, 500, 100, 16]);
   await startRun(page, 1);
@@ -69,7 +69,7 @@ test("a bad link gets a clear message and plays nothing", async ({ page }) => {
   // A bad link followed later leaves the run shown as it was.
   const seedLine = (await page.getByText(/^seed \d+, run 1$/).textContent()) as string;
   const log = await take(page, /vorlik\.out/);
-  await page.evaluate(() => (location.hash = "#seed=1&runs=0,0,0,0"));
+  await settle(page, () => page.evaluate(() => (location.hash = "#seed=1&runs=0,0,0,0")));
   await expect(page.getByRole("alert").filter({ hasText: "This link cannot be played" })).toBeVisible();
   await expect(page.getByText(seedLine, { exact: true })).toBeVisible();
   expect((await take(page, /vorlik\.out/)).bytes.equals(log.bytes)).toBe(true);
@@ -79,7 +79,7 @@ test("a long replay shows its progress and stops at Cancel", async ({ page }) =>
   await open(page, "#seed=1");
   const runs = Array(1000).fill("50,41,10,9").join(";");
   // Cancel is pressed as soon as the progress shows, before the replay can end.
-  await page.evaluate((fragment) => {
+  await settle(page, () => page.evaluate((fragment) => {
     const progress = document.getElementById("progress") as HTMLElement;
     new MutationObserver((_, observer) => {
       if (!progress.hidden) {
@@ -88,7 +88,7 @@ test("a long replay shows its progress and stops at Cancel", async ({ page }) =>
       }
     }).observe(progress, { attributes: true });
     location.hash = fragment;
-  }, `#seed=3790209704&runs=${runs}`);
+  }, `#seed=3790209704&runs=${runs}`));
   const message = page.getByText(/^Replay cancelled after \d+ of 1000 runs\.$/);
   await expect(message).toBeVisible();
   const played = Number(/after (\d+)/.exec((await message.textContent()) as string)![1]);
@@ -101,5 +101,4 @@ test("a long replay shows its progress and stops at Cancel", async ({ page }) =>
   expect(href.split(";").length).toBe(played);
   expect((await take(page, /vorlik\.out/)).bytes.equals(
     cliOutputs(3790209704, played, { n: 50, d: 41, m: 10, s: 9 }).log)).toBe(true);
-  void pageUrl;
 });

@@ -107,13 +107,34 @@ export async function fill(page: Page, values: (number | string)[]): Promise<voi
   }
 }
 
-/// Presses Start and waits for the run to be shown (its seed line naming run `run`).
-export async function startRun(page: Page, run: number): Promise<void> {
-  await page.getByRole("button", { name: "Start", exact: true }).click();
-  await expect(page.getByText(new RegExp(`, run ${run}$`))).toBeVisible();
+/// How many Starts and links the page has finished with (its <body data-done>).
+async function doneCount(page: Page): Promise<number> {
+  return Number((await page.locator("body").getAttribute("data-done")) ?? 0);
 }
 
-/// Opens the page (in English) with a fragment and waits for the engine.
+/// Does what starts something on the page (a Start, a link followed) and waits until the
+/// page has finished with it, whether it showed a run or a message: the page's count of
+/// finished Starts and links moves on by one, which nothing before can show.
+export async function settle(page: Page, action: () => Promise<unknown>): Promise<void> {
+  const before = await doneCount(page);
+  await action();
+  await expect(page.locator("body")).toHaveAttribute("data-done", String(before + 1));
+}
+
+/// Presses Start (or does what else starts a run, such as Enter in a field) and waits until
+/// the page has finished with it.
+export async function start(page: Page, press?: () => Promise<unknown>): Promise<void> {
+  await settle(page, press ?? (() => page.getByRole("button", { name: "Start", exact: true }).click()));
+}
+
+/// Presses Start and checks that the new run is shown, its seed line naming run `run`.
+export async function startRun(page: Page, run: number, press?: () => Promise<unknown>): Promise<void> {
+  await start(page, press);
+  await expect(page.locator("#seed-line")).toHaveText(new RegExp(`^seed \\d+, run ${run}$`));
+}
+
+/// Opens the page (in English) afresh with a fragment and waits until it has opened the
+/// fragment's seed and runs.
 const english = new WeakSet<Page>();
 
 export async function open(page: Page, fragment = ""): Promise<void> {
@@ -127,7 +148,17 @@ export async function open(page: Page, fragment = ""): Promise<void> {
       }
     });
   }
+  // A new fragment on the page already open would only change its hash: load it anew.
+  if (page.url() !== "about:blank") {
+    await page.goto("about:blank");
+  }
   await page.goto(pageUrl + fragment);
+  await opened(page);
+}
+
+/// Waits until a page just loaded has opened its fragment's seed and runs.
+export async function opened(page: Page): Promise<void> {
+  await expect(page.locator("body")).toHaveAttribute("data-done", "1");
   await expect(page.getByRole("button", { name: "Start", exact: true })).toBeEnabled();
 }
 

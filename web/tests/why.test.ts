@@ -33,10 +33,10 @@ test("the Why pane explains the selected event as vorlik-cli --explain does, in 
   await expect(pane).toHaveText(`Line 1: ${english[0]}`);
   for (let i = 1; i <= 12; i++) {
     await page.keyboard.press("ArrowRight");
-    await expect(explanation).toHaveText(english[i]);
+    await expect(pane).toHaveText(`Line ${i + 1}: ${english[i]}`);
   }
   await page.keyboard.press("End");
-  await expect(explanation).toHaveText(english[english.length - 1]);
+  await expect(pane).toHaveText(`Line ${english.length}: ${english[english.length - 1]}`);
   await expect(explanation).toHaveAttribute("lang", "en");
 
   // Switching the language explains the same event again, in Russian.
@@ -47,5 +47,5 @@ test("the Why pane explains the selected event as vorlik-cli --explain does, in 
   await expect(explanationRu).toHaveAttribute("lang", "ru");
   await page.getByRole("group", { name: "Диаграмма" }).focus();
   await page.keyboard.press("Home");
-  await expect(explanationRu).toHaveText(russian[0]);
+  await expect(paneRu).toHaveText(`Строка 1: ${russian[0]}`);
 });
