@@ -884,13 +884,19 @@ void CExperimentWindow::SetParams(const SimParams& params) {
   }
 }
 
-std::string CExperimentWindow::SummaryCsv() const {
+std::string CExperimentWindow::SummaryCsv(const trace::CsvDialect& dialect) const {
   if (Plan_.Grid.Axes.empty()) {
     return {};
   }
-  std::string csv = trace::SweepSummaryCsvHeader(Plan_.Grid);
-  for (const std::string& row : Rows_) {
-    csv += row;
+  std::string csv = trace::SweepSummaryCsvHeader(Plan_.Grid, dialect);
+  if (dialect == trace::kRfc4180Csv) {
+    for (const std::string& row : Rows_) {
+      csv += row;
+    }
+    return csv;
+  }
+  for (const trace::PointSummary& point : Points_) {
+    trace::AppendSweepSummaryCsvRow(csv, Plan_.Grid, point, dialect);
   }
   return csv;
 }
@@ -946,9 +952,9 @@ QString CExperimentWindow::SuggestedPath(const QString& suffix) const {
           .arg(suffix));
 }
 
-void CExperimentWindow::SaveExport(const QString& caption, const QString& suffix,
-                                   const QString& filter,
-                                   const std::function<QByteArray(const QString& path)>& bytes) {
+void CExperimentWindow::SaveExport(
+    const QString& caption, const QString& suffix, const QString& filter,
+    const std::function<QByteArray(const QString& path, int filter)>& bytes) {
   if (Points_.empty()) {
     MessageBoxes_(this, QMessageBox::Information,
                   tr("There is nothing to save yet: run a sweep first."));
@@ -963,16 +969,16 @@ void CExperimentWindow::SaveExport(const QString& caption, const QString& suffix
 }
 
 void CExperimentWindow::ExportSummary() {
-  SaveExport(tr("Save the summary"), QStringLiteral("summary.csv"), tr("CSV files (*.csv)"),
-             [this](const QString&) {
-               const std::string csv = SummaryCsv();
+  SaveExport(tr("Save the summary"), QStringLiteral("summary.csv"), ui::CsvFilters(),
+             [this](const QString&, int filter) {
+               const std::string csv = SummaryCsv(ui::CsvDialectOf(filter));
                return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
              });
 }
 
 void CExperimentWindow::ExportChart() {
   SaveExport(tr("Save the chart"), QStringLiteral("chart.png"), tr("Images (*.png *.svg)"),
-             [this](const QString& path) {
+             [this](const QString& path, int) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
                  MessageBoxes_(this, QMessageBox::Warning,

@@ -88,8 +88,8 @@ public:
   /// --seed 1 -n 5 -d 500 -m 100 -s 16" (the swept parameter's own option included, as
   /// the runner ignores it). Empty when the fields cannot be swept.
   QString CommandArguments() const;
-  /// The summary CSV of the points done: the header and one row per point.
-  std::string SummaryCsv() const;
+  /// The summary CSV of the points done, in dialect: the header and one row per point.
+  std::string SummaryCsv(const trace::CsvDialect& dialect = trace::kRfc4180Csv) const;
   /// The points done.
   int PointCount() const noexcept { return static_cast<int>(Points_.size()); }
   /// The chart as PNG or SVG bytes (svg true), at its size on the screen.
@@ -148,8 +148,9 @@ private:
   /// The sweep of the fields, or an error message.
   bool ReadPlan(trace::SweepPlan& plan, QString& error) const;
   QString SuggestedPath(const QString& suffix) const;
+  /// bytes are made for the path and the filter chosen (its place in filter).
   void SaveExport(const QString& caption, const QString& suffix, const QString& filter,
-                  const std::function<QByteArray(const QString& path)>& bytes);
+                  const std::function<QByteArray(const QString& path, int filter)>& bytes);
   void SaveSettings() const;
   void RestoreSettings();
 

@@ -866,8 +866,8 @@ void CRunExplorer::FindNext(bool forward) {
   StatusLabel_->setText(tr("No shown event has \"%1\" in its lines.").arg(needle));
 }
 
-std::string CRunExplorer::StatsCsv() const {
-  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_);
+std::string CRunExplorer::StatsCsv(const trace::CsvDialect& dialect) const {
+  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_, dialect);
 }
 
 std::string CRunExplorer::EventsJsonLines() const {
@@ -892,8 +892,9 @@ QString CRunExplorer::SuggestedPath(const QString& suffix) const {
   return ui::exports::SuggestedPath(Run_->Origin.Info, suffix);
 }
 
-void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, const QString& filter,
-                              const std::function<QByteArray(const QString& path)>& bytes) {
+void CRunExplorer::SaveExport(
+    const QString& caption, const QString& suffix, const QString& filter,
+    const std::function<QByteArray(const QString& path, int filter)>& bytes) {
   if (Run_ == nullptr) {
     return;
   }
@@ -909,19 +910,20 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
 }
 
 void CRunExplorer::ExportStats() {
-  SaveExport(tr("Save the statistics"), Latin1(explore::kStatsSuffix), tr("CSV files (*.csv)"),
-             [this](const QString&) { return Bytes(StatsCsv()); });
+  SaveExport(
+      tr("Save the statistics"), Latin1(explore::kStatsSuffix), ui::CsvFilters(),
+      [this](const QString&, int filter) { return Bytes(StatsCsv(ui::CsvDialectOf(filter))); });
 }
 
 void CRunExplorer::ExportEvents() {
   SaveExport(tr("Save the events"), Latin1(explore::kEventsSuffix),
              tr("JSON Lines files (*.jsonl)"),
-             [this](const QString&) { return Bytes(EventsJsonLines()); });
+             [this](const QString&, int) { return Bytes(EventsJsonLines()); });
 }
 
 void CRunExplorer::ExportTimeline() {
   SaveExport(tr("Save the timeline"), Latin1(explore::kTimelinePngSuffix),
-             tr("Images (*.png *.svg)"), [this](const QString& path) {
+             tr("Images (*.png *.svg)"), [this](const QString& path, int) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
                  MessageBoxes_(this, QMessageBox::Warning,

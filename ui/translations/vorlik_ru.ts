@@ -194,10 +194,6 @@ runs: %7</source>
         <translation>Сохранить сводку</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Файлы CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Save the chart</source>
         <translation>Сохранить график</translation>
     </message>
@@ -541,10 +537,6 @@ runs: %5</source>
     <message>
         <source>Save the statistics</source>
         <translation>Сохранить статистику</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Файлы CSV (*.csv)</translation>
     </message>
     <message>
         <source>Save the events</source>
@@ -1110,6 +1102,17 @@ F1 объясняет всю систему.</translation>
 create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
         <translation>Квант %1 мсек; затраты, мсек:
 создание %2, удаление процесса %3, выбор %4, снятие %5, загрузка %6, откачка %7, новый сегмент %8, удаление сегмента %9, чтение %10, запись %11</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::ui::FileDialogs</name>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV for a Russian spreadsheet (;) (*.csv)</source>
+        <translation>CSV для таблиц с русскими настройками (;) (*.csv)</translation>
     </message>
 </context>
 <context>

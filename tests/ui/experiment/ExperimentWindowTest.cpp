@@ -52,6 +52,7 @@ private:
   QStringList Messages_;
   QString Offered_;
   QString Answer_; ///< what the stub save dialog answers; empty: the suggested name
+  int Filter_ = 0; ///< the name filter it chooses, by its place
 
   template <class T = QWidget> T* Find(const char* name) {
     T* w = Window_->findChild<T*>(QString::fromLatin1(name));
@@ -89,12 +90,13 @@ private Q_SLOTS:
     Messages_.clear();
     Offered_.clear();
     Answer_.clear();
+    Filter_ = 0;
     Window_->SetMessageBoxes(
         [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
     Window_->SetSaveDialog(
         [this](QWidget*, const QString&, const QString& suggested, const QString&) {
           Offered_ = suggested;
-          return Answer_.isEmpty() ? suggested : Answer_;
+          return vorlik::ui::SaveAnswer(Answer_.isEmpty() ? suggested : Answer_, Filter_);
         });
     Window_->show();
     Window_->activateWindow();
@@ -141,6 +143,17 @@ private Q_SLOTS:
     Window_->ExportSummary();
     QVERIFY(Offered_.endsWith("/vorlik-sweep-m10-70-30-seeds25-from4294967290-summary.csv"));
     QCOMPARE(ReadFile(Offered_), runner);
+
+    // The second name filter: the runner's --csv-dialect ru.
+    args << "--csv-dialect"
+         << "ru";
+    args[args.indexOf("runner.csv")] = QStringLiteral("runner-ru.csv");
+    QCOMPARE(vorlik::test::RunRunner(args), 0);
+    Filter_ = 1;
+    Answer_ = QStringLiteral("ru.csv");
+    Window_->ExportSummary();
+    QVERIFY(ReadFile(QStringLiteral("ru.csv")).startsWith("\xEF\xBB\xBFmemory_kb;runs;"));
+    QCOMPARE(ReadFile(QStringLiteral("ru.csv")), ReadFile(QStringLiteral("runner-ru.csv")));
     QVERIFY(Messages_.isEmpty());
   }
 
