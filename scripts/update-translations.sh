@@ -45,6 +45,9 @@ PY
 
 for ts in ui/translations/*.ts; do
   qualify shorten "$ts"
-  "$lupdate" -no-obsolete -locations none ui/*.h ui/*.cpp ui/*/*.h ui/*/*.cpp -ts "$ts"
+  # The Qt-free libraries mark the words that the windows translate with
+  # VORLIK_TRANSLATE_NOOP, which lupdate reads as QT_TRANSLATE_NOOP.
+  "$lupdate" -no-obsolete -locations none -tr-function-alias QT_TRANSLATE_NOOP+=VORLIK_TRANSLATE_NOOP \
+    ui/*.h ui/*.cpp ui/*/*.h ui/*/*.cpp trace/Sweep.h -ts "$ts"
   qualify qualify "$ts"
 done

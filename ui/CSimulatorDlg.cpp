@@ -120,15 +120,16 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
 
   connect(StartButton_, &QPushButton::clicked, this, &CSimulatorDlg::OnOK);
   connect(ExitButton_, &QPushButton::clicked, this, &QDialog::reject);
-  // Ctrl+E opens the run explorer from anywhere in the window.
-  auto* explorer = new QAction(this);
-  explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  connect(explorer, &QAction::triggered, this, &CSimulatorDlg::OpenExplorer);
-  addAction(explorer);
-  auto* experiment = new QAction(this);
-  experiment->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-  connect(experiment, &QAction::triggered, this, &CSimulatorDlg::OpenExperiment);
-  addAction(experiment);
+  // Ctrl+E opens the run explorer and Ctrl+Shift+E the experiment window from anywhere in
+  // the window; the context menu shows the same actions.
+  ExplorerAction_ = new QAction(tr("Run &explorer..."), this);
+  ExplorerAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(ExplorerAction_, &QAction::triggered, this, &CSimulatorDlg::OpenExplorer);
+  addAction(ExplorerAction_);
+  ExperimentAction_ = new QAction(tr("&Experiment..."), this);
+  ExperimentAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  connect(ExperimentAction_, &QAction::triggered, this, &CSimulatorDlg::OpenExperiment);
+  addAction(ExperimentAction_);
 
   // F1 reaches whichever control has the focus, and the "?" of the title bar puts the whole
   // application into What's This mode, so the window watches the application's events.
@@ -385,23 +386,12 @@ bool CSimulatorDlg::eventFilter(QObject* watched, QEvent* event) {
 void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* about = AboutMenuText_.isEmpty() ? nullptr : menu.addAction(AboutMenuText_);
-  QAction* explorer = menu.addAction(tr("Run &explorer..."));
-  explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  QAction* experiment = menu.addAction(tr("&Experiment..."));
-  experiment->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  menu.addAction(ExplorerAction_);
+  menu.addAction(ExperimentAction_);
+  // The window's actions open their windows when chosen.
   QAction* chosen = menu.exec(event->globalPos());
-  if (chosen == nullptr) {
-    return;
-  }
-  if (chosen == about) {
+  if (chosen != nullptr && chosen == about) {
     OpenAbout();
-    return;
-  }
-  if (chosen == explorer) {
-    OpenExplorer();
-  }
-  if (chosen == experiment) {
-    OpenExperiment();
   }
 }
 
@@ -427,6 +417,9 @@ void CSimulatorDlg::OpenExperiment() {
     }
   }
   Experiment_->SetParams(params);
+  if (!Experiment_->isVisible()) {
+    Experiment_->PlaceBeside(*this);
+  }
   Experiment_->show();
   Experiment_->raise();
   Experiment_->activateWindow();

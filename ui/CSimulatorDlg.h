@@ -17,6 +17,7 @@
 #include "ui/explorer/ExplorerLink.h"
 #include "ui/MessageBoxes.h"
 
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -128,6 +129,8 @@ private:
   ui::ExplorerLink Explorer_;
   std::unique_ptr<CExperimentWindow> Experiment_;
 
+  QAction* ExplorerAction_;
+  QAction* ExperimentAction_;
   QPushButton* StartButton_;
   QPushButton* ExitButton_;
   QPlainTextEdit* LogBox_;

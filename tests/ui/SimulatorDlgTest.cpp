@@ -750,6 +750,10 @@ private Q_SLOTS:
       }
       for (QAction* action : menu->actions()) {
         menuEntries << action->text();
+        // The entries beneath About are the window's own actions, with their shortcuts.
+        if (action->text() != entry && !Window_->actions().contains(action)) {
+          menuEntries << QStringLiteral("(not the window's action)");
+        }
       }
       menu->setActiveAction(menu->actions().value(choice));
       QTest::keyClick(menu, Qt::Key_Return);

@@ -864,8 +864,8 @@ void CRunExplorer::FindNext(bool forward) {
   StatusLabel_->setText(tr("No shown event has \"%1\" in its lines.").arg(needle));
 }
 
-std::string CRunExplorer::StatsCsv() const {
-  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_);
+std::string CRunExplorer::StatsCsv(const trace::CsvDialect& dialect) const {
+  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_, dialect);
 }
 
 std::string CRunExplorer::EventsJsonLines() const {
@@ -890,8 +890,9 @@ QString CRunExplorer::SuggestedPath(const QString& suffix) const {
   return ui::exports::SuggestedPath(Run_->Origin.Info, suffix);
 }
 
-void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, const QString& filter,
-                              const std::function<QByteArray(const QString& path)>& bytes) {
+void CRunExplorer::SaveExport(
+    const QString& caption, const QString& suffix, const QString& filter,
+    const std::function<QByteArray(const QString& path, int filter)>& bytes) {
   if (Run_ == nullptr) {
     return;
   }
@@ -907,19 +908,20 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
 }
 
 void CRunExplorer::ExportStats() {
-  SaveExport(tr("Save the statistics"), Latin1(explore::kStatsSuffix), tr("CSV files (*.csv)"),
-             [this](const QString&) { return Bytes(StatsCsv()); });
+  SaveExport(
+      tr("Save the statistics"), Latin1(explore::kStatsSuffix), ui::CsvFilters(),
+      [this](const QString&, int filter) { return Bytes(StatsCsv(ui::CsvDialectOf(filter))); });
 }
 
 void CRunExplorer::ExportEvents() {
   SaveExport(tr("Save the events"), Latin1(explore::kEventsSuffix),
              tr("JSON Lines files (*.jsonl)"),
-             [this](const QString&) { return Bytes(EventsJsonLines()); });
+             [this](const QString&, int) { return Bytes(EventsJsonLines()); });
 }
 
 void CRunExplorer::ExportTimeline() {
   SaveExport(tr("Save the timeline"), Latin1(explore::kTimelinePngSuffix),
-             tr("Images (*.png *.svg)"), [this](const QString& path) {
+             tr("Images (*.png *.svg)"), [this](const QString& path, int) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
                  MessageBoxes_(this, QMessageBox::Warning,
@@ -966,14 +968,7 @@ void CRunExplorer::RestoreSettings() {
 }
 
 QMargins CRunExplorer::FrameMargins() const {
-  // Before the window is first shown, its frame is not known yet: a title bar and borders.
-  if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry()) {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-  }
-  return {4, 32, 4, 4};
+  return ui::FrameMargins(*this);
 }
 
 void CRunExplorer::FitToScreen() {
@@ -981,14 +976,11 @@ void CRunExplorer::FitToScreen() {
   setGeometry(ui::FitOnScreen(geometry() + frame, screen()->availableGeometry()) - frame);
 }
 
-void CRunExplorer::PlaceBeside(const QWidget& main) {
-  const QRect mainFrame = main.frameGeometry();
-  const QMargins frame = FrameMargins();
-  if (Placed_ && !ui::CoversEntirely(geometry() + frame, mainFrame)) {
+void CRunExplorer::PlaceBeside(QWidget& main) {
+  if (Placed_ && !ui::CoversEntirely(geometry() + FrameMargins(), main.frameGeometry())) {
     return;
   }
-  setGeometry(ui::PlaceBeside(geometry() + frame, mainFrame, main.screen()->availableGeometry()) -
-              frame);
+  ui::PlaceWindowBeside(*this, main, minimumSizeHint().width());
   Placed_ = true;
 }
 

@@ -102,7 +102,7 @@ public:
   /// The exports' bytes for the run shown: the statistics CSV (header and the run's rows)
   /// and the events as JSON Lines (the run record and its events), as the runner writes
   /// them for that run alone. Empty without a run.
-  std::string StatsCsv() const;
+  std::string StatsCsv(const trace::CsvDialect& dialect = trace::kRfc4180Csv) const;
   std::string EventsJsonLines() const;
   /// The timeline of the whole run as PNG or SVG bytes (svg true), at the given width, without
   /// the selection; null when no picture can be made.
@@ -131,9 +131,10 @@ public:
   /// The help window; null until first opened.
   ui::CHelpWindow* HelpWindow() const noexcept { return Help_; }
 
-  /// Moves the window beside main where the screen has room (ExplorerPlacement), unless it
-  /// stands where it was left and leaves some of main in view.
-  void PlaceBeside(const QWidget& main);
+  /// Moves the window beside main, and main aside where the screen has no room for both as
+  /// they are (ExplorerPlacement), unless the window stands where it was left and leaves some
+  /// of main in view.
+  void PlaceBeside(QWidget& main);
 
   /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
   CQuizPane* QuizPane() const noexcept { return QuizPane_; }
@@ -181,8 +182,9 @@ private:
   void FindNext(bool forward);
 
   /// Saves bytes to a path the user chooses; reports a failure.
+  /// bytes are made for the path and the filter chosen (its place in filter).
   void SaveExport(const QString& caption, const QString& suffix, const QString& filter,
-                  const std::function<QByteArray(const QString& path)>& bytes);
+                  const std::function<QByteArray(const QString& path, int filter)>& bytes);
   void SaveSettings() const;
   void RestoreSettings();
   /// The frame's margins around the window: the real ones once shown, else an allowance.

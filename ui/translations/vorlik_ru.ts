@@ -4,18 +4,6 @@
 <context>
     <name>vorlik::CExperimentWindow</name>
     <message>
-        <source>%1, ms</source>
-        <translation>%1, мс</translation>
-    </message>
-    <message>
-        <source>%1, KB</source>
-        <translation>%1, КБ</translation>
-    </message>
-    <message>
-        <source>%1 per run</source>
-        <translation>%1 за прогон</translation>
-    </message>
-    <message>
         <source>Experiment</source>
         <translation>Эксперимент</translation>
     </message>
@@ -206,10 +194,6 @@ runs: %7</source>
         <translation>Сохранить сводку</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Файлы CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Save the chart</source>
         <translation>Сохранить график</translation>
     </message>
@@ -242,16 +226,40 @@ runs: %7</source>
         <translation>&amp;Эксперимент</translation>
     </message>
     <message>
-        <source>%1, fraction of runs</source>
-        <translation>%1, доля прогонов</translation>
-    </message>
-    <message>
         <source>%1 = %2
 %3: %4
 runs: %5</source>
         <translation>%1 = %2
 %3: %4
 прогонов: %5</translation>
+    </message>
+    <message>
+        <source>%1 against %2</source>
+        <translation>%1 в зависимости от параметра «%2»</translation>
+    </message>
+    <message>
+        <source>%1 and %2 against %3</source>
+        <translation>%1 и %2 в зависимости от параметра «%3»</translation>
+    </message>
+    <message>
+        <source>processes: %1</source>
+        <translation>процессов: %1</translation>
+    </message>
+    <message>
+        <source>max duration: %1 ms</source>
+        <translation>макс. длительность: %1 мс</translation>
+    </message>
+    <message>
+        <source>memory: %1 KB</source>
+        <translation>память: %1 КБ</translation>
+    </message>
+    <message>
+        <source>max segment: %1 KB</source>
+        <translation>макс. сегмент: %1 КБ</translation>
+    </message>
+    <message>
+        <source>%1; %2; seeds: %3 from %4</source>
+        <translation>%1; %2; зёрен: %3, начиная с %4</translation>
     </message>
 </context>
 <context>
@@ -529,10 +537,6 @@ runs: %5</source>
     <message>
         <source>Save the statistics</source>
         <translation>Сохранить статистику</translation>
-    </message>
-    <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Файлы CSV (*.csv)</translation>
     </message>
     <message>
         <source>Save the events</source>
@@ -977,6 +981,53 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
 </context>
 <context>
+    <name>vorlik::trace::SweepMetric</name>
+    <message>
+        <source>log lines</source>
+        <translation>строки журнала</translation>
+    </message>
+    <message>
+        <source>end clock, ms</source>
+        <translation>время окончания, мс</translation>
+    </message>
+    <message>
+        <source>processes finished</source>
+        <translation>завершившиеся процессы</translation>
+    </message>
+    <message>
+        <source>processes removed</source>
+        <translation>удалённые процессы</translation>
+    </message>
+    <message>
+        <source>turns</source>
+        <translation>кванты</translation>
+    </message>
+    <message>
+        <source>segment faults</source>
+        <translation>отказы сегментов</translation>
+    </message>
+    <message>
+        <source>swaps</source>
+        <translation>откачки</translation>
+    </message>
+    <message>
+        <source>memory shortages</source>
+        <translation>нехватки памяти</translation>
+    </message>
+    <message>
+        <source>address errors</source>
+        <translation>ошибки адресации</translation>
+    </message>
+    <message>
+        <source>peak memory used, KB</source>
+        <translation>наибольшая занятость памяти, КБ</translation>
+    </message>
+    <message>
+        <source>share of runs overcommitted</source>
+        <translation>доля прогонов с перерасходом</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::ui::ExplorerTexts</name>
     <message>
         <source>The quantum is the longest duration / 20 (%1 / 20), rounded down; each cost is a fraction of the quantum, rounded down. Every operation adds its cost to the clock; only a process&apos;s own actions (new segment, delete, read, write) add theirs to its used time, which decides its turns and its end.
@@ -1051,6 +1102,17 @@ F1 объясняет всю систему.</translation>
 create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
         <translation>Квант %1 мсек; затраты, мсек:
 создание %2, удаление процесса %3, выбор %4, снятие %5, загрузка %6, откачка %7, новый сегмент %8, удаление сегмента %9, чтение %10, запись %11</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::ui::FileDialogs</name>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV for a Russian spreadsheet (;) (*.csv)</source>
+        <translation>CSV для таблиц с русскими настройками (;) (*.csv)</translation>
     </message>
 </context>
 <context>
