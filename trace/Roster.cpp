@@ -84,14 +84,15 @@ std::string NameProblem(std::string_view name) {
   return {};
 }
 
-const RosterEntry* Roster::Find(std::string_view name) const {
-  const std::string key = NormalizeName(name);
-  for (const RosterEntry& e : Students_) {
-    if (e.Name == key) {
-      return &e;
-    }
+Roster::Roster(std::vector<RosterEntry> students) : Students_(std::move(students)) {
+  for (std::size_t i = 0; i < Students_.size(); ++i) {
+    ByName_.emplace(Students_[i].Name, i);
   }
-  return nullptr;
+}
+
+const RosterEntry* Roster::Find(std::string_view name) const {
+  const auto it = ByName_.find(NormalizeName(name));
+  return it == ByName_.end() ? nullptr : &Students_[it->second];
 }
 
 const RosterEntry* Roster::Closest(std::string_view name) const {

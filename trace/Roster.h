@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlik::trace {
@@ -41,12 +42,13 @@ public:
   Roster() = default;
   /// A roster of students as they are (each name normalised, with its seed); the caller
   /// makes sure the names are valid and distinct.
-  explicit Roster(std::vector<RosterEntry> students) : Students_(std::move(students)) {}
+  explicit Roster(std::vector<RosterEntry> students);
 
   const std::vector<RosterEntry>& Students() const noexcept { return Students_; }
   bool Empty() const noexcept { return Students_.empty(); }
 
-  /// The student whose normalised name is NormalizeName(name), or null.
+  /// The student whose normalised name is NormalizeName(name), or null. Constant time on
+  /// average.
   const RosterEntry* Find(std::string_view name) const;
 
   /// The student whose name is nearest to name (normalised) by edit distance over code
@@ -56,6 +58,7 @@ public:
 
 private:
   std::vector<RosterEntry> Students_;
+  std::unordered_map<std::string, std::size_t> ByName_; ///< index into Students_
 };
 
 /// What reading a roster gave: the roster, or the problems (then Students is empty).
