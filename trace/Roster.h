@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace vorlik::trace {
@@ -47,8 +46,7 @@ public:
   const std::vector<RosterEntry>& Students() const noexcept { return Students_; }
   bool Empty() const noexcept { return Students_.empty(); }
 
-  /// The student whose normalised name is NormalizeName(name), or null. Constant time on
-  /// average.
+  /// The student whose normalised name is NormalizeName(name), or null. In logarithmic time.
   const RosterEntry* Find(std::string_view name) const;
 
   /// The student whose name is nearest to name (normalised) by edit distance over code
@@ -58,7 +56,7 @@ public:
 
 private:
   std::vector<RosterEntry> Students_;
-  std::unordered_map<std::string, std::size_t> ByName_; ///< index into Students_
+  std::vector<std::size_t> ByName_; ///< indices into Students_, in the order of the names
 };
 
 /// What reading a roster gave: the roster, or the problems (then Students is empty).
