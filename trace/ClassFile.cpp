@@ -98,8 +98,8 @@ void AppendJsonString(std::string& out, std::string_view s) {
 /// A JSON value of the kinds class.json uses: objects, arrays, strings and integers.
 struct Json {
   enum class Type { Object, Array, String, Number } Kind = Type::Number;
-  std::vector<std::pair<std::string, Json>> Members;
-  std::vector<Json> Items;
+  std::vector<std::string> Names; ///< an object's member names, by Items
+  std::vector<Json> Items;        ///< an array's items, or an object's values
   std::string Text;
   std::uint64_t Number = 0;
 };
@@ -170,8 +170,9 @@ private:
           if (!Eat(':')) {
             return Fail("a ':' is missing");
           }
-          v.Members.emplace_back(std::move(name), Json{});
-          if (!Value(v.Members.back().second, depth + 1)) {
+          v.Names.push_back(std::move(name));
+          v.Items.emplace_back();
+          if (!Value(v.Items.back(), depth + 1)) {
             return false;
           }
         } else {
@@ -280,7 +281,9 @@ class Members {
 public:
   Members(const Json& object, std::initializer_list<std::string_view> known, std::string& error,
           std::string_view what) {
-    for (const auto& [name, value] : object.Members) {
+    for (std::size_t i = 0; i < object.Names.size(); ++i) {
+      const std::string& name = object.Names[i];
+      const Json& value = object.Items[i];
       bool isKnown = false;
       for (const std::string_view k : known) {
         isKnown = isKnown || k == name;
