@@ -33,6 +33,7 @@
 #include "trace/Summary.h"
 #include "trace/Timeline.h"
 #include "trace/RunNumbering.h"
+#include "web/bindings/Abi.h"
 
 namespace vorlik::web {
 namespace {
@@ -64,8 +65,23 @@ private:
   std::string& Out_;
 };
 
-/// The result codes of vk_run.
-enum RunStatus : int { kRunOk = 0, kRunOutOfMemory = 1, kRunFailed = 2, kRunBadParams = 3 };
+/// An interface enum as the plain number that crosses to the page.
+template <typename E> constexpr int Num(E e) {
+  return static_cast<int>(e);
+}
+
+static_assert(Num(abi::MarkKind::SegmentFault) == Num(trace::MarkKind::SegmentFault) &&
+              Num(abi::MarkKind::Swap) == Num(trace::MarkKind::Swap) &&
+              Num(abi::MarkKind::AddressError) == Num(trace::MarkKind::AddressError) &&
+              Num(abi::MarkKind::Finished) == Num(trace::MarkKind::Finished) &&
+              Num(abi::MarkKind::Removed) == Num(trace::MarkKind::Removed) &&
+              Num(abi::MarkKind::Shortage) == Num(trace::MarkKind::Shortage));
+static_assert(Num(abi::AnswerType::Number) == Num(trace::AnswerType::Number) &&
+              Num(abi::AnswerType::Word) == Num(trace::AnswerType::Text) &&
+              Num(abi::AnswerType::Segments) == Num(trace::AnswerType::Segments));
+static_assert(Num(abi::SegmentState::InMemory) == Num(trace::SegmentState::InMemory) &&
+              Num(abi::SegmentState::OnDisk) == Num(trace::SegmentState::OnDisk) &&
+              Num(abi::SegmentState::Deleted) == Num(trace::SegmentState::Deleted));
 
 /// The page's one instance: the simulated system, whose random source goes on from Start to
 /// Start as in the window, and the last run with everything derived from its events.
@@ -130,13 +146,13 @@ Session& TheSession() {
 
 constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
 
-/// The accepted range of each number field, as the window's: the process count, the longest
-/// duration, the memory size, the largest segment, then a quiz's questions.
-constexpr std::uint32_t kFieldBounds[5][2] = {{kMinProcessCount, kMaxProcessCount},
-                                              {kMinMaxDuration, kU32Max},
-                                              {0, kU32Max},
-                                              {kMinMaxSegmentSize, kU32Max},
-                                              {trace::kMinQuestions, trace::kMaxQuestions}};
+/// The accepted range of each number field (abi::Field), as the window's.
+constexpr std::uint32_t kFieldBounds[Num(abi::Field::Count)][2] = {
+    {kMinProcessCount, kMaxProcessCount},
+    {kMinMaxDuration, kU32Max},
+    {0, kU32Max},
+    {kMinMaxSegmentSize, kU32Max},
+    {trace::kMinQuestions, trace::kMaxQuestions}};
 
 bool ParamsAccepted(const SimParams& p) {
   const std::uint32_t values[4] = {p.ProcessCount, p.MaxDuration, p.MemorySize, p.MaxSegmentSize};
@@ -173,7 +189,7 @@ void AppendTimeline(std::string& out, const Session& s) {
     }
     j.Raw("]}");
   }
-  // The memory lane as four parallel arrays, one entry per event.
+  // The memory lane as three parallel arrays, one entry per event.
   j.Raw("],\"memory\":{\"time\":[");
   for (std::size_t i = 0; i < t.Memory.size(); ++i) {
     j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].Time);
@@ -181,10 +197,6 @@ void AppendTimeline(std::string& out, const Session& s) {
   j.Raw("],\"freeKb\":[");
   for (std::size_t i = 0; i < t.Memory.size(); ++i) {
     j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].FreeKb);
-  }
-  j.Raw("],\"residentKb\":[");
-  for (std::size_t i = 0; i < t.Memory.size(); ++i) {
-    j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].ResidentKb);
   }
   j.Raw("],\"overcommitted\":[");
   for (std::size_t i = 0; i < t.Memory.size(); ++i) {
@@ -282,8 +294,8 @@ std::uint32_t vk_seed_from_utc(std::uint32_t hour, std::uint32_t second, std::ui
   return vorlik::SeedFromUtc(hour, second, day);
 }
 
-/// Plays one run with the given parameters and keeps its log and events. Returns a
-/// RunStatus; on a failure the message is the result. (The page's module is built without
+/// Plays one run with the given parameters and keeps its log and events. Returns an
+/// abi::RunStatus; on a failure the message is the result. (The page's module is built without
 /// exception catching, so there a throw stops the module instead, and the page's worker
 /// goes on in a fresh one.)
 int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
@@ -292,7 +304,7 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
   const SimParams params{n, d, m, g};
   if (!web::ParamsAccepted(params)) {
     s.Result = "The parameters lie outside the accepted ranges.";
-    return web::kRunBadParams;
+    return web::Num(web::abi::RunStatus::BadParams);
   }
   try {
     const trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
@@ -312,13 +324,13 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
     s.Replayer = std::make_unique<trace::MemoryReplayer>(s.Recorder.Events);
     s.HasRun = true;
     s.Result.clear();
-    return web::kRunOk;
+    return web::Num(web::abi::RunStatus::Ok);
   } catch (const std::bad_alloc&) {
     s.Result = "Out of memory.";
-    return web::kRunOutOfMemory;
+    return web::Num(web::abi::RunStatus::OutOfMemory);
   } catch (const std::exception& e) {
     s.Result = e.what();
-    return web::kRunFailed;
+    return web::Num(web::abi::RunStatus::Failed);
   }
 }
 
@@ -342,111 +354,104 @@ double vk_bench(std::uint32_t runs, std::uint32_t n, std::uint32_t d, std::uint3
   return lines;
 }
 
-/// Where the shown run comes from: 0 its run number, 1 its seed, 2 whether the seed is the
-/// random state before it (1) rather than the seed set (0), 3 its event count (those shown),
-/// 4 the largest segment table in KB (of those shown), 5 whether a quiz hides its end (1).
+/// A fact of the shown run (abi::RunInfo); 0 for an unknown one.
 double vk_run_info(int what) {
+  using vorlik::web::abi::RunInfo;
   const vorlik::web::Session& s = TheSession();
-  switch (what) {
-  case 0:
+  switch (static_cast<RunInfo>(what)) {
+  case RunInfo::Run:
     return s.Origin.Info.Run;
-  case 1:
+  case RunInfo::Seed:
     return s.Origin.Info.Seed;
-  case 2:
+  case RunInfo::FromState:
     return s.Origin.FromState ? 1 : 0;
-  case 3:
+  case RunInfo::EventCount:
     return static_cast<double>(s.Shown().size());
-  case 4:
+  case RunInfo::LargestTableKb:
     return static_cast<double>(s.Timeline.LargestTableKb);
-  case 5:
+  case RunInfo::Partial:
     return s.Limit != 0 ? 1 : 0;
-  default:
-    return 0;
   }
+  return 0;
 }
 
-/// Makes one of the shown run's texts the result:
-/// 0 the log as the window writes it (code page 1251, CR LF): the bytes of vorlik.out;
-/// 1 the log in UTF-8 (CR LF kept);
-/// 2 the English lines, each ending in LF;
-/// 3 the statistics CSV (header and this run's rows);
-/// 4 the events as JSON Lines;
-/// 5 the replay command;
-/// 6 the timeline (JSON);
-/// 7 the statistics with the means (JSON);
-/// 8 the event kind names, one per line.
-/// While a quiz shows the run only through a line, 0 to 2 and 6 hold what is shown, and 3, 4
-/// and 7 are empty. Returns the result's size.
+/// Makes one of the shown run's texts (abi::Text) the result; returns its size.
 std::size_t vk_text(int what) {
   using namespace vorlik;
+  using web::abi::Text;
   web::Session& s = TheSession();
   std::string& out = s.Result;
   out.clear();
-  if (!s.HasRun && what != 8) {
+  const Text text = static_cast<Text>(what);
+  if (!s.HasRun && text != Text::KindNames) {
     return 0;
   }
-  switch (what) {
-  case 0:
+  // The statistics and the events file tell the whole run: none while part is hidden.
+  const bool whole = s.Limit == 0;
+  switch (text) {
+  case Text::Log:
     out.assign(s.ShownLog());
     break;
-  case 1:
+  case Text::LogUtf8:
     AppendCp1251AsUtf8(s.ShownLog(), out);
     break;
-  case 2:
+  case Text::English:
     trace::AppendEnglishLog(out, s.Shown(), "\n");
     break;
-  case 3:
-  case 4:
-  case 7:
-    // The statistics and the events file tell the whole run: none while part is hidden.
-    if (s.Limit != 0) {
-      break;
-    }
-    if (what == 4) {
-      trace::AppendJsonLines(out, s.Origin.Info, s.Recorder.Events);
-    } else if (what == 7) {
-      web::AppendStats(out, s);
-    } else {
+  case Text::StatsCsv:
+    if (whole) {
       out.assign(trace::StatsCsvHeader());
       trace::AppendStatsCsvRows(out, s.Stats);
     }
     break;
-  case 5:
+  case Text::EventsJsonl:
+    if (whole) {
+      trace::AppendJsonLines(out, s.Origin.Info, s.Recorder.Events);
+    }
+    break;
+  case Text::Stats:
+    if (whole) {
+      web::AppendStats(out, s);
+    }
+    break;
+  case Text::ReplayCommand:
     out = trace::ReplayCommand(s.Origin.Info);
     break;
-  case 6:
+  case Text::Timeline:
     web::AppendTimeline(out, s);
     break;
-  case 8:
+  case Text::KindNames:
     for (std::string_view name : kEventKindNames) {
       out += name;
       out += '\n';
     }
     break;
-  default:
-    break;
   }
   return out.size();
 }
 
-/// The shown run's events as a table of 32-bit columns, seven per event: kind, flags (1 a
-/// process, 2 a segment, 4 a size), clock, free KB, pid, segment, size KB. Returns the
-/// result's size in bytes.
+/// The shown run's events as a table of 32-bit columns (abi::Column), one row per event.
+/// Returns the result's size in bytes.
 std::size_t vk_event_table() {
   using namespace vorlik;
+  using web::Num;
+  using web::abi::Column;
+  using web::abi::EventFlag;
   web::Session& s = TheSession();
   std::string& out = s.Result;
   out.clear();
-  std::vector<std::uint32_t> row(7);
+  std::vector<std::uint32_t> row(Num(Column::Count));
+  const auto flag = [](bool has, EventFlag f) { return has ? static_cast<std::uint32_t>(f) : 0u; };
   for (const TraceEvent& e : s.Shown()) {
-    row[0] = static_cast<std::uint32_t>(e.Kind);
-    row[1] = (KindHasPid(e.Kind) ? 1u : 0u) | (trace::KindHasSegment(e.Kind) ? 2u : 0u) |
-             (trace::KindHasSize(e.Kind) ? 4u : 0u);
-    row[2] = e.Clock;
-    row[3] = e.FreeKb;
-    row[4] = static_cast<std::uint32_t>(e.Pid);
-    row[5] = e.Segment;
-    row[6] = e.SizeKb;
+    row[Num(Column::Kind)] = static_cast<std::uint32_t>(e.Kind);
+    row[Num(Column::Flags)] = flag(KindHasPid(e.Kind), EventFlag::Pid) |
+                              flag(trace::KindHasSegment(e.Kind), EventFlag::Segment) |
+                              flag(trace::KindHasSize(e.Kind), EventFlag::Size);
+    row[Num(Column::Clock)] = e.Clock;
+    row[Num(Column::FreeKb)] = e.FreeKb;
+    row[Num(Column::Pid)] = static_cast<std::uint32_t>(e.Pid);
+    row[Num(Column::Segment)] = e.Segment;
+    row[Num(Column::SizeKb)] = e.SizeKb;
     out.append(reinterpret_cast<const char*>(row.data()), row.size() * sizeof(std::uint32_t));
   }
   return out.size();
@@ -483,8 +488,8 @@ std::size_t vk_memory_map_at(double index) {
   return s.Result.size();
 }
 
-/// Why events[index] of the shown run happened (trace::Explainer), in English (lang 0) or
-/// Russian (1), UTF-8 on one line. Returns the result's size.
+/// Why events[index] of the shown run happened (trace::Explainer), in lang (abi::Lang),
+/// UTF-8 on one line. Returns the result's size.
 std::size_t vk_explain(double index, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -496,15 +501,19 @@ std::size_t vk_explain(double index, int lang) {
     s.Explainer = std::make_unique<trace::Explainer>(s.Origin.Info, s.Recorder.Events);
   }
   s.Explainer->Append(s.Result, static_cast<std::size_t>(index),
-                      lang == 1 ? trace::Language::Russian : trace::Language::English);
+                      lang == web::Num(web::abi::Lang::Russian) ? trace::Language::Russian
+                                                                : trace::Language::English);
   return s.Result.size();
 }
 
-/// The accepted range of a number field, as the window's: field 0 the process count, 1 the
-/// longest duration, 2 the memory size, 3 the largest segment, 4 a quiz's questions; which 0
-/// its least value, 1 its greatest.
+/// The accepted range of a number field (abi::Field), as the window's: which (abi::Bound)
+/// end of it; -1 for an unknown field.
 double vk_field_bound(int field, int which) {
-  if (field < 0 || field > 4 || which < 0 || which > 1) {
+  using vorlik::web::Num;
+  using vorlik::web::abi::Bound;
+  using vorlik::web::abi::Field;
+  if (field < 0 || field >= Num(Field::Count) || which < Num(Bound::Min) ||
+      which > Num(Bound::Max)) {
     return -1;
   }
   return vorlik::web::kFieldBounds[field][which];
@@ -549,7 +558,7 @@ int vk_quiz(std::uint32_t count) {
 }
 
 /// Question i of the open quiz without its answer (JSON): kind, line, pid, shown-through
-/// line, answer type (0 a number, 1 a word, 2 segments) and the choices it offers.
+/// line, answer type (abi::AnswerType) and the choices it offers.
 std::size_t vk_quiz_question(std::uint32_t i) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -575,33 +584,34 @@ std::size_t vk_quiz_question(std::uint32_t i) {
   return s.Result.size();
 }
 
-/// A text of question i: 0 the question in English, 1 in Russian; once it is answered, 2 the
-/// explanation in English, 3 in Russian, 4 the right answer as the key gives it.
+/// A text of question i (abi::QuizText); the explanations and the answer once it is
+/// answered.
 std::size_t vk_quiz_text(std::uint32_t i, int what) {
   using namespace vorlik;
+  using web::abi::QuizText;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.Quiz || i >= s.Quiz->Questions.size() || (what >= 2 && s.Marks[i] < 0)) {
+  const QuizText text = static_cast<QuizText>(what);
+  const bool answerText = text != QuizText::QuestionEn && text != QuizText::QuestionRu;
+  if (!s.Quiz || i >= s.Quiz->Questions.size() || (answerText && s.Marks[i] < 0)) {
     return 0;
   }
   const trace::Question& q = s.Quiz->Questions[i];
-  switch (what) {
-  case 0:
+  switch (text) {
+  case QuizText::QuestionEn:
     s.Result = q.TextEn;
     break;
-  case 1:
+  case QuizText::QuestionRu:
     s.Result = q.TextRu;
     break;
-  case 2:
+  case QuizText::ExplanationEn:
     s.Result = q.ExplanationEn;
     break;
-  case 3:
+  case QuizText::ExplanationRu:
     s.Result = q.ExplanationRu;
     break;
-  case 4:
+  case QuizText::Answer:
     s.Result = trace::AnswerText(q);
-    break;
-  default:
     break;
   }
   return s.Result.size();

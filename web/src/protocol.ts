@@ -1,4 +1,5 @@
 // The messages between the page and the engine's worker, and the plain data they carry.
+import type { AnswerType } from "./abi";
 
 /// The four parameters of a run, in the form's order.
 export interface SimParams {
@@ -25,7 +26,7 @@ export interface TimelineData {
   memoryKb: number;
   endTime: number;
   lanes: TimelineLane[];
-  memory: { time: number[]; freeKb: number[]; residentKb: number[]; overcommitted: number[] };
+  memory: { time: number[]; freeKb: number[]; overcommitted: number[] };
   /** [event, time] */
   shortages: [number, number][];
   times: number[];
@@ -45,7 +46,7 @@ export interface MemoryMapData {
   clock: number;
   freeKb: number;
   residentKb: number;
-  /** segments: [size KB, state: 0 in memory, 1 on disk, 2 deleted] */
+  /** segments: [size KB, SegmentState] */
   processes: { pid: number; queued: boolean; segments: [number, number][] }[];
 }
 
@@ -61,7 +62,7 @@ export interface RunResult {
   /** the log's lines in UTF-8, without line ends */
   russian: string[];
   english: string[];
-  /** seven 32-bit columns per event: kind, flags, clock, free KB, pid, segment, size KB */
+  /** Column.Count 32-bit columns per event (abi.ts's Column) */
   table: Uint32Array;
   statsCsv: Uint8Array;
   eventsJsonl: Uint8Array;
@@ -85,8 +86,7 @@ export interface QuizQuestion {
   line: number;
   pid: number;
   shownThrough: number;
-  /** 0 a number, 1 a word, 2 segments */
-  type: number;
+  type: AnswerType;
   pidChoices: number[];
   /** [pid, segment] */
   segmentChoices: [number, number][];

@@ -17,6 +17,7 @@ import type {
   StatsData,
   TimelineData,
 } from "./protocol";
+import { Bound, Field, Lang, QuizText, RunInfo, RunStatus, Text } from "./abi";
 
 declare const VORLIK_WASM: string;
 
@@ -99,11 +100,11 @@ function resultBytes(size: number): Uint8Array {
   return new Uint8Array(engine.memory.buffer, engine.vk_result(), size).slice();
 }
 
-function text(what: number): Uint8Array {
+function text(what: Text): Uint8Array {
   return resultBytes(engine.vk_text(what));
 }
 
-function textString(what: number): string {
+function textString(what: Text): string {
   return utf8.decode(text(what));
 }
 
@@ -129,7 +130,7 @@ function checkFields(fields: FieldText[]): FieldCheck[] {
   });
 }
 
-function quizText(index: number, what: number): string {
+function quizText(index: number, what: QuizText): string {
   return utf8.decode(resultBytes(engine.vk_quiz_text(index, what)));
 }
 
@@ -141,7 +142,7 @@ function quiz(count: number): QuizStart {
   const questions: QuizQuestion[] = [];
   for (let i = 0; i < n; i++) {
     const q = JSON.parse(utf8.decode(resultBytes(engine.vk_quiz_question(i)))) as QuizQuestion;
-    questions.push({ ...q, textEn: quizText(i, 0), textRu: quizText(i, 1) });
+    questions.push({ ...q, textEn: quizText(i, QuizText.QuestionEn), textRu: quizText(i, QuizText.QuestionRu) });
   }
   return { questions, result: collect(shownParams as SimParams) };
 }
@@ -152,9 +153,9 @@ function quizAnswer(index: number, typed: string): QuizMark {
   const right = engine.vk_quiz_answer(index) === 1;
   return {
     right,
-    answer: quizText(index, 4),
-    explanationEn: quizText(index, 2),
-    explanationRu: quizText(index, 3),
+    answer: quizText(index, QuizText.Answer),
+    explanationEn: quizText(index, QuizText.ExplanationEn),
+    explanationRu: quizText(index, QuizText.ExplanationRu),
     score: engine.vk_quiz_score(),
   };
 }
@@ -167,25 +168,25 @@ let shownParams: SimParams | null = null;
 function collect(params: SimParams): RunResult {
   shownParams = params;
   // Without the last line end; CR LF becomes "\n" for the page's one split.
-  const russianText = textString(1).slice(0, -2).replaceAll("\r\n", "\n");
-  const englishText = textString(2).slice(0, -1);
+  const russianText = textString(Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
+  const englishText = textString(Text.English).slice(0, -1);
   const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
   const wire: WireRunResult = {
-    run: engine.vk_run_info(0),
-    seed: engine.vk_run_info(1),
-    fromState: engine.vk_run_info(2) !== 0,
+    run: engine.vk_run_info(RunInfo.Run),
+    seed: engine.vk_run_info(RunInfo.Seed),
+    fromState: engine.vk_run_info(RunInfo.FromState) !== 0,
     params,
-    log: text(0),
+    log: text(Text.Log),
     russianText,
     englishText,
     table,
-    statsCsv: text(3),
-    eventsJsonl: text(4),
-    replayCommand: textString(5),
-    timeline: JSON.parse(textString(6)) as TimelineData,
-    stats: statsOrNull(textString(7)),
-    largestTableKb: engine.vk_run_info(4),
-    partial: engine.vk_run_info(5) !== 0,
+    statsCsv: text(Text.StatsCsv),
+    eventsJsonl: text(Text.EventsJsonl),
+    replayCommand: textString(Text.ReplayCommand),
+    timeline: JSON.parse(textString(Text.Timeline)) as TimelineData,
+    stats: statsOrNull(textString(Text.Stats)),
+    largestTableKb: engine.vk_run_info(RunInfo.LargestTableKb),
+    partial: engine.vk_run_info(RunInfo.Partial) !== 0,
   };
   return wire as unknown as RunResult;
 }
@@ -201,7 +202,7 @@ function playOne(params: SimParams): { ok: boolean; error?: string } {
       params.memorySize,
       params.maxSegmentSize,
     );
-    if (status !== 0) {
+    if (status !== RunStatus.Ok) {
       return { ok: false, error: utf8.decode(resultBytes(engine.vk_result_size())) };
     }
     return { ok: true };
@@ -307,7 +308,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
   switch (request.op) {
     case "init":
       instantiate();
-      kindNames = textString(8).split("\n");
+      kindNames = textString(Text.KindNames).split("\n");
       kindNames.pop();
       setTimeout(warmUp, 0);
       return kindNames;
@@ -333,9 +334,9 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "memoryMapAt":
       return memoryMap(engine.vk_memory_map_at(request.index));
     case "explain":
-      return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? 1 : 0)));
+      return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? Lang.Russian : Lang.English)));
     case "fieldBounds":
-      return [0, 1, 2, 3, 4].map((f) => [engine.vk_field_bound(f, 0), engine.vk_field_bound(f, 1)]);
+      return Array.from({ length: Field.Count }, (_, f) => [engine.vk_field_bound(f, Bound.Min), engine.vk_field_bound(f, Bound.Max)]);
     case "checkFields":
       return checkFields(request.fields);
     case "quiz":
