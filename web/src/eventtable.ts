@@ -2,14 +2,12 @@
 // find, rendering only the rows in view so that thousands of events stay fluid.
 import { byId, el } from "./dom";
 import { t } from "./i18n";
+import { Column, EventFlag } from "./abi";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
+import type { SimulatorSession } from "./session";
 
 const ROW = 22;
-const COLUMNS = 7;
-const HAS_PID = 1;
-const HAS_SEGMENT = 2;
-const HAS_SIZE = 4;
 
 export class EventTable {
   private run: RunResult | null = null;
@@ -36,7 +34,11 @@ export class EventTable {
   /// The event to scroll into view at the next render, or -1.
   private pendingReveal = -1;
 
-  constructor(private readonly selection: ExplorerSelection) {
+  constructor(
+    private readonly selection: ExplorerSelection,
+    session: SimulatorSession,
+  ) {
+    selection.onRun((run) => this.show(run, session.kindNames));
     this.scroll.addEventListener("scroll", () => {
       this.scrollTop = this.scroll.scrollTop;
       this.schedule();
@@ -64,15 +66,15 @@ export class EventTable {
   }
 
   /// Shows run's events; they are rendered when an event is selected next.
-  show(run: RunResult, kindNames: string[]): void {
+  private show(run: RunResult, kindNames: string[]): void {
     this.run = run;
     this.kindNames = kindNames;
     const pids = new Set<number>();
     const kinds = new Set<number>();
-    for (let i = 0; i < run.table.length; i += COLUMNS) {
-      kinds.add(run.table[i]);
-      if ((run.table[i + 1] & HAS_PID) !== 0) {
-        pids.add(run.table[i + 4] | 0);
+    for (let i = 0; i < run.table.length; i += Column.Count) {
+      kinds.add(run.table[i + Column.Kind]);
+      if ((run.table[i + Column.Flags] & EventFlag.Pid) !== 0) {
+        pids.add(run.table[i + Column.Pid] | 0);
       }
     }
     const pidValue = this.pid.value;
@@ -105,18 +107,18 @@ export class EventTable {
     const kind = this.kind.value === "" ? null : Number(this.kind.value);
     const needle = this.find.value.trim().toLowerCase();
     this.rows = [];
-    const events = run.table.length / COLUMNS;
+    const events = run.table.length / Column.Count;
     for (let i = 0; i < events; i++) {
-      const base = i * COLUMNS;
-      if (kind !== null && run.table[base] !== kind) {
+      const base = i * Column.Count;
+      if (kind !== null && run.table[base + Column.Kind] !== kind) {
         continue;
       }
-      if (pid !== null && ((run.table[base + 1] & HAS_PID) === 0 || (run.table[base + 4] | 0) !== pid)) {
+      if (pid !== null && ((run.table[base + Column.Flags] & EventFlag.Pid) === 0 || (run.table[base + Column.Pid] | 0) !== pid)) {
         continue;
       }
       if (needle !== "" && !run.russian[i].toLowerCase().includes(needle) &&
           !run.english[i].toLowerCase().includes(needle) &&
-          !this.kindNames[run.table[base]].includes(needle)) {
+          !this.kindNames[run.table[base + Column.Kind]].includes(needle)) {
         continue;
       }
       this.rows.push(i);
@@ -205,15 +207,15 @@ export class EventTable {
     }
     for (let r = first; r < last; r++) {
       const i = this.rows[r];
-      const base = i * COLUMNS;
-      const flags = run.table[base + 1];
+      const base = i * Column.Count;
+      const flags = run.table[base + Column.Flags];
       const tr = el("tr", { "data-event": String(i), "aria-selected": String(i === selected) },
         el("td", { class: "num" }, String(i + 1)),
-        el("td", { class: "num" }, String(run.table[base + 2])),
-        el("td", { class: "num" }, (flags & HAS_PID) !== 0 ? String(run.table[base + 4] | 0) : ""),
-        el("td", {}, this.kindNames[run.table[base]]),
-        el("td", { class: "num" }, (flags & HAS_SEGMENT) !== 0 ? String(run.table[base + 5]) : ""),
-        el("td", { class: "num" }, (flags & HAS_SIZE) !== 0 ? String(run.table[base + 6]) : ""),
+        el("td", { class: "num" }, String(run.table[base + Column.Clock])),
+        el("td", { class: "num" }, (flags & EventFlag.Pid) !== 0 ? String(run.table[base + Column.Pid] | 0) : ""),
+        el("td", {}, this.kindNames[run.table[base + Column.Kind]]),
+        el("td", { class: "num" }, (flags & EventFlag.Segment) !== 0 ? String(run.table[base + Column.Segment]) : ""),
+        el("td", { class: "num" }, (flags & EventFlag.Size) !== 0 ? String(run.table[base + Column.SizeKb]) : ""),
         el("td", {}, run.english[i]),
         el("td", { lang: "ru" }, run.russian[i]));
       cells.push(tr);

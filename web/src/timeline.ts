@@ -1,17 +1,17 @@
 // The timeline of a run as SVG: a lane per process with its turns and marks, and the
 // memory lane with the free-memory line, broken where the counter wrapped. The same drawing
 // serves the page and the SVG and PNG downloads.
+import { MarkKind } from "./abi";
 import { svg } from "./dom";
 import { t } from "./i18n";
 import type { TimelineData } from "./protocol";
 
-/// The trace library's mark kinds (trace/Timeline.h), in its order.
-export const MARK_SEGMENT_FAULT = 0;
-export const MARK_SWAP = 1;
-export const MARK_ADDRESS_ERROR = 2;
-export const MARK_FINISHED = 3;
-export const MARK_REMOVED = 4;
-export const MARK_SHORTAGE = 5;
+const MARK_SEGMENT_FAULT = MarkKind.SegmentFault;
+const MARK_SWAP = MarkKind.Swap;
+const MARK_ADDRESS_ERROR = MarkKind.AddressError;
+const MARK_FINISHED = MarkKind.Finished;
+const MARK_REMOVED = MarkKind.Removed;
+const MARK_SHORTAGE = MarkKind.Shortage;
 
 const LANE = 18;
 const LEFT = 56;
