@@ -23,43 +23,27 @@ using cmdline::Wrapped;
 /// The words of --lang, in the order of Language.
 constexpr std::string_view kLanguages[] = {"ru", "en"};
 
+/// The option of parameter I of the table (-n, -d, -m, -s): its letter, range and default.
+template <std::size_t I>
+constexpr Option<Options> ParamOption(std::string_view name, std::string_view argument,
+                                      std::string_view help) {
+  return {
+      .Spec = {.Short = kParamSpecs[I].Letter,
+               .Long = name,
+               .Argument = argument,
+               .Kind = Takes::Number,
+               .Min = kParamSpecs[I].Min,
+               .Max = kParamSpecs[I].Max,
+               .Help = help},
+      .Store = [](Options& o, const OptionValue& v) { o.Params.*kParamSpecs[I].Member = v.Number; },
+      .Default = [](const Options& o) { return std::to_string(o.Params.*kParamSpecs[I].Member); }};
+}
+
 constexpr Option<Options> kOptions[] = {
-    {.Spec = {.Short = 'n',
-              .Long = "processes",
-              .Argument = "N",
-              .Kind = Takes::Number,
-              .Min = kMinProcessCount,
-              .Max = kMaxProcessCount,
-              .Help = "processes in a run,"},
-     .Store = [](Options& o, const OptionValue& v) { o.Params.ProcessCount = v.Number; },
-     .Default = [](const Options& o) { return std::to_string(o.Params.ProcessCount); }},
-    {.Spec = {.Short = 'd',
-              .Long = "duration",
-              .Argument = "MS",
-              .Kind = Takes::Number,
-              .Min = kMinMaxDuration,
-              .Max = kU32Max,
-              .Help = "longest process duration in ms,"},
-     .Store = [](Options& o, const OptionValue& v) { o.Params.MaxDuration = v.Number; },
-     .Default = [](const Options& o) { return std::to_string(o.Params.MaxDuration); }},
-    {.Spec = {.Short = 'm',
-              .Long = "memory",
-              .Argument = "KB",
-              .Kind = Takes::Number,
-              .Min = 0,
-              .Max = kU32Max,
-              .Help = "size of main memory in KB,"},
-     .Store = [](Options& o, const OptionValue& v) { o.Params.MemorySize = v.Number; },
-     .Default = [](const Options& o) { return std::to_string(o.Params.MemorySize); }},
-    {.Spec = {.Short = 's',
-              .Long = "segment",
-              .Argument = "KB",
-              .Kind = Takes::Number,
-              .Min = kMinMaxSegmentSize,
-              .Max = kU32Max,
-              .Help = "largest segment size in KB,"},
-     .Store = [](Options& o, const OptionValue& v) { o.Params.MaxSegmentSize = v.Number; },
-     .Default = [](const Options& o) { return std::to_string(o.Params.MaxSegmentSize); }},
+    ParamOption<0>("processes", "N", "processes in a run,"),
+    ParamOption<1>("duration", "MS", "longest process duration in ms,"),
+    ParamOption<2>("memory", "KB", "size of main memory in KB,"),
+    ParamOption<3>("segment", "KB", "largest segment size in KB,"),
     cmdline::SeedOption<Options>("; without it the seed comes from the UTC clock and \"seed: S\" "
                                  "is printed on standard error, for a replay"),
     {.Spec = {.Long = "runs",

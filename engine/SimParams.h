@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace vorlik {
 
@@ -21,6 +23,49 @@ inline constexpr std::uint32_t kMinMaxDuration = 40;
 inline constexpr std::uint32_t kMinMaxSegmentSize = 8;
 /// The upper bound of every 32-bit parameter, seed and count.
 inline constexpr std::uint32_t kU32Max = 0xFFFFFFFFu;
+
+/// One of the four parameters, as every front end names and bounds it: the runner's option
+/// letter, the column of the CSV exports and sweep grids, the accepted range and the value
+/// of a fresh SimParams.
+struct ParamSpec {
+  std::uint32_t SimParams::*Member;
+  char Letter;              ///< 'n', 'd', 'm' or 's': the runner's option and the grid's letter
+  std::string_view CsvName; ///< "processes", "max_duration", "memory_kb" or "max_segment_kb"
+  std::uint32_t Min;
+  std::uint32_t Max;
+  std::uint32_t Default;
+};
+
+/// The parameters in the order of SimParams (and of trace::SweepParam).
+inline constexpr std::array<ParamSpec, 4> kParamSpecs = {{
+    {&SimParams::ProcessCount, 'n', "processes", kMinProcessCount, kMaxProcessCount,
+     SimParams{}.ProcessCount},
+    {&SimParams::MaxDuration, 'd', "max_duration", kMinMaxDuration, kU32Max,
+     SimParams{}.MaxDuration},
+    {&SimParams::MemorySize, 'm', "memory_kb", 0, kU32Max, SimParams{}.MemorySize},
+    {&SimParams::MaxSegmentSize, 's', "max_segment_kb", kMinMaxSegmentSize, kU32Max,
+     SimParams{}.MaxSegmentSize},
+}};
+
+/// True when every parameter of p lies in its accepted range.
+constexpr bool ParamsInRange(const SimParams& p) {
+  for (const ParamSpec& spec : kParamSpecs) {
+    if (p.*spec.Member < spec.Min || p.*spec.Member > spec.Max) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The spec of the parameter with letter, or null.
+constexpr const ParamSpec* FindParamSpec(char letter) {
+  for (const ParamSpec& spec : kParamSpecs) {
+    if (spec.Letter == letter) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
 
 /// The time slice and the cost of each operation, derived from MaxDuration.
 struct TimeCosts {

@@ -10,22 +10,14 @@
 namespace vorlik::trace {
 namespace {
 
-struct ParamInfo {
-  char Letter;
-  std::string_view Column;
-  std::uint32_t SimParams::*Field;
-  std::uint32_t Min;
-  std::uint32_t Max;
-};
+/// The parameters in SweepParam order, which is that of the table.
+constexpr const std::array<ParamSpec, 4>& kParams = kParamSpecs;
+static_assert(kParams[static_cast<std::size_t>(SweepParam::Processes)].Letter == 'n' &&
+              kParams[static_cast<std::size_t>(SweepParam::Duration)].Letter == 'd' &&
+              kParams[static_cast<std::size_t>(SweepParam::Memory)].Letter == 'm' &&
+              kParams[static_cast<std::size_t>(SweepParam::Segment)].Letter == 's');
 
-constexpr ParamInfo kParams[] = {
-    {'n', "processes", &SimParams::ProcessCount, kMinProcessCount, kMaxProcessCount},
-    {'d', "max_duration", &SimParams::MaxDuration, kMinMaxDuration, kU32Max},
-    {'m', "memory_kb", &SimParams::MemorySize, 0, kU32Max},
-    {'s', "max_segment_kb", &SimParams::MaxSegmentSize, kMinMaxSegmentSize, kU32Max},
-};
-
-const ParamInfo& Info(SweepParam p) {
+const ParamSpec& Info(SweepParam p) {
   return kParams[static_cast<std::size_t>(p)];
 }
 
@@ -71,7 +63,7 @@ std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& r
     result.Kind = SweepGridError::Empty;
     return "is an empty range";
   }
-  const ParamInfo& info = kParams[p];
+  const ParamSpec& info = kParams[p];
   if (axis.From < info.Min || axis.To > info.Max) {
     result.Kind = SweepGridError::OutOfRange;
     result.Param = axis.Param;
@@ -91,15 +83,15 @@ char SweepParamLetter(SweepParam p) {
 }
 
 std::string_view SweepParamColumn(SweepParam p) {
-  return Info(p).Column;
+  return Info(p).CsvName;
 }
 
 std::uint32_t& SweepParamField(SimParams& params, SweepParam p) {
-  return params.*Info(p).Field;
+  return params.*Info(p).Member;
 }
 
 std::uint32_t SweepParamValue(const SimParams& params, SweepParam p) {
-  return params.*Info(p).Field;
+  return params.*Info(p).Member;
 }
 
 std::uint32_t SweepGrid::PointCount() const {

@@ -18,7 +18,7 @@
 
 #include "log/Cp1251.h"
 #include "log/OutputFileError.h"
-#include "ui/explorer/AtomicSave.h"
+#include "ui/AtomicSave.h"
 #include "ui/CAboutDlg.h"
 #include "ui/DialogUnits.h"
 #include "ui/FieldExchange.h"
@@ -31,6 +31,11 @@
 namespace vorlik {
 
 namespace {
+
+/// The field of parameter i of the table, with its accepted range.
+ui::UIntSpinBox* ParamEdit(std::size_t i, QWidget* parent) {
+  return new ui::UIntSpinBox(kParamSpecs[i].Min, kParamSpecs[i].Max, parent);
+}
 
 /// Appends code page 1251 log text to utf8 for the box: each CR LF becomes one LF, since
 /// the box would read CR and LF as two line breaks.
@@ -79,10 +84,8 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
       Context_(context), MessageBoxes_(ui::ShowMessageBox), AboutMenuText_(ui::kAboutMenuText),
       StartButton_(new QPushButton(ui::kStartText, this)),
       ExitButton_(new QPushButton(ui::kExitText, this)), LogBox_(new QPlainTextEdit(this)),
-      ProcessCountEdit_(new ui::UIntSpinBox(kMinProcessCount, kMaxProcessCount, this)),
-      DurationEdit_(new ui::UIntSpinBox(kMinMaxDuration, kU32Max, this)),
-      MemoryEdit_(new ui::UIntSpinBox(0, kU32Max, this)),
-      SegmentEdit_(new ui::UIntSpinBox(kMinMaxSegmentSize, kU32Max, this)),
+      ProcessCountEdit_(ParamEdit(0, this)), DurationEdit_(ParamEdit(1, this)),
+      MemoryEdit_(ParamEdit(2, this)), SegmentEdit_(ParamEdit(3, this)),
       LogEnd_(LogBox_->document()) {
   setWindowTitle(ui::kMainCaption);
   // The window writes the log itself (Start), so the bound goes on its own file.

@@ -124,19 +124,6 @@ QSettings Settings() {
   return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
 }
 
-/// The parameters in the order of SweepParam, with their fields' limits.
-struct ParamField {
-  trace::SweepParam Param;
-  std::uint32_t Min;
-  std::uint32_t Max;
-};
-constexpr ParamField kParamFields[] = {
-    {trace::SweepParam::Processes, kMinProcessCount, kMaxProcessCount},
-    {trace::SweepParam::Duration, kMinMaxDuration, kU32Max},
-    {trace::SweepParam::Memory, 0, kU32Max},
-    {trace::SweepParam::Segment, kMinMaxSegmentSize, kU32Max},
-};
-
 /// The reports of the sweep's engine, handed to the window's thread.
 class WindowSink : public trace::SweepSink {
 public:
@@ -297,11 +284,9 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   const QString names[] = {tr("&Processes"), tr("&Duration, ms"), tr("&Memory, KB"),
                            tr("Se&gment, KB")};
   const char* objects[] = {"processes", "duration", "memory", "segment"};
-  const SimParams defaults;
   for (std::size_t i = 0; i < 4; ++i) {
-    ParamEdits_[i] = field(objects[i], kParamFields[i].Min, kParamFields[i].Max);
-    SimParams p = defaults;
-    ParamEdits_[i]->SetValue(trace::SweepParamField(p, kParamFields[i].Param));
+    ParamEdits_[i] = field(objects[i], kParamSpecs[i].Min, kParamSpecs[i].Max);
+    ParamEdits_[i]->SetValue(kParamSpecs[i].Default);
     label(names[i], ParamEdits_[i], 1, static_cast<int>(2 * i));
   }
 
@@ -545,15 +530,15 @@ bool CExperimentWindow::ReadPlan(trace::SweepPlan& plan, QString& error) const {
     if (i != swept && !read(ParamEdits_[i], names[i], value)) {
       return false;
     }
-    trace::SweepParamField(plan.Base, kParamFields[i].Param) = i == swept ? from : value;
+    plan.Base.*kParamSpecs[i].Member = i == swept ? from : value;
   }
   if (!read(SeedsEdit_, tr("Seeds"), plan.Seeds) ||
       !read(FirstSeedEdit_, tr("First seed"), plan.FirstSeed)) {
     return false;
   }
   // The runner's own check of the range.
-  const std::string gridText = std::string(1, trace::SweepParamLetter(kParamFields[swept].Param)) +
-                               "=" + std::to_string(from) + ":" + std::to_string(to) + ":" +
+  const std::string gridText = std::string(1, kParamSpecs[swept].Letter) + "=" +
+                               std::to_string(from) + ":" + std::to_string(to) + ":" +
                                std::to_string(step);
   const trace::SweepGridResult grid = trace::ParseSweepGrid(gridText);
   const QString range = QString::fromStdString(grid.Part);
@@ -719,7 +704,7 @@ void CExperimentWindow::SetParams(const SimParams& params) {
     return;
   }
   for (std::size_t i = 0; i < 4; ++i) {
-    ParamEdits_[i]->SetValue(trace::SweepParamValue(params, kParamFields[i].Param));
+    ParamEdits_[i]->SetValue(params.*kParamSpecs[i].Member);
   }
 }
 

@@ -17,7 +17,7 @@
 #include "trace/RunInfo.h"
 #include "trace/Sweep.h"
 #include "trace/SweepRunner.h"
-#include "ui/explorer/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 
 class QAbstractSeries;

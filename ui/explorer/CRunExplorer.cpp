@@ -36,6 +36,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "explore/ExportNames.h"
 #include "trace/Summary.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
@@ -54,6 +55,10 @@
 namespace vorlik {
 
 namespace {
+
+QString Latin1(std::string_view s) {
+  return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 /// The speeds that Play offers, in events per second.
 constexpr int kSpeeds[] = {2, 10, 50, 250};
@@ -888,18 +893,18 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
 }
 
 void CRunExplorer::ExportStats() {
-  SaveExport(tr("Save the statistics"), QStringLiteral("stats.csv"), tr("CSV files (*.csv)"),
+  SaveExport(tr("Save the statistics"), Latin1(explore::kStatsSuffix), tr("CSV files (*.csv)"),
              [this](const QString&) { return Bytes(StatsCsv()); });
 }
 
 void CRunExplorer::ExportEvents() {
-  SaveExport(tr("Save the events"), QStringLiteral("events.jsonl"),
+  SaveExport(tr("Save the events"), Latin1(explore::kEventsSuffix),
              tr("JSON Lines files (*.jsonl)"),
              [this](const QString&) { return Bytes(EventsJsonLines()); });
 }
 
 void CRunExplorer::ExportTimeline() {
-  SaveExport(tr("Save the timeline"), QStringLiteral("timeline.png"), tr("Images (*.png *.svg)"),
+  SaveExport(tr("Save the timeline"), Latin1(explore::kTimelinePngSuffix), tr("Images (*.png *.svg)"),
              [this](const QString& path) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {

@@ -13,7 +13,7 @@
 #include "trace/MemoryMap.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/ExplorerSelection.h"
-#include "ui/explorer/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/explorer/TraceOpen.h"
 #include "ui/MessageBoxes.h"
 

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
+#include "explore/ExportNames.h"
 #include "trace/Csv.h"
 #include "trace/JsonLines.h"
 #include "ui/explorer/TimelinePainter.h"
@@ -67,7 +68,7 @@ QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& opt
 
 QString SuggestedPath(const trace::RunInfo& info, const QString& suffix) {
   return QDir::current().absoluteFilePath(
-      QStringLiteral("vorlik-seed%1-run%2-%3").arg(info.Seed).arg(info.Run).arg(suffix));
+      QString::fromStdString(explore::ExportName(info, suffix.toStdString())));
 }
 
 } // namespace vorlik::ui::exports

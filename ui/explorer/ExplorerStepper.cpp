@@ -1,125 +1,101 @@
 #include "ui/explorer/ExplorerStepper.h"
 
-#include <algorithm>
+#include <vector>
 
 #include <QAbstractProxyModel>
 
 namespace vorlik::ui {
 
+ExplorerStepper::ExplorerStepper(const QAbstractProxyModel& shown) : Shown_(shown) {
+  const auto dirty = [this] { Dirty_ = true; };
+  Connections_[0] = QObject::connect(&Shown_, &QAbstractItemModel::modelReset, dirty);
+  Connections_[1] = QObject::connect(&Shown_, &QAbstractItemModel::rowsInserted, dirty);
+  Connections_[2] = QObject::connect(&Shown_, &QAbstractItemModel::rowsRemoved, dirty);
+  Connections_[3] = QObject::connect(&Shown_, &QAbstractItemModel::layoutChanged, dirty);
+  Connections_[4] = QObject::connect(&Shown_, &QAbstractItemModel::rowsMoved, dirty);
+  Connections_[5] = QObject::connect(&Shown_, &QAbstractProxyModel::sourceModelChanged, dirty);
+}
+
+ExplorerStepper::~ExplorerStepper() {
+  for (const QMetaObject::Connection& c : Connections_) {
+    QObject::disconnect(c);
+  }
+}
+
+void ExplorerStepper::SetRun(std::shared_ptr<const ExplorerRun> run) {
+  Run_ = std::move(run);
+  Lines_.Run = Run_.get();
+  Dirty_ = true;
+}
+
+void ExplorerStepper::Lines::AppendEnglish(std::size_t index, std::string& out) const {
+  out += Run->English[static_cast<qsizetype>(index)].toStdString();
+}
+
+void ExplorerStepper::Lines::AppendRussian(std::size_t index, std::string& out) const {
+  out += Run->Russian[static_cast<qsizetype>(index)].toStdString();
+}
+
+const explore::Stepper& ExplorerStepper::Synced() const {
+  const QAbstractItemModel* source = Shown_.sourceModel();
+  const int rows = Shown_.rowCount();
+  // A run's events are stepped only while the proxy shows that run's rows.
+  const bool runShown = Run_ != nullptr && source != nullptr &&
+                        static_cast<std::size_t>(source->rowCount()) == Run_->Events.size();
+  if (!Dirty_) {
+    return Stepper_;
+  }
+  Dirty_ = false;
+  if (!runShown) {
+    Stepper_.SetRun({}, nullptr);
+    return Stepper_;
+  }
+  Stepper_.SetRun(Run_->Events, &Lines_);
+  if (rows == source->rowCount()) {
+    return Stepper_; // every event is shown
+  }
+  std::vector<std::size_t> shown;
+  shown.reserve(static_cast<std::size_t>(rows));
+  for (int row = 0; row < rows; ++row) {
+    shown.push_back(static_cast<std::size_t>(Shown_.mapToSource(Shown_.index(row, 0)).row()));
+  }
+  Stepper_.SetShown(std::move(shown));
+  return Stepper_;
+}
+
 int ExplorerStepper::ShownCount() const {
-  return Shown_.rowCount();
+  return static_cast<int>(Synced().ShownCount());
 }
 
 std::size_t ExplorerStepper::ShownEvent(int proxyRow) const {
-  return static_cast<std::size_t>(Shown_.mapToSource(Shown_.index(proxyRow, 0)).row());
+  return Synced().ShownEvent(static_cast<std::size_t>(proxyRow));
 }
 
 int ExplorerStepper::ShownLowerBound(std::size_t index) const {
-  // The filter keeps the events' order, so the shown rows are sorted by event.
-  int low = 0;
-  int high = ShownCount();
-  while (low < high) {
-    const int mid = low + (high - low) / 2;
-    if (ShownEvent(mid) < index) {
-      low = mid + 1;
-    } else {
-      high = mid;
-    }
-  }
-  return low;
-}
-
-bool ExplorerStepper::IsShown(std::size_t event) const {
-  const QAbstractItemModel* source = Shown_.sourceModel();
-  return source != nullptr &&
-         Shown_.mapFromSource(source->index(static_cast<int>(event), 0)).isValid();
+  return static_cast<int>(Synced().ShownLowerBound(index));
 }
 
 std::optional<std::size_t> ExplorerStepper::Step(std::optional<std::size_t> selected,
                                                  int delta) const {
-  const int count = ShownCount();
-  if (Run_ == nullptr || count == 0) {
-    return std::nullopt;
-  }
-  if (!selected) {
-    return ShownEvent(0);
-  }
-  const int at = ShownLowerBound(*selected);
-  const bool onShown = at < count && ShownEvent(at) == *selected;
-  int target;
-  if (delta > 0) {
-    target = (onShown ? at : at - 1) + delta;
-  } else {
-    target = at + delta;
-  }
-  return ShownEvent(std::clamp(target, 0, count - 1));
+  return Synced().Step(selected, delta);
 }
 
 std::optional<std::size_t> ExplorerStepper::StepTurn(std::optional<std::size_t> selected,
                                                      int delta) const {
-  if (Run_ == nullptr || Run_->Turns.empty()) {
-    return std::nullopt;
-  }
-  const std::size_t from = selected.value_or(0);
-  const std::vector<std::size_t>& turns = Run_->Turns;
-  if (delta > 0) {
-    for (auto it = std::upper_bound(turns.begin(), turns.end(), from); it != turns.end(); ++it) {
-      if (IsShown(*it)) {
-        return *it;
-      }
-    }
-    return std::nullopt;
-  }
-  auto it = std::lower_bound(turns.begin(), turns.end(), from);
-  while (it != turns.begin()) {
-    --it;
-    if (IsShown(*it)) {
-      return *it;
-    }
-  }
-  return std::nullopt;
+  return Synced().StepTurn(selected, delta);
 }
 
 std::optional<std::size_t> ExplorerStepper::First() const {
-  if (ShownCount() > 0) {
-    return ShownEvent(0);
-  }
-  return std::nullopt;
+  return Synced().First();
 }
 
 std::optional<std::size_t> ExplorerStepper::Last() const {
-  if (ShownCount() > 0) {
-    return ShownEvent(ShownCount() - 1);
-  }
-  return std::nullopt;
+  return Synced().Last();
 }
 
 std::optional<std::size_t> ExplorerStepper::Find(std::optional<std::size_t> selected,
                                                  const QString& needle, bool forward) const {
-  const int count = ShownCount();
-  if (Run_ == nullptr || needle.isEmpty() || count == 0) {
-    return std::nullopt;
-  }
-  // Rows are searched from the one after the selection (or before it), around the end.
-  int forwardFrom = 0;
-  int backwardFrom = count - 1;
-  if (selected) {
-    const int at = ShownLowerBound(*selected);
-    const bool onShown = at < count && ShownEvent(at) == *selected;
-    forwardFrom = onShown ? at + 1 : at;
-    backwardFrom = at - 1;
-  }
-  for (int k = 0; k < count; ++k) {
-    const int row =
-        forward ? (forwardFrom + k) % count : ((backwardFrom - k) % count + count) % count;
-    const std::size_t event = ShownEvent(row);
-    const qsizetype i = static_cast<qsizetype>(event);
-    if (Run_->English[i].contains(needle, Qt::CaseInsensitive) ||
-        Run_->Russian[i].contains(needle, Qt::CaseInsensitive)) {
-      return event;
-    }
-  }
-  return std::nullopt;
+  return Synced().Find(selected, needle.toStdString(), forward);
 }
 
 } // namespace vorlik::ui

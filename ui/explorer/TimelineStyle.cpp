@@ -16,50 +16,36 @@ QString Tr(const char* text) {
 } // namespace
 
 QColor MarkColour(trace::MarkKind kind) {
-  switch (kind) {
-  case trace::MarkKind::SegmentFault:
-    return {0xE0, 0xA8, 0x00};
-  case trace::MarkKind::Swap:
-    return {0xF0, 0x78, 0x10};
-  case trace::MarkKind::AddressError:
-    return {0xD0, 0x10, 0x10};
-  case trace::MarkKind::Finished:
-    return {0x20, 0x90, 0x30};
-  case trace::MarkKind::Removed:
-    return {0x90, 0x10, 0x90};
-  case trace::MarkKind::Shortage:
-    return {0x80, 0x30, 0xC0};
-  }
-  return Qt::black;
+  return ToQColor(explore::timeline::StyleOf(kind).Colour);
 }
 
 void DrawMark(QPainter& p, trace::MarkKind kind, QPointF c, bool selected) {
+  using explore::timeline::MarkShape;
   const double r = selected ? 5.5 : 4.0;
   const QColor colour = MarkColour(kind);
   p.setPen(QPen(selected ? kCursorColour : colour.darker(140), selected ? 2.0 : 1.0));
   p.setBrush(colour);
-  switch (kind) {
-  case trace::MarkKind::SegmentFault:
-  case trace::MarkKind::Shortage: {
+  switch (explore::timeline::StyleOf(kind).Shape) {
+  case MarkShape::TriangleDown: {
     const QPointF pts[3] = {{c.x() - r, c.y() - r}, {c.x() + r, c.y() - r}, {c.x(), c.y() + r}};
     p.drawPolygon(pts, 3);
     return;
   }
-  case trace::MarkKind::Swap: {
+  case MarkShape::Diamond: {
     const QPointF pts[4] = {
         {c.x(), c.y() - r}, {c.x() + r, c.y()}, {c.x(), c.y() + r}, {c.x() - r, c.y()}};
     p.drawPolygon(pts, 4);
     return;
   }
-  case trace::MarkKind::AddressError:
+  case MarkShape::Cross:
     p.setPen(QPen(selected ? kCursorColour : colour, 2.2));
     p.drawLine(QPointF(c.x() - r, c.y() - r), QPointF(c.x() + r, c.y() + r));
     p.drawLine(QPointF(c.x() - r, c.y() + r), QPointF(c.x() + r, c.y() - r));
     return;
-  case trace::MarkKind::Finished:
+  case MarkShape::Disc:
     p.drawEllipse(c, r, r);
     return;
-  case trace::MarkKind::Removed:
+  case MarkShape::Square:
     p.drawRect(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r));
     return;
   }

@@ -7,31 +7,36 @@
 #include <QRectF>
 #include <QString>
 
+#include "explore/TimelineStyle.h"
 #include "trace/Timeline.h"
 
 class QPainter;
 
-/// The colours and shapes of the timeline, in one place: the timeline paints with them, and
-/// the help window's legend shows each with the same code.
+/// The colours and shapes of the timeline for the Qt painter: explore's style
+/// (explore/TimelineStyle.h) as Qt's colours. The timeline paints with them, and the help
+/// window's legend shows each with the same code.
 namespace vorlik::ui::timeline {
 
-inline const QColor kTurnColour(0x3A, 0x7B, 0xD5);
-inline const QColor kLifeColour(0xB8, 0xC4, 0xD0);
-inline const QColor kFreeColour(0x1F, 0x5F, 0xBF);
-inline const QColor kResidentColour(0x2E, 0x9E, 0x4F);
-inline const QColor kReferenceColour(0x80, 0x80, 0x80);
-inline const QColor kWrapColour(0xD0, 0x20, 0x20);
-inline const QColor kCursorColour(0xE0, 0x40, 0x00);
+inline QColor ToQColor(explore::timeline::Rgb c) {
+  return QColor(c.R, c.G, c.B, c.A);
+}
+
+inline const QColor kTurnColour = ToQColor(explore::timeline::kLaneColours.Turn);
+inline const QColor kLifeColour = ToQColor(explore::timeline::kLaneColours.Life);
+inline const QColor kFreeColour = ToQColor(explore::timeline::kLaneColours.Free);
+inline const QColor kResidentColour = ToQColor(explore::timeline::kLaneColours.InMemory);
+inline const QColor kReferenceColour = ToQColor(explore::timeline::kLaneColours.Reference);
+inline const QColor kWrapColour = ToQColor(explore::timeline::kLaneColours.Wrap);
+inline const QColor kCursorColour = ToQColor(explore::timeline::kLaneColours.Cursor);
 /// The tint of the selected event's lane.
-inline const QColor kSelectedLaneColour(0xFF, 0xD0, 0x00, 0x50);
+inline const QColor kSelectedLaneColour = ToQColor(explore::timeline::kLaneColours.SelectedLane);
 /// The band over the memory plot where more is in memory than the machine has.
-inline const QColor kOverfullColour(0x90, 0x10, 0x90);
+inline const QColor kOverfullColour = ToQColor(explore::timeline::kLaneColours.Overfull);
 
 QColor MarkColour(trace::MarkKind kind);
 
-/// A mark's shape, centred on c: a downward triangle for a fault and a shortage, a diamond
-/// for a swap, a cross for an address error, a disc for a finished end, a square for a
-/// removal; larger, with the cursor's colour, when selected.
+/// A mark's shape (explore::timeline::StyleOf), centred on c; larger, with the cursor's
+/// colour, when selected.
 void DrawMark(QPainter& p, trace::MarkKind kind, QPointF c, bool selected);
 
 /// The hatched band that marks where a memory state is out of the ordinary: the free-memory
@@ -39,34 +44,13 @@ void DrawMark(QPainter& p, trace::MarkKind kind, QPointF c, bool selected);
 void DrawStateBand(QPainter& p, const QRectF& band, const QColor& colour);
 
 /// Everything that the timeline draws, for its legend.
-enum class LegendSymbol {
-  Life,
-  Turn,
-  SegmentFault,
-  Swap,
-  AddressError,
-  Finished,
-  Removed,
-  Shortage,
-  Free,
-  InMemory,
-  MemorySize,
-  Wrapped,
-  Overfull,
-  Selected,
-};
-
-inline constexpr std::array<LegendSymbol, 14> kLegendSymbols = {
-    LegendSymbol::Life,     LegendSymbol::Turn,         LegendSymbol::SegmentFault,
-    LegendSymbol::Swap,     LegendSymbol::AddressError, LegendSymbol::Finished,
-    LegendSymbol::Removed,  LegendSymbol::Shortage,     LegendSymbol::Free,
-    LegendSymbol::InMemory, LegendSymbol::MemorySize,   LegendSymbol::Wrapped,
-    LegendSymbol::Overfull, LegendSymbol::Selected};
+using explore::timeline::kLegendSymbols;
+using explore::timeline::LegendSymbol;
 
 /// Paints symbol as the timeline draws it, centred in box.
 void PaintLegendSymbol(QPainter& p, LegendSymbol symbol, const QRectF& box);
 
-/// What symbol stands for, in the explorer's language.
+/// What symbol stands for, in the explorer's language (the glossary's LegendTerm).
 QString LegendText(LegendSymbol symbol);
 
 /// For a memory state out of the ordinary, the paragraphs (each after a line end) that say

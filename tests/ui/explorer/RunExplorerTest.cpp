@@ -49,7 +49,7 @@
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/explorer/EventTableModel.h"
-#include "ui/explorer/FileDialogs.h"
+#include "ui/FileDialogs.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/StatsTableModel.h"

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "TestSupport.h"
+#include "explore/Glossary.h"
 #include "engine/SimContext.h"
 #include "log/EventLog.h"
 #include "ui/Translation.h"
@@ -14,6 +15,7 @@
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/KindNames.h"
+#include "ui/explorer/TimelineStyle.h"
 
 using vorlik::CRunExplorer;
 using vorlik::EventKind;
@@ -108,6 +110,42 @@ private Q_SLOTS:
     QCOMPARE(seen.Cut, QStringList());
     QCOMPARE(untranslated, QStringList());
     QCOMPARE(names.size(), static_cast<qsizetype>(vorlik::kEventKindCount));
+  }
+
+  // The explorer shows the glossary's words, in English and through the Russian catalogue,
+  // which the web page shares.
+  void showsTheGlossarysWords() {
+    using vorlik::explore::Term;
+    using vorlik::trace::Language;
+    const auto check = [](Language lang) {
+      QStringList differ;
+      const auto same = [&](const QString& shown, const Term& term) {
+        if (shown.toStdString() != term.In(lang)) {
+          differ.append(shown + QStringLiteral(" / ") + QString::fromUtf8(term.In(lang)));
+        }
+      };
+      for (const Term& term : vorlik::explore::Glossary()) {
+        const std::string context(term.Context);
+        const std::string english(term.English);
+        same(QCoreApplication::translate(context.c_str(), english.c_str()), term);
+      }
+      for (std::size_t kind = 0; kind < vorlik::kEventKindCount; ++kind) {
+        same(vorlik::ui::KindDisplayName(static_cast<EventKind>(kind)),
+             vorlik::explore::KindTerm(static_cast<EventKind>(kind)));
+      }
+      for (const auto symbol : vorlik::ui::timeline::kLegendSymbols) {
+        same(vorlik::ui::timeline::LegendText(symbol), vorlik::explore::LegendTerm(symbol));
+      }
+      return differ;
+    };
+    QCOMPARE(check(Language::English), QStringList());
+    QTranslator* russian =
+        vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia));
+    QVERIFY(russian != nullptr);
+    const QStringList differ = check(Language::Russian);
+    QCoreApplication::removeTranslator(russian);
+    delete russian;
+    QCOMPARE(differ, QStringList());
   }
 };
 

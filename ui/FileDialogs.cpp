@@ -1,9 +1,9 @@
-#include "ui/explorer/FileDialogs.h"
+#include "ui/FileDialogs.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "ui/explorer/AtomicSave.h"
+#include "ui/AtomicSave.h"
 
 namespace vorlik::ui {
 

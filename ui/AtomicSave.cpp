@@ -1,4 +1,4 @@
-#include "ui/explorer/AtomicSave.h"
+#include "ui/AtomicSave.h"
 
 #include <string_view>
 

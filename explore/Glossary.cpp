@@ -1,0 +1,162 @@
+#include "explore/Glossary.h"
+
+#include <array>
+
+namespace vorlik::explore {
+namespace {
+
+constexpr std::string_view kKinds = "vorlik::ui::KindNames";
+constexpr std::string_view kLegend = "vorlik::ui::TimelineLegend";
+constexpr std::string_view kQuiz = "vorlik::CQuizPane";
+constexpr std::string_view kTimeline = "vorlik::ui::Timeline";
+
+/// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
+/// the quiz's and the timeline's words in the order of their enums.
+constexpr std::size_t kLegendStart = kEventKindCount;
+constexpr std::size_t kQuizStart = kLegendStart + timeline::kLegendSymbolCount;
+constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Ended) + 1;
+constexpr std::size_t kTimelineStart = kQuizStart + kQuizCount;
+constexpr std::size_t kTimelineCount = static_cast<std::size_t>(TimelineWord::ClockAxis) + 1;
+
+constexpr std::array<Term, kTimelineStart + kTimelineCount> kTerms = {{
+    {kKinds, "memory-init", "инициализация памяти"},
+    {kKinds, "work-area", "рабочая область"},
+    {kKinds, "create", "создание процесса"},
+    {kKinds, "queued", "постановка в очередь"},
+    {kKinds, "select", "выбор"},
+    {kKinds, "turn", "начало кванта"},
+    {kKinds, "quantum-used", "квант исчерпан"},
+    {kKinds, "finished", "работа завершена"},
+    {kKinds, "deattach", "снятие с процессора"},
+    {kKinds, "segment-request", "запрос сегмента"},
+    {kKinds, "shortage", "нехватка памяти"},
+    {kKinds, "segment-created", "создание сегмента"},
+    {kKinds, "segment-loaded", "загрузка сегмента"},
+    {kKinds, "segment-swapped", "откачка сегмента"},
+    {kKinds, "delete-request", "запрос удаления"},
+    {kKinds, "segment-deleted", "удаление сегмента"},
+    {kKinds, "read", "чтение"},
+    {kKinds, "write", "запись"},
+    {kKinds, "segment-fault", "отказ сегмента"},
+    {kKinds, "resumed", "возврат процессора"},
+    {kKinds, "address-error", "ошибка адресации"},
+    {kKinds, "removal-marked", "пометка к удалению"},
+    {kKinds, "kill-dequeued", "удаление из очереди"},
+    {kKinds, "kill-segments", "освобождение сегментов"},
+    {kKinds, "kill-table", "удаление таблицы"},
+    {kKinds, "kill-removal", "выход из очереди удаления"},
+    {kKinds, "kill-done", "процесс удалён"},
+    {kKinds, "all-finished", "все процессы завершены"},
+
+    {kLegend, "A process's life, from its admission to its end (thin grey-blue bar)",
+     "Жизнь процесса от допуска до окончания (тонкая серо-синяя полоса)"},
+    {kLegend, "A turn on the processor (blue bar)", "Квант на процессоре (синяя полоса)"},
+    {kLegend, "Segment fault: the process met one of its segments on disk (amber triangle)",
+     "Отказ сегмента: процесс обратился к своему сегменту на диске (янтарный треугольник)"},
+    {kLegend, "One of the process's segments was swapped out to disk (orange diamond)",
+     "Один из сегментов процесса откачан на диск (оранжевый ромб)"},
+    {kLegend, "Address error: the process will be removed (red cross)",
+     "Ошибка адресации: процесс будет удалён (красный крест)"},
+    {kLegend, "The end of a process that finished its work (green disc)",
+     "Окончание процесса, завершившего работу (зелёный круг)"},
+    {kLegend, "The end of a process removed by force (purple square)",
+     "Окончание процесса, удалённого принудительно (фиолетовый квадрат)"},
+    {kLegend,
+     "Memory shortage: a request found the counter too low (violet triangle, at the foot of "
+     "the memory lane)",
+     "Нехватка памяти: запрос застал счётчик слишком низким (лиловый треугольник внизу "
+     "полосы памяти)"},
+    {kLegend, "Free (counter): the segment manager's free-memory counter (blue line)",
+     "Свободно (счётчик): счётчик свободной памяти менеджера сегментов (синяя линия)"},
+    {kLegend, "In memory: the sizes of the live processes' segments in memory (green line)",
+     "В памяти: сумма размеров сегментов живых процессов, находящихся в памяти (зелёная "
+     "линия)"},
+    {kLegend, "The machine's memory size (grey dashed line)",
+     "Объём памяти машины (серая пунктирная линия)"},
+    {kLegend,
+     "Counter wrapped: the counter is above the memory size, wrapped below zero or raised by "
+     "swaps of segments already on disk or deleted (red hatched band)",
+     "Переход через ноль: счётчик выше объёма памяти — он ушёл ниже нуля или вырос от "
+     "откачек сегментов, уже бывших на диске или удалённых (красная штриховка)"},
+    {kLegend,
+     "Overfull: more is in memory than the machine has, since creating a segment never fails "
+     "(purple hatched band)",
+     "Переполнение: в памяти больше, чем есть у машины, ведь создание сегмента никогда не "
+     "отказывает (фиолетовая штриховка)"},
+    {kLegend,
+     "The selected event: its lane tinted yellow, its mark outlined and its time marked by an "
+     "orange-red line",
+     "Выбранное событие: его полоса подкрашена жёлтым, его значок обведён, а его время "
+     "отмечено оранжево-красной линией"},
+
+    {kQuiz, "Quiz", "Опрос"},
+    {kQuiz, "&Quiz", "&Опрос"},
+    {kQuiz, "&Questions:", "&Вопросов:"},
+    {kQuiz, "&Answer", "&Ответить"},
+    {kQuiz, "&Next question", "&Следующий вопрос"},
+    {kQuiz, "Question %1 of %2, after line %3", "Вопрос %1 из %2, после строки %3"},
+    {kQuiz, "Question %1 of %2, about the whole run", "Вопрос %1 из %2, обо всём прогоне"},
+    {kQuiz, "Process %1", "Процесс %1"},
+    {kQuiz, "Process %1, segment %2", "Процесс %1, сегмент %2"},
+    {kQuiz, "finished", "завершил работу (finished)"},
+    {kQuiz, "removed", "удалён принудительно (removed)"},
+    {kQuiz, "Right.", "Верно."},
+    {kQuiz, "Wrong: the answer is %1.", "Неверно: ответ — %1."},
+    {kQuiz, "Score: %1 of %2.", "Итог: %1 из %2."},
+    {kQuiz, "The quiz ended: another run is shown.", "Опрос окончен: показан другой прогон."},
+
+    {kTimeline, "P%1", "П%1"},
+    {kTimeline, "Memory", "Память"},
+    {kTimeline, "%1 KB", "%1 Кбайт"},
+    {kTimeline, "free (counter)", "свободно (счётчик)"},
+    {kTimeline, "in memory", "в памяти"},
+    {kTimeline, "memory size %1 KB", "объём памяти %1 Кбайт"},
+    {kTimeline, "counter wrapped", "переход через ноль"},
+    {kTimeline, "Clock, ms", "t, мс"},
+}};
+
+constexpr bool KindsAreTheExportsNames() {
+  for (std::size_t i = 0; i < kEventKindCount; ++i) {
+    if (kTerms[i].English != kEventKindNames[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(KindsAreTheExportsNames(), "each kind's English term is its exports' name");
+
+} // namespace
+
+const Term& KindTerm(EventKind kind) {
+  return kTerms[static_cast<std::size_t>(kind)];
+}
+
+const Term& LegendTerm(timeline::LegendSymbol symbol) {
+  return kTerms[kLegendStart + static_cast<std::size_t>(symbol)];
+}
+
+const Term& QuizTerm(QuizWord word) {
+  return kTerms[kQuizStart + static_cast<std::size_t>(word)];
+}
+
+const Term& TimelineTerm(TimelineWord word) {
+  return kTerms[kTimelineStart + static_cast<std::size_t>(word)];
+}
+
+std::span<const Term> Glossary() {
+  return kTerms;
+}
+
+std::string PlainText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) {
+      ++i;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+} // namespace vorlik::explore

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/Trace.h"
+#include "explore/TimelineStyle.h"
+#include "trace/Explain.h"
+
+/// The terms that both explorers show, in English and Russian: the kinds' names, the
+/// timeline's legend and lane labels and the quiz's words. The window's Russian catalogue
+/// (ui/translations/vorlik_ru.ts) translates the same English texts the same way, which a
+/// test holds; the web page takes its words from here. "%1", "%2", ... stand for the
+/// arguments, and "&" before a letter marks the window's shortcut (PlainText drops it).
+namespace vorlik::explore {
+
+/// One term: its English text, as the window's sources hold it, its Russian text, and the
+/// part of the window that shows it (the context of the catalogue that translates it).
+struct Term {
+  std::string_view Context;
+  std::string_view English;
+  std::string_view Russian;
+
+  std::string_view In(trace::Language lang) const {
+    return lang == trace::Language::Russian ? Russian : English;
+  }
+};
+
+/// The words of the quiz.
+enum class QuizWord : std::uint8_t {
+  Quiz,           ///< "Quiz": the mode and its pane
+  QuizAction,     ///< "&Quiz": its toggle
+  Questions,      ///< "&Questions:": the number asked
+  Answer,         ///< "&Answer": the button
+  NextQuestion,   ///< "&Next question"
+  AfterLine,      ///< "Question %1 of %2, after line %3"
+  AboutWholeRun,  ///< "Question %1 of %2, about the whole run"
+  Process,        ///< "Process %1": a choice
+  ProcessSegment, ///< "Process %1, segment %2": a choice
+  Finished,       ///< "finished": a choice
+  Removed,        ///< "removed": a choice
+  Right,          ///< "Right."
+  Wrong,          ///< "Wrong: the answer is %1."
+  Score,          ///< "Score: %1 of %2."
+  Ended,          ///< "The quiz ended: another run is shown."
+};
+
+/// The labels of the timeline's lanes and axes.
+enum class TimelineWord : std::uint8_t {
+  ProcessLane,    ///< "P%1"
+  Memory,         ///< "Memory": the memory lane
+  Kb,             ///< "%1 KB"
+  FreeCounter,    ///< "free (counter)"
+  InMemory,       ///< "in memory"
+  MemorySize,     ///< "memory size %1 KB"
+  CounterWrapped, ///< "counter wrapped"
+  ClockAxis,      ///< "Clock, ms"
+};
+
+/// The name of kind: in English the exports' own name ("segment-swapped", kEventKindNames),
+/// in Russian its display name ("откачка сегмента").
+const Term& KindTerm(EventKind kind);
+/// What symbol stands for, as the legend says it.
+const Term& LegendTerm(timeline::LegendSymbol symbol);
+const Term& QuizTerm(QuizWord word);
+const Term& TimelineTerm(TimelineWord word);
+
+/// Every term of the glossary.
+std::span<const Term> Glossary();
+
+/// text without its shortcut marks: "&Quiz" gives "Quiz", "&&" gives "&".
+std::string PlainText(std::string_view text);
+
+} // namespace vorlik::explore

@@ -1,0 +1,151 @@
+#include "explore/QuizSession.h"
+
+#include <algorithm>
+
+namespace vorlik::explore {
+
+bool QuizSession::Start(RunSession& run, std::uint32_t count) {
+  if (count < trace::kMinQuestions || count > trace::kMaxQuestions || !run.HasRun() ||
+      run.WholeSize() == 0) {
+    return false;
+  }
+  Stop();
+  // The quiz is made from the whole run, whatever was shown before.
+  run.ShowThrough(std::nullopt);
+  Run_ = &run;
+  Quiz_ = trace::MakeQuiz(run.Info(), run.Shown(), count);
+  Marks_.assign(Quiz_.Questions.size(), Mark::Unanswered);
+  Current_.reset();
+  Finished_ = false;
+  GoTo(0);
+  return true;
+}
+
+void QuizSession::Stop() {
+  if (Run_ == nullptr) {
+    return;
+  }
+  Run_->ShowThrough(std::nullopt);
+  Run_ = nullptr;
+  Current_.reset();
+}
+
+void QuizSession::Abandon() {
+  Run_ = nullptr;
+  Current_.reset();
+}
+
+Mark QuizSession::MarkOf(std::size_t index) const {
+  return index < Marks_.size() ? Marks_[index] : Mark::Unanswered;
+}
+
+Mark QuizSession::Answer(std::size_t index, std::string_view typed) {
+  if (index >= Marks_.size()) {
+    return Mark::Unanswered;
+  }
+  if (Marks_[index] != Mark::Unanswered) {
+    return Marks_[index];
+  }
+  if (!Active() || Current_ != index) {
+    return Mark::Unanswered;
+  }
+  Marks_[index] = trace::IsRightAnswer(Quiz_.Questions[index], typed) ? Mark::Right : Mark::Wrong;
+  Reveal(index + 1);
+  return Marks_[index];
+}
+
+bool QuizSession::GoTo(std::size_t index) {
+  if (!Active() || index > Quiz_.Questions.size()) {
+    return false;
+  }
+  for (std::size_t k = 0; k < index; ++k) {
+    if (Marks_[k] == Mark::Unanswered) {
+      return false;
+    }
+  }
+  if (index == Quiz_.Questions.size()) {
+    Finished_ = true;
+    Stop();
+    return true;
+  }
+  Current_ = index;
+  Reveal(index);
+  return true;
+}
+
+bool QuizSession::Next() {
+  return Current_ && GoTo(*Current_ + 1);
+}
+
+int QuizSession::Score() const {
+  return static_cast<int>(std::count(Marks_.begin(), Marks_.end(), Mark::Right));
+}
+
+void QuizSession::Reveal(std::size_t index) {
+  if (index >= Quiz_.Questions.size()) {
+    Run_->ShowThrough(std::nullopt);
+    return;
+  }
+  Run_->ShowThrough(Quiz_.Questions[index].ShownThrough);
+}
+
+std::size_t QuizSession::ShownThrough(std::size_t index) const {
+  return index < Quiz_.Questions.size() ? Quiz_.Questions[index].ShownThrough : Quiz_.Lines;
+}
+
+AnswerInput QuizSession::Input(std::size_t index) const {
+  if (index >= Quiz_.Questions.size()) {
+    return AnswerInput::Number;
+  }
+  const trace::Question& q = Quiz_.Questions[index];
+  if (!q.PidChoices.empty() || q.Kind == trace::QuestionKind::End) {
+    return AnswerInput::Choice;
+  }
+  if (q.Type == trace::AnswerType::Segments) {
+    return AnswerInput::Segments;
+  }
+  return AnswerInput::Number;
+}
+
+std::vector<AnswerChoice> QuizSession::Choices(std::size_t index) const {
+  std::vector<AnswerChoice> choices;
+  if (index >= Quiz_.Questions.size()) {
+    return choices;
+  }
+  const trace::Question& q = Quiz_.Questions[index];
+  for (const std::int32_t pid : q.PidChoices) {
+    choices.push_back(
+        {.What = AnswerChoice::Of::Process, .Pid = pid, .Answer = std::to_string(pid)});
+  }
+  if (q.Kind == trace::QuestionKind::End) {
+    for (const trace::EndKind end : {trace::EndKind::Finished, trace::EndKind::Removed}) {
+      choices.push_back(
+          {.What = AnswerChoice::Of::End, .End = end, .Answer = std::string(trace::EndName(end))});
+    }
+  }
+  if (q.PidChoices.empty() && q.Type == trace::AnswerType::Segments) {
+    for (const trace::SegmentRef& r : q.SegmentChoices) {
+      choices.push_back({.What = AnswerChoice::Of::Segment,
+                         .Pid = r.Pid,
+                         .Segment = r.Segment,
+                         .Answer = std::to_string(r.Pid) + ":" + std::to_string(r.Segment)});
+    }
+  }
+  return choices;
+}
+
+std::string QuizSession::Explanation(std::size_t index, trace::Language lang) const {
+  if (MarkOf(index) == Mark::Unanswered) {
+    return {};
+  }
+  return Quiz_.Questions[index].ExplanationIn(lang);
+}
+
+std::string QuizSession::Key(std::size_t index) const {
+  if (MarkOf(index) == Mark::Unanswered) {
+    return {};
+  }
+  return trace::AnswerText(Quiz_.Questions[index]);
+}
+
+} // namespace vorlik::explore

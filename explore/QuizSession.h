@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "explore/RunSession.h"
+#include "trace/Quiz.h"
+#include "trace/Stats.h"
+
+namespace vorlik::explore {
+
+/// How a question is answered.
+enum class AnswerInput : std::uint8_t {
+  Choice,   ///< one of Choices()
+  Segments, ///< some of Choices(), ticked in order
+  Number,   ///< a typed whole number
+};
+
+/// One thing a question offers to choose.
+struct AnswerChoice {
+  enum class Of : std::uint8_t { Process, Segment, End } What = Of::Process;
+  std::int32_t Pid = 0;      ///< Process, Segment
+  std::uint32_t Segment = 0; ///< Segment
+  trace::EndKind End{};      ///< End
+  std::string Answer;        ///< what the choice types: "3", "1:2", "finished"
+};
+
+/// The mark of a question.
+enum class Mark : std::int8_t { Unanswered = -1, Wrong = 0, Right = 1 };
+
+/// A quiz about the run of a RunSession, as both explorers ask it (trace::MakeQuiz, the
+/// questions of "vorlik-cli --quiz N"). While question i is open the run is shown only
+/// through its line; each question takes one answer, the first; once it is answered, its
+/// explanation and key may be read and the run is shown through the next question's line
+/// (whole after the last). At the end the whole run returns.
+class QuizSession {
+public:
+  /// Starts a quiz of count questions (trace::kMinQuestions to kMaxQuestions) about the run
+  /// of run, shown whole, and opens the first question. False (and nothing changes) for a
+  /// count outside the range, or no run, or one without events. run must outlive the quiz
+  /// (until Stop).
+  bool Start(RunSession& run, std::uint32_t count);
+  /// Ends the quiz: the whole run is shown again. The quiz and its marks stay readable.
+  void Stop();
+  /// Forgets the session without touching it, for when it shows another run now.
+  void Abandon();
+  /// True from Start to Stop, the end of the last question or Abandon.
+  bool Active() const { return Run_ != nullptr; }
+
+  const trace::Quiz& Quiz() const { return Quiz_; }
+  std::size_t QuestionCount() const { return Quiz_.Questions.size(); }
+  /// The open question; none before the start and after the end.
+  std::optional<std::size_t> Current() const { return Current_; }
+  /// True once the last question has been left: the score is final.
+  bool Finished() const { return Finished_; }
+
+  /// Answers question index with typed (trace::IsRightAnswer) and, for the open question,
+  /// shows the run through the next one's line. A question takes one answer: a later one
+  /// gives the first one's mark. Unanswered for a question that is not open or answered.
+  Mark Answer(std::size_t index, std::string_view typed);
+  Mark MarkOf(std::size_t index) const;
+  /// Opens question index (QuestionCount(): the end, with the whole run) once every
+  /// question before it is answered; false when refused.
+  bool GoTo(std::size_t index);
+  /// GoTo the question after the open one.
+  bool Next();
+  /// The number of right answers so far.
+  int Score() const;
+
+  /// The line that the run is shown through for question index (its ShownThrough).
+  std::size_t ShownThrough(std::size_t index) const;
+  /// How question index is answered, and what it offers.
+  AnswerInput Input(std::size_t index) const;
+  std::vector<AnswerChoice> Choices(std::size_t index) const;
+  /// The explanation of question index in lang, and its answer as the key gives it; empty
+  /// until it is answered.
+  std::string Explanation(std::size_t index, trace::Language lang) const;
+  std::string Key(std::size_t index) const;
+
+private:
+  /// Shows the run through what question index may see: its line, or whole at the end.
+  void Reveal(std::size_t index);
+
+  RunSession* Run_ = nullptr;
+  trace::Quiz Quiz_;
+  std::vector<Mark> Marks_;
+  std::optional<std::size_t> Current_;
+  bool Finished_ = false;
+};
+
+} // namespace vorlik::explore

@@ -1,0 +1,142 @@
+// The quiz session: one answer per question, the run shown through the open question's line
+// until it is answered, and the score.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "explore/QuizSession.h"
+#include "tests/trace/Runs.h"
+
+namespace vorlik::explore {
+namespace {
+
+/// A run with a quiz of every kind of question.
+struct QuizFixture : ::testing::Test {
+  QuizFixture() : Run(test::Record({1, 7, {10, 500, 60, 16}})) {
+    Session.SetRun(trace::RunOrigin{Run.Info, false}, Run.Events);
+  }
+  /// A wrong answer to q: the right one, changed.
+  static std::string WrongAnswer(const trace::Question& q) {
+    if (q.Type == trace::AnswerType::Text) {
+      return q.Text == "finished" ? "removed" : "finished";
+    }
+    if (q.Type == trace::AnswerType::Number) {
+      return std::to_string(q.Value + 1);
+    }
+    return "0:0";
+  }
+
+  test::RecordedRun Run;
+  RunSession Session;
+  QuizSession Quiz;
+};
+
+TEST_F(QuizFixture, AsksTheRunnersQuestions) {
+  ASSERT_TRUE(Quiz.Start(Session, 12));
+  const trace::Quiz expected = trace::MakeQuiz(Run.Info, Run.Events, 12);
+  ASSERT_EQ(Quiz.QuestionCount(), expected.Questions.size());
+  for (std::size_t i = 0; i < expected.Questions.size(); ++i) {
+    EXPECT_EQ(Quiz.Quiz().Questions[i].TextEn, expected.Questions[i].TextEn);
+    EXPECT_EQ(Quiz.ShownThrough(i), expected.Questions[i].ShownThrough);
+  }
+}
+
+TEST_F(QuizFixture, ShowsTheRunThroughTheOpenQuestionUntilAnswered) {
+  ASSERT_TRUE(Quiz.Start(Session, 20));
+  const std::size_t count = Quiz.QuestionCount();
+  ASSERT_GT(count, 2u);
+  int right = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    ASSERT_EQ(Quiz.Current(), i);
+    const trace::Question& q = Quiz.Quiz().Questions[i];
+    EXPECT_EQ(Session.ShownSize(), q.ShownThrough) << "question " << i;
+    // Nothing of the answer before it is given, and no later question may be answered.
+    EXPECT_EQ(Quiz.Explanation(i, trace::Language::English), "");
+    EXPECT_EQ(Quiz.Key(i), "");
+    if (i + 1 < count) {
+      EXPECT_EQ(Quiz.Answer(i + 1, trace::AnswerText(Quiz.Quiz().Questions[i + 1])),
+                Mark::Unanswered);
+      EXPECT_FALSE(Quiz.GoTo(i + 1));
+    }
+    const bool answerRight = i % 2 == 0;
+    const Mark mark = Quiz.Answer(i, answerRight ? trace::AnswerText(q) : WrongAnswer(q));
+    EXPECT_EQ(mark, answerRight ? Mark::Right : Mark::Wrong) << "question " << i;
+    right += answerRight ? 1 : 0;
+    // One answer per question: a second one gives the first one's mark.
+    EXPECT_EQ(Quiz.Answer(i, answerRight ? WrongAnswer(q) : trace::AnswerText(q)), mark);
+    EXPECT_EQ(Quiz.Key(i), trace::AnswerText(q));
+    EXPECT_EQ(Quiz.Explanation(i, trace::Language::Russian), q.ExplanationRu);
+    // Answered: the run through the next question's line, or whole after the last.
+    EXPECT_EQ(Session.ShownSize(),
+              i + 1 < count ? Quiz.Quiz().Questions[i + 1].ShownThrough : Run.Events.size());
+    EXPECT_EQ(Quiz.Score(), right);
+    ASSERT_TRUE(Quiz.Next());
+  }
+  EXPECT_TRUE(Quiz.Finished());
+  EXPECT_FALSE(Quiz.Active());
+  EXPECT_EQ(Quiz.Current(), std::nullopt);
+  EXPECT_FALSE(Session.Limited());
+  EXPECT_EQ(Quiz.Score(), right);
+}
+
+TEST_F(QuizFixture, StopShowsTheWholeRun) {
+  ASSERT_TRUE(Quiz.Start(Session, 5));
+  EXPECT_TRUE(Session.Limited());
+  Quiz.Stop();
+  EXPECT_FALSE(Quiz.Active());
+  EXPECT_FALSE(Quiz.Finished());
+  EXPECT_FALSE(Session.Limited());
+  EXPECT_EQ(Quiz.Answer(0, "1"), Mark::Unanswered);
+}
+
+TEST_F(QuizFixture, RefusesWhatItCannotAsk) {
+  EXPECT_FALSE(Quiz.Start(Session, 0));
+  EXPECT_FALSE(Quiz.Start(Session, trace::kMaxQuestions + 1));
+  RunSession empty;
+  EXPECT_FALSE(Quiz.Start(empty, 10));
+  EXPECT_FALSE(Quiz.Active());
+  EXPECT_FALSE(Session.Limited());
+}
+
+// The choices type exactly the answers that the runner's --grade accepts.
+TEST_F(QuizFixture, ChoicesTypeTheAnswers) {
+  ASSERT_TRUE(Quiz.Start(Session, trace::kMaxQuestions));
+  bool sawChoice = false;
+  bool sawSegments = false;
+  bool sawEnd = false;
+  for (std::size_t i = 0; i < Quiz.QuestionCount(); ++i) {
+    const trace::Question& q = Quiz.Quiz().Questions[i];
+    const std::vector<AnswerChoice> choices = Quiz.Choices(i);
+    switch (Quiz.Input(i)) {
+    case AnswerInput::Number:
+      EXPECT_TRUE(choices.empty());
+      break;
+    case AnswerInput::Choice: {
+      sawChoice = true;
+      int right = 0;
+      for (const AnswerChoice& c : choices) {
+        right += trace::IsRightAnswer(q, c.Answer) ? 1 : 0;
+        sawEnd = sawEnd || c.What == AnswerChoice::Of::End;
+      }
+      EXPECT_EQ(right, 1) << "question " << i;
+      break;
+    }
+    case AnswerInput::Segments: {
+      sawSegments = true;
+      for (const trace::SegmentRef& r : q.Segments) {
+        const std::string answer = std::to_string(r.Pid) + ":" + std::to_string(r.Segment);
+        EXPECT_TRUE(std::any_of(choices.begin(), choices.end(),
+                                [&](const AnswerChoice& c) { return c.Answer == answer; }))
+            << "question " << i << " offers " << answer;
+      }
+      break;
+    }
+    }
+  }
+  EXPECT_TRUE(sawChoice);
+  EXPECT_TRUE(sawSegments);
+  EXPECT_TRUE(sawEnd);
+}
+
+} // namespace
+} // namespace vorlik::explore
