@@ -102,6 +102,8 @@ struct Quiz {
 /// The number of questions a quiz may ask.
 inline constexpr std::uint32_t kMinQuestions = 1;
 inline constexpr std::uint32_t kMaxQuestions = 50;
+/// The number of questions that the explorers offer first.
+inline constexpr std::uint32_t kDefaultQuestions = 10;
 
 /// The quiz of count questions (1 to 50) about the run info with its events. The questions
 /// are chosen by a fixed rule from the seed, the run number, the parameters and count
