@@ -37,8 +37,18 @@ enum class Text : int {
   Timeline = 6,
   /// The statistics with the means (JSON).
   Stats = 7,
-  /// The event kinds' names, one per line; given without a run too.
-  KindNames = 8,
+  /// The glossary (JSON): the terms both explorers show, in English and Russian, by group in
+  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord and TimelineWord; without a
+  /// run too.
+  Glossary = 9,
+  /// The timeline's style (JSON): per MarkKind its MarkShape and colour, and the
+  /// LaneColour colours, each colour as [red, green, blue, opacity]; without a run too.
+  TimelineStyle = 10,
+  /// The names suggested for the run's exports.
+  StatsCsvName = 11,
+  EventsJsonlName = 12,
+  TimelineSvgName = 13,
+  TimelinePngName = 14,
 };
 
 /// Facts of the shown run (vk_run_info).
@@ -87,6 +97,93 @@ enum class MarkKind : int {
   Shortage = 5,
 };
 
+/// A move of the selection over the events that the filter shows (vk_move), each answering
+/// the event to select or none.
+enum class Move : int {
+  /// By arg shown events.
+  Step = 0,
+  /// To the previous (arg < 0) or next shown turn.
+  Turn = 1,
+  First = 2,
+  Last = 3,
+  /// To the next (arg > 0) or previous shown event whose lines hold the text given through
+  /// vk_input, ignoring case, around the end.
+  Find = 4,
+};
+
+/// The shapes of a timeline's marks, as explore::timeline::MarkShape.
+enum class MarkShape : int {
+  TriangleDown = 0,
+  Diamond = 1,
+  Cross = 2,
+  Disc = 3,
+  Square = 4,
+};
+
+/// The timeline's other colours, as explore::timeline::LaneColours holds them.
+enum class LaneColour : int {
+  Turn = 0,
+  Life = 1,
+  Free = 2,
+  InMemory = 3,
+  Reference = 4,
+  Wrap = 5,
+  Cursor = 6,
+  SelectedLane = 7,
+  Overfull = 8,
+  /// The number of colours.
+  Count = 9,
+};
+
+/// What the timeline's legend shows, in its order, as explore::timeline::LegendSymbol.
+enum class LegendSymbol : int {
+  Life = 0,
+  Turn = 1,
+  SegmentFault = 2,
+  Swap = 3,
+  AddressError = 4,
+  Finished = 5,
+  Removed = 6,
+  Shortage = 7,
+  Free = 8,
+  InMemory = 9,
+  MemorySize = 10,
+  Wrapped = 11,
+  Overfull = 12,
+  Selected = 13,
+};
+
+/// The quiz's words in the glossary, as explore::QuizWord.
+enum class QuizWord : int {
+  Quiz = 0,
+  QuizAction = 1,
+  Questions = 2,
+  Answer = 3,
+  NextQuestion = 4,
+  AfterLine = 5,
+  AboutWholeRun = 6,
+  Process = 7,
+  ProcessSegment = 8,
+  Finished = 9,
+  Removed = 10,
+  Right = 11,
+  Wrong = 12,
+  Score = 13,
+  Ended = 14,
+};
+
+/// The timeline's words in the glossary, as explore::TimelineWord.
+enum class TimelineWord : int {
+  ProcessLane = 0,
+  Memory = 1,
+  Kb = 2,
+  FreeCounter = 3,
+  InMemory = 4,
+  MemorySize = 5,
+  CounterWrapped = 6,
+  ClockAxis = 7,
+};
+
 /// The number fields that vk_field_bound tells the range of.
 enum class Field : int {
   ProcessCount = 0,
@@ -99,10 +196,11 @@ enum class Field : int {
   Count = 5,
 };
 
-/// Which end of a field's range vk_field_bound answers.
+/// Which end of a field's range, or its first value, vk_field_bound answers.
 enum class Bound : int {
   Min = 0,
   Max = 1,
+  Default = 2,
 };
 
 /// The language of a text (vk_explain, the glossary).
@@ -121,12 +219,22 @@ enum class QuizText : int {
   Answer = 4,
 };
 
-/// The shape of a quiz question's answer, as trace::AnswerType.
-enum class AnswerType : int {
-  Number = 0,
-  /// "finished" or "removed".
-  Word = 1,
-  Segments = 2,
+/// How a quiz question is answered, as explore::AnswerInput.
+enum class AnswerInput : int {
+  /// One of its choices.
+  Choice = 0,
+  /// Some of its choices, ticked in order.
+  Segments = 1,
+  /// A typed whole number.
+  Number = 2,
+};
+
+/// The mark of a quiz question, as explore::Mark.
+enum class QuizMark : int {
+  /// Not answered, or no such question open.
+  Unanswered = -1,
+  Wrong = 0,
+  Right = 1,
 };
 
 /// A segment's state in the memory map, as trace::SegmentState.

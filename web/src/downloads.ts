@@ -1,10 +1,10 @@
 // The shown run's downloads: the log (vorlik.out), the statistics, the events and the
-// timeline, under the names that the desktop explorer suggests. A quiz that hides part of
+// timeline, under the names that the desktop explorer suggests (explore's ExportName). A quiz that hides part of
 // the run offers none of them.
 import { byId, el } from "./dom";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
-import { paintTimeline } from "./timeline";
+import { paintTimeline } from "./timelinepainter";
 
 const BUTTONS = ["dl-log", "dl-csv", "dl-json", "dl-svg", "dl-png"] as const;
 
@@ -17,10 +17,10 @@ export class ExplorerExports {
     });
     const actions: Record<(typeof BUTTONS)[number], (run: RunResult) => void> = {
       "dl-log": (run) => download("vorlik.out", run.log as BlobPart, "application/octet-stream"),
-      "dl-csv": (run) => download(suggested(run, "stats.csv"), run.statsCsv as BlobPart, "text/csv"),
-      "dl-json": (run) => download(suggested(run, "events.jsonl"), run.eventsJsonl as BlobPart, "application/jsonl"),
-      "dl-svg": (run) => download(suggested(run, "timeline.svg"), timelineSource(run), "image/svg+xml"),
-      "dl-png": (run) => timelinePng(run, suggested(run, "timeline.png")),
+      "dl-csv": (run) => download(run.names.statsCsv, run.statsCsv as BlobPart, "text/csv"),
+      "dl-json": (run) => download(run.names.eventsJsonl, run.eventsJsonl as BlobPart, "application/jsonl"),
+      "dl-svg": (run) => download(run.names.timelineSvg, timelineSource(run), "image/svg+xml"),
+      "dl-png": (run) => timelinePng(run, run.names.timelinePng),
     };
     for (const id of BUTTONS) {
       byId<HTMLButtonElement>(id).addEventListener("click", () => {
@@ -40,10 +40,6 @@ function download(name: string, bytes: BlobPart, type: string): void {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
-}
-
-function suggested(run: RunResult, suffix: string): string {
-  return `vorlik-seed${run.seed}-run${run.run}-${suffix}`;
 }
 
 function timelineSource(run: RunResult): string {

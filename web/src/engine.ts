@@ -1,12 +1,14 @@
 // The page's one way to the engine: a small typed proxy over the worker's messages.
+import type { Move } from "./abi";
 import type {
   BenchResult,
+  EngineInit,
   FieldCheck,
   FieldText,
   MemoryMapData,
   Request,
   Response,
-  QuizMark,
+  QuizMarkResult,
   QuizStart,
   RunOutcome,
   RunResult,
@@ -21,8 +23,8 @@ function unwire(wire: WireRunResult): RunResult {
   return { ...rest, russian: lines(russianText), english: lines(englishText) };
 }
 
-/// Replies that carry a run (a run's, a replay's, a quiz's start, a quiz's next line) hold it
-/// either as the value or as its result.
+/// Replies that carry a run (a run's, a replay's, a quiz's start, answer or next question)
+/// hold it either as the value or as its result.
 function unwireReply(value: unknown): unknown {
   if (value === null || typeof value !== "object") {
     return value;
@@ -86,13 +88,9 @@ export class EngineProxy {
     });
   }
 
-  /** Loads the engine; returns the event kinds' names. */
-  init(): Promise<string[]> {
+  /** Loads the engine; returns what the page takes from it once. */
+  init(): Promise<EngineInit> {
     return this.call({ op: "init" });
-  }
-  /** The accepted ranges of the four fields, then of a quiz's question count. */
-  fieldBounds(): Promise<[number, number][]> {
-    return this.call({ op: "fieldBounds" });
   }
   /** The window's rule for each field's text. */
   checkFields(fields: FieldText[]): Promise<FieldCheck[]> {
@@ -123,16 +121,27 @@ export class EngineProxy {
   explain(index: number, lang: "en" | "ru"): Promise<string> {
     return this.call({ op: "explain", index, lang });
   }
+  /** Shows the events of process pid and kind kind (null: any) to the stepper; returns
+   * their indices. */
+  filter(pid: number | null, kind: number | null): Promise<Uint32Array> {
+    return this.call({ op: "filter", pid, kind });
+  }
+  /** The event that a move over the shown events selects from selected (-1: none); -1 to
+   * leave the selection as it is. Find looks for needle. */
+  move(move: Move, selected: number, arg: number, needle?: string): Promise<number> {
+    return this.call({ op: "move", move, selected, arg, needle });
+  }
   /** Opens a quiz of count questions about the shown run, showing it through the first. */
   quiz(count: number): Promise<QuizStart> {
     return this.call({ op: "quiz", count });
   }
-  quizAnswer(index: number, typed: string): Promise<QuizMark> {
+  /** Answers the open question; the run is then shown through the next one's line. */
+  quizAnswer(index: number, typed: string): Promise<QuizMarkResult> {
     return this.call({ op: "quizAnswer", index, typed });
   }
-  /** The run through question index's line, or whole past the last question. */
-  quizShow(index: number): Promise<RunResult | null> {
-    return this.call({ op: "quizShow", index });
+  /** Opens the next question (the run as shown then), or null when refused. */
+  quizNext(): Promise<RunResult | null> {
+    return this.call({ op: "quizNext" });
   }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });

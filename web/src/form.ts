@@ -1,10 +1,12 @@
 // The main form: the four parameters, the quiz's switch and question count, and Start. The
-// fields' rule (what a text must be, the ranges and the messages) is the window's own, in
-// the engine.
+// fields' rule (what a text must be, the ranges, the first values and the messages) is the
+// window's own, in the engine.
+import { Field } from "./abi";
 import { byId } from "./dom";
 import type { EngineProxy } from "./engine";
-import { FIELD_RULES } from "./fields";
-import type { SimParams } from "./protocol";
+import { FIELD_RULES, defaultParams, fieldInput } from "./fields";
+import { t } from "./i18n";
+import type { FieldBounds, SimParams } from "./protocol";
 
 /// What the form asks for: a run with these parameters, and a quiz of quizCount questions
 /// about it (null: no quiz).
@@ -17,9 +19,9 @@ export class SimulatorForm {
   private readonly form = byId<HTMLFormElement>("form");
   private readonly startButton = byId<HTMLButtonElement>("start");
   private readonly quizToggle = byId<HTMLInputElement>("quiz-toggle");
-  /// The accepted ranges of the four fields and of the quiz's question count, from the
-  /// engine once it is loaded.
-  private bounds: [number, number][] = [];
+  private readonly quizCount = byId<HTMLInputElement>("quiz-count");
+  /// The fields' ranges and first values (by Field), from the engine once it is loaded.
+  private bounds: FieldBounds[] = [];
 
   /// onSubmit runs for each Start (the button, or Enter in a field).
   constructor(
@@ -32,13 +34,29 @@ export class SimulatorForm {
     });
   }
 
-  /// The engine is loaded: the fields' ranges are known.
-  setBounds(bounds: [number, number][]): void {
+  /// The engine is loaded: the fields take their ranges and show their first values.
+  setBounds(bounds: FieldBounds[]): void {
     this.bounds = bounds;
+    this.write(defaultParams(bounds));
+    this.quizCount.value = String(bounds[Field.QuizQuestions].first);
+    this.relabel();
   }
 
-  get fieldBounds(): [number, number][] {
+  get fieldBounds(): FieldBounds[] {
     return this.bounds;
+  }
+
+  /// The parameters that the fields show first.
+  get defaults(): SimParams {
+    return defaultParams(this.bounds);
+  }
+
+  /// The question count's label, with its range, in the page's language.
+  relabel(): void {
+    const quiz = this.bounds[Field.QuizQuestions];
+    if (quiz !== undefined) {
+      byId<HTMLLabelElement>("quiz-count-label").textContent = t("quizCount", quiz.min, quiz.max);
+    }
   }
 
   /// Start is offered (or not, while the page is busy).
@@ -49,7 +67,7 @@ export class SimulatorForm {
   /// Shows params in the fields, with no message.
   write(params: SimParams): void {
     for (const rule of FIELD_RULES) {
-      const input = byId<HTMLInputElement>(rule.key);
+      const input = fieldInput(rule);
       input.value = String(params[rule.key]);
       input.removeAttribute("aria-invalid");
       byId<HTMLSpanElement>(`${rule.key}-message`).textContent = "";
@@ -60,10 +78,17 @@ export class SimulatorForm {
   /// field's message; with the quiz on, its question count too.
   async read(): Promise<StartRequest | null> {
     const quizOn = this.quizToggle.checked;
-    const inputs = [...FIELD_RULES.map((rule) => rule.key as string), ...(quizOn ? ["quiz-count"] : [])]
-      .map((id) => ({ input: byId<HTMLInputElement>(id), message: byId<HTMLSpanElement>(`${id}-message`) }));
-    const checks = await this.engine.checkFields(inputs.map(({ input }, i) =>
-      ({ text: input.value, min: this.bounds[i][0], max: this.bounds[i][1] })));
+    const inputs = [
+      ...FIELD_RULES.map((rule) => ({ id: rule.key as string, field: rule.field })),
+      ...(quizOn ? [{ id: "quiz-count", field: Field.QuizQuestions }] : []),
+    ].map(({ id, field }) => ({
+      input: byId<HTMLInputElement>(id),
+      message: byId<HTMLSpanElement>(`${id}-message`),
+      bounds: this.bounds[field],
+    }));
+    const checks = await this.engine.checkFields(
+      inputs.map(({ input, bounds }) => ({ text: input.value, min: bounds.min, max: bounds.max })),
+    );
     for (const { message } of inputs) {
       message.textContent = "";
     }

@@ -1,23 +1,24 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
+import { LegendSymbol, QuizWord, TimelineWord } from "./abi";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
-import { DEFAULT_PARAMS } from "./fields";
 import { SimulatorForm } from "./form";
 import { parseFragment } from "./fragment";
-import { lang, setLang, t, type Lang, type TextKey } from "./i18n";
+import { lang, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { MemoryMapView } from "./memorymapview";
 import { RunOriginView } from "./origin";
-import type { RunOutcome, SimParams } from "./protocol";
+import type { Glossary, RunOutcome, SimParams } from "./protocol";
 import { QuizPane } from "./quizpane";
 import { ExplorerSelection } from "./selection";
 import { SimulatorSession } from "./session";
 import { StatsTable } from "./statstable";
 import { StepControls } from "./stepcontrols";
 import { StepTiming } from "./steptiming";
+import { setTimelineStyle } from "./timelinestyle";
 import { TimelineView } from "./timelineview";
 import { WhyPane } from "./whypane";
 
@@ -27,7 +28,7 @@ const selection = new ExplorerSelection();
 const timing = new StepTiming();
 
 // The views, in the order they follow a step: the table first, as before.
-const table = new EventTable(selection, session);
+const table = new EventTable(engine, selection);
 new LogView(selection);
 const origin = new RunOriginView(session, selection);
 new ExplorerExports(selection);
@@ -36,7 +37,7 @@ const memoryMap = new MemoryMapView(engine, selection, timing);
 const why = new WhyPane(engine, selection);
 const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
-const steps = new StepControls(session, selection, timing);
+const steps = new StepControls(engine, selection, timing);
 const form = new SimulatorForm(engine, () => void start());
 
 const status = byId<HTMLDivElement>("run-status");
@@ -44,12 +45,26 @@ const fragmentMessage = byId<HTMLDivElement>("fragment-message");
 
 // ---- Texts and language
 
+/// The enums that name each glossary group's entries, for data-g.
+const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
+  kinds: {},
+  legend: LegendSymbol,
+  quiz: QuizWord,
+  timeline: TimelineWord,
+};
+
 function applyTexts(): void {
   document.documentElement.lang = lang();
   document.title = `Vorlik — ${t("title").replace(/^Vorlik — /, "")}`;
   for (const node of document.querySelectorAll<HTMLElement>("[data-t]")) {
     node.textContent = t(node.dataset.t as TextKey);
   }
+  // The glossary's terms: data-g="group:Name", Name an entry of abi.ts's enum of the group.
+  for (const node of document.querySelectorAll<HTMLElement>("[data-g]")) {
+    const [group, name] = (node.dataset.g as string).split(":");
+    node.textContent = term(group as keyof Glossary, GLOSSARY_ENUMS[group as keyof Glossary][name]);
+  }
+  form.relabel();
   byId<HTMLSelectElement>("lang").value = lang();
   steps.relabel();
   origin.show();
@@ -101,7 +116,6 @@ async function start(): Promise<void> {
 }
 
 function applyOutcome(outcome: RunOutcome): void {
-  session.kindNames = outcome.kindNames;
   status.textContent = outcome.error !== undefined ? t("engineFailed", outcome.error) : "";
   if (outcome.result !== undefined) {
     selection.show(outcome.result);
@@ -188,7 +202,7 @@ async function openFragment(opening: boolean): Promise<void> {
     if (outcome.cancelled) {
       status.textContent = t("cancelled", outcome.played ?? 0, runs.length);
     }
-    form.write(session.runs[session.runs.length - 1] ?? DEFAULT_PARAMS);
+    form.write(session.runs[session.runs.length - 1] ?? form.defaults);
   } catch (e) {
     status.textContent = t("engineFailed", e instanceof Error ? e.message : String(e));
   } finally {
@@ -207,8 +221,11 @@ async function main(): Promise<void> {
   applyTexts();
   status.textContent = t("loading");
   form.setEnabled(false);
-  session.kindNames = await engine.init();
-  form.setBounds(await engine.fieldBounds());
+  const init = await engine.init();
+  setGlossary(init.glossary);
+  setTimelineStyle(init.style);
+  form.setBounds(init.fields);
+  applyTexts();
   status.textContent = "";
   performance.measure("vorlik:open", { start: 0, end: performance.now() });
   // Start waits for the link's seed: a run before it would be of another seed.

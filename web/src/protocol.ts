@@ -1,5 +1,5 @@
 // The messages between the page and the engine's worker, and the plain data they carry.
-import type { AnswerType } from "./abi";
+import type { AnswerInput, MarkShape, Move } from "./abi";
 
 /// The four parameters of a run, in the form's order.
 export interface SimParams {
@@ -68,6 +68,8 @@ export interface RunResult {
   eventsJsonl: Uint8Array;
   replayCommand: string;
   timeline: TimelineData;
+  /** the names suggested for the downloads */
+  names: { statsCsv: string; eventsJsonl: string; timelineSvg: string; timelinePng: string };
   /** null while a quiz hides part of the run */
   stats: StatsData | null;
   largestTableKb: number;
@@ -79,6 +81,44 @@ export interface RunResult {
 /// lines), which moves far quicker than thousands of strings; the page splits them.
 export type WireRunResult = Omit<RunResult, "russian" | "english"> & { russianText: string; englishText: string };
 
+/// A colour: red, green, blue and opacity, 0 to 255.
+export type Rgba = [number, number, number, number];
+
+/// The timeline's style, the desktop's: per MarkKind a shape and a colour, and the
+/// LaneColour colours.
+export interface TimelineStyle {
+  marks: { shape: MarkShape; colour: Rgba }[];
+  lanes: Rgba[];
+}
+
+/// A term of the glossary: [English, Russian].
+export type Term = [string, string];
+
+/// The glossary that both explorers show: the kinds' names in EventKind order, the legend
+/// in LegendSymbol order, the quiz's words in QuizWord order and the timeline's in
+/// TimelineWord order.
+export interface Glossary {
+  kinds: Term[];
+  legend: Term[];
+  quiz: Term[];
+  timeline: Term[];
+}
+
+/// A number field's accepted range and first value, as the window's.
+export interface FieldBounds {
+  min: number;
+  max: number;
+  first: number;
+}
+
+/// What the engine tells once it is loaded.
+export interface EngineInit {
+  glossary: Glossary;
+  style: TimelineStyle;
+  /** per abi's Field */
+  fields: FieldBounds[];
+}
+
 /// A quiz question as the page may see it before it is answered: no answer in it.
 export interface QuizQuestion {
   number: number;
@@ -86,10 +126,9 @@ export interface QuizQuestion {
   line: number;
   pid: number;
   shownThrough: number;
-  type: AnswerType;
-  pidChoices: number[];
-  /** [pid, segment] */
-  segmentChoices: [number, number][];
+  input: AnswerInput;
+  /** what each choice types, and its label */
+  choices: { answer: string; labelEn: string; labelRu: string }[];
   textEn: string;
   textRu: string;
 }
@@ -108,6 +147,12 @@ export interface QuizMark {
   score: number;
 }
 
+/// An answer's mark, and the run as it is shown after it.
+export interface QuizMarkResult {
+  mark: QuizMark;
+  result: RunResult;
+}
+
 export type Request =
   | { op: "init" }
   | { op: "seed"; seed: number }
@@ -118,11 +163,12 @@ export type Request =
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
   | { op: "explain"; index: number; lang: "en" | "ru" }
-  | { op: "fieldBounds" }
+  | { op: "filter"; pid: number | null; kind: number | null }
+  | { op: "move"; move: Move; selected: number; arg: number; needle?: string }
   | { op: "checkFields"; fields: FieldText[] }
   | { op: "quiz"; count: number }
   | { op: "quizAnswer"; index: number; typed: string }
-  | { op: "quizShow"; index: number }
+  | { op: "quizNext" }
   | { op: "bench"; seed: number; runs: number; params: SimParams };
 
 /// A number field's text and its accepted range.
@@ -146,7 +192,6 @@ export interface RunOutcome {
   /** replays: the runs played (failed ones included), and whether Cancel stopped it */
   played?: number;
   cancelled?: boolean;
-  kindNames: string[];
 }
 
 export interface BenchResult {

@@ -1,9 +1,10 @@
-// The quiz: the questions of vorlik-cli --quiz N about the shown run, one at a time, with
-// the run shown only through each question's line.
-import { AnswerType } from "./abi";
+// The quiz: a view of explore's QuizSession in the engine, which asks the questions of
+// vorlik-cli --quiz N about the shown run one at a time and shows the run only through each
+// question's line. The words are the glossary's, the desktop quiz pane's.
+import { AnswerInput, QuizWord } from "./abi";
 import { byId, el } from "./dom";
 import type { EngineProxy } from "./engine";
-import { lang, t } from "./i18n";
+import { lang, t, term } from "./i18n";
 import type { QuizMark, QuizQuestion } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 
@@ -61,7 +62,8 @@ export class QuizPane {
     if (!over) {
       const q = this.questions[this.current];
       progress.textContent = q.line > 0
-        ? t("quizProgress", this.current + 1, n, q.line) : t("quizProgressEnd", this.current + 1, n);
+        ? term("quiz", QuizWord.AfterLine, this.current + 1, n, q.line)
+        : term("quiz", QuizWord.AboutWholeRun, this.current + 1, n);
       const question = byId<HTMLElement>("quiz-question");
       question.lang = lang();
       question.textContent = lang() === "ru" ? q.textRu : q.textEn;
@@ -69,13 +71,18 @@ export class QuizPane {
     const mark = this.mark;
     const explanation = byId<HTMLParagraphElement>("quiz-explanation");
     byId<HTMLParagraphElement>("quiz-verdict").textContent =
-      mark === null || over ? "" : mark.right ? t("quizRight") : t("quizWrong", mark.answer);
+      mark === null || over ? "" : mark.right ? term("quiz", QuizWord.Right) : term("quiz", QuizWord.Wrong, mark.answer);
     explanation.lang = lang();
     explanation.textContent = mark === null || over ? "" : lang() === "ru" ? mark.explanationRu : mark.explanationEn;
     const next = byId<HTMLButtonElement>("quiz-next");
     next.hidden = mark === null || over;
-    next.textContent = this.current + 1 < n ? t("quizNext") : t("quizFinish");
-    byId<HTMLParagraphElement>("quiz-score").textContent = over && mark !== null ? t("quizScore", mark.score, n) : "";
+    next.textContent = this.current + 1 < n ? term("quiz", QuizWord.NextQuestion) : t("quizFinish");
+    byId<HTMLParagraphElement>("quiz-score").textContent =
+      over && mark !== null ? term("quiz", QuizWord.Score, mark.score, n) : "";
+    // The choices' labels.
+    for (const label of byId<HTMLDivElement>("quiz-answer").querySelectorAll<HTMLElement>("[data-label-en]")) {
+      label.textContent = lang() === "ru" ? label.dataset.labelRu ?? "" : label.dataset.labelEn ?? "";
+    }
   }
 
   private showQuestion(index: number): void {
@@ -84,22 +91,21 @@ export class QuizPane {
     this.ticked = [];
     const q = this.questions[index];
     const answer = byId<HTMLDivElement>("quiz-answer");
-    if (q.type === AnswerType.Segments) {
-      answer.replaceChildren(el("p", { "data-t": "quizTick" }, t("quizTick")), ...q.segmentChoices.map(([pid, segment]) => {
-        const value = `${pid}:${segment}`;
-        const box = el("input", { type: "checkbox", id: `quiz-seg-${pid}-${segment}`, value });
+    const label = (c: QuizQuestion["choices"][number]) => ({ "data-label-en": c.labelEn, "data-label-ru": c.labelRu });
+    if (q.input === AnswerInput.Segments) {
+      answer.replaceChildren(el("p", { "data-t": "quizTick" }, t("quizTick")), ...q.choices.map((c, k) => {
+        const box = el("input", { type: "checkbox", id: `quiz-choice-${k}`, value: c.answer });
         box.addEventListener("change", () => {
-          this.ticked = this.ticked.filter((v) => v !== value);
+          this.ticked = this.ticked.filter((v) => v !== c.answer);
           if (box.checked) {
-            this.ticked.push(value);
+            this.ticked.push(c.answer);
           }
         });
-        return el("label", {}, box, ` ${value}`);
+        return el("label", {}, box, " ", el("span", label(c)));
       }));
-    } else if (q.type === AnswerType.Word || q.pidChoices.length > 0) {
-      const choices = q.type === AnswerType.Word ? ["finished", "removed"] : q.pidChoices.map(String);
+    } else if (q.input === AnswerInput.Choice) {
       const select = el("select", { id: "quiz-input" },
-        ...choices.map((c) => el("option", { value: c }, q.type === AnswerType.Word ? c : `P${c}`)));
+        ...q.choices.map((c) => el("option", { value: c.answer, ...label(c) })));
       answer.replaceChildren(el("label", { for: "quiz-input", "data-t": "quizAnswer" }, t("quizAnswer")), " ", select);
     } else {
       const input = el("input", { id: "quiz-input", type: "text", inputmode: "numeric", autocomplete: "off" });
@@ -118,15 +124,17 @@ export class QuizPane {
       return;
     }
     const q = this.questions[index];
-    const typed = q.type === AnswerType.Segments ? this.ticked.join(" ")
+    const typed = q.input === AnswerInput.Segments ? this.ticked.join(" ")
       : (document.getElementById("quiz-input") as HTMLInputElement | HTMLSelectElement).value;
     this.busy = true;
     try {
-      const mark = await this.engine.quizAnswer(index, typed);
+      const { mark, result } = await this.engine.quizAnswer(index, typed);
       if (this.current !== index) {
         return; // a new run closed the quiz meanwhile
       }
       this.mark = mark;
+      // The answer shows the run through the next question's line.
+      this.selection.show(result);
       byId<HTMLFieldSetElement>("quiz-fieldset").disabled = true;
       byId<HTMLButtonElement>("quiz-check").disabled = true;
       this.relabel();
@@ -143,7 +151,7 @@ export class QuizPane {
     }
     this.busy = true;
     try {
-      const shown = await this.engine.quizShow(index + 1);
+      const shown = await this.engine.quizNext();
       if (this.current !== index || shown === null) {
         return;
       }

@@ -9,8 +9,6 @@ export class SimulatorSession {
   /** the seed came from the clock, not from a link */
   fromClock = false;
   runs: SimParams[] = [];
-  /** the event kinds' names, as the exports write them */
-  kindNames: string[] = [];
   /** a Start or a link is under way: no other may begin */
   busy = false;
 }

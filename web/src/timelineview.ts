@@ -1,11 +1,13 @@
 // The timeline on the page: the painted run, a cursor at the selected event's time, a
 // tooltip with the lines of the event under the pointer, a click that selects it, and the
 // legend.
+import { LaneColour } from "./abi";
 import { byId, el, svg } from "./dom";
 import { t } from "./i18n";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
-import { TIMELINE_WIDTH, eventX, legendItems, paintTimeline, timelineHeight, type PaintedTimeline } from "./timeline";
+import { laneColour } from "./timelinestyle";
+import { TIMELINE_WIDTH, eventX, legendItems, paintTimeline, timelineHeight, type PaintedTimeline } from "./timelinepainter";
 
 export class TimelineView {
   private readonly box = byId<HTMLDivElement>("timeline");
@@ -51,7 +53,7 @@ export class TimelineView {
       class: "timeline-cursor",
       "aria-hidden": "true",
     });
-    this.cursor = svg("line", { stroke: "#000", "stroke-dasharray": "3,2", y1: 0, y2: height });
+    this.cursor = svg("line", { stroke: laneColour(LaneColour.Cursor), "stroke-width": 1.5, y1: 0, y2: height });
     overlay.append(this.cursor);
     this.box.replaceChildren(drawing, overlay);
     this.moveCursor(this.selection.current);

@@ -2,10 +2,12 @@
 // no run blocks the page. Bytes leave the module through views of its memory only.
 import type {
   BenchResult,
+  EngineInit,
   FieldCheck,
   FieldText,
+  Glossary,
   MemoryMapData,
-  QuizMark,
+  QuizMarkResult,
   QuizQuestion,
   QuizStart,
   Request,
@@ -16,8 +18,9 @@ import type {
   SimParams,
   StatsData,
   TimelineData,
+  TimelineStyle,
 } from "./protocol";
-import { Bound, Field, Lang, QuizText, RunInfo, RunStatus, Text } from "./abi";
+import { Bound, Field, Lang, Move, QuizMark, QuizText, RunInfo, RunStatus, Text } from "./abi";
 
 declare const VORLIK_WASM: string;
 
@@ -34,6 +37,8 @@ interface Exports {
   vk_run_info(what: number): number;
   vk_text(what: number): number;
   vk_event_table(): number;
+  vk_filter(pid: number, kind: number): number;
+  vk_move(move: Move, selected: number, arg: number): number;
   vk_memory_map(index: number): number;
   vk_memory_map_at(index: number): number;
   vk_explain(index: number, lang: number): number;
@@ -44,7 +49,7 @@ interface Exports {
   vk_quiz_question(index: number): number;
   vk_quiz_text(index: number, what: number): number;
   vk_quiz_answer(index: number): number;
-  vk_quiz_show(index: number): number;
+  vk_quiz_next(): number;
   vk_quiz_score(): number;
 }
 
@@ -108,8 +113,6 @@ function textString(what: Text): string {
   return utf8.decode(text(what));
 }
 
-let kindNames: string[] = [];
-
 function statsOrNull(json: string): StatsData | null {
   return json === "" ? null : (JSON.parse(json) as StatsData);
 }
@@ -147,16 +150,25 @@ function quiz(count: number): QuizStart {
   return { questions, result: collect(shownParams as SimParams) };
 }
 
-function quizAnswer(index: number, typed: string): QuizMark {
-  const bytes = new TextEncoder().encode(typed);
+/// Text for the engine's next call that reads it (vk_input), as UTF-8.
+function input(text: string): void {
+  const bytes = new TextEncoder().encode(text);
   new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
-  const right = engine.vk_quiz_answer(index) === 1;
+}
+
+function quizAnswer(index: number, typed: string): QuizMarkResult {
+  input(typed);
+  const mark = engine.vk_quiz_answer(index) as QuizMark;
   return {
-    right,
-    answer: quizText(index, QuizText.Answer),
-    explanationEn: quizText(index, QuizText.ExplanationEn),
-    explanationRu: quizText(index, QuizText.ExplanationRu),
-    score: engine.vk_quiz_score(),
+    mark: {
+      right: mark === QuizMark.Right,
+      answer: quizText(index, QuizText.Answer),
+      explanationEn: quizText(index, QuizText.ExplanationEn),
+      explanationRu: quizText(index, QuizText.ExplanationRu),
+      score: engine.vk_quiz_score(),
+    },
+    // An answer shows the run through the next question's line.
+    result: collect(shownParams as SimParams),
   };
 }
 
@@ -184,6 +196,12 @@ function collect(params: SimParams): RunResult {
     eventsJsonl: text(Text.EventsJsonl),
     replayCommand: textString(Text.ReplayCommand),
     timeline: JSON.parse(textString(Text.Timeline)) as TimelineData,
+    names: {
+      statsCsv: textString(Text.StatsCsvName),
+      eventsJsonl: textString(Text.EventsJsonlName),
+      timelineSvg: textString(Text.TimelineSvgName),
+      timelinePng: textString(Text.TimelinePngName),
+    },
     stats: statsOrNull(textString(Text.Stats)),
     largestTableKb: engine.vk_run_info(RunInfo.LargestTableKb),
     partial: engine.vk_run_info(RunInfo.Partial) !== 0,
@@ -255,7 +273,7 @@ function yieldToMessages(): Promise<void> {
 async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunOutcome> {
   engine.vk_seed(seed);
   cancelRequested = false;
-  let last: RunOutcome = { kindNames, played: 0 };
+  let last: RunOutcome = { played: 0 };
   let lastResult: RunResult | undefined;
   let lastError: string | undefined;
   let sliceStart = performance.now();
@@ -282,7 +300,7 @@ async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunO
     } else {
       lastError = outcome.error;
     }
-    last = { kindNames, played: i + 1 };
+    last = { played: i + 1 };
   }
   // A run before the last failed or the replay was cut: show the last run that succeeded.
   return { ...last, result: lastResult, error: lastError, played: runs.length, cancelled: false };
@@ -306,12 +324,20 @@ function bench(seed: number, runs: number, p: SimParams): BenchResult {
 
 async function handle(id: number, request: Request): Promise<unknown> {
   switch (request.op) {
-    case "init":
+    case "init": {
       instantiate();
-      kindNames = textString(Text.KindNames).split("\n");
-      kindNames.pop();
       setTimeout(warmUp, 0);
-      return kindNames;
+      const init: EngineInit = {
+        glossary: JSON.parse(textString(Text.Glossary)) as Glossary,
+        style: JSON.parse(textString(Text.TimelineStyle)) as TimelineStyle,
+        fields: Array.from({ length: Field.Count }, (_, f) => ({
+          min: engine.vk_field_bound(f, Bound.Min),
+          max: engine.vk_field_bound(f, Bound.Max),
+          first: engine.vk_field_bound(f, Bound.Default),
+        })),
+      };
+      return init;
+    }
     case "seed":
       engine.vk_seed(request.seed);
       return null;
@@ -320,8 +346,8 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "run": {
       const outcome = playOne(request.params);
       const result: RunOutcome = outcome.ok
-        ? { kindNames, result: collect(request.params) }
-        : { kindNames, error: outcome.error };
+        ? { result: collect(request.params) }
+        : { error: outcome.error };
       return result;
     }
     case "replay":
@@ -335,16 +361,21 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map_at(request.index));
     case "explain":
       return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? Lang.Russian : Lang.English)));
-    case "fieldBounds":
-      return Array.from({ length: Field.Count }, (_, f) => [engine.vk_field_bound(f, Bound.Min), engine.vk_field_bound(f, Bound.Max)]);
+    case "filter": {
+      const count = engine.vk_filter(request.pid ?? -1, request.kind ?? -1);
+      return new Uint32Array(resultBytes(count * 4).buffer);
+    }
+    case "move":
+      input(request.needle ?? "");
+      return engine.vk_move(request.move, request.selected, request.arg);
     case "checkFields":
       return checkFields(request.fields);
     case "quiz":
       return quiz(request.count);
     case "quizAnswer":
       return quizAnswer(request.index, request.typed);
-    case "quizShow":
-      return engine.vk_quiz_show(request.index) === 1 ? collect(shownParams as SimParams) : null;
+    case "quizNext":
+      return engine.vk_quiz_next() === 1 ? collect(shownParams as SimParams) : null;
     case "bench":
       return bench(request.seed, request.runs, request.params);
   }
@@ -356,8 +387,8 @@ scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
     (value) => {
       const reply: Response = { id, ok: true, value };
       // A run's bytes move to the page rather than being copied.
-      const result = request.op === "quizShow" ? (value as RunResult | null) ?? undefined
-        : (value as RunOutcome | null)?.result;
+      const result = request.op === "quizNext" ? (value as RunResult | null) ?? undefined
+        : (value as RunOutcome | QuizMarkResult | null)?.result;
       const transfer = result === undefined ? [] :
         [result.log.buffer, result.table.buffer, result.statsCsv.buffer, result.eventsJsonl.buffer];
       scope.postMessage(reply, transfer);
