@@ -159,4 +159,21 @@ std::string PlainText(std::string_view text) {
   return out;
 }
 
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+      const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
+      if (n < args.size()) {
+        out += args.begin()[n];
+      }
+      ++i;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
 } // namespace vorlik::explore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -72,5 +73,9 @@ std::span<const Term> Glossary();
 
 /// text without its shortcut marks: "&Quiz" gives "Quiz", "&&" gives "&".
 std::string PlainText(std::string_view text);
+
+/// text with "%1" to "%9" replaced by args[0] to args[8] (a missing one by nothing), as Qt's
+/// QString::arg fills the window's texts.
+std::string Fill(std::string_view text, std::initializer_list<std::string_view> args);
 
 } // namespace vorlik::explore

@@ -2,7 +2,24 @@
 
 #include <algorithm>
 
+#include "explore/Glossary.h"
+
 namespace vorlik::explore {
+
+std::string ChoiceLabel(const AnswerChoice& choice, trace::Language lang) {
+  switch (choice.What) {
+  case AnswerChoice::Of::Process:
+    return Fill(QuizTerm(QuizWord::Process).In(lang), {std::to_string(choice.Pid)});
+  case AnswerChoice::Of::Segment:
+    return Fill(QuizTerm(QuizWord::ProcessSegment).In(lang),
+                {std::to_string(choice.Pid), std::to_string(choice.Segment)});
+  case AnswerChoice::Of::End:
+    break;
+  }
+  return std::string(
+      QuizTerm(choice.End == trace::EndKind::Removed ? QuizWord::Removed : QuizWord::Finished)
+          .In(lang));
+}
 
 bool QuizSession::Start(RunSession& run, std::uint32_t count) {
   if (count < trace::kMinQuestions || count > trace::kMaxQuestions || !run.HasRun() ||
@@ -132,6 +149,19 @@ std::vector<AnswerChoice> QuizSession::Choices(std::size_t index) const {
     }
   }
   return choices;
+}
+
+std::string QuizSession::Heading(std::size_t index, trace::Language lang) const {
+  if (index >= Quiz_.Questions.size()) {
+    return {};
+  }
+  const trace::Question& q = Quiz_.Questions[index];
+  const std::string number = std::to_string(q.Number);
+  const std::string count = std::to_string(Quiz_.Questions.size());
+  if (trace::IsLineQuestion(q.Kind)) {
+    return Fill(QuizTerm(QuizWord::AfterLine).In(lang), {number, count, std::to_string(q.Line)});
+  }
+  return Fill(QuizTerm(QuizWord::AboutWholeRun).In(lang), {number, count});
 }
 
 std::string QuizSession::Explanation(std::size_t index, trace::Language lang) const {

@@ -29,6 +29,10 @@ struct AnswerChoice {
   std::string Answer;        ///< what the choice types: "3", "1:2", "finished"
 };
 
+/// What choice says in lang: "Process 3", "Process 1, segment 2", "finished" (the
+/// glossary's quiz words).
+std::string ChoiceLabel(const AnswerChoice& choice, trace::Language lang);
+
 /// The mark of a question.
 enum class Mark : std::int8_t { Unanswered = -1, Wrong = 0, Right = 1 };
 
@@ -76,6 +80,8 @@ public:
   /// How question index is answered, and what it offers.
   AnswerInput Input(std::size_t index) const;
   std::vector<AnswerChoice> Choices(std::size_t index) const;
+  /// "Question 3 of 10, after line 41" or "Question 9 of 10, about the whole run", in lang.
+  std::string Heading(std::size_t index, trace::Language lang) const;
   /// The explanation of question index in lang, and its answer as the key gives it; empty
   /// until it is answered.
   std::string Explanation(std::size_t index, trace::Language lang) const;

@@ -10,6 +10,28 @@
 
 namespace vorlik::explore {
 
+void AppendRussianLineUtf8(std::string& out, const TraceEvent& event, EventLog& scratch) {
+  scratch.Clear();
+  AppendRussianLine(scratch, event);
+  std::string_view cp1251 = scratch.Text();
+  if (cp1251.ends_with("\r\n")) {
+    cp1251.remove_suffix(2);
+  }
+  AppendCp1251AsUtf8(cp1251, out);
+}
+
+std::string StatsCsv(const trace::RunStats& stats) {
+  std::string out(trace::StatsCsvHeader());
+  trace::AppendStatsCsvRows(out, stats);
+  return out;
+}
+
+std::string EventsJsonLines(const trace::RunInfo& info, std::span<const TraceEvent> events) {
+  std::string out;
+  trace::AppendJsonLines(out, info, events);
+  return out;
+}
+
 RunSession::RunSession(trace::RunOrigin origin, std::vector<TraceEvent> events) {
   SetRun(std::move(origin), std::move(events));
 }
@@ -91,28 +113,17 @@ void RunSession::AppendEnglish(std::size_t index, std::string& out) const {
 }
 
 void RunSession::AppendRussian(std::size_t index, std::string& out) const {
-  if (index >= Shown_) {
-    return;
+  if (index < Shown_) {
+    AppendRussianLineUtf8(out, Events_[index], Scratch_);
   }
-  Scratch_.Clear();
-  AppendRussianLine(Scratch_, Events_[index]);
-  std::string_view cp1251 = Scratch_.Text();
-  if (cp1251.ends_with("\r\n")) {
-    cp1251.remove_suffix(2);
-  }
-  AppendCp1251AsUtf8(cp1251, out);
 }
 
 std::string RunSession::StatsCsv() const {
-  std::string out(trace::StatsCsvHeader());
-  trace::AppendStatsCsvRows(out, Stats());
-  return out;
+  return explore::StatsCsv(Stats());
 }
 
 std::string RunSession::EventsJsonLines() const {
-  std::string out;
-  trace::AppendJsonLines(out, Origin_.Info, Shown());
-  return out;
+  return explore::EventsJsonLines(Origin_.Info, Shown());
 }
 
 std::string_view RunSession::ShownLog(std::string_view log) const {

@@ -19,6 +19,15 @@
 
 namespace vorlik::explore {
 
+/// The Russian line of event (its log line) as UTF-8, without its CR LF; scratch is where
+/// the code page 1251 text is formatted.
+void AppendRussianLineUtf8(std::string& out, const TraceEvent& event, EventLog& scratch);
+
+/// The statistics CSV of a run (the header and its rows) and its events as JSON Lines (the
+/// run record and its events), as the runner writes them for that run alone.
+std::string StatsCsv(const trace::RunStats& stats);
+std::string EventsJsonLines(const trace::RunInfo& info, std::span<const TraceEvent> events);
+
 /// The run that an explorer shows, and everything derived from its events: statistics,
 /// timeline, memory map, explanations, lines and exports. A quiz shows the run only through
 /// a line (ShowThrough); then every view of the session is that of the run as if it had

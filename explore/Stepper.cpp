@@ -33,6 +33,11 @@ void Stepper::SetRun(std::span<const TraceEvent> events, const EventLines* lines
 
 void Stepper::SetShown(std::vector<std::size_t> shown) {
   Shown_ = std::move(shown);
+  // The moves search the list by halves: it must be ascending and without repeats.
+  if (!std::is_sorted(Shown_.begin(), Shown_.end())) {
+    std::sort(Shown_.begin(), Shown_.end());
+  }
+  Shown_.erase(std::unique(Shown_.begin(), Shown_.end()), Shown_.end());
   std::erase_if(Shown_, [this](std::size_t i) { return i >= Events_.size(); });
   All_ = false;
   ShownTurns_.clear();

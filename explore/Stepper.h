@@ -46,8 +46,8 @@ public:
   /// lines; every event is shown until SetShown. Both must outlive the stepper's use of them
   /// (until the next SetRun); lines may be null (find then answers none).
   void SetRun(std::span<const TraceEvent> events, const EventLines* lines);
-  /// The events that the filter shows, ascending indices of the run's events (those past its
-  /// end are dropped).
+  /// The events that the filter shows, as indices of the run's events (sorted here; repeats
+  /// and those past the run's end are dropped).
   void SetShown(std::vector<std::size_t> shown);
   /// Every event of the run is shown.
   void ShowAll();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "trace/Timeline.h"
 
@@ -19,6 +20,10 @@ struct Rgb {
 
   friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
 };
+
+/// c as a CSS colour: "#rrggbb" when opaque, else "rgba(r,g,b,a)" with a from 0 to 1 (three
+/// decimals at most).
+std::string CssColour(Rgb c);
 
 /// The shape of a mark, centred on its time in its lane.
 enum class MarkShape : std::uint8_t {

@@ -121,5 +121,13 @@ TEST(Glossary, SaysTheAgreedWords) {
   EXPECT_EQ(PlainText("Save && go"), "Save & go");
 }
 
+TEST(Glossary, FillsTheArguments) {
+  EXPECT_EQ(Fill("Question %1 of %2, after line %3", {"3", "10", "41"}),
+            "Question 3 of 10, after line 41");
+  EXPECT_EQ(Fill("%2 then %1", {"a", "b"}), "b then a");
+  EXPECT_EQ(Fill("%1 and %2", {"only"}), "only and ");
+  EXPECT_EQ(Fill("100% of %", {}), "100% of %");
+}
+
 } // namespace
 } // namespace vorlik::explore

@@ -138,5 +138,27 @@ TEST_F(QuizFixture, ChoicesTypeTheAnswers) {
   EXPECT_TRUE(sawEnd);
 }
 
+TEST_F(QuizFixture, LabelsTheChoicesAndTheQuestions) {
+  using trace::Language;
+  const AnswerChoice process{.What = AnswerChoice::Of::Process, .Pid = 3, .Answer = "3"};
+  const AnswerChoice segment{
+      .What = AnswerChoice::Of::Segment, .Pid = 1, .Segment = 2, .Answer = "1:2"};
+  const AnswerChoice removed{
+      .What = AnswerChoice::Of::End, .End = trace::EndKind::Removed, .Answer = "removed"};
+  EXPECT_EQ(ChoiceLabel(process, Language::English), "Process 3");
+  EXPECT_EQ(ChoiceLabel(segment, Language::Russian), "Процесс 1, сегмент 2");
+  EXPECT_EQ(ChoiceLabel(removed, Language::Russian), "удалён принудительно (removed)");
+  ASSERT_TRUE(Quiz.Start(Session, trace::kMaxQuestions));
+  const std::size_t last = Quiz.QuestionCount() - 1;
+  const trace::Question& first = Quiz.Quiz().Questions[0];
+  ASSERT_TRUE(trace::IsLineQuestion(first.Kind));
+  ASSERT_FALSE(trace::IsLineQuestion(Quiz.Quiz().Questions[last].Kind));
+  const std::string count = std::to_string(Quiz.QuestionCount());
+  EXPECT_EQ(Quiz.Heading(0, Language::English),
+            "Question 1 of " + count + ", after line " + std::to_string(first.Line));
+  EXPECT_EQ(Quiz.Heading(last, Language::Russian),
+            "Вопрос " + count + " из " + count + ", обо всём прогоне");
+}
+
 } // namespace
 } // namespace vorlik::explore

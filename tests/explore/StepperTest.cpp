@@ -207,6 +207,18 @@ TEST(Stepper, MovesNowhereWithoutARun) {
   EXPECT_EQ(stepper.Last(), std::nullopt);
 }
 
+// A list out of order or with repeats steps as the sorted list does.
+TEST(Stepper, SortsTheShownEvents) {
+  const SmallRun run;
+  Stepper stepper;
+  stepper.SetRun(run.Events, &run);
+  stepper.SetShown({7, 3, 3, 1, 42});
+  EXPECT_EQ(stepper.ShownCount(), 3u);
+  EXPECT_EQ(stepper.Step(3, 1), std::optional<std::size_t>(7));
+  EXPECT_EQ(stepper.Step(7, -1), std::optional<std::size_t>(3));
+  EXPECT_EQ(stepper.Last(), std::optional<std::size_t>(7));
+}
+
 TEST(TextFold, FoldsLatinAndCyrillicCapitals) {
   const struct {
     const char* Needle;

@@ -16,19 +16,13 @@
 
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/explorer/CWhyPane.h"
+#include "ui/explorer/ExplorerRun.h"
 
 namespace vorlik {
 
 namespace {
 
 enum Input { kChoice, kNumber, kSegments };
-
-/// The run through its first count events, as if it had ended there.
-ui::ExplorerRun Prefix(const ui::ExplorerRun& full, std::size_t count) {
-  std::vector<TraceEvent> events(full.Events.begin(),
-                                 full.Events.begin() + static_cast<std::ptrdiff_t>(count));
-  return ui::MakeExplorerRun(full.Origin, std::move(events));
-}
 
 QString FromStd(const std::string& s) {
   return QString::fromStdString(s);
@@ -118,27 +112,35 @@ bool CQuizPane::Start() {
   if (shown == nullptr || shown->Events.empty()) {
     return false;
   }
-  Full_ = std::make_shared<const ui::ExplorerRun>(*shown);
-  Quiz_ = trace::MakeQuiz(Full_->Origin.Info, Full_->Events,
-                          static_cast<std::uint32_t>(Count_->value()));
-  Score_ = 0;
-  Current_ = -1;
+  Run_.SetRun(shown->Origin, shown->Events);
+  if (!Session_.Start(Run_, static_cast<std::uint32_t>(Count_->value()))) {
+    return false;
+  }
   Count_->setEnabled(false);
   show();
   Toggle_->setChecked(true);
-  NextQuestion();
+  if (Session_.Current()) {
+    ShowQuestion();
+  } else {
+    ShowScore(); // a run that gives no question
+  }
   return true;
+}
+
+int CQuizPane::Current() const {
+  return Session_.Current() ? static_cast<int>(*Session_.Current()) : -1;
+}
+
+bool CQuizPane::Answered() const {
+  return Session_.Current() && Session_.MarkOf(*Session_.Current()) != explore::Mark::Unanswered;
 }
 
 void CQuizPane::Stop() {
   if (!Active()) {
     return;
   }
-  const std::shared_ptr<const ui::ExplorerRun> full = std::move(Full_);
-  Full_.reset();
-  Current_ = -1;
-  Answered_ = false;
-  Give(*full, static_cast<std::uint32_t>(full->Events.size()));
+  Session_.Stop();
+  Give();
   Count_->setEnabled(true);
   Inputs_->setEnabled(false);
   AnswerButton_->setEnabled(false);
@@ -146,13 +148,14 @@ void CQuizPane::Stop() {
   Toggle_->setChecked(false);
 }
 
-void CQuizPane::Give(const ui::ExplorerRun& run, std::uint32_t count) {
-  count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(run.Events.size()));
+void CQuizPane::Give() {
+  const std::span<const TraceEvent> shown = Run_.Shown();
   Revealing_ = true;
-  Explorer_.ShowRun(count == run.Events.size() ? run : Prefix(run, count));
+  Explorer_.ShowRun(
+      ui::MakeExplorerRun(Run_.Origin(), std::vector<TraceEvent>(shown.begin(), shown.end())));
   Revealing_ = false;
-  if (count > 0) {
-    Explorer_.Selection().Select(count - 1);
+  if (!shown.empty()) {
+    Explorer_.Selection().Select(shown.size() - 1);
   }
 }
 
@@ -161,9 +164,7 @@ void CQuizPane::OnRunShown() {
     return;
   }
   // Another run came from the main window: the quiz is over, and that run stays.
-  Full_.reset();
-  Current_ = -1;
-  Answered_ = false;
+  Session_.Abandon();
   Question_->setText(tr("The quiz ended: another run is shown."));
   Result_->clear();
   Explanation_->clear();
@@ -175,12 +176,10 @@ void CQuizPane::OnRunShown() {
 }
 
 void CQuizPane::NextQuestion() {
-  if (!Active()) {
+  if (!Active() || !Session_.Next()) {
     return;
   }
-  ++Current_;
-  Answered_ = false;
-  if (Current_ >= static_cast<int>(Quiz_.Questions.size())) {
+  if (Session_.Finished()) {
     ShowScore();
     return;
   }
@@ -188,16 +187,14 @@ void CQuizPane::NextQuestion() {
 }
 
 void CQuizPane::ShowQuestion() {
-  const trace::Question& q = Quiz_.Questions[static_cast<std::size_t>(Current_)];
+  const std::size_t index = *Session_.Current();
+  const trace::Question& q = Quiz().Questions[index];
   const trace::Language lang = CWhyPane::ExplanationLanguage();
-  Give(*Full_, q.ShownThrough);
-  QString where =
-      trace::IsLineQuestion(q.Kind)
-          ? tr("Question %1 of %2, after line %3")
-                .arg(q.Number)
-                .arg(Quiz_.Questions.size())
-                .arg(q.Line)
-          : tr("Question %1 of %2, about the whole run").arg(q.Number).arg(Quiz_.Questions.size());
+  Give();
+  const qsizetype count = static_cast<qsizetype>(Session_.QuestionCount());
+  QString where = trace::IsLineQuestion(q.Kind)
+                      ? tr("Question %1 of %2, after line %3").arg(q.Number).arg(count).arg(q.Line)
+                      : tr("Question %1 of %2, about the whole run").arg(q.Number).arg(count);
   Question_->setText(where + "\n" + FromStd(q.TextIn(lang)));
   Result_->clear();
   Explanation_->clear();
@@ -205,28 +202,30 @@ void CQuizPane::ShowQuestion() {
   Number_->clear();
   Segments_->clear();
   Ticked_.clear();
-  if (!q.PidChoices.empty()) {
-    for (const std::int32_t pid : q.PidChoices) {
-      Choice_->addItem(tr("Process %1").arg(pid), QString::number(pid));
-    }
-    Inputs_->setCurrentIndex(kChoice);
-  } else if (q.Kind == trace::QuestionKind::End) {
-    Choice_->addItem(tr("finished"), QStringLiteral("finished"));
-    Choice_->addItem(tr("removed"), QStringLiteral("removed"));
-    Inputs_->setCurrentIndex(kChoice);
-  } else if (q.Type == trace::AnswerType::Segments) {
-    for (const trace::SegmentRef& r : q.SegmentChoices) {
-      auto* item = new QListWidgetItem(tr("Process %1, segment %2").arg(r.Pid).arg(r.Segment));
-      item->setData(Qt::UserRole, QStringLiteral("%1:%2").arg(r.Pid).arg(r.Segment));
+  const explore::AnswerInput input = Session_.Input(index);
+  for (const explore::AnswerChoice& c : Session_.Choices(index)) {
+    const QString answer = FromStd(c.Answer);
+    switch (c.What) {
+    case explore::AnswerChoice::Of::Process:
+      Choice_->addItem(tr("Process %1").arg(c.Pid), answer);
+      break;
+    case explore::AnswerChoice::Of::End:
+      Choice_->addItem(c.End == trace::EndKind::Removed ? tr("removed") : tr("finished"), answer);
+      break;
+    case explore::AnswerChoice::Of::Segment: {
+      auto* item = new QListWidgetItem(tr("Process %1, segment %2").arg(c.Pid).arg(c.Segment));
+      item->setData(Qt::UserRole, answer);
       item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
       item->setCheckState(Qt::Unchecked);
       Segments_->addItem(item);
+      break;
     }
-    Ticked_.clear();
-    Inputs_->setCurrentIndex(kSegments);
-  } else {
-    Inputs_->setCurrentIndex(kNumber);
+    }
   }
+  Ticked_.clear();
+  Inputs_->setCurrentIndex(input == explore::AnswerInput::Choice     ? kChoice
+                           : input == explore::AnswerInput::Segments ? kSegments
+                                                                     : kNumber);
   Inputs_->setEnabled(true);
   AnswerButton_->setEnabled(true);
   NextButton_->setEnabled(false);
@@ -250,36 +249,35 @@ QString CQuizPane::TypedAnswer() const {
 }
 
 bool CQuizPane::SubmitAnswer() {
-  if (!Active() || Current_ < 0 || Answered_ ||
-      Current_ >= static_cast<int>(Quiz_.Questions.size())) {
+  if (!Active() || !Session_.Current() || Answered()) {
     return false;
   }
-  const trace::Question& q = Quiz_.Questions[static_cast<std::size_t>(Current_)];
-  const bool right = trace::IsRightAnswer(q, TypedAnswer().toStdString());
-  Answered_ = true;
-  Score_ += right ? 1 : 0;
+  const std::size_t index = *Session_.Current();
+  const bool right = Session_.Answer(index, TypedAnswer().toStdString()) == explore::Mark::Right;
   Result_->setText(right ? tr("Right.")
-                         : tr("Wrong: the answer is %1.").arg(FromStd(trace::AnswerText(q))));
-  Explanation_->setText(FromStd(q.ExplanationIn(CWhyPane::ExplanationLanguage())));
+                         : tr("Wrong: the answer is %1.").arg(FromStd(Session_.Key(index))));
+  Explanation_->setText(FromStd(Session_.Explanation(index, CWhyPane::ExplanationLanguage())));
   Inputs_->setEnabled(false);
   AnswerButton_->setEnabled(false);
   NextButton_->setEnabled(true);
-  // The run up to the next question, or the whole run after the last one.
-  const std::size_t next = static_cast<std::size_t>(Current_) + 1;
-  Give(*Full_, next < Quiz_.Questions.size() ? Quiz_.Questions[next].ShownThrough
-                                             : static_cast<std::uint32_t>(Full_->Events.size()));
+  // The session now shows the run up to the next question, or whole after the last one.
+  Give();
   NextButton_->setFocus(Qt::OtherFocusReason);
   return right;
 }
 
 void CQuizPane::ShowScore() {
-  const int total = static_cast<int>(Quiz_.Questions.size());
-  const int score = Score_;
-  Stop();
-  Question_->setText(tr("Score: %1 of %2.").arg(score).arg(total));
+  const int total = static_cast<int>(Session_.QuestionCount());
+  Session_.Stop(); // at the end of the last question it has stopped already
+  Give();
+  Count_->setEnabled(true);
+  Inputs_->setEnabled(false);
+  AnswerButton_->setEnabled(false);
+  NextButton_->setEnabled(false);
+  Toggle_->setChecked(false);
+  Question_->setText(tr("Score: %1 of %2.").arg(Score()).arg(total));
   Result_->clear();
   Explanation_->clear();
-  Score_ = score;
 }
 
 } // namespace vorlik

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include <QDockWidget>
 
+#include "explore/QuizSession.h"
+#include "explore/RunSession.h"
 #include "trace/Quiz.h"
-#include "ui/explorer/ExplorerRun.h"
 
 class QAction;
 class QComboBox;
@@ -22,13 +22,13 @@ namespace vorlik {
 
 class CRunExplorer;
 
-/// Quiz mode of the explorer: it asks the questions that "vorlik-cli --quiz N" asks about
-/// the shown run (trace::MakeQuiz), one at a time. While a question is open the explorer
-/// shows the run only through the question's line: it is given a run cut there, so its
-/// timeline, table, memory map, find, statistics and exports know nothing later. The
-/// student answers here (a process from a list, a number, or segments to tick); the pane
-/// says right or wrong, gives the explanation and reveals the run up to the next question.
-/// At the end it shows the score and the whole run returns.
+/// Quiz mode of the explorer, a view of explore::QuizSession: it asks the questions that
+/// "vorlik-cli --quiz N" asks about the shown run, one at a time. While a question is open
+/// the explorer shows the run only through the question's line: it is given the session's
+/// run cut there, so its timeline, table, memory map, find, statistics and exports know
+/// nothing later. The student answers here (a process from a list, a number, or segments to
+/// tick); the pane says right or wrong, gives the explanation and reveals the run up to the
+/// next question. At the end it shows the score and the whole run returns.
 class CQuizPane : public QDockWidget {
   Q_OBJECT
 
@@ -43,14 +43,14 @@ public:
   bool Start();
   /// Ends the quiz; the whole run returns to the explorer.
   void Stop();
-  bool Active() const { return Full_ != nullptr; }
+  bool Active() const { return Session_.Active(); }
 
   /// The quiz being asked; its questions equal the runner's --quiz-json for the run.
-  const trace::Quiz& Quiz() const { return Quiz_; }
+  const trace::Quiz& Quiz() const { return Session_.Quiz(); }
   /// The open question's index, or -1 when none is open (before the start, or at the end).
-  int Current() const { return Current_; }
-  bool Answered() const { return Answered_; }
-  int Score() const { return Score_; }
+  int Current() const;
+  bool Answered() const;
+  int Score() const { return Session_.Score(); }
 
   /// Checks the answer given in the pane's widgets; true when it is right.
   bool SubmitAnswer();
@@ -62,9 +62,8 @@ public:
 
 private:
   void ShowQuestion();
-  /// Gives the explorer run through its line count (the whole run for count = all) and
-  /// selects that line.
-  void Give(const ui::ExplorerRun& run, std::uint32_t count);
+  /// Gives the explorer the run as the session shows it and selects its last line.
+  void Give();
   /// The answer as the widgets hold it, typed as the runner's answers are.
   QString TypedAnswer() const;
   void ShowScore();
@@ -82,11 +81,8 @@ private:
   QLabel* Result_;
   QLabel* Explanation_;
 
-  std::shared_ptr<const ui::ExplorerRun> Full_; ///< the whole run, while a quiz goes on
-  trace::Quiz Quiz_;
-  int Current_ = -1;
-  bool Answered_ = false;
-  int Score_ = 0;
+  explore::RunSession Run_; ///< the run asked about
+  explore::QuizSession Session_;
   bool Revealing_ = false;               ///< the explorer is being given a run by the quiz
   std::vector<QListWidgetItem*> Ticked_; ///< the segments in the order they were ticked
 };

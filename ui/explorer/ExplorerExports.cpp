@@ -7,22 +7,17 @@
 #include <QSvgGenerator>
 
 #include "explore/ExportNames.h"
-#include "trace/Csv.h"
-#include "trace/JsonLines.h"
+#include "explore/RunSession.h"
 #include "ui/explorer/TimelinePainter.h"
 
 namespace vorlik::ui::exports {
 
 std::string StatsCsv(const ExplorerRun& run) {
-  std::string out(trace::StatsCsvHeader());
-  trace::AppendStatsCsvRows(out, run.Stats);
-  return out;
+  return explore::StatsCsv(run.Stats);
 }
 
 std::string EventsJsonLines(const ExplorerRun& run) {
-  std::string out;
-  trace::AppendJsonLines(out, run.Origin.Info, run.Events);
-  return out;
+  return explore::EventsJsonLines(run.Origin.Info, run.Events);
 }
 
 QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& options) {

@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/TraceText.h"
-#include "log/Cp1251.h"
+#include "explore/RunSession.h"
 #include "log/EventLog.h"
 #include "trace/English.h"
 
@@ -19,14 +18,8 @@ ExplorerRun MakeExplorerRun(const trace::RunOrigin& origin, std::vector<TraceEve
   std::string line;
   EventLog russian;
   for (std::size_t i = 0; i < run.Events.size(); ++i) {
-    russian.Clear();
-    AppendRussianLine(russian, run.Events[i]);
-    std::string_view cp1251 = russian.Text();
-    if (cp1251.ends_with("\r\n")) {
-      cp1251.remove_suffix(2);
-    }
     line.clear();
-    AppendCp1251AsUtf8(cp1251, line);
+    explore::AppendRussianLineUtf8(line, run.Events[i], russian);
     run.Russian.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
     line.clear();
     trace::AppendEnglishLine(line, run.Events[i]);
