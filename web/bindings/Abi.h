@@ -42,7 +42,7 @@ enum class Text : int {
   /// run too.
   Glossary = 9,
   /// The timeline's style (JSON): per MarkKind its MarkShape and colour, and the
-  /// LaneColour colours, each colour as [red, green, blue, opacity]; without a run too.
+  /// LaneColour colours, each colour as CSS writes it; without a run too.
   TimelineStyle = 10,
   /// The names suggested for the run's exports.
   StatsCsvName = 11,

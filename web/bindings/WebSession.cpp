@@ -215,19 +215,13 @@ static_assert(kParamSpecs[0].Member == &SimParams::ProcessCount &&
               kParamSpecs[2].Member == &SimParams::MemorySize &&
               kParamSpecs[3].Member == &SimParams::MaxSegmentSize);
 
-void AppendRgb(Json& j, explore::timeline::Rgb c) {
-  j.Raw("[").Num(c.R).Raw(",").Num(c.G).Raw(",").Num(c.B).Raw(",").Num(c.A).Raw("]");
-}
-
 void AppendTimelineStyle(std::string& out) {
   using namespace explore::timeline;
   Json j(out);
   j.Raw("{\"marks\":[");
   for (std::size_t i = 0; i < kMarkStyles.size(); ++i) {
     j.Raw(i == 0 ? "{" : ",{").Raw("\"shape\":").Num(static_cast<unsigned>(kMarkStyles[i].Shape));
-    j.Raw(",\"colour\":");
-    AppendRgb(j, kMarkStyles[i].Colour);
-    j.Raw("}");
+    j.Raw(",\"colour\":").Str(CssColour(kMarkStyles[i].Colour)).Raw("}");
   }
   // In abi::LaneColour order.
   const Rgb lanes[Num(abi::LaneColour::Count)] = {
@@ -236,8 +230,7 @@ void AppendTimelineStyle(std::string& out) {
       kLaneColours.Cursor,   kLaneColours.SelectedLane, kLaneColours.Overfull};
   j.Raw("],\"lanes\":[");
   for (std::size_t i = 0; i < std::size(lanes); ++i) {
-    j.Raw(i == 0 ? "" : ",");
-    AppendRgb(j, lanes[i]);
+    j.Raw(i == 0 ? "" : ",").Str(CssColour(lanes[i]));
   }
   j.Raw("]}");
 }

@@ -81,14 +81,12 @@ export interface RunResult {
 /// lines), which moves far quicker than thousands of strings; the page splits them.
 export type WireRunResult = Omit<RunResult, "russian" | "english"> & { russianText: string; englishText: string };
 
-/// A colour: red, green, blue and opacity, 0 to 255.
-export type Rgba = [number, number, number, number];
-
 /// The timeline's style, the desktop's: per MarkKind a shape and a colour, and the
 /// LaneColour colours.
 export interface TimelineStyle {
-  marks: { shape: MarkShape; colour: Rgba }[];
-  lanes: Rgba[];
+  /** colours as CSS writes them */
+  marks: { shape: MarkShape; colour: string }[];
+  lanes: string[];
 }
 
 /// A term of the glossary: [English, Russian].

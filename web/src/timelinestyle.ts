@@ -1,7 +1,7 @@
 // The timeline's colours and shapes, the desktop's (explore's TimelineStyle), as the engine
 // hands them over once it is loaded. The painter and the legend draw with them alone.
 import { type LaneColour, type MarkKind, MarkShape } from "./abi";
-import type { Rgba, TimelineStyle } from "./protocol";
+import type { TimelineStyle } from "./protocol";
 
 let style: TimelineStyle = { marks: [], lanes: [] };
 
@@ -9,33 +9,24 @@ export function setTimelineStyle(value: TimelineStyle): void {
   style = value;
 }
 
-/// A colour as SVG reads it.
-export function css([r, g, b, a]: Rgba): string {
-  return a === 255 ? `rgb(${r},${g},${b})` : `rgba(${r},${g},${b},${(a / 255).toFixed(3)})`;
-}
-
 export function laneColour(which: LaneColour): string {
-  const colour = style.lanes[which];
-  return colour === undefined ? "#000" : css(colour);
+  return style.lanes[which] ?? "#000";
 }
 
 /// The radius of a mark, as the desktop draws it.
 export const MARK_RADIUS = 4;
 
-/// A mark's outline and paint: filled with its colour and outlined a little darker, as the
-/// desktop draws it; a cross is drawn with its colour alone.
+/// A mark's paint: filled with its colour under a thin darker edge, as the desktop draws
+/// it; a cross is drawn with its colour alone.
 export function markPaint(kind: MarkKind): Record<string, string | number> {
   const mark = style.marks[kind];
   if (mark === undefined) {
     return { fill: "#000" };
   }
   if (mark.shape === MarkShape.Cross) {
-    return { fill: "none", stroke: css(mark.colour), "stroke-width": 2.2 };
+    return { fill: "none", stroke: mark.colour, "stroke-width": 2.2 };
   }
-  const [r, g, b, a] = mark.colour;
-  // Qt's darker(140): each component divided by 1.4.
-  const darker: Rgba = [Math.round(r / 1.4), Math.round(g / 1.4), Math.round(b / 1.4), a];
-  return { fill: css(mark.colour), stroke: css(darker), "stroke-width": 1 };
+  return { fill: mark.colour, stroke: "#000", "stroke-opacity": 0.3, "stroke-width": 1 };
 }
 
 /// The path of kind's mark centred on (x, y).
