@@ -222,6 +222,11 @@ export class ReferenceEngine {
     return this.exports.vk_run_info(RunInfo.EventCount);
   }
 
+  /// The glossary that the page takes its shared words from, as the engine hands it over.
+  glossary(): { kinds: [string, string][]; legend: [string, string][]; quiz: [string, string][]; timeline: [string, string][] } {
+    return JSON.parse(this.text(Text.Glossary).toString("utf8"));
+  }
+
   /// One of the last run's texts (vk_text).
   text(what: Text): Buffer {
     const size = this.exports.vk_text(what);
