@@ -63,7 +63,7 @@ export async function parseFragment(hash: string, rules: FieldRules): Promise<Fr
     const texts: FieldText[] = [];
     for (let i = 0; i < runs.length; i++) {
       const fields = runs[i].split(",");
-      if (fields.length !== 4) {
+      if (fields.length !== FIELD_RULES.length) {
         return { error: t("fragRunShape", i + 1) };
       }
       fields.forEach((text, k) => {
@@ -75,9 +75,8 @@ export async function parseFragment(hash: string, rules: FieldRules): Promise<Fr
     out.runs = [];
     for (let i = 0; i < runs.length; i++) {
       const params: Partial<SimParams> = {};
-      for (let k = 0; k < 4; k++) {
-        const rule = FIELD_RULES[k];
-        const { value, message } = checks[4 * i + k];
+      for (const [k, rule] of FIELD_RULES.entries()) {
+        const { value, message } = checks[FIELD_RULES.length * i + k];
         if (value === null) {
           return { error: t("fragRunField", i + 1, fieldLabel(rule), message) };
         }

@@ -72,7 +72,9 @@ export class StepControls {
     return this.queue(async (_, ask) => {
       const to = await ask(move, arg, needle);
       if (to >= 0) {
+        const start = performance.now();
         this.selection.select(to);
+        this.timing.work(performance.now() - start);
       }
       return to;
     });
@@ -164,8 +166,10 @@ export class StepControls {
       return;
     }
     event.preventDefault();
+    const start = performance.now();
     this.stopPlaying();
-    this.timing.begin(performance.now());
-    void this.move(move[0], move[1]).then(() => this.timing.handled());
+    this.timing.begin(start);
+    void this.move(move[0], move[1]);
+    this.timing.work(performance.now() - start);
   }
 }

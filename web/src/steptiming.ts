@@ -1,9 +1,10 @@
-// How long a step takes, for the benchmark (bench/web): from the key to the frame that
-// paints the memory map at the new event, without the waits between. The page itself never
-// reads it.
+// How long a step takes, for the benchmark (bench/web): the work of its key's handler, of
+// selecting the event the engine answered, of showing the memory map and of the frame that
+// paints it, without the waits for the worker's answers or the display's next frame. The
+// page itself never reads it.
 export class StepTiming {
   private pending: { start: number; handler: number } | null = null;
-  /// The step begun last, taken or not, until its handler is done.
+  /// The step begun last, taken or not: its work is added up until the next.
   private begun: { start: number; handler: number } | null = null;
 
   /// A step's key was pressed at start.
@@ -12,11 +13,10 @@ export class StepTiming {
     this.begun = this.pending;
   }
 
-  /// The key's handler has done its part (a view may have taken the step meanwhile).
-  handled(): void {
+  /// Work of ms for the step begun last (its key's handler, the selection's change).
+  work(ms: number): void {
     if (this.begun !== null) {
-      this.begun.handler = performance.now() - this.begun.start;
-      this.begun = null;
+      this.begun.handler += ms;
     }
   }
 
@@ -27,8 +27,8 @@ export class StepTiming {
     return step;
   }
 
-  /// Records the step's work: its key's handler, the rendering that took rendered ms, and
-  /// the frame that paints it.
+  /// Records the step's work: its handlers', the rendering that took rendered ms, and the
+  /// frame that paints it.
   static measure(step: { start: number; handler: number }, rendered: number): void {
     requestAnimationFrame(() => {
       const frame = performance.now();

@@ -363,7 +363,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? Lang.Russian : Lang.English)));
     case "filter": {
       const count = engine.vk_filter(request.pid ?? -1, request.kind ?? -1);
-      return new Uint32Array(resultBytes(count * 4).buffer);
+      return new Uint32Array(resultBytes(count * Uint32Array.BYTES_PER_ELEMENT).buffer);
     }
     case "move":
       input(request.needle ?? "");
