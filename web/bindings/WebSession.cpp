@@ -90,17 +90,6 @@ template <typename E> constexpr int Num(E e) {
   return static_cast<int>(e);
 }
 
-/// True when the interface's enum From names the values of the library's enum To alike,
-/// for values 0 to count - 1.
-template <typename From, typename To> constexpr bool SameValues(int count) {
-  for (int i = 0; i < count; ++i) {
-    if (Num(static_cast<To>(static_cast<From>(i))) != i) {
-      return false;
-    }
-  }
-  return true;
-}
-
 static_assert(Num(abi::MarkKind::SegmentFault) == Num(trace::MarkKind::SegmentFault) &&
               Num(abi::MarkKind::Swap) == Num(trace::MarkKind::Swap) &&
               Num(abi::MarkKind::AddressError) == Num(trace::MarkKind::AddressError) &&
@@ -183,8 +172,8 @@ struct Session {
   std::string Input;
   std::string Result;
 
-  /// True while part of the run is hidden, or a quiz is open: the views that tell the whole
-  /// run (the statistics, the events file, the replay command) then show nothing, as they
+  /// True while part of the run is hidden, or a quiz is open: the statistics and the events
+  /// file then come out empty (and the page hides the replay command and the link), as they
   /// would give away the answers of the questions about whole processes, which are asked
   /// with every line shown.
   bool Partial() const { return Run.Limited() || Quiz.Active(); }
