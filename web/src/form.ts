@@ -34,11 +34,20 @@ export class SimulatorForm {
     });
   }
 
-  /// The engine is loaded: the fields take their ranges and show their first values.
+  /// The engine is loaded: the fields take their ranges, and those still empty (nothing
+  /// typed into them while it loaded) show their first values.
   setBounds(bounds: FieldBounds[]): void {
     this.bounds = bounds;
-    this.write(defaultParams(bounds));
-    this.quizCount.value = String(bounds[Field.QuizQuestions].first);
+    const first = defaultParams(bounds);
+    for (const rule of FIELD_RULES) {
+      const input = fieldInput(rule);
+      if (input.value === "") {
+        input.value = String(first[rule.key]);
+      }
+    }
+    if (this.quizCount.value === "") {
+      this.quizCount.value = String(bounds[Field.QuizQuestions].first);
+    }
     this.relabel();
   }
 
