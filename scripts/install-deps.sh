@@ -7,13 +7,14 @@
 set -euo pipefail
 
 run_packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev libxcb1-dev libqt6svg6 qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
+  cmake ninja-build g++
+  qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth
+  # the main window under Xvfb as the window manager sees it (tests/ui/X11WindowTest)
+  xvfb xauth pkg-config libxcb1-dev
   # the on-screen benchmark, bench/display
   openbox libx11-dev libxdamage-dev libxfixes-dev libxtst-dev libxi-dev
   python3 clang-format

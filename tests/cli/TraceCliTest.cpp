@@ -2,9 +2,12 @@
 // The bytes of the exports are compared with the independent model by the model
 // cross-check; these tests cover what the runner adds around them.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <signal.h>
@@ -28,6 +31,29 @@ using vorlik::test::Launch;
 using vorlik::test::ReadFile;
 using vorlik::test::Result;
 using vorlik::test::WriteFile;
+
+/// The size of the largest file that process pid holds open in dir, the targets aside: its
+/// pending output (an unnamed file, or a hidden one beside the targets).
+std::uintmax_t PendingBytes(pid_t pid, const fs::path& dir,
+                            const std::vector<std::string>& targets) {
+  std::uintmax_t largest = 0;
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(dir, ec);
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code gone; // the descriptor may close meanwhile
+    const fs::path file = fs::read_symlink(fd.path(), gone);
+    if (gone || file.parent_path() != canonical ||
+        std::find(targets.begin(), targets.end(), file.filename().string()) != targets.end()) {
+      continue;
+    }
+    const std::uintmax_t size = fs::file_size(fd.path(), gone);
+    if (!gone) {
+      largest = std::max(largest, size);
+    }
+  }
+  return largest;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -323,8 +349,14 @@ TEST_F(TraceCli, AKilledRunLeavesTheFilesAsTheyWere) {
   }
   const pid_t pid = Spawn({"--seed", "1", "--runs", "4000000000", "--events", "e.jsonl", "--stats",
                            "s.csv", "--totals", "t.csv"});
-  // Let it run long enough to have written several buffers of events.
-  ::usleep(300 * 1000);
+  // Once it has written several buffers of events into its pending file (a megabyte).
+  const std::vector<std::string> targets(std::begin(names), std::end(names));
+  const auto deadline = std::chrono::steady_clock::now() + vorlik::test::kRunnerTimeout;
+  while (PendingBytes(pid, Dir, targets) < (1u << 20) &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_GE(PendingBytes(pid, Dir, targets), 1u << 20) << "the runner wrote no events";
   ASSERT_EQ(::kill(pid, SIGTERM), 0);
   const Result r = Wait(pid);
   EXPECT_NE(r.Status, 0);

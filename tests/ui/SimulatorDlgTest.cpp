@@ -727,21 +727,21 @@ private Q_SLOTS:
     const QPoint pos(2, 2);
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
     QApplication::sendEvent(target, &event);
-    QTest::qWait(50);
-    QCOMPARE(menuEntries, entries);
-    QCOMPARE(answerer.Unexpected(), 0);
+    QTRY_COMPARE(menuEntries, entries);
     if (opensExplorer) {
-      QVERIFY(Window_->Explorer().Explorer() != nullptr);
-      QVERIFY(Window_->Explorer().Explorer()->isVisible());
+      QTRY_VERIFY(Window_->Explorer().Explorer() != nullptr &&
+                  Window_->Explorer().Explorer()->isVisible());
+      QCOMPARE(answerer.Unexpected(), 0);
       return;
     }
     if (opensExperiment) {
-      QVERIFY(Window_->Experiment() != nullptr);
-      QVERIFY(Window_->Experiment()->isVisible());
+      QTRY_VERIFY(Window_->Experiment() != nullptr && Window_->Experiment()->isVisible());
+      QCOMPARE(answerer.Unexpected(), 0);
       QVERIFY(Window_->Explorer().Explorer() == nullptr);
       return;
     }
-    QCOMPARE(about, QStringLiteral("vorlik::CAboutDlg"));
+    QTRY_COMPARE(about, QStringLiteral("vorlik::CAboutDlg"));
+    QCOMPARE(answerer.Unexpected(), 0);
     QVERIFY(Window_->Explorer().Explorer() == nullptr);
   }
 

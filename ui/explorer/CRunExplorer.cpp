@@ -904,8 +904,8 @@ void CRunExplorer::ExportEvents() {
 }
 
 void CRunExplorer::ExportTimeline() {
-  SaveExport(tr("Save the timeline"), Latin1(explore::kTimelinePngSuffix), tr("Images (*.png *.svg)"),
-             [this](const QString& path) {
+  SaveExport(tr("Save the timeline"), Latin1(explore::kTimelinePngSuffix),
+             tr("Images (*.png *.svg)"), [this](const QString& path) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
                  MessageBoxes_(this, QMessageBox::Warning,

@@ -148,8 +148,17 @@ private Q_SLOTS:
     Find<QComboBox>("secondMetric")->setCurrentIndex(Find<QComboBox>("secondMetric")->count() - 1);
     QCOMPARE(Find<QComboBox>("secondMetric")->currentText(), QStringLiteral("overcommitted_share"));
     RunToEnd();
-    QTest::qWait(0); // the chart takes the points on the next pass of the event loop
+    // The chart takes the points in its own time: until both plots hold the three points.
     QChart* chart = Find<QChartView>("chart")->chart();
+    const auto plotted = [chart] {
+      const QList<QAbstractSeries*> now = chart->series();
+      const auto points = [&](qsizetype i) {
+        auto* line = qobject_cast<QLineSeries*>(now.value(i));
+        return line == nullptr ? -1 : line->count();
+      };
+      return now.size() == 4 && points(1) == 3 && points(3) == 3;
+    };
+    QTRY_VERIFY(plotted());
     const QList<QAbstractSeries*> series = chart->series();
     QCOMPARE(series.size(), 4); // band and mean of each plot
     auto* swaps = qobject_cast<QLineSeries*>(series[1]);
@@ -306,6 +315,7 @@ private Q_SLOTS:
     window->findChild<vorlik::ui::UIntSpinBox*>("firstSeed")->SetValue(41);
     window->findChild<vorlik::ui::UIntSpinBox*>("to")->SetValue(30);
     window->Run();
+    QVERIFY(window->IsRunning());
     QTRY_VERIFY_WITH_TIMEOUT(!window->IsRunning(), kSweepTimeoutMs);
     QCOMPARE(window->PointCount(), 3);
     auto* table = window->findChild<QTableView*>("summaryTable");

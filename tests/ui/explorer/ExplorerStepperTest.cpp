@@ -173,6 +173,41 @@ private Q_SLOTS:
     QCOMPARE(answer ? static_cast<int>(*answer) : -1, expected);
   }
 
+  // The adapter follows the proxy's rows as the filter changes under it, and a new run.
+  void followsTheFilterAsItChanges() {
+    const std::shared_ptr<const ExplorerRun> run = SmallRun();
+    vorlik::ui::EventTableModel events;
+    events.SetRun(run);
+    vorlik::ui::EventFilterModel filter;
+    filter.setSourceModel(&events);
+    vorlik::ui::ExplorerStepper stepper(filter);
+    stepper.SetRun(run);
+    QCOMPARE(stepper.ShownCount(), 8);
+    QCOMPARE(stepper.Step(3, 1), std::optional<std::size_t>(4));
+    filter.SetPid(2);
+    QCOMPARE(stepper.ShownCount(), 3);
+    QCOMPARE(stepper.Step(3, 1), std::optional<std::size_t>(5));
+    QCOMPARE(stepper.Last(), std::optional<std::size_t>(6));
+    filter.SetKind(EventKind::Turn);
+    QCOMPARE(stepper.First(), std::optional<std::size_t>(5));
+    QCOMPARE(stepper.Last(), std::optional<std::size_t>(5));
+    filter.SetPid(std::nullopt);
+    filter.SetKind(std::nullopt);
+    QCOMPARE(stepper.Step(3, 1), std::optional<std::size_t>(4));
+    QCOMPARE(stepper.Find(std::nullopt, QStringLiteral("ЗАПИСЬ"), true),
+             std::optional<std::size_t>(6));
+    // A shorter run: the moves know only its events.
+    auto shorter = std::make_shared<ExplorerRun>(*run);
+    shorter->Events.resize(3);
+    shorter->English = shorter->English.mid(0, 3);
+    shorter->Russian = shorter->Russian.mid(0, 3);
+    shorter->Turns.clear();
+    events.SetRun(shorter);
+    stepper.SetRun(shorter);
+    QCOMPARE(stepper.Last(), std::optional<std::size_t>(2));
+    QCOMPARE(stepper.StepTurn(std::nullopt, 1), std::nullopt);
+  }
+
   // Before a run is shown, and after, no move goes anywhere it cannot.
   void movesNowhereWithoutARun() {
     vorlik::ui::EventTableModel events;
