@@ -349,38 +349,6 @@ void AppendMemoryMap(std::string& out, const trace::MemoryMap& map) {
   j.Raw("]}");
 }
 
-/// text with "%1", "%2", ... replaced by args.
-std::string Arg(std::string_view text, std::initializer_list<std::string> args) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : 99;
-    if (text[i] == '%' && n < args.size()) {
-      out += *(args.begin() + n);
-      ++i;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
-
-/// What a choice of a quiz question reads, in lang, in the glossary's words.
-std::string ChoiceLabel(const explore::AnswerChoice& c, trace::Language lang) {
-  using explore::QuizWord;
-  const auto word = [lang](QuizWord w) {
-    return explore::PlainText(explore::QuizTerm(w).In(lang));
-  };
-  switch (c.What) {
-  case explore::AnswerChoice::Of::Process:
-    return Arg(word(QuizWord::Process), {std::to_string(c.Pid)});
-  case explore::AnswerChoice::Of::Segment:
-    return Arg(word(QuizWord::ProcessSegment), {std::to_string(c.Pid), std::to_string(c.Segment)});
-  case explore::AnswerChoice::Of::End:
-    return word(c.End == trace::EndKind::Removed ? QuizWord::Removed : QuizWord::Finished);
-  }
-  return c.Answer;
-}
-
 /// An event index from the page: -1 (or anything negative) for none.
 std::optional<std::size_t> EventIndex(double index) {
   if (!(index >= 0)) {
@@ -749,8 +717,9 @@ int vk_quiz(std::uint32_t count) {
 }
 
 /// Question i of the quiz without its answer (JSON): its number, kind, line, pid,
-/// shown-through line, how it is answered (abi::AnswerInput) and its choices, each with
-/// what it types and its label in English and Russian.
+/// shown-through line, its heading in English and Russian, how it is answered
+/// (abi::AnswerInput) and its choices, each with what it types and its label in English and
+/// Russian.
 std::size_t vk_quiz_question(std::uint32_t i) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -763,12 +732,14 @@ std::size_t vk_quiz_question(std::uint32_t i) {
   j.Raw("{\"number\":").Num(q.Number).Raw(",\"kind\":").Str(trace::QuestionKindName(q.Kind));
   j.Raw(",\"line\":").Num(q.Line).Raw(",\"pid\":").Signed(q.Pid);
   j.Raw(",\"shownThrough\":").Num(s.Quiz.ShownThrough(i));
+  j.Raw(",\"headingEn\":").Str(s.Quiz.Heading(i, trace::Language::English));
+  j.Raw(",\"headingRu\":").Str(s.Quiz.Heading(i, trace::Language::Russian));
   j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i))).Raw(",\"choices\":[");
   bool first = true;
   for (const explore::AnswerChoice& c : s.Quiz.Choices(i)) {
     j.Raw(first ? "{" : ",{").Raw("\"answer\":").Str(c.Answer);
-    j.Raw(",\"labelEn\":").Str(web::ChoiceLabel(c, trace::Language::English));
-    j.Raw(",\"labelRu\":").Str(web::ChoiceLabel(c, trace::Language::Russian)).Raw("}");
+    j.Raw(",\"labelEn\":").Str(explore::ChoiceLabel(c, trace::Language::English));
+    j.Raw(",\"labelRu\":").Str(explore::ChoiceLabel(c, trace::Language::Russian)).Raw("}");
     first = false;
   }
   j.Raw("]}");

@@ -124,6 +124,9 @@ export interface QuizQuestion {
   line: number;
   pid: number;
   shownThrough: number;
+  /** "Question 3 of 10, after line 41" */
+  headingEn: string;
+  headingRu: string;
   input: AnswerInput;
   /** what each choice types, and its label */
   choices: { answer: string; labelEn: string; labelRu: string }[];

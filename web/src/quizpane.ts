@@ -61,9 +61,7 @@ export class QuizPane {
     progress.hidden = over;
     if (!over) {
       const q = this.questions[this.current];
-      progress.textContent = q.line > 0
-        ? term("quiz", QuizWord.AfterLine, this.current + 1, n, q.line)
-        : term("quiz", QuizWord.AboutWholeRun, this.current + 1, n);
+      progress.textContent = lang() === "ru" ? q.headingRu : q.headingEn;
       const question = byId<HTMLElement>("quiz-question");
       question.lang = lang();
       question.textContent = lang() === "ru" ? q.textRu : q.textEn;
