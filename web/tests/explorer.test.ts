@@ -163,7 +163,7 @@ test("with a filter on, the keys step over the shown rows only, and Find jumps a
   const last = await seq();
   await page.keyboard.press("ArrowRight");
   await expect.poll(seq).toBe(last);
-  await expect(page.locator("#map-caption")).toHaveText(new RegExp(`^After event ${last}:`));
+  await expect(page.getByRole("status").filter({ hasText: /^After event / })).toHaveText(new RegExp(`^After event ${last}:`));
 
   // Only the turns: Find, ignoring case, jumps to a shown turn and hides nothing; a text that
   // only hidden rows hold is not found.

@@ -23,7 +23,7 @@ for (const [language, column] of [["en", 0], ["ru", 1]] as const) {
     const quizToggle = page.getByRole("checkbox", { name: word(glossary.quiz, QuizWord.Quiz), exact: true });
     await quizToggle.check();
     await start(page);
-    await expect(page.locator("#seed-line")).toHaveText(language === "ru" ? "начальное число 3790209704, запуск 1" : "seed 3790209704, run 1");
+    await expect(page.getByText(language === "ru" ? "начальное число 3790209704, запуск 1" : "seed 3790209704, run 1", { exact: true })).toBeVisible();
 
     const legend = page.getByRole("list", { name: language === "ru" ? "Обозначения" : "Legend" }).getByRole("listitem");
     expect(await legend.allTextContents()).toEqual(DRAWN.map((s) => word(glossary.legend, s)));
