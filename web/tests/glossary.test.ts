@@ -1,8 +1,12 @@
 // The words that the page shares with the desktop explorer are the glossary's (explore's,
 // which a unit test holds to the window's Russian catalogue), in both languages: the kinds'
-// names, the timeline's legend and lanes, and the quiz's words.
+// names, the timeline's legend and lanes, and the quiz's words; and the form's labels are the
+// window's.
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { LegendSymbol, QuizWord, TimelineWord } from "../src/abi";
-import { ReferenceEngine, expect, fill, open, start, test } from "./support";
+import { FIELD_LABELS, ReferenceEngine, expect, fill, open, start, test } from "./support";
 
 /// What the page's legend shows, in its order: everything its timeline draws.
 const DRAWN: LegendSymbol[] = [
@@ -67,5 +71,16 @@ test("the desktop's words, not the page's old ones, in Russian", async ({ page }
   }
   for (const word of ["отсутстви", "Отсутстви", "выгруж", "Выгруж", "Тест"]) {
     expect(texts).not.toContain(word);
+  }
+});
+
+test("the form's labels are the window's (ui/Strings.h)", async ({ page }) => {
+  const strings = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "..", "ui", "Strings.h"), "utf8");
+  const labels = ["kProcessCountLabel", "kDurationLabel", "kMemoryLabel", "kSegmentLabel"].map((name) =>
+    new RegExp(`${name} = QStringLiteral\\("([^"]*)"\\)`).exec(strings)?.[1]);
+  expect(labels).toEqual(FIELD_LABELS);
+  await open(page, "#seed=1");
+  for (const label of labels) {
+    await expect(page.getByLabel(label as string, { exact: true })).toBeVisible();
   }
 });
