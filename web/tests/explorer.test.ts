@@ -144,14 +144,14 @@ test("with a filter on, the keys step over the shown rows only, and Find jumps a
   // The first rows, by their numbers: the keys must visit these and nothing between.
   const expected = (await rows.locator("td:nth-child(1)").allTextContents()).slice(0, 12).map((t) => Number(t.replace(/\D/g, "")));
   expect(expected.length).toBe(12);
-  await expect(cell(0)).toHaveText(new RegExp(`${expected[0]}$`));
+  await expect(cell(0)).toHaveText(String(expected[0]));
   for (const number of expected.slice(1)) {
     await page.keyboard.press("ArrowRight");
-    await expect(cell(0)).toHaveText(new RegExp(`${number}$`));
+    await expect(cell(0)).toHaveText(String(number));
     await expect(cell(2)).toHaveText("3");
   }
   await page.keyboard.press("ArrowLeft");
-  await expect(cell(0)).toHaveText(new RegExp(`${expected[10]}$`));
+  await expect(cell(0)).toHaveText(String(expected[10]));
   // Page Down: the next turn of process 3; End: its last shown event.
   await page.keyboard.press("PageDown");
   await expect.poll(seq).toBeGreaterThan(expected[10]);
