@@ -122,7 +122,8 @@ constexpr Option<Options> kOptions[] = {
               .Min = 1,
               .Max = kMaxSweepJobs,
               .Help = "threads that play a sweep's runs,",
-              .Note = "; by default one per online core; the files are the same for every N"},
+              .Note = "; by default one per online core, and never more than there are online "
+                      "cores; the files are the same for every N"},
      .Store = [](Options& o, const OptionValue& v) { o.Jobs = v.Number; }},
     {.Spec = {.Long = "sweep-summary",
               .Argument = "FILE",
@@ -131,6 +132,19 @@ constexpr Option<Options> kOptions[] = {
                       "total at every point of a sweep to FILE as CSV, one row per point",
               .Shortest = 2},
      .Store = [](Options& o, const OptionValue& v) { o.SweepSummary = v.Text; }},
+    {.Spec = {.Long = "csv-dialect",
+              .Argument = "NAME",
+              .Kind = Takes::Choice,
+              .Choices = trace::kCsvDialectNames,
+              .Help = "the form of the --stats, --totals and --sweep-summary files: rfc4180, "
+                      "commas and a decimal dot, or ru, for a spreadsheet in a Russian locale: "
+                      "semicolons, a decimal comma and a UTF-8 byte-order mark"},
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Csv = trace::kCsvDialects[v.Number];
+           o.CsvGiven = true;
+         },
+     .Default = [](const Options& o) { return std::string(o.Csv.Name); }},
     {.Spec = {.Long = "summary",
               .Help = "print a summary of the last run on standard output, after any --print "
                       "text, with the command that replays it"},
@@ -169,7 +183,8 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "FILE",
               .Kind = Takes::File,
               .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
-                      "student's --quiz and print one CSV row per student"},
+                      "student's --quiz and print one CSV row per student; a row that cannot be "
+                      "graded is named on standard error, and the exit status is then 1"},
      .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
@@ -311,12 +326,15 @@ std::string UsageText() {
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
                  "there. Their formats are described in docs/trace.md, the exercises in "
-                 "docs/quiz.md. Both --opt V and "
+                 "docs/quiz.md. Before its first run a sweep says on standard error how many "
+                 "runs it plays and the most bytes each of its files takes. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
          "Exit status:\n"
          " 0  if OK,\n"
-         " 1  if the output file, standard output or memory failed,\n"
+         " 1  if the output file, standard output or memory failed, if a sweep's files\n"
+         "    would not fit in the space free where they go, or if --grade found answers\n"
+         "    that it could not read or grade (the good ones are graded all the same),\n"
          " 2  if the command line is wrong; nothing is written then.\n"
          "\n"
          "How the simulation works: " VORLIK_MODEL_DOC "\n";
@@ -335,6 +353,13 @@ ParseResult ParseOptions(int argc, char** argv) {
     // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
     result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
                    "given";
+  }
+  const Options& o = result.Opts;
+  if (result.Error.empty() && o.CsvGiven && o.Stats.empty() && o.Totals.empty() &&
+      o.SweepSummary.empty()) {
+    // Like --lang, alone it would do nothing.
+    result.Error = "option --csv-dialect sets the form of --stats, --totals and "
+                   "--sweep-summary, none of which is given";
   }
   if (result.Error.empty()) {
     // First, so that an option a sweep refuses is refused for that reason.

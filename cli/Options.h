@@ -7,6 +7,7 @@
 
 #include "cmdline/OptionParser.h"
 #include "engine/SimParams.h"
+#include "trace/Csv.h"
 
 namespace vorlik::cli {
 
@@ -21,14 +22,16 @@ struct Options {
   SimParams Params;
   std::optional<std::uint32_t> Seed; ///< none: seeded from the UTC clock
   std::uint32_t Runs = 1;
-  std::string Output = "vorlik.out"; ///< "-": standard output
-  std::string Events;                ///< --events FILE; empty: none; "-": standard output
-  std::string Stats;                 ///< --stats FILE, as Events
-  std::string Totals;                ///< --totals FILE, as Events
-  std::string Sweep;                 ///< --sweep GRID; empty: a plain run
-  std::uint32_t Seeds = 100;         ///< --seeds K, runs per point of a sweep
-  std::uint32_t Jobs = 0;            ///< --jobs N; 0: one thread per online core
-  std::string SweepSummary;          ///< --sweep-summary FILE, as Events
+  std::string Output = "vorlik.out";          ///< "-": standard output
+  std::string Events;                         ///< --events FILE; empty: none; "-": standard output
+  std::string Stats;                          ///< --stats FILE, as Events
+  std::string Totals;                         ///< --totals FILE, as Events
+  std::string Sweep;                          ///< --sweep GRID; empty: a plain run
+  std::uint32_t Seeds = 100;                  ///< --seeds K, runs per point of a sweep
+  std::uint32_t Jobs = 0;                     ///< --jobs N; 0: one thread per online core
+  std::string SweepSummary;                   ///< --sweep-summary FILE, as Events
+  trace::CsvDialect Csv = trace::kRfc4180Csv; ///< --csv-dialect: of Stats, Totals, SweepSummary
+  bool CsvGiven = false;                      ///< --csv-dialect was on the command line
   bool Print = false;
   bool Summary = false;
   bool OutputGiven = false; ///< -o was on the command line

@@ -28,11 +28,11 @@ void TraceExports::Open() {
   }
   if (!Options_.Stats.empty()) {
     StatsFile_.Open(Options_.Stats);
-    StatsFile_.Append(trace::StatsCsvHeader());
+    StatsFile_.Append(trace::StatsCsvHeader(Options_.Csv));
   }
   if (!Options_.Totals.empty()) {
     TotalsFile_.Open(Options_.Totals);
-    TotalsFile_.Append(trace::TotalsCsvHeader());
+    TotalsFile_.Append(trace::TotalsCsvHeader(Options_.Csv));
   }
 }
 
@@ -61,12 +61,12 @@ void TraceExports::EndRun(std::uint32_t run, std::string& english) {
   }
   if (StatsFile_.IsOpen()) {
     Buffer_.clear();
-    trace::AppendStatsCsvRows(Buffer_, Stats_);
+    trace::AppendStatsCsvRows(Buffer_, Stats_, Options_.Csv);
     StatsFile_.Append(Buffer_);
   }
   if (TotalsFile_.IsOpen()) {
     Buffer_.clear();
-    trace::AppendTotalsCsvRow(Buffer_, Stats_);
+    trace::AppendTotalsCsvRow(Buffer_, Stats_, Options_.Csv);
     TotalsFile_.Append(Buffer_);
   }
   if (Options_.Print && Options_.Explain) {

@@ -1,7 +1,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/Failures.h"
 #include "cli/Options.h"
 #include "cli/QuizOutputs.h"
 #include "cli/RunCount.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kExitFailure = 1; // the output file, memory or standard output failed
+using vorlik::cli::kExitFailure;
 constexpr int kExitUsage = 2;
 
 // A closed standard descriptor would be handed to the next file opened, and whatever went
@@ -115,9 +115,9 @@ int main(int argc, char** argv) {
     return vorlik::cli::RunSweep(o, seed);
   }
 
-  try {
+  const int status = vorlik::cli::ReportingFailures([&] {
     // The file is opened (checked and locked) before the first run and held until the end;
-    // only the last run's log goes into it, the earlier runs log into a log without a file.
+    // only the last run's log goes into it, the earlier runs print from a log without a file.
     // So are the trace files, which take every run and are saved after the last one.
     // No file changes before every one is complete: the log, the trace files and standard
     // output are written and flushed first, and only then are the files committed.
@@ -133,10 +133,18 @@ int main(int argc, char** argv) {
     std::string text;
     // English lines and explanations are made from the events; the Russian log is the log.
     const bool fromEvents = o.Lang == vorlik::cli::Language::English || o.Explain;
+    // The Russian text of a run is formatted only where something reads it: the last run's
+    // for the file, and every run's for --print in Russian. The other runs only move the
+    // random sequence on (and feed the trace outputs their events).
+    const bool printsLog = o.Print && !fromEvents;
     for (vorlik::cli::RunCount run(o.Runs); !run.Finished(); run.Next()) {
       vorlik::EventLog& target = run.IsLast() ? log : scratch;
       target.Clear();
-      ctx.RunSimulation(o.Params, target, exports.BeginRun());
+      if (run.IsLast() || printsLog) {
+        ctx.RunSimulation(o.Params, target, exports.BeginRun());
+      } else {
+        ctx.RunWithoutLog(o.Params, exports.BeginRun());
+      }
       text.clear();
       exports.EndRun(run.Number(), text);
       if (!o.Print) {
@@ -162,15 +170,10 @@ int main(int argc, char** argv) {
     for (vorlik::OutputFile* f : files) {
       f->Close();
     }
-  } catch (const vorlik::OutputFileError& e) {
-    if (e.FileName() == vorlik::OutputFile::kStandardOutput && e.Code() == EPIPE) {
-      return kExitFailure;
-    }
-    std::fprintf(stderr, "vorlik-cli: %s\n", e.what());
-    return kExitFailure;
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "vorlik-cli: Out of memory.\n");
-    return kExitFailure;
+    return 0;
+  });
+  if (status != 0) {
+    return status;
   }
   if (!FinishOut()) {
     return StdoutFailed(errno);

@@ -44,6 +44,7 @@ public:
   SimParams Params;
   RandomSource Random;
   /// The log of the run in progress; set by RunSimulation (or a test) before any operation.
+  /// Null for a run whose text nothing reads (RunWithoutLog): its lines are not formatted.
   EventLog* Log = nullptr;
   /// Receives one typed event per log line; none when nothing observes the run. Set by
   /// RunSimulation for the length of the run (or by a test).
@@ -105,8 +106,14 @@ public:
   /// accepted ranges (kMinProcessCount and the others). observer, when given, receives one
   /// event per log line of the run.
   void RunSimulation(const SimParams& params, EventLog& log, TraceObserver* observer = nullptr);
+  /// Plays out the same run as RunSimulation, event for event and draw for draw, but formats
+  /// no line: for the runs whose text nothing reads (the runs before the last of --runs K, a
+  /// sweep's). observer, when given, receives the events as RunSimulation gives them.
+  void RunWithoutLog(const SimParams& params, TraceObserver* observer = nullptr);
 
 private:
+  /// The one body of RunSimulation and RunWithoutLog; log may be null.
+  void Run(const SimParams& params, EventLog* log, TraceObserver* observer);
   /// The swap-out of MAlloc under shortage.
   void SwapOut(std::uint32_t size);
   /// The one body of MRead and MWrite.

@@ -62,9 +62,17 @@ void SimContext::Execute() {
 }
 
 void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObserver* observer) {
+  Run(params, &log, observer);
+}
+
+void SimContext::RunWithoutLog(const SimParams& params, TraceObserver* observer) {
+  Run(params, nullptr, observer);
+}
+
+void SimContext::Run(const SimParams& params, EventLog* log, TraceObserver* observer) {
   assert(params.ProcessCount >= kMinProcessCount && params.ProcessCount <= kMaxProcessCount &&
          params.MaxDuration >= kMinMaxDuration && params.MaxSegmentSize >= kMinMaxSegmentSize);
-  Log = &log;
+  Log = log;
   Observer = observer;
   BatchFill_ = 0;
   BatchLimit_ =
@@ -108,7 +116,9 @@ void SimContext::RunSimulation(const SimParams& params, EventLog& log, TraceObse
   if (BatchFill_ != 0) {
     FlushEvents();
   }
-  Log->WriteOutput();
+  if (Log != nullptr) {
+    Log->WriteOutput();
+  }
 }
 
 } // namespace vorlik

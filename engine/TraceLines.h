@@ -139,12 +139,16 @@ template <EventKind K> [[gnu::always_inline]] inline void SimContext::Quiet(Trac
       FlushEvents();
     }
   }
-  AppendLineOf<K>(*Log, e);
+  if (Log != nullptr) {
+    AppendLineOf<K>(*Log, e);
+  }
 }
 
 template <EventKind K> [[gnu::always_inline]] inline void SimContext::Line(TraceEvent e) {
   Quiet<K>(e);
-  Log->Refresh();
+  if (Log != nullptr) {
+    Log->Refresh();
+  }
 }
 
 } // namespace vorlik

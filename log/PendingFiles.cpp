@@ -27,9 +27,16 @@ static_assert(std::atomic<int>::is_always_lock_free, "read from a signal handler
 
 // The one list of the process: a signal handler can reach nothing else.
 Slot Slots[kSlots];
+// What the handler writes to standard error first.
+std::atomic<const char*> Farewell{nullptr};
+
+static_assert(std::atomic<const char*>::is_always_lock_free, "read from a signal handler");
 
 void RemoveAndDie(int signal) {
   const int saved = errno;
+  if (const char* bytes = Farewell.load(std::memory_order_acquire); bytes != nullptr) {
+    (void)!::write(STDERR_FILENO, bytes, std::strlen(bytes));
+  }
   for (Slot& s : Slots) {
     if (s.State.load(std::memory_order_acquire) == kListed) {
       (void)::unlinkat(s.DirFd, s.Name, 0);
@@ -94,6 +101,10 @@ void PendingFiles::RemoveOnSignals() noexcept {
     on.sa_flags = SA_RESTART;
     (void)::sigaction(signal, &on, nullptr);
   }
+}
+
+void PendingFiles::SetSignalFarewell(const char* bytes) noexcept {
+  Farewell.store(bytes, std::memory_order_release);
 }
 
 } // namespace vorlik

@@ -37,6 +37,11 @@ public:
   /// with ignored (nohup) stays ignored. SIGKILL cannot be caught: it can leave one such file,
   /// while the previous target stays whole.
   static void RemoveOnSignals() noexcept;
+
+  /// Bytes that those handlers write to standard error before the program ends, such as
+  /// the sequence that erases a progress line (a terminated C string that stays valid while
+  /// set), or null for none, the default. Safe to call at any time from any thread.
+  static void SetSignalFarewell(const char* bytes) noexcept;
 };
 
 } // namespace vorlik

@@ -94,21 +94,6 @@ bool ParseNumber(std::string_view s, std::uint32_t& v) {
   return true;
 }
 
-void AppendCsvField(std::string& out, std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) {
-    out.append(s);
-    return;
-  }
-  out.push_back('"');
-  for (const char c : s) {
-    if (c == '"') {
-      out.push_back('"');
-    }
-    out.push_back(c);
-  }
-  out.push_back('"');
-}
-
 } // namespace
 
 GradeReport GradeAnswers(std::string_view csv, std::uint32_t count, const SimParams& params,
@@ -122,7 +107,13 @@ GradeReport GradeAnswers(std::string_view csv, std::uint32_t count, const SimPar
   Record r;
   if (!NextRecord(csv, at, line, r) || r.BadQuote || r.Fields.size() != 3 ||
       r.Fields[0] != "student" || r.Fields[1] != "question" || r.Fields[2] != "answer") {
-    report.Problems.push_back({1, "the header must be \"student,question,answer\""});
+    // A file whose lines end in CR alone reads as one long line.
+    const bool crOnly =
+        csv.find('\r') != std::string_view::npos && csv.find('\n') == std::string_view::npos;
+    report.Problems.push_back(
+        {1, crOnly ? "the line ends are CR only (as classic Mac OS wrote them); save the file "
+                     "with LF or CR LF line ends"
+                   : "the header must be \"student,question,answer\""});
     return report;
   }
   struct Student {
@@ -205,7 +196,7 @@ void AppendGradeCsv(std::string& out, const GradeReport& report) {
   }
   out.append(kCsvLineEnd);
   for (const GradeRow& row : report.Rows) {
-    AppendCsvField(out, row.Student);
+    AppendCsvText(out, row.Student);
     out.push_back(',');
     detail::AppendUnsigned(out, row.Seed);
     out.push_back(',');

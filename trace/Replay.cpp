@@ -1,20 +1,21 @@
 #include "trace/Replay.h"
 
 #include "engine/SimContext.h"
-#include "log/EventLog.h"
 
 namespace vorlik::trace {
 
 std::vector<TraceEvent> RecordRun(const RunInfo& info) {
+  if (info.Run == 0) {
+    return {};
+  }
   SimContext ctx;
   ctx.Random.Seed(info.Seed);
-  EventLog log;
-  TraceRecorder recorder;
-  for (std::uint32_t run = 1; run <= info.Run; ++run) {
-    log.Clear();
-    recorder.Events.clear();
-    ctx.RunSimulation(info.Params, log, &recorder);
+  // Only the events of the last run are kept, and no run's text is read.
+  for (std::uint32_t run = 1; run < info.Run; ++run) {
+    ctx.RunWithoutLog(info.Params);
   }
+  TraceRecorder recorder;
+  ctx.RunWithoutLog(info.Params, &recorder);
   return std::move(recorder.Events);
 }
 

@@ -1,6 +1,8 @@
 #include "trace/Sweep.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -21,12 +23,17 @@ const ParamSpec& Info(SweepParam p) {
   return kParams[static_cast<std::size_t>(p)];
 }
 
-/// An unsigned 32-bit decimal that fills text exactly.
-bool ParseNumber(std::string_view text, std::uint32_t& value) {
+/// A decimal of digits only that fills text exactly; one beyond 64 bits reads as the
+/// largest 64-bit value, which is beyond every parameter's values too.
+bool ParseNumber(std::string_view text, std::uint64_t& value) {
   if (text.empty() || text.front() < '0' || text.front() > '9') {
     return false;
   }
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec == std::errc::result_out_of_range) {
+    value = std::numeric_limits<std::uint64_t>::max();
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
   return ec == std::errc() && end == text.data() + text.size();
 }
 
@@ -47,31 +54,50 @@ std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& r
   }
   axis.Param = static_cast<SweepParam>(p);
   std::string_view rest = text.substr(2);
-  std::uint32_t* fields[] = {&axis.From, &axis.To, &axis.Step};
+  std::string_view typed[3];
+  std::uint64_t values[3] = {};
   for (std::size_t i = 0; i < 3; ++i) {
     const std::size_t colon = i < 2 ? rest.find(':') : rest.size();
-    if (colon == std::string_view::npos || !ParseNumber(rest.substr(0, colon), *fields[i])) {
+    if (colon == std::string_view::npos) {
+      return std::string(malformed);
+    }
+    typed[i] = rest.substr(0, colon);
+    if (!ParseNumber(typed[i], values[i])) {
       return std::string(malformed);
     }
     rest = rest.substr(colon == rest.size() ? colon : colon + 1);
   }
-  if (axis.Step == 0) {
+  const auto [from, to, step] = values;
+  constexpr std::uint64_t kU32 = std::numeric_limits<std::uint32_t>::max();
+  if (step == 0) {
     result.Kind = SweepGridError::ZeroStep;
     return "has a step of 0";
   }
-  if (axis.From > axis.To) {
+  if (step > kU32) {
+    result.Kind = SweepGridError::LargeStep;
+    result.Number = std::string(typed[2]);
+    return "has a step of " + result.Number + ", more than " + std::to_string(kU32);
+  }
+  if (from > to) {
     result.Kind = SweepGridError::Empty;
     return "is an empty range";
   }
   const ParamSpec& info = kParams[p];
-  if (axis.From < info.Min || axis.To > info.Max) {
+  if (from < info.Min || to > info.Max) {
     result.Kind = SweepGridError::OutOfRange;
     result.Param = axis.Param;
     result.Min = info.Min;
     result.Max = info.Max;
+    const bool low = from < info.Min;
+    result.Number = std::string(typed[low ? 0 : 1]);
     return std::string("goes beyond the values of -") + info.Letter + ", " +
-           std::to_string(info.Min) + " to " + std::to_string(info.Max);
+           std::to_string(info.Min) + " to " + std::to_string(info.Max) + ": " + result.Number +
+           (low ? " is less than " + std::to_string(info.Min)
+                : " is more than " + std::to_string(info.Max));
   }
+  axis.From = static_cast<std::uint32_t>(from);
+  axis.To = static_cast<std::uint32_t>(to);
+  axis.Step = static_cast<std::uint32_t>(step);
   result.Kind = SweepGridError::None;
   return {};
 }
@@ -94,18 +120,18 @@ std::uint32_t SweepParamValue(const SimParams& params, SweepParam p) {
   return params.*Info(p).Member;
 }
 
-std::uint32_t SweepGrid::PointCount() const {
-  std::uint32_t n = 1;
+std::uint64_t SweepGrid::PointCount() const {
+  std::uint64_t n = 1;
   for (const SweepAxis& a : Axes) {
     n *= a.Count();
   }
   return n;
 }
 
-SimParams SweepGrid::Point(const SimParams& base, std::uint32_t point) const {
+SimParams SweepGrid::Point(const SimParams& base, std::uint64_t point) const {
   SimParams params = base;
   for (std::size_t i = Axes.size(); i-- > 0;) {
-    const std::uint32_t count = Axes[i].Count();
+    const std::uint64_t count = Axes[i].Count();
     SweepParamField(params, Axes[i].Param) = Axes[i].Value(point % count);
     point /= count;
   }
@@ -235,42 +261,52 @@ PointSummary PointSummary::From(std::uint32_t index, const SimParams& params,
   return p;
 }
 
-std::string SweepSummaryCsvHeader(const SweepGrid& grid) {
-  std::string h;
+std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect) {
+  std::string h(CsvFileStart(dialect));
   for (const SweepAxis& a : grid.Axes) {
-    h.append(SweepParamColumn(a.Param)).append(",");
+    h.append(SweepParamColumn(a.Param)).push_back(dialect.Delimiter);
   }
   h.append("runs");
   for (const SweepMetric& m : kSweepMetrics) {
     for (const std::string_view suffix : {"_mean", "_sd", "_ci95"}) {
-      h.append(",").append(m.Name).append(suffix);
+      h.push_back(dialect.Delimiter);
+      h.append(m.Name).append(suffix);
     }
   }
-  h.append(",overcommitted_share").append(kCsvLineEnd);
+  h.push_back(dialect.Delimiter);
+  h.append("overcommitted_share").append(kCsvLineEnd);
   return h;
 }
 
-void AppendFixed4(std::string& out, double value) {
+void AppendFixed4(std::string& out, double value, char decimalSeparator) {
   char buf[64];
   const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-  const std::string_view text(buf, ec == std::errc() ? end - buf : 0);
-  out.append(text == "-0.0000" ? text.substr(1) : text);
+  std::string_view text(buf, ec == std::errc() ? end - buf : 0);
+  if (text == "-0.0000") {
+    text.remove_prefix(1);
+  }
+  const std::size_t at = out.size();
+  out.append(text);
+  if (decimalSeparator != '.' && text.size() >= 5) {
+    out[at + text.size() - 5] = decimalSeparator;
+  }
 }
 
-void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point) {
+void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
+                              const CsvDialect& dialect) {
   for (const SweepAxis& a : grid.Axes) {
     detail::AppendUnsigned(out, SweepParamValue(point.Params, a.Param));
-    out.push_back(',');
+    out.push_back(dialect.Delimiter);
   }
   detail::AppendUnsigned(out, point.Runs);
   for (const MetricSummary& m : point.Metrics) {
     for (const double v : {m.Mean, m.Sd, m.Ci95}) {
-      out.push_back(',');
-      AppendFixed4(out, v);
+      out.push_back(dialect.Delimiter);
+      AppendFixed4(out, v, dialect.DecimalSeparator);
     }
   }
-  out.push_back(',');
-  AppendFixed4(out, point.OvercommittedShare);
+  out.push_back(dialect.Delimiter);
+  AppendFixed4(out, point.OvercommittedShare, dialect.DecimalSeparator);
   out.append(kCsvLineEnd);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/SimParams.h"
+#include "trace/Csv.h"
 #include "trace/Stats.h"
 
 /// Parameter sweeps: the grid of parameter points that `--sweep` names, and the summary
@@ -32,10 +33,10 @@ struct SweepAxis {
   std::uint32_t To = 0;
   std::uint32_t Step = 1;
 
-  /// The number of values, at least 1.
-  std::uint32_t Count() const { return (To - From) / Step + 1; }
-  /// The value number i (from 0) of the axis.
-  std::uint32_t Value(std::uint32_t i) const { return From + i * Step; }
+  /// The number of values, 1 to 2^32: counted in 64 bits, since m=0:4294967295:1 has 2^32.
+  std::uint64_t Count() const { return (std::uint64_t{To} - From) / Step + 1; }
+  /// The value number i (from 0, below Count) of the axis.
+  std::uint32_t Value(std::uint64_t i) const { return static_cast<std::uint32_t>(From + i * Step); }
 
   friend bool operator==(const SweepAxis&, const SweepAxis&) = default;
 };
@@ -50,9 +51,11 @@ inline constexpr std::uint32_t kMaxSweepSeeds = 1000000;
 struct SweepGrid {
   std::vector<SweepAxis> Axes; ///< 1 or 2, of different parameters
 
-  std::uint32_t PointCount() const;
+  /// The product of the axes' counts; below 2^64, as no two parameters both take 2^32
+  /// values (-n takes 50 at most, -d and -s fewer than 2^32).
+  std::uint64_t PointCount() const;
   /// base with the swept parameters set to the values of point (from 0).
-  SimParams Point(const SimParams& base, std::uint32_t point) const;
+  SimParams Point(const SimParams& base, std::uint64_t point) const;
 
   friend bool operator==(const SweepGrid&, const SweepGrid&) = default;
 };
@@ -63,7 +66,8 @@ enum class SweepGridError : std::uint8_t {
   Malformed,    ///< not P=FROM:TO:STEP
   ZeroStep,     ///< STEP is 0
   Empty,        ///< FROM > TO
-  OutOfRange,   ///< beyond Min to Max of Param
+  OutOfRange,   ///< a value beyond Min to Max of Param (Number)
+  LargeStep,    ///< STEP beyond 2^32 - 1 (Number)
   SameParam,    ///< two ranges of one parameter
   TooManyPoints ///< Points > kMaxSweepPoints
 };
@@ -77,12 +81,14 @@ struct SweepGridResult {
   SweepParam Param = SweepParam::Memory; ///< for OutOfRange
   std::uint32_t Min = 0;                 ///< for OutOfRange: the parameter's values
   std::uint32_t Max = 0;
+  std::string Number;       ///< for OutOfRange and LargeStep: the number at fault, as typed
   std::uint64_t Points = 0; ///< for TooManyPoints
 };
 
 /// Parses "P=FROM:TO:STEP" or "P=FROM:TO:STEP,Q=FROM:TO:STEP", where P and Q are n, d, m or
 /// s. A range must not be empty (FROM <= TO, STEP >= 1), must stay within the parameter's
-/// accepted values, and the grid must have at most kMaxSweepPoints points.
+/// accepted values, and the grid must have at most kMaxSweepPoints points. A number beyond
+/// the parameter's values, 32 bits included, is named as typed.
 SweepGridResult ParseSweepGrid(std::string_view text);
 
 /// The 0.975 quantile of Student's t distribution with df degrees of freedom (df >= 1): the
@@ -149,15 +155,19 @@ struct PointSummary {
                            const PointAccumulator& runs, double t975);
 };
 
-/// The CSV of a sweep's summary (as the other CSV files: RFC 4180, CR LF): the swept
-/// parameters' columns in the grid's order, "runs", then "<metric>_mean", "<metric>_sd"
-/// and "<metric>_ci95" for each of kSweepMetrics, then "overcommitted_share".
-std::string SweepSummaryCsvHeader(const SweepGrid& grid);
+/// The beginning of a sweep's summary file (a CSV as the others, in dialect): CsvFileStart,
+/// then the header: the swept parameters' columns in the grid's order, "runs", then
+/// "<metric>_mean", "<metric>_sd" and "<metric>_ci95" for each of kSweepMetrics, then
+/// "overcommitted_share", with its line end.
+std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect = kRfc4180Csv);
 
-/// Appends the row of point: every figure but the counts with 4 decimals and a dot.
-void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point);
+/// Appends the row of point: every figure but the counts with 4 decimals and the dialect's
+/// decimal separator.
+void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
+                              const CsvDialect& dialect = kRfc4180Csv);
 
-/// value with 4 decimals and a dot, whatever the locale; "-0.0000" is written "0.0000".
-void AppendFixed4(std::string& out, double value);
+/// value with 4 decimals and decimalSeparator, whatever the locale; "-0.0000" is written
+/// "0.0000".
+void AppendFixed4(std::string& out, double value, char decimalSeparator = '.');
 
 } // namespace vorlik::trace

@@ -57,6 +57,7 @@ public:
     for (unsigned j = 0; j < std::max(1u, Control_.Jobs); ++j) {
       Threads_.emplace_back([this] { Work(); });
     }
+    sink.Started();
     const double t975 = Plan_.Seeds > 1 ? StudentT975(Plan_.Seeds - 1) : 0;
     PointAccumulator point;
     std::uint64_t run = 0;
@@ -131,7 +132,7 @@ private:
           PlaySweepRun(*w, Plan_.Grid.Point(Plan_.Base, index), seed);
           batch.Totals.push_back(w->Stats.Totals);
           if (Control_.TotalsRows) {
-            AppendTotalsCsvRow(batch.Rows, w->Stats);
+            AppendTotalsCsvRow(batch.Rows, w->Stats, Control_.Dialect);
           }
         }
       } catch (...) {
@@ -164,9 +165,8 @@ private:
 
 void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed) {
   w.Context.Random.Seed(seed);
-  w.Log.Clear();
   w.Recorder.Events.clear();
-  w.Context.RunSimulation(params, w.Log, &w.Recorder);
+  w.Context.RunWithoutLog(params, &w.Recorder);
   ComputeStats(RunInfo{1, seed, params}, w.Recorder.Events, w.Stats);
 }
 

@@ -6,7 +6,7 @@
 
 #include "engine/SimContext.h"
 #include "engine/Trace.h"
-#include "log/EventLog.h"
+#include "trace/Csv.h"
 #include "trace/Stats.h"
 #include "trace/Sweep.h"
 
@@ -27,10 +27,10 @@ struct SweepPlan {
   std::uint64_t RunCount() const { return static_cast<std::uint64_t>(Grid.PointCount()) * Seeds; }
 };
 
-/// One simulation's worth of storage, reused from run to run by one thread.
+/// One simulation's worth of storage, reused from run to run by one thread. A sweep's runs
+/// write no text: only their events are recorded.
 struct SweepWorkspace {
   SimContext Context;
-  EventLog Log;
   TraceRecorder Recorder;
   RunStats Stats;
 };
@@ -49,12 +49,17 @@ public:
   virtual void Point(const PointSummary& point) { (void)point; }
   /// runs of the plan's RunCount are done; called after each batch of them.
   virtual void Progress(std::uint64_t runs) { (void)runs; }
+  /// Called once, before any other call, when every thread of the pool has started: a front
+  /// end that held signals back while the threads were made (so that they reach its own
+  /// thread only) may take them again here.
+  virtual void Started() {}
 };
 
 /// How PlaySweep plays.
 struct SweepControl {
-  unsigned Jobs = 1;       ///< threads that play runs, 1 or more
-  bool TotalsRows = false; ///< make the totals rows for SweepSink::Rows
+  unsigned Jobs = 1;                ///< threads that play runs, 1 or more
+  bool TotalsRows = false;          ///< make the totals rows for SweepSink::Rows
+  CsvDialect Dialect = kRfc4180Csv; ///< of the totals rows
   /// Checked between runs: once true, PlaySweep stops within a run's time on each thread.
   const std::atomic<bool>* Cancel = nullptr;
 };

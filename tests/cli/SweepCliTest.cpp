@@ -21,6 +21,7 @@
 #include "tests/support/FileHelpers.h"
 
 #include "cli/Options.h"
+#include "cli/Sweep.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +47,8 @@ TEST_F(SweepCli, TotalsRowsAreTheSingleRunsRowsByteForByte) {
   const Result r = Run({"--sweep", "s=8:20:12,n=2:3:1", "--seeds", "3", "--seed", "4294967294",
                         "-d", "300", "-m", "40", "--totals", "t.csv"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "") << "no seed line with --seed, no progress without a terminal";
+  // No seed line with --seed, no progress without a terminal: only what the sweep will do.
+  EXPECT_EQ(r.Err, "sweep: 12 runs (4 points of 3 seeds); at most 1.6 kB to 't.csv'\n");
   std::string expected;
   for (const char* s : {"8", "20"}) {
     for (const char* n : {"2", "3"}) {
@@ -95,6 +97,28 @@ TEST_F(SweepCli, SameBytesForEveryNumberOfJobs) {
   EXPECT_EQ(out.Out, summary);
 }
 
+// --csv-dialect ru: the byte-order mark, semicolons and decimal commas in both files.
+TEST_F(SweepCli, RussianCsvDialect) {
+  const std::vector<std::string> sweep = {
+      "--sweep", "n=2:4:2,m=10:30:20", "--seeds", "7", "--seed", "3", "--totals",
+      "t.csv",   "--sweep-summary",    "s.csv"};
+  ASSERT_EQ(Run(sweep).Status, 0);
+  const std::string totals = ReadFile(Dir / "t.csv");
+  const std::string summary = ReadFile(Dir / "s.csv");
+  std::vector<std::string> args = sweep;
+  args.insert(args.end(), {"--csv-dialect", "ru"});
+  const Result r = Run(args);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  for (const auto& [plain, name] : {std::pair{totals, "t.csv"}, std::pair{summary, "s.csv"}}) {
+    std::string swapped = plain;
+    for (char& c : swapped) {
+      c = c == ',' ? ';' : c == '.' ? ',' : c;
+    }
+    EXPECT_EQ(ReadFile(Dir / name), "\xEF\xBB\xBF" + swapped) << name;
+  }
+  EXPECT_NE(summary.find('.'), std::string::npos) << "the summary has decimals to change";
+}
+
 // A summary of one seed has no spread; the clock's seed is reported and is the first row's.
 TEST_F(SweepCli, OneSeedFromTheClock) {
   const Result r =
@@ -130,7 +154,13 @@ TEST_F(SweepCli, RefusedCommandLinesSayWhyAndWriteNothing) {
   const Case cases[] = {
       {{"--sweep", "m=20:10:5"}, "--sweep: 'm=20:10:5' is an empty range"},
       {{"--sweep", "m=1:2:0"}, "--sweep: 'm=1:2:0' has a step of 0"},
-      {{"--sweep", "n=1:51:1"}, "--sweep: 'n=1:51:1' goes beyond the values of -n, 1 to 50"},
+      {{"--sweep", "n=1:51:1"},
+       "--sweep: 'n=1:51:1' goes beyond the values of -n, 1 to 50: 51 is more than 50"},
+      {{"--sweep", "m=1:99999999999:1"},
+       "'m=1:99999999999:1' goes beyond the values of -m, 0 to 4294967295: 99999999999 is more "
+       "than 4294967295"},
+      {{"--sweep", "m=0:4294967295:1"},
+       "'m=0:4294967295:1' has 4294967296 points, more than 10000"},
       {{"--sweep", "d=10:50:10"}, "--sweep: 'd=10:50:10' goes beyond the values of -d"},
       {{"--sweep", "s=1:9:1"}, "--sweep: 's=1:9:1' goes beyond the values of -s"},
       {{"--sweep", "m=0:10000:1"}, "has 10001 points, more than 10000"},
@@ -239,61 +269,181 @@ TEST_F(SweepCli, AFullDiskLeavesBothFilesAsTheyWere) {
   EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"s.csv", "t.csv"}));
 }
 
+/// The runner in dir with its standard error on a terminal, whose screen the test reads.
+class OnTerminal {
+public:
+  OnTerminal(const fs::path& dir, const std::vector<std::string>& args) {
+    if (::openpty(&Master_, &Slave_, nullptr, nullptr, nullptr) != 0) {
+      return;
+    }
+    Pid = ::fork();
+    if (Pid == 0) {
+      // As on a terminal, whatever the test was started with (a background job ignores
+      // SIGINT).
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+      ::dup2(Slave_, STDERR_FILENO);
+      ::close(Master_);
+      if (::chdir(dir.c_str()) != 0) {
+        ::_exit(127);
+      }
+      std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
+      for (const auto& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+      }
+      argv.push_back(nullptr);
+      ::execv(VORLIK_CLI_PATH, argv.data());
+      ::_exit(127);
+    }
+    ::close(Slave_);
+  }
+  OnTerminal(const OnTerminal&) = delete;
+  OnTerminal& operator=(const OnTerminal&) = delete;
+  ~OnTerminal() {
+    if (Pid > 0 && !Waited_) {
+      ::kill(Pid, SIGKILL);
+      ::waitpid(Pid, nullptr, 0);
+    }
+    if (Master_ >= 0) {
+      ::close(Master_);
+    }
+  }
+
+  /// Reads the screen until it shows what, or until the runner has gone when what is empty;
+  /// false after a minute without it.
+  bool ReadUntil(std::string_view what = {}) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (what.empty() || Shown.find(what) == std::string::npos) {
+      pollfd p{Master_, POLLIN, 0};
+      if (::poll(&p, 1, 100) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(Master_, buf, sizeof buf);
+        if (n <= 0) {
+          return what.empty(); // the runner has gone and closed the terminal
+        }
+        Shown.append(buf, static_cast<std::size_t>(n));
+      }
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  /// Waits for the runner to end; its wait status.
+  int Wait() {
+    int status = 0;
+    ::waitpid(Pid, &status, 0);
+    Waited_ = true;
+    return status;
+  }
+
+  pid_t Pid = -1;
+  std::string Shown; ///< every byte written to the terminal
+
+private:
+  int Master_ = -1;
+  int Slave_ = -1;
+  bool Waited_ = false;
+};
+
 // On a terminal, standard error shows the progress, and the line is cleared at the end; the
 // files are the same as without one.
 TEST_F(SweepCli, ProgressOnATerminalOnly) {
-  int master = -1;
-  int slave = -1;
-  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  const std::vector<std::string> args = {"--sweep",         "m=10:200:10", "--seeds", "5000",
-                                         "--seed",          "1",           "--jobs",  "2",
-                                         "--sweep-summary", "tty.csv"};
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(slave, STDERR_FILENO);
-    ::close(master);
-    if (::chdir(Dir.c_str()) != 0) {
-      ::_exit(127);
-    }
-    std::vector<char*> argv{const_cast<char*>(VORLIK_CLI_PATH)};
-    for (const auto& a : args) {
-      argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    ::execv(VORLIK_CLI_PATH, argv.data());
-    ::_exit(127);
-  }
-  ::close(slave);
-  std::string shown;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (::poll(&p, 1, 100) > 0) {
-      char buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) {
-        break; // the runner has gone and closed the terminal
-      }
-      shown.append(buf, static_cast<std::size_t>(n));
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ADD_FAILURE() << "the runner did not end";
-      break;
-    }
-  }
-  ::close(master);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  OnTerminal tty(Dir, {"--sweep", "m=10:200:10", "--seeds", "5000", "--seed", "1", "--jobs", "2",
+                       "--sweep-summary", "tty.csv"});
+  ASSERT_GT(tty.Pid, 0);
+  EXPECT_TRUE(tty.ReadUntil()) << "the runner did not end";
+  const int status = tty.Wait();
+  const std::string& shown = tty.Shown;
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_TRUE(shown.starts_with("sweep: 100000 runs (20 points of 5000 seeds)")) << shown;
   EXPECT_NE(shown.find("\rpoints "), std::string::npos) << shown;
   EXPECT_NE(shown.find(" runs/s, "), std::string::npos) << shown;
   EXPECT_TRUE(shown.ends_with("\r\033[K")) << shown;
   const Result plain = Run(
       {"--sweep", "m=10:200:10", "--seeds", "5000", "--seed", "1", "--sweep-summary", "plain.csv"});
   ASSERT_EQ(plain.Status, 0);
-  EXPECT_EQ(plain.Err, "");
+  EXPECT_EQ(plain.Err, "sweep: 100000 runs (20 points of 5000 seeds); at most 11.0 kB to "
+                       "'plain.csv'\n");
   EXPECT_EQ(ReadFile(Dir / "tty.csv"), ReadFile(Dir / "plain.csv"));
+}
+
+// Ended by a signal, a sweep erases its progress line on its way out, and the signal still
+// ends it (a shell shows the status 128 + the signal's number).
+TEST_F(SweepCli, AnInterruptedSweepErasesItsProgressLine) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    OnTerminal tty(Dir, {"--sweep", "m=10:200:10", "--seeds", "1000000", "--seed", "1", "--jobs",
+                         "2", "--sweep-summary", "s.csv"});
+    ASSERT_GT(tty.Pid, 0);
+    // A line that only the progress itself draws.
+    ASSERT_TRUE(tty.ReadUntil(" left\033[K")) << tty.Shown;
+    ::kill(tty.Pid, signal);
+    EXPECT_TRUE(tty.ReadUntil()) << "the runner did not end";
+    const int status = tty.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    EXPECT_TRUE(tty.Shown.ends_with(" left\033[K\r\033[K")) << tty.Shown;
+    EXPECT_FALSE(fs::exists(Dir / "s.csv"));
+  }
+}
+
+// On a file system of 64 KB, a sweep whose totals may take more is refused before any run,
+// with the figures, and writes nothing; one that fits is played. (Where no private mount
+// can be made, the refusal is covered by SweepSize.RefusedWhenTheFilesDoNotFit alone.)
+TEST_F(SweepCli, RefusedWhenTheTotalsWouldNotFit) {
+  fs::create_directory(Dir / "small");
+  const auto onSmall = [](const char* size) {
+    return vorlik::test::Launch{.Wrapper = {"unshare", "-m", "--propagation", "private", "sh", "-c",
+                                            std::string("mount -t tmpfs -o size=") + size +
+                                                " tmpfs small || exit 125; exec \"$0\" \"$@\""}};
+  };
+  const std::vector<std::string> sweep = {"--seed",  "1",    "--sweep",  "m=10:200:10",
+                                          "--seeds", "1000", "--totals", "small/t.csv"};
+  const Result r = Run(sweep, onSmall("64k"));
+  if (r.Status == 125 || r.Status == 127 || (r.Status == 1 && r.Err.starts_with("unshare"))) {
+    GTEST_SKIP() << "SKIPPED: no private mount namespace here (unshare -m, mount -t tmpfs): "
+                 << r.Err;
+  }
+  EXPECT_EQ(r.Status, 1) << r.Err;
+  EXPECT_EQ(r.Err, "sweep: 20000 runs (20 points of 1000 seeds); at most 2.3 MB to "
+                   "'small/t.csv'\n"
+                   "vorlik-cli: --totals 'small/t.csv' would take up to 2.3 MB (2269022 bytes), "
+                   "more than the 65.5 kB (65536 bytes) free there; sweep fewer points or seeds, "
+                   "or write elsewhere\n");
+  EXPECT_TRUE(fs::is_empty(Dir / "small"));
+  const Result fits = Run(sweep, onSmall("4m"));
+  EXPECT_EQ(fits.Status, 0) << fits.Err;
+}
+
+// However many threads are asked for, no more run than there are online cores: more would
+// only take turns on them (1024 were 160 times slower).
+TEST_F(SweepCli, NoMoreThreadsThanOnlineCores) {
+  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  const pid_t pid = Spawn({"--sweep", "m=10:200:10", "--seeds", "1000000", "--seed", "1", "--jobs",
+                           "1024", "--sweep-summary", "s.csv"});
+  // The most threads the process has while the sweep plays (its own one besides the
+  // workers): once the workers have started, for a while longer.
+  const auto threads = [pid] {
+    const std::string status = ReadFile("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("\nThreads:");
+    return at == std::string::npos ? 0l : std::stol(status.substr(at + 9));
+  };
+  long most = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (most <= 1 && std::chrono::steady_clock::now() < deadline) {
+    most = threads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (int i = 0; i < 50; ++i) {
+    most = std::max(most, threads());
+    std::this_thread::sleep_for(std::chrono::milliseconds(4));
+  }
+  ::kill(pid, SIGTERM);
+  const Result r = Wait(pid);
+  EXPECT_EQ(r.Signal, SIGTERM) << r.Err;
+  EXPECT_GT(most, 1) << "the sweep never started its threads";
+  EXPECT_LE(most, cores + 1);
 }
 
 vorlik::cli::ParseResult Parse(std::vector<std::string> args) {
@@ -304,6 +454,72 @@ vorlik::cli::ParseResult Parse(std::vector<std::string> args) {
   }
   argv.push_back(nullptr);
   return vorlik::cli::ParseOptions(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(SweepSize, ByteSizesForPeople) {
+  const struct {
+    std::uint64_t Bytes;
+    const char* Up;
+    const char* Down;
+  } cases[] = {
+      {0, "0 bytes", "0 bytes"},
+      {1, "1 byte", "1 byte"},
+      {999, "999 bytes", "999 bytes"},
+      {1000, "1.0 kB", "1.0 kB"},
+      {1001, "1.1 kB", "1.0 kB"},
+      {99999, "100.0 kB", "99.9 kB"},
+      {100000, "100 kB", "100 kB"},
+      {999999, "1000 kB", "999 kB"},
+      {1000000, "1.0 MB", "1.0 MB"},
+      {1177782960162, "1.2 TB", "1.1 TB"},
+      {18446744073709551615u, "18.5 EB", "18.4 EB"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vorlik::cli::ByteSize(c.Bytes, true), c.Up) << c.Bytes;
+    EXPECT_EQ(vorlik::cli::ByteSize(c.Bytes, false), c.Down) << c.Bytes;
+  }
+}
+
+// The space a sweep needs against the space free, given: files on one file system count
+// together, and a file that no space limits never counts.
+TEST(SweepSize, RefusedWhenTheFilesDoNotFit) {
+  using vorlik::cli::SweepFile;
+  const SweepFile totals{"--totals", "t.csv", 5000, true, 4000, 1};
+  const SweepFile summary{"--sweep-summary", "s.csv", 300, true, 6000, 1};
+  const struct {
+    std::vector<SweepFile> Files;
+    std::string Error;
+  } cases[] = {
+      {{totals},
+       "--totals 't.csv' would take up to 5.0 kB (5000 bytes), more than the 4.0 kB "
+       "(4000 bytes) free there; sweep fewer points or seeds, or write elsewhere"},
+      {{{"--totals", "t.csv", 4000, true, 4000, 1}}, ""},
+      {{{"--totals", "-", 5000, false, 0, 0}}, ""},
+      {{{"--totals", "/dev/null", 5000, false, 0, 0}, summary}, ""},
+      // Each fits alone, not both on one file system.
+      {{{"--totals", "t.csv", 5800, true, 6000, 1}, summary},
+       "--totals 't.csv' and --sweep-summary 's.csv' would take up to 6.1 kB (6100 bytes), more "
+       "than the 6.0 kB (6000 bytes) free there; sweep fewer points or seeds, or write "
+       "elsewhere"},
+      {{{"--totals", "t.csv", 5800, true, 6000, 2}, summary}, ""},
+      {{{"--totals", "t.csv", 200, true, 6000, 2}, {"--sweep-summary", "s.csv", 300, true, 299, 3}},
+       "--sweep-summary 's.csv' would take up to 300 bytes, more than the 299 bytes free there; "
+       "sweep fewer points or seeds, or write elsewhere"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(vorlik::cli::SweepSpaceError(c.Files), c.Error) << c.Files.size();
+  }
+}
+
+TEST(SweepSize, NoMoreThreadsThanCores) {
+  const struct {
+    std::uint32_t Asked;
+    unsigned Cores;
+    unsigned Threads;
+  } cases[] = {{0, 15, 15}, {1024, 15, 15}, {4, 15, 4}, {1, 1, 1}, {0, 0, 1}, {8, 0, 1}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(vorlik::cli::SweepThreads(c.Asked, c.Cores), c.Threads) << c.Asked << " " << c.Cores;
+  }
 }
 
 // The new options leave the older ones' abbreviations as they were: "--see" is still --seed

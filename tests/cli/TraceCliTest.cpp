@@ -205,6 +205,9 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
       {{"--stats", "./events.jsonl", "--events", "events.jsonl"}, "--events"},
       {{"--totals", "new.csv", "--stats", "sub/../new.csv"}, "--totals"},
       {{"--events", "link.jsonl", "--totals", "new.csv"}, "--totals"},
+      {{"--csv-dialect", "ru"}, "--csv-dialect"},
+      {{"--csv-dialect", "ru", "--events", "events.jsonl"}, "--csv-dialect"},
+      {{"--csv-dialect", "de", "--totals", "new.csv"}, "--csv-dialect"},
   };
   const char* files[] = {"vorlik.out", "events.jsonl", "same.txt"};
   fs::create_directory(Dir / "sub");
@@ -227,6 +230,38 @@ TEST_F(TraceCli, BadValuesExitTwoNameTheOptionAndTouchNoFile) {
     EXPECT_FALSE(fs::exists(Dir / "-")) << label;
     EXPECT_FALSE(fs::exists(Dir / "new.csv")) << label;
   }
+}
+
+// --csv-dialect ru writes the same records for a spreadsheet in a Russian locale: a UTF-8
+// byte-order mark, then semicolons where the default has commas (these files hold whole
+// numbers only); the default is RFC 4180, as without the option.
+TEST_F(TraceCli, RussianCsvDialectOfStatsAndTotals) {
+  const std::vector<std::string> run = {"--seed", "5", "-n", "4", "--runs", "2", "-o", "/dev/null"};
+  std::string files[3][2];
+  const char* dialects[] = {nullptr, "rfc4180", "ru"};
+  for (int d = 0; d < 3; ++d) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), {"--stats", "stats.csv", "--totals", "totals.csv"});
+    if (dialects[d] != nullptr) {
+      args.insert(args.end(), {"--csv-dialect", dialects[d]});
+    }
+    const Result r = Run(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    files[d][0] = File("stats.csv");
+    files[d][1] = File("totals.csv");
+  }
+  for (int f = 0; f < 2; ++f) {
+    EXPECT_EQ(files[1][f], files[0][f]);
+    std::string swapped = "\xEF\xBB\xBF" + files[0][f];
+    std::replace(swapped.begin(), swapped.end(), ',', ';');
+    EXPECT_EQ(files[2][f], swapped);
+  }
+  EXPECT_TRUE(files[2][0].starts_with("\xEF\xBB\xBFrun;pid;created;")) << files[2][0];
+  EXPECT_NE(files[2][0].find(";removed;"), std::string::npos) << files[2][0];
+  // Standard output takes the same bytes.
+  std::vector<std::string> args = run;
+  args.insert(args.end(), {"--csv-dialect", "ru", "--totals", "-"});
+  EXPECT_EQ(Run(args).Out, files[2][1]);
 }
 
 // Two outputs are one file when the kernel resolves them to one, whatever the names: hard

@@ -50,6 +50,37 @@ TEST(Trace, RendersBackToTheLogByteForByte) {
   }
 }
 
+// A run without a log is the same run: the same events, and the same random sequence after
+// it, so that two runs in a row (the second with its log) match two with logs; and the log
+// that the previous run had is left alone.
+TEST(Trace, ARunWithoutALogPlaysTheSameRun) {
+  for (const SimParams& params : kVariedParams) {
+    for (std::uint32_t seed = 0; seed < 10; ++seed) {
+      SCOPED_TRACE(RunName(seed, params));
+      SimContext logged;
+      SimContext silent;
+      logged.Random.Seed(seed);
+      silent.Random.Seed(seed);
+      TracedRun first;
+      TracedRun second;
+      TraceRecorder withoutLog;
+      logged.RunSimulation(params, first.Log, &first.Trace);
+      EventLog earlier;
+      silent.RunSimulation(params, earlier);
+      const std::string kept(earlier.Text());
+      silent.Random.Seed(seed);
+      silent.RunWithoutLog(params, &withoutLog);
+      ASSERT_EQ(withoutLog.Events, first.Trace.Events);
+      EXPECT_EQ(silent.Log, nullptr);
+      logged.RunSimulation(params, second.Log);
+      EventLog next;
+      silent.RunSimulation(params, next);
+      ASSERT_EQ(next.Text(), second.Log.Text());
+      EXPECT_EQ(earlier.Text(), kept);
+    }
+  }
+}
+
 // The fields that the Russian line does not show, checked against the engine's own values.
 TEST(Trace, CarriesTheEngineValuesBesidesTheLine) {
   TracedRun run;

@@ -78,10 +78,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the limit, every point within the parameters' ranges.
   if (!o.Sweep.empty()) {
     const vorlik::trace::SweepGrid grid = vorlik::trace::ParseSweepGrid(o.Sweep).Grid;
-    const std::uint32_t points = grid.PointCount();
+    const std::uint64_t points = grid.PointCount();
     Check(!grid.Axes.empty() && points >= 1 && points <= vorlik::trace::kMaxSweepPoints,
           "a sweep of 1 to 10000 points");
-    for (const std::uint32_t i : {0u, points - 1}) {
+    for (const std::uint64_t i : {std::uint64_t{0}, points - 1}) {
       const vorlik::SimParams p = grid.Point(o.Params, i);
       Check(p.ProcessCount >= vorlik::kMinProcessCount &&
                 p.ProcessCount <= vorlik::kMaxProcessCount &&

@@ -95,12 +95,25 @@ TEST(Grade, BadRowsAreReportedByLineAndTheGoodOnesCount) {
 }
 
 TEST(Grade, AWrongHeaderGradesNothing) {
-  for (const char* csv : {"", "name,question,answer\nLee,1,2\n", "student;question;answer\n",
-                          "student,question\nLee,1\n"}) {
+  constexpr std::string_view kHeader = "the header must be \"student,question,answer\"";
+  constexpr std::string_view kCrOnly = "the line ends are CR only (as classic Mac OS wrote "
+                                       "them); save the file with LF or CR LF line ends";
+  const std::pair<const char*, std::string_view> cases[] = {
+      {"", kHeader},
+      {"name,question,answer\nLee,1,2\n", kHeader},
+      {"student;question;answer\n", kHeader},
+      {"student,question\nLee,1\n", kHeader},
+      {"name,question\r\nLee,1\r", kHeader},
+      // One long line to a reader of LF and CR LF: its line ends, not its header, are wrong.
+      {"student,question,answer\rLee,1,2\rLee,2,3\r", kCrOnly},
+      {"\xEF\xBB\xBFstudent,question,answer\rLee,1,2", kCrOnly},
+  };
+  for (const auto& [csv, message] : cases) {
     const trace::GradeReport report = trace::GradeAnswers(csv, 4, kParams, 1);
     EXPECT_TRUE(report.Rows.empty()) << csv;
     ASSERT_EQ(report.Problems.size(), 1u) << csv;
     EXPECT_EQ(report.Problems[0].Line, 1u);
+    EXPECT_EQ(report.Problems[0].Message, message) << csv;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "trace/Stats.h"
 #include "trace/Sweep.h"
 #include "trace/SweepRunner.h"
+#include "trace/SweepSize.h"
 
 namespace vorlik::test {
 namespace {
@@ -57,13 +58,27 @@ TEST(SweepGrid, RefusesWhatCannotBePlayed) {
       {"m=1:2", "m=1:2", "is not P=FROM:TO:STEP"},
       {"m=1:2:1:4", "m=1:2:1:4", "is not P=FROM:TO:STEP"},
       {"m=+1:2:1", "m=+1:2:1", "is not P=FROM:TO:STEP"},
-      {"m=1:4294967296:1", "m=1:4294967296:1", "is not P=FROM:TO:STEP"},
+      {"m=1:2:x", "m=1:2:x", "is not P=FROM:TO:STEP"},
+      {"m=1:-2:1", "m=1:-2:1", "is not P=FROM:TO:STEP"},
       {"m=1:2:1,", "", "is not P=FROM:TO:STEP"},
       {"m=1:2:1,n=1:2:1,d=40:41:1", "n=1:2:1,d=40:41:1", "is not P=FROM:TO:STEP"},
       {"m=20:10:5", "m=20:10:5", "is an empty range"},
       {"m=10:20:0", "m=10:20:0", "has a step of 0"},
-      {"n=0:5:1", "n=0:5:1", "goes beyond the values of -n, 1 to 50"},
-      {"n=1:51:1", "n=1:51:1", "goes beyond the values of -n, 1 to 50"},
+      {"n=0:5:1", "n=0:5:1", "goes beyond the values of -n, 1 to 50: 0 is less than 1"},
+      {"n=1:51:1", "n=1:51:1", "goes beyond the values of -n, 1 to 50: 51 is more than 50"},
+      {"n=1:0051:1", "n=1:0051:1", "goes beyond the values of -n, 1 to 50: 0051 is more than 50"},
+      // Beyond 32 bits, and beyond 64: the number as typed.
+      {"m=1:4294967296:1", "m=1:4294967296:1",
+       "goes beyond the values of -m, 0 to 4294967295: 4294967296 is more than 4294967295"},
+      {"m=1:99999999999999999999999:1", "m=1:99999999999999999999999:1",
+       "goes beyond the values of -m, 0 to 4294967295: 99999999999999999999999 is more than"},
+      {"m=1:2:4294967296", "m=1:2:4294967296", "has a step of 4294967296, more than 4294967295"},
+      // 2^32 points, which a 32-bit count wraps to 0, and a grid of about 2^64.
+      {"m=0:4294967295:1", "m=0:4294967295:1", "has 4294967296 points, more than 10000"},
+      {"m=0:4294967295:1,d=40:4294967295:1", "m=0:4294967295:1,d=40:4294967295:1",
+       "has 18446743901910859776 points, more than 10000"},
+      {"n=1:50:1,m=0:4294967295:1", "n=1:50:1,m=0:4294967295:1",
+       "has 214748364800 points, more than 10000"},
       {"d=39:100:1", "d=39:100:1", "goes beyond the values of -d, 40 to"},
       {"m=1:2:1,s=7:9:1", "s=7:9:1", "goes beyond the values of -s, 8 to"},
       {"m=1:10:1,m=1:10:1", "m=1:10:1,m=1:10:1", "sweeps one parameter twice"},
@@ -78,6 +93,12 @@ TEST(SweepGrid, RefusesWhatCannotBePlayed) {
     EXPECT_NE(r.Kind, trace::SweepGridError::None) << c.Text;
     EXPECT_TRUE(r.Grid.Axes.empty()) << c.Text;
   }
+  const trace::SweepGridResult huge = trace::ParseSweepGrid("m=0:4294967295:1");
+  EXPECT_EQ(huge.Kind, trace::SweepGridError::TooManyPoints);
+  EXPECT_EQ(huge.Points, 4294967296u);
+  const trace::SweepGridResult beyond = trace::ParseSweepGrid("s=007:9:1");
+  EXPECT_EQ(beyond.Kind, trace::SweepGridError::OutOfRange);
+  EXPECT_EQ(beyond.Number, "007");
 }
 
 TEST(SweepGrid, PointsComeInRowOrder) {
@@ -283,6 +304,65 @@ TEST(SweepRunner, SinkFailureStopsEveryThread) {
     void Rows(std::string_view) override { throw std::runtime_error("disk full"); }
   } sink;
   EXPECT_THROW(trace::PlaySweep(plan, {.Jobs = 4, .TotalsRows = true}, sink), std::runtime_error);
+}
+
+} // namespace
+} // namespace vorlik::test
+
+namespace vorlik::test {
+namespace {
+
+// The bound of the totals is the real file but for the computed totals' own widths: each of
+// the eight wide totals short of 10 digits and finished and removed short of the process
+// count's digits make up the whole difference, in either dialect; the summary's bound holds.
+TEST(SweepSize, BoundsAreTheFilesWithTheComputedTotalsAtTheirWidest) {
+  trace::SweepPlan heavy;
+  heavy.Grid = trace::ParseSweepGrid("s=9:200:191,n=1:50:49").Grid;
+  heavy.Base = {50, 41, 10, 9};
+  heavy.FirstSeed = 3790209700u;
+  heavy.Seeds = 9;
+  for (const trace::SweepPlan& plan : {SmallPlan(), heavy}) {
+    for (const trace::CsvDialect& dialect : trace::kCsvDialects) {
+      Collect sink;
+      sink.Grid = plan.Grid;
+      ASSERT_TRUE(
+          trace::PlaySweep(plan, {.Jobs = 2, .TotalsRows = true, .Dialect = dialect}, sink));
+      const std::string totals = trace::TotalsCsvHeader(dialect) + sink.Totals;
+      std::uint64_t slack = 0;
+      for (std::size_t at = 0, row = 0; at < sink.Totals.size(); ++row) {
+        const std::size_t end = sink.Totals.find("\r\n", at);
+        std::vector<std::string_view> fields;
+        const std::string_view line(sink.Totals.data() + at, end - at);
+        for (std::size_t f = 0; f <= line.size();) {
+          const std::size_t next = std::min(line.find(dialect.Delimiter, f), line.size());
+          fields.push_back(line.substr(f, next - f));
+          f = next + 1;
+        }
+        const std::size_t n = fields[2].size();
+        for (const std::size_t wide : {6, 7, 10, 11, 12, 13, 14, 15}) {
+          slack += 10 - fields[wide].size();
+        }
+        slack += 2 * n - fields[8].size() - fields[9].size();
+        at = end + 2;
+      }
+      EXPECT_EQ(trace::TotalsCsvBound(plan, dialect), totals.size() + slack) << dialect.Name;
+      EXPECT_GE(trace::SweepSummaryCsvBound(plan, dialect),
+                trace::SweepSummaryCsvHeader(plan.Grid, dialect).size() + sink.Summary.size());
+    }
+  }
+}
+
+TEST(SweepSize, TheLargestSweep) {
+  trace::SweepPlan plan;
+  plan.Grid = trace::ParseSweepGrid("m=4294957296:4294967295:1").Grid;
+  plan.Seeds = trace::kMaxSweepSeeds;
+  plan.FirstSeed = 0;
+  // 10^10 rows of at most 128 bytes: "1", a seed of 1 to 10 digits, 5, 500, 10 digits, 16,
+  // eight totals of 10, two of 1, one of 1, 16 commas and CR LF.
+  const std::uint64_t seedDigits = 10 + 90 * 2 + 900 * 3 + 9000 * 4 + 90000 * 5 + 900000 * 6;
+  const std::uint64_t row = 1 + 1 + 3 + 10 + 2 + 80 + 2 + 1 + 16 + 2;
+  EXPECT_EQ(trace::TotalsCsvBound(plan),
+            trace::TotalsCsvHeader().size() + 10000 * (row * plan.Seeds + seedDigits));
 }
 
 } // namespace
