@@ -6,6 +6,7 @@ import type {
   FieldCheck,
   FieldText,
   MemoryMapData,
+  MoveResult,
   Request,
   Response,
   QuizMarkResult,
@@ -41,9 +42,16 @@ function unwireReply(value: unknown): unknown {
 
 declare const VORLIK_WORKER: string;
 
+/// The requests that may change the shown run (or the engine's instance).
+const SHOWN_RUN_OPS = new Set<Request["op"]>(["init", "run", "replay", "quiz", "quizAnswer", "quizNext", "bench"]);
+
 export class EngineProxy {
   private readonly worker: Worker;
   private nextId = 1;
+  /// Counts the requests that may change the shown run: a map fetched before one is stale.
+  private shownEpoch = 0;
+  /// The memory map that came with the last move, until the map view asks for it.
+  private prefetched: { epoch: number; index: number; map: MemoryMapData | null } | null = null;
   private readonly pending = new Map<
     number,
     { resolve: (v: unknown) => void; reject: (e: Error) => void; progress?: (n: number) => void }
@@ -81,6 +89,10 @@ export class EngineProxy {
   }
 
   private call<T>(request: Request, progress?: (n: number) => void): Promise<T> {
+    if (SHOWN_RUN_OPS.has(request.op)) {
+      ++this.shownEpoch;
+      this.prefetched = null;
+    }
     const id = this.nextId++;
     return new Promise<T>((resolve, reject) => {
       this.pending.set(id, { resolve: resolve as (v: unknown) => void, reject, progress });
@@ -111,7 +123,14 @@ export class EngineProxy {
   cancel(): Promise<void> {
     return this.call({ op: "cancel" });
   }
+  /** The memory map after the shown run's event index (the one the last move brought, if
+   * it is that event's). */
   memoryMap(index: number): Promise<MemoryMapData | null> {
+    const prefetched = this.prefetched;
+    this.prefetched = null;
+    if (prefetched !== null && prefetched.index === index && prefetched.epoch === this.shownEpoch) {
+      return Promise.resolve(prefetched.map);
+    }
     return this.call({ op: "memoryMap", index });
   }
   memoryMapAt(index: number): Promise<MemoryMapData | null> {
@@ -128,8 +147,13 @@ export class EngineProxy {
   }
   /** The event that a move over the shown events selects from selected (-1: none); -1 to
    * leave the selection as it is. Find looks for needle. */
-  move(move: Move, selected: number, arg: number, needle?: string): Promise<number> {
-    return this.call({ op: "move", move, selected, arg, needle });
+  async move(move: Move, selected: number, arg: number, needle?: string): Promise<number> {
+    const epoch = this.shownEpoch;
+    const { to, map } = await this.call<MoveResult>({ op: "move", move, selected, arg, needle });
+    if (to >= 0 && epoch === this.shownEpoch) {
+      this.prefetched = { epoch, index: to, map };
+    }
+    return to;
   }
   /** Opens a quiz of count questions about the shown run, showing it through the first. */
   quiz(count: number): Promise<QuizStart> {

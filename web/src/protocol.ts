@@ -148,6 +148,12 @@ export interface QuizMark {
   score: number;
 }
 
+/// The event a move selects (-1: none), with the memory map after it.
+export interface MoveResult {
+  to: number;
+  map: MemoryMapData | null;
+}
+
 /// An answer's mark, and the run as it is shown after it.
 export interface QuizMarkResult {
   mark: QuizMark;

@@ -7,6 +7,7 @@ import type {
   FieldText,
   Glossary,
   MemoryMapData,
+  MoveResult,
   QuizMarkResult,
   QuizQuestion,
   QuizStart,
@@ -365,9 +366,13 @@ async function handle(id: number, request: Request): Promise<unknown> {
       const count = engine.vk_filter(request.pid ?? -1, request.kind ?? -1);
       return new Uint32Array(resultBytes(count * Uint32Array.BYTES_PER_ELEMENT).buffer);
     }
-    case "move":
+    case "move": {
       input(request.needle ?? "");
-      return engine.vk_move(request.move, request.selected, request.arg);
+      const to = engine.vk_move(request.move, request.selected, request.arg);
+      // The map at the event to select comes along: the memory map view asks for it next.
+      const reply: MoveResult = { to, map: to < 0 ? null : memoryMap(engine.vk_memory_map(to)) };
+      return reply;
+    }
     case "checkFields":
       return checkFields(request.fields);
     case "quiz":
