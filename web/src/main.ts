@@ -27,7 +27,7 @@ const session = new SimulatorSession();
 const selection = new ExplorerSelection();
 const timing = new StepTiming();
 
-// The views, in the order they follow a step: the table first, as before.
+// The views, in the order in which they follow a step: the table first.
 const table = new EventTable(engine, selection);
 new LogView(selection);
 const origin = new RunOriginView(session, selection);
