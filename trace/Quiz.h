@@ -157,9 +157,10 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
 /// The answer as the key shows it and a student types it: "3", "removed", "1:2 1:1".
 std::string AnswerText(const Question& q);
 
-/// True when typed is the right answer to q. Numbers compare as integers (blanks around
-/// them ignored); the end as its word, in any case; segments as pid:segment items
-/// separated by blanks or commas, all of them in the key's order.
+/// True when typed is the right answer to q, read as MarkAnswer (trace/Answer.h) reads it:
+/// numbers as integers ("12", "12,0", "24 KB", "P2"); the end as its word in either
+/// language, in any case; segments as pid:segment items separated by blanks, commas or
+/// semicolons, all of them in the key's order.
 bool IsRightAnswer(const Question& q, std::string_view typed);
 
 } // namespace vorlik::trace
