@@ -42,7 +42,14 @@ struct Options {
   std::string Moodle;     ///< --moodle FILE, as Events
   std::string Student;    ///< --student NAME; empty: none
   std::string Grade;      ///< --grade FILE; empty: none
-  bool Explain = false;   ///< --explain: each --print line with its explanation
+  // Grading a class (cli/QuizOutputs.h).
+  std::string Roster;       ///< --roster FILE; empty: none
+  std::string ClassFile;    ///< --class FILE (a class.json); empty: none
+  std::string MarksDetail;  ///< --marks-detail FILE, as Events
+  std::string ClassReport;  ///< --class-report FILE, as Events
+  unsigned ParamsGiven = 0; ///< bit I: parameter I of kParamSpecs was on the command line
+  bool RunsGiven = false;   ///< --runs was on the command line
+  bool Explain = false;     ///< --explain: each --print line with its explanation
   Language Lang = Language::Russian;
   bool LangGiven = false; ///< --lang was on the command line
   bool Help = false;

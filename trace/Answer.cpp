@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "trace/Unicode.h"
+
 namespace vorlik::trace {
 
 namespace {
@@ -42,33 +44,12 @@ char32_t Folded(char32_t c) {
 
 /// The code points of valid UTF-8 text, folded; none for bytes that are not UTF-8.
 std::optional<std::u32string> Decoded(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int more = b < 0x80                ? 0
-                     : b >= 0xC2 && b < 0xE0 ? 1
-                     : b >= 0xE0 && b < 0xF0 ? 2
-                     : b >= 0xF0 && b < 0xF5 ? 3
-                                             : -1;
-    if (more < 0 || s.size() - i <= static_cast<std::size_t>(more)) {
-      return std::nullopt;
-    }
-    char32_t cp = more == 0 ? b : b & (0x3F >> more);
-    for (int k = 1; k <= more; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((c & 0xC0) != 0x80) {
-        return std::nullopt;
-      }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    const char32_t least[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < least[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) {
-      return std::nullopt;
-    }
-    out.push_back(Folded(cp));
-    i += static_cast<std::size_t>(more) + 1;
+  std::vector<char32_t> points;
+  if (!DecodeUtf8(s, points)) {
+    return std::nullopt;
   }
+  std::u32string out(points.size(), U' ');
+  std::transform(points.begin(), points.end(), out.begin(), Folded);
   return out;
 }
 

@@ -200,7 +200,12 @@ TEST_F(QuizCli, GradesAClassFromTheNamesAlone) {
                                          "--quiz", "4", "--grade", "answers.csv"};
   const Result r = Run(args);
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // Without a class file it says which settings it assumed, and how it read the file.
+  const std::string said =
+      "vorlik-cli: without --class, grading with --quiz 4 -n 3 -d 500 -m 40 -s 16 --runs 1 "
+      "--lang ru (settings code V1-n3-d500-m40-s16-q4-r1-ru)\n"
+      "vorlik-cli: 'answers.csv': read as UTF-8, with ',' between the fields\n";
+  EXPECT_EQ(r.Err, said);
   EXPECT_EQ(r.Out, "student,seed,score,out_of,q1,q2,q3,q4\r\nAnna," +
                        std::to_string(vorlik::trace::StudentSeed("Anna")) +
                        ",4,4,1,1,1,1\r\nБорис," +
@@ -211,8 +216,9 @@ TEST_F(QuizCli, GradesAClassFromTheNamesAlone) {
   const Result bad = Run(args);
   EXPECT_EQ(bad.Status, 1);
   EXPECT_EQ(bad.Out, r.Out);
-  EXPECT_EQ(bad.Err, "vorlik-cli: 'answers.csv', line 7: the quiz has no question 7 (it has 4)\n"
-                     "vorlik-cli: 'answers.csv', line 8: the row has 1 field instead of 3\n");
+  EXPECT_EQ(bad.Err,
+            said + "vorlik-cli: 'answers.csv', line 7: the quiz has no question 7 (it has 4)\n"
+                   "vorlik-cli: 'answers.csv', line 8: the row has 1 field instead of 3\n");
   EXPECT_EQ(Entries(Dir), std::vector<std::string>{"answers.csv"});
   EXPECT_EQ(File("answers.csv"), csv);
 

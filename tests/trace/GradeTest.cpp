@@ -101,7 +101,7 @@ TEST(Grade, AWrongHeaderGradesNothing) {
   const std::pair<const char*, std::string_view> cases[] = {
       {"", kHeader},
       {"name,question,answer\nLee,1,2\n", kHeader},
-      {"student;question;answer\n", kHeader},
+      {"student;question\n", kHeader},
       {"student,question\nLee,1\n", kHeader},
       {"name,question\r\nLee,1\r", kHeader},
       // One long line to a reader of LF and CR LF: its line ends, not its header, are wrong.
