@@ -191,9 +191,10 @@ constexpr Option<Options> kOptions[] = {
     {.Spec = {.Long = "grade",
               .Argument = "FILE",
               .Kind = Takes::File,
-              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
-                      "student's --quiz and print one CSV row per student; a row that cannot be "
-                      "graded is named on standard error, and the exit status is then 1"},
+              .Help = "grade the answers in FILE (CSV: student,question,answer, with commas or "
+                      "semicolons, in UTF-8 or CP1251) against each student's --quiz and print "
+                      "one CSV row per student; a row that cannot be graded is named on "
+                      "standard error, and the exit status is then 1"},
      .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     {.Spec = {.Long = "class",
               .Argument = "FILE",
@@ -386,7 +387,8 @@ std::string UsageText() {
          " 1  if the output file, standard output or memory failed, if a sweep's files\n"
          "    would not fit in the space free where they go, or if --grade found answers\n"
          "    that it could not read or grade (the good ones are graded all the same),\n"
-         " 2  if the command line is wrong; nothing is written then.\n"
+         " 2  if the command line is wrong, or contradicts the --class file; nothing is\n"
+         "    written then.\n"
          "\n"
          "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
