@@ -42,8 +42,9 @@ struct Options {
   std::string Moodle;     ///< --moodle FILE, as Events
   std::string Student;    ///< --student NAME; empty: none
   std::string Grade;      ///< --grade FILE; empty: none
+  std::string Roster;     ///< --roster FILE: one student's name per line; empty: none
+  std::string ClassDir;   ///< --class-dir DIR: where a class's files go; empty: none
   // Grading a class (cli/QuizOutputs.h).
-  std::string Roster;       ///< --roster FILE; empty: none
   std::string ClassFile;    ///< --class FILE (a class.json); empty: none
   std::string MarksDetail;  ///< --marks-detail FILE, as Events
   std::string ClassReport;  ///< --class-report FILE, as Events

@@ -8,8 +8,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/ClassOutputs.h"
 #include "cli/Failures.h"
 #include "cmdline/OptionParser.h"
+#include "log/OutputFileError.h"
 #include "log/PendingFiles.h"
 #include "trace/ClassFile.h"
 #include "trace/Grade.h"
@@ -23,10 +25,9 @@ using cmdline::Quoted;
 
 std::string CheckQuizOptions(const Options& o) {
   if (o.Grade.empty()) {
-    for (const auto& [given, name] :
-         {std::pair{!o.ClassFile.empty(), "--class"}, std::pair{!o.Roster.empty(), "--roster"},
-          std::pair{!o.MarksDetail.empty(), "--marks-detail"},
-          std::pair{!o.ClassReport.empty(), "--class-report"}}) {
+    for (const auto& [given, name] : {std::pair{!o.ClassFile.empty(), "--class"},
+                                      std::pair{!o.MarksDetail.empty(), "--marks-detail"},
+                                      std::pair{!o.ClassReport.empty(), "--class-report"}}) {
       if (given) {
         return std::string("option ") + name + " needs --grade FILE";
       }
@@ -57,6 +58,29 @@ std::string CheckQuizOptions(const Options& o) {
     }
     if (o.Seed) {
       return "options --seed and --student both give the seed";
+    }
+  }
+  if (!o.Roster.empty() && o.ClassDir.empty() && o.Grade.empty()) {
+    return "option --roster needs --class-dir, where the class's files go, or --grade, whose "
+           "names it lists";
+  }
+  if (!o.ClassDir.empty()) {
+    if (o.Roster.empty() || o.Quiz == 0) {
+      return "option --class-dir needs --roster FILE and --quiz N";
+    }
+    // Each student's seed comes from the name, and the class's files are all it writes.
+    for (const auto& [given, name] :
+         {std::pair{o.Seed.has_value(), "--seed"}, std::pair{!o.Student.empty(), "--student"},
+          std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
+          std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
+          std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
+          std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
+          std::pair{o.Answers, "--answers"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+      if (given) {
+        return std::string("option --class-dir takes each seed from a roster name and writes "
+                           "only the class's files; it cannot go with ") +
+               name;
+      }
     }
   }
   if (o.Grade.empty()) {
@@ -114,7 +138,12 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
   }
   if (MoodleFile_.IsOpen()) {
     bytes.clear();
-    trace::AppendMoodleXml(bytes, quiz, events, lang);
+    try {
+      trace::AppendMoodleXml(bytes, quiz, events, lang);
+    } catch (const trace::MoodleError& e) {
+      // Reported as the file's failure: nothing is saved, and the exit status says so.
+      throw OutputFileError("write", Options_.Moodle, 0, e.what());
+    }
     MoodleFile_.Write(bytes);
   }
   trace::AppendWorksheet(worksheet, quiz, events, lang, Options_.Answers);
@@ -129,36 +158,6 @@ void QuizOutputs::AddFiles(std::vector<OutputFile*>& files) {
 }
 
 namespace {
-
-/// Reads the whole file at path, of at most max bytes, into text: 0, the errno of a
-/// failure, or EFBIG for a file beyond max. "-" reads standard input.
-int ReadWhole(const std::string& path, std::size_t max, std::string& text) {
-  const bool standardInput = path == OutputFile::kStandardOutput;
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return errno;
-  }
-  int code = 0;
-  for (char buffer[65536]; code == 0;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      code = errno == EINTR ? 0 : errno;
-      continue;
-    }
-    if (n == 0) {
-      break;
-    }
-    if (text.size() + static_cast<std::size_t>(n) > max) {
-      code = EFBIG;
-      break;
-    }
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  if (!standardInput) {
-    ::close(fd);
-  }
-  return code;
-}
 
 void SayCannotRead(const char* what, const std::string& path, int code, std::size_t max) {
   std::fprintf(stderr, "vorlik-cli: cannot read the %s %s: %s\n", what, Quoted(path).c_str(),
@@ -216,7 +215,7 @@ int GradeAnswersFile(const Options& o, std::string& out) {
   bool withRoster = false;
   if (!o.ClassFile.empty()) {
     std::string text;
-    if (const int code = ReadWhole(o.ClassFile, trace::kMaxClassFileBytes, text); code != 0) {
+    if (const int code = ReadInput(o.ClassFile, trace::kMaxClassFileBytes, text); code != 0) {
       SayCannotRead("class file", o.ClassFile, code, trace::kMaxClassFileBytes);
       return 1;
     }
@@ -237,17 +236,9 @@ int GradeAnswersFile(const Options& o, std::string& out) {
                  SettingsText(settings).c_str());
   }
   if (!o.Roster.empty()) {
-    std::string text;
-    if (const int code = ReadWhole(o.Roster, trace::kMaxRosterBytes, text); code != 0) {
-      SayCannotRead("roster", o.Roster, code, trace::kMaxRosterBytes);
-      return 1;
-    }
-    trace::RosterReadResult read = trace::ReadRoster(text);
-    for (const trace::RosterProblem& p : read.Problems) {
-      std::fprintf(stderr, "vorlik-cli: %s, line %u: %s\n", Quoted(o.Roster).c_str(), p.Line,
-                   p.Message.c_str());
-    }
-    if (!read.Ok()) {
+    trace::RosterReadResult read;
+    if (!ReadRosterFile(o.Roster, read)) {
+      std::fprintf(stderr, "vorlik-cli: nothing was graded\n");
       return 1;
     }
     roster = std::move(read.Students);
