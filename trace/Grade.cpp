@@ -304,13 +304,18 @@ public:
     }
   }
 
-  /// After the last row: the roster's students without a row are absent.
+  /// After the last row: the roster's students without an answer are absent (a row with
+  /// an empty answer, as the class's answers template has it, is none).
   void Finish() {
+    if (Settings_.Students == nullptr) {
+      return;
+    }
     for (std::size_t i = 0; i < Students_.size(); ++i) {
-      if (!Students_[i].Built) {
-        Build(i);
-        Report_.Rows[i].Absent = true;
-      }
+      Build(i);
+      const std::vector<GradedAnswer>& answers = Report_.Rows[i].Answers;
+      Report_.Rows[i].Absent = std::none_of(answers.begin(), answers.end(), [](const auto& a) {
+        return a.Given && a.Mark != AnswerMark::Blank;
+      });
     }
   }
 

@@ -34,7 +34,7 @@ struct GradeRow {
   std::vector<QuestionKind> Kinds;
   std::vector<std::string> Expected;
   std::vector<GradedAnswer> Answers;
-  bool Absent = false; ///< on the roster, with no row of answers
+  bool Absent = false; ///< on the roster, with no answer (no row, or empty answers only)
 };
 
 /// A row of the answers that could not be graded.
@@ -104,7 +104,9 @@ using AnswerSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 /// the third are ignored), its name is not a valid student name, its question is not a
 /// number of that student's quiz, it answers a question the student has answered already,
 /// or (with a roster) its name is not on the roster: that is one problem, at the name's
-/// first row, naming the roster's closest name. A header that is not the one above is a
+/// first row, naming the roster's closest name. With a roster, its students with no answer
+/// (no row, or rows with empty answers only, as the class's answers template has them) are
+/// Absent. A header that is not the one above is a
 /// problem of line 1 and nothing is graded. Empty lines, and lines of empty fields only,
 /// are skipped. Past kMaxAnswerRows rows, or at a field longer than kMaxAnswerField bytes,
 /// the reading stops with a problem of that line and the report is not Complete.

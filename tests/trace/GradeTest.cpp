@@ -146,10 +146,13 @@ std::string ToCp1251(std::string_view utf8) {
 }
 
 /// How a student writes the key's answer.
-enum class Spelling { AsTheKey, English, Russian };
+enum class Spelling { AsTheKey, English, Russian, Blank };
 
 std::string Spelled(const trace::Question& q, Spelling how) {
   const std::string key = trace::AnswerText(q);
+  if (how == Spelling::Blank) {
+    return {};
+  }
   if (how == Spelling::AsTheKey) {
     return key;
   }
@@ -185,10 +188,13 @@ std::string Spelled(const trace::Question& q, Spelling how) {
 std::string Summary(const trace::GradeReport& r) {
   std::string out;
   for (const trace::GradeRow& row : r.Rows) {
-    out += row.Student +
-           (row.Absent ? " absent"
-                       : " " + std::to_string(row.Score) + "/" + std::to_string(row.OutOf)) +
-           "; ";
+    out.append(row.Student);
+    if (row.Absent) {
+      out.append(" absent; ");
+      continue;
+    }
+    out.append(" ").append(std::to_string(row.Score)).append("/");
+    out.append(std::to_string(row.OutOf)).append("; ");
   }
   for (const trace::GradeProblem& p : r.Problems) {
     out += "line " + std::to_string(p.Line) + ": " + p.Message + "; ";
@@ -261,6 +267,11 @@ TEST(Grade, ReadsEachSpellingEncodingAndDelimiterAgainstTheRoster) {
            " absent; line 2: the name \"Алена Елкина\" is not on the roster; the closest name "
            "there is \"" +
            alena + "\" (line 1); no row of this name is graded; CP1251 ;"},
+      {"the answers template, filled in for one",
+       Encoding::Utf8Bom,
+       "student,question,answer",
+       {{alena, alena, Spelling::Blank}, {anna, anna, Spelling::AsTheKey}},
+       alena + " absent; " + anna + " 4/4; UTF-8 with a byte-order mark ,"},
       {"a name on no roster",
        Encoding::Utf8,
        "student,question,answer",
