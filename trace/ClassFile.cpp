@@ -95,13 +95,22 @@ void AppendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+struct JsonMember;
+
 /// A JSON value of the kinds class.json uses: objects, arrays, strings and integers.
 struct Json {
   enum class Type { Object, Array, String, Number } Kind = Type::Number;
-  std::vector<std::string> Names; ///< an object's member names, by Items
-  std::vector<Json> Items;        ///< an array's items, or an object's values
+  std::vector<JsonMember> Members; // a vector may hold a type not yet complete; a pair may not
+  std::vector<Json> Items;
   std::string Text;
   std::uint64_t Number = 0;
+};
+
+/// A member of an object: its name (first) and its value (second), as a pair would hold
+/// them.
+struct JsonMember {
+  std::string first;
+  Json second;
 };
 
 /// A strict reader of that subset, nested at most kMaxDepth deep.
@@ -170,9 +179,8 @@ private:
           if (!Eat(':')) {
             return Fail("a ':' is missing");
           }
-          v.Names.push_back(std::move(name));
-          v.Items.emplace_back();
-          if (!Value(v.Items.back(), depth + 1)) {
+          v.Members.push_back({std::move(name), Json{}});
+          if (!Value(v.Members.back().second, depth + 1)) {
             return false;
           }
         } else {
@@ -281,9 +289,7 @@ class Members {
 public:
   Members(const Json& object, std::initializer_list<std::string_view> known, std::string& error,
           std::string_view what) {
-    for (std::size_t i = 0; i < object.Names.size(); ++i) {
-      const std::string& name = object.Names[i];
-      const Json& value = object.Items[i];
+    for (const auto& [name, value] : object.Members) {
       bool isKnown = false;
       for (const std::string_view k : known) {
         isKnown = isKnown || k == name;
