@@ -12,6 +12,7 @@
 #include "trace/Grade.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
+#include "trace/Roster.h"
 
 namespace vorlik::cli {
 
@@ -31,9 +32,11 @@ std::string CheckQuizOptions(const Options& o) {
     return "option --explain needs --print";
   }
   if (!o.Student.empty()) {
-    if (!trace::IsStudentName(o.Student)) {
+    if (const std::string why = trace::NameProblem(o.Student); !why.empty()) {
       return "option --student: the name " + Quoted(o.Student) +
-             " must be 1 to 200 bytes of UTF-8 text without control characters";
+             " must be 1 to 200 bytes of UTF-8 text without control characters, invisible "
+             "marks or noncharacters: " +
+             why;
     }
     if (o.Seed) {
       return "options --seed and --student both give the seed";
@@ -61,7 +64,7 @@ std::string CheckQuizOptions(const Options& o) {
 
 std::uint32_t SeedOf(const Options& o, std::uint32_t fromClock) {
   if (!o.Student.empty()) {
-    return trace::StudentSeed(o.Student);
+    return trace::StudentSeed(trace::NormalizeName(o.Student));
   }
   return o.Seed ? *o.Seed : fromClock;
 }
@@ -84,7 +87,7 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
     return;
   }
   const trace::RunInfo info{run, seed, Options_.Params};
-  const trace::Quiz quiz = trace::MakeQuiz(info, events, Options_.Quiz, Options_.Student);
+  const trace::Quiz quiz = trace::MakeQuiz(info, events, Options_.Quiz, trace::NormalizeName(Options_.Student));
   const trace::Language lang = LanguageOf(Options_);
   std::string bytes;
   if (JsonFile_.IsOpen()) {

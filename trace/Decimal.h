@@ -103,4 +103,22 @@ template <class... P> void Say(std::string& out, const P&... parts) {
   (Put(out, parts), ...);
 }
 
+/// The form of a Russian noun after the number n: one after 1, 21, 31, ...; few after 2 to
+/// 4, 22 to 24, ...; many after 0, 5 to 20, 25 to 30, ... ("1 сегмент", "4 сегмента",
+/// "11 сегментов").
+constexpr std::string_view RussianPlural(std::uint64_t n, std::string_view one,
+                                         std::string_view few, std::string_view many) {
+  const std::uint64_t last = n % 10, lastTwo = n % 100;
+  if (lastTwo >= 11 && lastTwo <= 14) {
+    return many;
+  }
+  return last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+}
+
+/// The form of an English word after the number n: one after 1, other after any other.
+constexpr std::string_view EnglishPlural(std::uint64_t n, std::string_view one,
+                                         std::string_view other) {
+  return n == 1 ? one : other;
+}
+
 } // namespace vorlik::trace::detail

@@ -8,6 +8,7 @@
 
 #include "trace/Decimal.h"
 #include "trace/MemoryMap.h"
+#include "trace/Roster.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
 
@@ -847,38 +848,7 @@ Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint
 }
 
 bool IsStudentName(std::string_view name) {
-  if (name.empty() || name.size() > 200) {
-    return false;
-  }
-  for (std::size_t i = 0; i < name.size();) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F) {
-      return false;
-    }
-    std::size_t n = c < 0x80             ? 1
-                    : (c & 0xE0) == 0xC0 ? 2
-                    : (c & 0xF0) == 0xE0 ? 3
-                    : (c & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (n == 0 || i + n > name.size()) {
-      return false;
-    }
-    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-      const unsigned char d = static_cast<unsigned char>(name[i + k]);
-      if ((d & 0xC0) != 0x80) {
-        return false;
-      }
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
-        (cp >= 0x80 && cp < 0xA0)) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
+  return NameProblem(name).empty();
 }
 
 void AppendQuizJson(std::string& out, const Quiz& quiz) {

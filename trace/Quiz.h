@@ -132,8 +132,8 @@ constexpr std::uint32_t StudentSeed(std::string_view name) {
   return h;
 }
 
-/// True for a name that a quiz can carry: 1 to 200 bytes of valid UTF-8 with no control
-/// character.
+/// True for a name that a quiz can carry: one that NameProblem (trace/Roster.h) accepts.
+/// The name a quiz carries and the seed come from NormalizeName(name).
 bool IsStudentName(std::string_view name);
 
 /// The value of a quiz document's "format".
