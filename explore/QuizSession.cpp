@@ -21,6 +21,49 @@ std::string ChoiceLabel(const AnswerChoice& choice, trace::Language lang) {
           .In(lang));
 }
 
+bool QuizMask::HidesWhy(std::size_t index, const TraceEvent& event) const {
+  return (Why && index == WhyAt) ||
+         (TotalsOf != 0 && event.Pid == TotalsOf && KindHasPid(event.Kind) && StatesTotals(event));
+}
+
+bool StatesTotals(const TraceEvent& event) {
+  switch (event.Kind) {
+  case EventKind::Turn:
+  case EventKind::QuantumUsed:
+  case EventKind::Finished:
+  case EventKind::KillDone:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void HideMasked(trace::Timeline& timeline, const QuizMask& mask) {
+  if (mask.Free && mask.FreeFrom < timeline.Memory.size()) {
+    timeline.Memory.resize(mask.FreeFrom);
+  }
+}
+
+QuizMask QuizSession::Mask() const {
+  QuizMask mask;
+  if (!Active()) {
+    return mask;
+  }
+  mask.Stats = true;
+  const auto open = std::find(Marks_.begin(), Marks_.end(), Mark::Unanswered);
+  if (open == Marks_.end()) {
+    return mask;
+  }
+  const trace::Question& q = Quiz_.Questions[static_cast<std::size_t>(open - Marks_.begin())];
+  if (q.Kind == trace::QuestionKind::FreeAfter) {
+    mask.Free = mask.Why = true;
+    mask.FreeFrom = mask.WhyAt = q.Line - 1;
+  } else if (!trace::IsLineQuestion(q.Kind)) {
+    mask.TotalsOf = q.Pid;
+  }
+  return mask;
+}
+
 bool QuizSession::Start(RunSession& run, std::uint32_t count) {
   if (count < trace::kMinQuestions || count > trace::kMaxQuestions || !run.HasRun() ||
       run.WholeSize() == 0) {
