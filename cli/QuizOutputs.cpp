@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "cmdline/OptionParser.h"
+#include "log/OutputFileError.h"
 #include "trace/Grade.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
@@ -40,6 +41,28 @@ std::string CheckQuizOptions(const Options& o) {
     }
     if (o.Seed) {
       return "options --seed and --student both give the seed";
+    }
+  }
+  if (!o.Roster.empty() && o.ClassDir.empty()) {
+    return "option --roster needs --class-dir, where the class's files go";
+  }
+  if (!o.ClassDir.empty()) {
+    if (o.Roster.empty() || o.Quiz == 0) {
+      return "option --class-dir needs --roster FILE and --quiz N";
+    }
+    // Each student's seed comes from the name, and the class's files are all it writes.
+    for (const auto& [given, name] :
+         {std::pair{o.Seed.has_value(), "--seed"}, std::pair{!o.Student.empty(), "--student"},
+          std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
+          std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
+          std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
+          std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
+          std::pair{o.Answers, "--answers"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+      if (given) {
+        return std::string("option --class-dir takes each seed from a roster name and writes "
+                           "only the class's files; it cannot go with ") +
+               name;
+      }
     }
   }
   if (o.Grade.empty()) {
@@ -87,7 +110,8 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
     return;
   }
   const trace::RunInfo info{run, seed, Options_.Params};
-  const trace::Quiz quiz = trace::MakeQuiz(info, events, Options_.Quiz, trace::NormalizeName(Options_.Student));
+  const trace::Quiz quiz =
+      trace::MakeQuiz(info, events, Options_.Quiz, trace::NormalizeName(Options_.Student));
   const trace::Language lang = LanguageOf(Options_);
   std::string bytes;
   if (JsonFile_.IsOpen()) {
@@ -96,7 +120,12 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
   }
   if (MoodleFile_.IsOpen()) {
     bytes.clear();
-    trace::AppendMoodleXml(bytes, quiz, events, lang);
+    try {
+      trace::AppendMoodleXml(bytes, quiz, events, lang);
+    } catch (const trace::MoodleError& e) {
+      // Reported as the file's failure: nothing is saved, and the exit status says so.
+      throw OutputFileError("write", Options_.Moodle, 0, e.what());
+    }
     MoodleFile_.Write(bytes);
   }
   trace::AppendWorksheet(worksheet, quiz, events, lang, Options_.Answers);

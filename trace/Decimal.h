@@ -103,6 +103,14 @@ template <class... P> void Say(std::string& out, const P&... parts) {
   (Put(out, parts), ...);
 }
 
+/// Appends the number of a log line as the worksheet shows it: right-aligned in a column
+/// one wider than width digits (the digits of the last line), then two blanks.
+inline void AppendLineNumber(std::string& out, std::uint64_t line, std::size_t width) {
+  out.append(width - DecimalDigits(line) + 1, ' ');
+  AppendUnsigned(out, line);
+  out.append("  ");
+}
+
 /// The form of a Russian noun after the number n: one after 1, 21, 31, ...; few after 2 to
 /// 4, 22 to 24, ...; many after 0, 5 to 20, 25 to 30, ... ("1 сегмент", "4 сегмента",
 /// "11 сегментов").

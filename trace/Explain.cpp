@@ -934,12 +934,14 @@ std::string LogLineText(const TraceEvent& event, Language lang) {
 }
 
 void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
-                        Language lang, std::string_view indent) {
+                        Language lang) {
   const Explainer explainer(info, events);
+  const std::size_t width = detail::DecimalDigits(events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
+    detail::AppendLineNumber(out, i + 1, width);
     AppendLogLine(out, events[i], lang);
     out.push_back('\n');
-    out.append(indent);
+    out.append(width + 3, ' ');
     explainer.Append(out, i, lang);
     out.push_back('\n');
   }

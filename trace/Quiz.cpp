@@ -765,6 +765,7 @@ Quiz Builder::Build(std::uint32_t count) {
   Quiz quiz;
   quiz.Info = Info_;
   quiz.Lines = static_cast<std::uint32_t>(Events_.size());
+  quiz.Count = std::clamp(count, kMinQuestions, kMaxQuestions);
   for (std::size_t i = 0; i < Chosen_.size(); ++i) {
     Question& q = Chosen_[i];
     q.Number = static_cast<std::uint32_t>(i + 1);
@@ -907,8 +908,9 @@ void AppendQuizJson(std::string& out, const Quiz& quiz) {
   out.append("]}\n");
 }
 
-void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
-                     Language lang, bool answers) {
+namespace {
+
+void AppendWorksheetHeader(std::string& out, const Quiz& quiz, Language lang) {
   const bool ru = lang == Language::Russian;
   const SimParams& p = quiz.Info.Params;
   const auto count = static_cast<std::uint32_t>(quiz.Questions.size());
@@ -919,7 +921,8 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     if (!quiz.Student.empty()) {
       Say(out, "Студент: ", quiz.Student, " (зерно ", quiz.Info.Seed, " получено из имени)\n");
     }
-    Say(out, "Повтор: ", ReplayCommand(quiz.Info), "\n", "Вопросов: ", count, "\n");
+    Say(out, "Повтор: ", ReplayCommand(quiz.Info), "\n", "Вопросов: ", count, "\n",
+        "Код настроек: ", SettingsCode(SettingsOf(quiz, lang)), "\n");
   } else {
     Say(out, "Worksheet: seed ", quiz.Info.Seed, ", run ", quiz.Info.Run, ": ", p.ProcessCount,
         " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize,
@@ -927,8 +930,52 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     if (!quiz.Student.empty()) {
       Say(out, "Student: ", quiz.Student, " (seed ", quiz.Info.Seed, " from the name)\n");
     }
-    Say(out, "Replay: ", ReplayCommand(quiz.Info), "\n", "Questions: ", count, "\n");
+    Say(out, "Replay: ", ReplayCommand(quiz.Info), "\n", "Questions: ", count, "\n",
+        "Settings code: ", SettingsCode(SettingsOf(quiz, lang)), "\n");
   }
+}
+
+void AppendKey(std::string& out, const Quiz& quiz, Language lang) {
+  Say(out, "\n", lang == Language::Russian ? "Ответы\n" : "Answer key\n");
+  for (const Question& q : quiz.Questions) {
+    Say(out, "\n", q.Number, ". ", AnswerText(q), "\n   ", q.ExplanationIn(lang), "\n");
+  }
+}
+
+} // namespace
+
+ClassSettings SettingsOf(const Quiz& quiz, Language lang) {
+  return {quiz.Info.Params, quiz.Count, quiz.Info.Run, lang};
+}
+
+std::string RunHeaderText(const RunInfo& info, Language lang) {
+  const SimParams& p = info.Params;
+  const TimeCosts c = TimeCosts::FromMaxDuration(p.MaxDuration);
+  std::string out;
+  if (lang == Language::Russian) {
+    Say(out, "Зерно ", info.Seed, ", прогон ", info.Run, ": процессов ", p.ProcessCount,
+        ", наибольшая длительность ", p.MaxDuration, " мс, память ", p.MemorySize,
+        " Кбайт, наибольший сегмент ", p.MaxSegmentSize, " Кбайт; квант ", c.Quantum,
+        "; стоимости: создание ", c.CreateCost, ", удаление ", c.KillCost, ", выбор ", c.SelectCost,
+        ", снятие с процессора ", c.DeattachCost, ", загрузка сегмента ", c.LoadSegmCost,
+        ", откачка ", c.SwapSegmCost, ", новый сегмент ", c.SegCreateCost, ", удаление сегмента ",
+        c.SegDeleteCost, ", чтение ", c.ReadCost, ", запись ", c.WriteCost, ".");
+    return out;
+  }
+  Say(out, "Seed ", info.Seed, ", run ", info.Run, ": ", p.ProcessCount,
+      " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize, " KB, max segment ",
+      p.MaxSegmentSize, " KB; quantum ", c.Quantum, "; costs: create ", c.CreateCost, ", kill ",
+      c.KillCost, ", select ", c.SelectCost, ", take off the processor ", c.DeattachCost,
+      ", load a segment ", c.LoadSegmCost, ", swap out ", c.SwapSegmCost, ", new segment ",
+      c.SegCreateCost, ", delete a segment ", c.SegDeleteCost, ", read ", c.ReadCost, ", write ",
+      c.WriteCost, ".");
+  return out;
+}
+
+void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
+                     Language lang, bool answers) {
+  const bool ru = lang == Language::Russian;
+  AppendWorksheetHeader(out, quiz, lang);
   const std::size_t width = detail::DecimalDigits(events.size());
   std::uint32_t shown = 0;
   for (const Question& q : quiz.Questions) {
@@ -936,9 +983,8 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
       out.push_back('\n');
     }
     for (; shown < q.ShownThrough && shown < events.size(); ++shown) {
-      const std::size_t digits = detail::DecimalDigits(shown + 1);
-      out.append(width - digits + 1, ' ');
-      Say(out, shown + 1, "  ", LogLineText(events[shown], lang), "\n");
+      detail::AppendLineNumber(out, shown + 1, width);
+      Say(out, LogLineText(events[shown], lang), "\n");
     }
     Say(out, "\n", ru ? "Вопрос " : "Question ", q.Number);
     if (IsLineQuestion(q.Kind)) {
@@ -946,13 +992,14 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     }
     Say(out, ": ", q.TextIn(lang), "\n", ru ? "Ответ:\n" : "Answer:\n");
   }
-  if (!answers) {
-    return;
+  if (answers) {
+    AppendKey(out, quiz, lang);
   }
-  Say(out, "\n", ru ? "Ответы\n" : "Answer key\n");
-  for (const Question& q : quiz.Questions) {
-    Say(out, "\n", q.Number, ". ", AnswerText(q), "\n   ", q.ExplanationIn(lang), "\n");
-  }
+}
+
+void AppendAnswerKey(std::string& out, const Quiz& quiz, Language lang) {
+  AppendWorksheetHeader(out, quiz, lang);
+  AppendKey(out, quiz, lang);
 }
 
 std::string AnswerText(const Question& q) {
