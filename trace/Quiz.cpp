@@ -277,12 +277,13 @@ void Builder::FindCandidates() {
     return FaultChoices(c.Line, {f.Pid, f.Segment}).size() < 2;
   });
   std::vector<Candidate>& swaps = Candidates_[static_cast<std::size_t>(QuestionKind::SwappedOut)];
-  for (Candidate& c : swaps) {
+  std::erase_if(swaps, [&](const Candidate& c) {
     const std::vector<SegmentRef> answer = SwapsAfter(c.Line);
-    c.Answer = HashOf(answer);
-    c.Used = SwapChoices(c.Line, answer).size() <= answer.size();
+    return SwapChoices(c.Line, answer).size() <= answer.size();
+  });
+  for (Candidate& c : swaps) {
+    c.Answer = HashOf(SwapsAfter(c.Line));
   }
-  std::erase_if(swaps, [](const Candidate& c) { return c.Used; });
   for (const ProcessStats& p : Stats_.Processes) {
     for (QuestionKind k : {QuestionKind::End, QuestionKind::Turnaround, QuestionKind::Waiting,
                            QuestionKind::Cpu, QuestionKind::Turns, QuestionKind::Faults}) {
