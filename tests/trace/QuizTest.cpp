@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/trace/Runs.h"
+#include "trace/Explain.h"
 #include "trace/Quiz.h"
 #include "trace/Stats.h"
 
@@ -66,6 +67,7 @@ std::set<std::int32_t> InSystemAfter(const std::vector<TraceEvent>& events, std:
 // the same answer about the same event twice, and never right with every box ticked.
 TEST(Quiz, AnswersFollowTheirDefinitions) {
   std::set<QuestionKind> seen;
+  int passedOver = 0;
   for (const RecordedRun& run : VariedRuns(4)) {
     const auto& events = run.Events;
     const std::string name = RunName(run.Info.Seed, run.Info.Params);
@@ -128,6 +130,11 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
           EXPECT_TRUE(present.contains(pid)) << where << ": process " << pid;
         }
         EXPECT_TRUE(nextTurns.insert(t).second) << where << ": that turn was asked already";
+        // The key explains the select, a process passed over after a removal included.
+        const std::string select =
+            trace::Explain(run.Info, events, t - 1, trace::Language::English);
+        EXPECT_NE(q.ExplanationEn.find(select), std::string::npos) << where;
+        passedOver += select.find("passed over") != std::string::npos ? 1 : 0;
         break;
       }
       case QuestionKind::FreeAfter:
@@ -182,6 +189,7 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
     }
   }
   EXPECT_EQ(seen.size(), trace::kQuestionKindCount);
+  EXPECT_GT(passedOver, 0);
 }
 
 // The questions come from the run's identity alone: the same run gives the same quiz, and
