@@ -177,11 +177,11 @@ std::vector<AnswerChoice> QuizSession::Choices(std::size_t index) const {
     choices.push_back(
         {.What = AnswerChoice::Of::Process, .Pid = pid, .Answer = std::to_string(pid)});
   }
-  if (q.Kind == trace::QuestionKind::End) {
-    for (const trace::EndKind end : {trace::EndKind::Finished, trace::EndKind::Removed}) {
-      choices.push_back(
-          {.What = AnswerChoice::Of::End, .End = end, .Answer = std::string(trace::EndName(end))});
-    }
+  for (const std::string_view name : q.EndChoices) {
+    const trace::EndKind end = name == trace::EndName(trace::EndKind::Removed)
+                                   ? trace::EndKind::Removed
+                                   : trace::EndKind::Finished;
+    choices.push_back({.What = AnswerChoice::Of::End, .End = end, .Answer = std::string(name)});
   }
   if (q.PidChoices.empty() && q.Type == trace::AnswerType::Segments) {
     for (const trace::SegmentRef& r : q.SegmentChoices) {

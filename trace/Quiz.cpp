@@ -571,6 +571,7 @@ void Builder::Shuffle(Question& q) const {
   };
   shuffle(q.PidChoices);
   shuffle(q.SegmentChoices);
+  shuffle(q.EndChoices);
 }
 
 void Builder::FillProcess(Question& q) {
@@ -634,6 +635,7 @@ void Builder::FillProcess(Question& q) {
   case QuestionKind::End:
     q.Type = AnswerType::Text;
     q.Text = EndName(p.End);
+    q.EndChoices = {EndName(EndKind::Finished), EndName(EndKind::Removed)};
     Say(q.TextEn, "How does process ", pid, " end: finished or removed?");
     Say(q.TextRu, "Как кончается процесс ", pid,
         ": finished (завершил работу) или removed (удалён принудительно)?");
@@ -901,8 +903,12 @@ void AppendQuizJson(std::string& out, const Quiz& quiz) {
     } else if (!q.SegmentChoices.empty()) {
       out.append(",\"choices\":");
       AppendSegmentsJson(out, q.SegmentChoices);
-    } else if (q.Kind == QuestionKind::End) {
-      out.append(",\"choices\":[\"finished\",\"removed\"]");
+    } else if (!q.EndChoices.empty()) {
+      out.append(",\"choices\":[");
+      for (std::size_t c = 0; c < q.EndChoices.size(); ++c) {
+        Say(out, c == 0 ? "\"" : ",\"", q.EndChoices[c], "\"");
+      }
+      out.push_back(']');
     }
     out.append(i + 1 < quiz.Questions.size() ? "},\n" : "}\n");
   }

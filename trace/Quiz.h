@@ -79,9 +79,10 @@ struct Question {
   /// (those in the system at the line, at least two), segments for fault-next (at least two)
   /// and swapped-out (always some that are not swapped out). Their order is a permutation
   /// drawn from the quiz's inputs and the question's number alone. end offers "finished" and
-  /// "removed"; the numbers offer nothing.
+  /// "removed" (EndChoices, in such an order too); the numbers offer nothing.
   std::vector<std::int32_t> PidChoices;
   std::vector<SegmentRef> SegmentChoices;
+  std::vector<std::string_view> EndChoices;
   /// The answer's reasons, naming the lines that decide it.
   std::string ExplanationEn;
   std::string ExplanationRu;
