@@ -22,8 +22,9 @@ std::string ChoiceLabel(const AnswerChoice& choice, trace::Language lang) {
 }
 
 bool QuizMask::HidesWhy(std::size_t index, const TraceEvent& event) const {
-  return (Why && index == WhyAt) ||
-         (TotalsOf != 0 && event.Pid == TotalsOf && KindHasPid(event.Kind) && StatesTotals(event));
+  return std::binary_search(WhyOf.begin(), WhyOf.end(), index) ||
+         (KindHasPid(event.Kind) && StatesTotals(event) &&
+          std::binary_search(TotalsOf.begin(), TotalsOf.end(), event.Pid));
 }
 
 bool StatesTotals(const TraceEvent& event) {
@@ -50,17 +51,24 @@ QuizMask QuizSession::Mask() const {
     return mask;
   }
   mask.Stats = true;
-  const auto open = std::find(Marks_.begin(), Marks_.end(), Mark::Unanswered);
-  if (open == Marks_.end()) {
-    return mask;
+  for (std::size_t i = 0; i < Quiz_.Questions.size(); ++i) {
+    const trace::Question& q = Quiz_.Questions[i];
+    if (Marks_[i] != Mark::Unanswered) {
+      continue;
+    }
+    if (q.Kind == trace::QuestionKind::FreeAfter) {
+      // The questions go by line: the first one unanswered hides the counter from its line.
+      mask.FreeFrom = mask.Free ? std::min<std::size_t>(mask.FreeFrom, q.Line - 1) : q.Line - 1;
+      mask.Free = true;
+      mask.WhyOf.push_back(q.Line - 1);
+    } else if (!trace::IsLineQuestion(q.Kind)) {
+      mask.TotalsOf.push_back(q.Pid);
+    }
   }
-  const trace::Question& q = Quiz_.Questions[static_cast<std::size_t>(open - Marks_.begin())];
-  if (q.Kind == trace::QuestionKind::FreeAfter) {
-    mask.Free = mask.Why = true;
-    mask.FreeFrom = mask.WhyAt = q.Line - 1;
-  } else if (!trace::IsLineQuestion(q.Kind)) {
-    mask.TotalsOf = q.Pid;
-  }
+  std::sort(mask.WhyOf.begin(), mask.WhyOf.end());
+  mask.WhyOf.erase(std::unique(mask.WhyOf.begin(), mask.WhyOf.end()), mask.WhyOf.end());
+  std::sort(mask.TotalsOf.begin(), mask.TotalsOf.end());
+  mask.TotalsOf.erase(std::unique(mask.TotalsOf.begin(), mask.TotalsOf.end()), mask.TotalsOf.end());
   return mask;
 }
 

@@ -46,19 +46,18 @@ struct QuizMask {
   /// caption, the memory lane): free-after, from its line's event.
   bool Free = false;
   std::size_t FreeFrom = 0;
-  /// The Why text of event WhyAt: free-after, its line's event.
-  bool Why = false;
-  std::size_t WhyAt = 0;
-  /// The Why texts that state the totals of this process (StatesTotals): a question about
-  /// the whole process. 0: none.
-  std::int32_t TotalsOf = 0;
+  /// The events whose Why text is hidden, ascending: free-after, its line's event.
+  std::vector<std::size_t> WhyOf;
+  /// The processes whose totals are hidden, ascending: the Why texts of their events that
+  /// state them (StatesTotals). A question about the whole process.
+  std::vector<std::int32_t> TotalsOf;
 
   /// True when the counter (and the memory in use) of events[index] is hidden.
   bool HidesFree(std::size_t index) const { return Free && index >= FreeFrom; }
   /// True when the Why text of event, events[index], is hidden.
   bool HidesWhy(std::size_t index, const TraceEvent& event) const;
   /// True when something is hidden.
-  bool Any() const { return Stats || Free || Why || TotalsOf != 0; }
+  bool Any() const { return Stats || Free || !WhyOf.empty() || !TotalsOf.empty(); }
 
   friend bool operator==(const QuizMask&, const QuizMask&) = default;
 };
@@ -121,9 +120,10 @@ public:
   /// "Question 3 of 10, after line 41" or "Question 9 of 10, about the whole run", in lang.
   std::string Heading(std::size_t index, trace::Language lang) const;
   /// What the views hide now: from the start to the end of the quiz the statistics, and
-  /// whatever gives away the answer of the first question not yet answered (the open one,
-  /// or the next once the open one is answered, since the run is then shown through the
-  /// next one's line). Empty when the quiz is not active.
+  /// whatever gives away the answer of a question not yet answered: the open one, the next
+  /// once the open one is answered (the run is then shown through the next one's line), and
+  /// any later one whose answer the run shown already holds (a process that has ended, a
+  /// counter asked about again at the same line). Empty when the quiz is not active.
   QuizMask Mask() const;
 
   /// The explanation of question index in lang, and its answer as the key gives it; empty

@@ -167,10 +167,11 @@ constexpr const char* kTotalsPhrases[] = {"turnaround is", "its total of", "has 
                                           "used so far"};
 
 // While a question waits for its answer, nothing the session shows under its mask gives the
-// answer away: through every kind, on runs of every shape, the counter at and after a
-// free-after line is hidden wherever it shows (the map, the memory lane) and so is that
-// line's Why; the Why texts of a process asked about state none of its totals; the
-// statistics are hidden from the start to the end. The hidden parts did hold the answer.
+// answer away, nor that of a later question: through every kind, on runs of every shape, the
+// counter at and after a free-after line is hidden wherever it shows (the map, the memory
+// lane) and so is that line's Why; the Why texts of a process asked about state none of its
+// totals; the statistics are hidden from the start to the end. The hidden parts did hold the
+// answers.
 TEST(QuizMask, HidesEveryAnswerUntilItIsAnswered) {
   std::set<trace::QuestionKind> kinds;
   bool leakedUnmasked = false;
@@ -179,41 +180,45 @@ TEST(QuizMask, HidesEveryAnswerUntilItIsAnswered) {
     QuizSession quiz;
     EXPECT_FALSE(quiz.Mask().Any());
     ASSERT_TRUE(quiz.Start(session, trace::kMaxQuestions));
-    for (std::size_t i = 0; i < quiz.QuestionCount(); ++i) {
-      const trace::Question& q = quiz.Quiz().Questions[i];
-      const std::string where = test::RunName(run.Info.Seed, run.Info.Params) + ", question " +
-                                std::to_string(q.Number) + " (" +
-                                std::string(trace::QuestionKindName(q.Kind)) + ")";
-      kinds.insert(q.Kind);
+    // What the session shows now, against the questions from the first one not answered.
+    const auto check = [&](std::size_t from) {
       const QuizMask mask = quiz.Mask();
-      EXPECT_TRUE(mask.Stats) << where;
+      EXPECT_TRUE(mask.Stats);
       const std::span<const TraceEvent> shown = session.Shown();
       trace::Timeline timeline = session.Timeline();
       HideMasked(timeline, mask);
-      for (std::size_t j = 0; j < shown.size(); ++j) {
-        const std::string why = session.Explain(j, trace::Language::English);
-        const bool whyShown = !mask.HidesWhy(j, shown[j]);
-        const bool counterShown = !mask.HidesFree(j);
-        if (q.Kind == trace::QuestionKind::FreeAfter && j + 1 >= q.Line) {
-          EXPECT_FALSE(whyShown || counterShown || j < timeline.Memory.size())
-              << where << ": the counter of line " << j + 1;
-          leakedUnmasked = leakedUnmasked || why.find(std::to_string(q.Value)) != std::string::npos;
-        }
-        if (!trace::IsLineQuestion(q.Kind) && shown[j].Pid == q.Pid && KindHasPid(shown[j].Kind)) {
-          for (const char* phrase : kTotalsPhrases) {
-            const bool states = why.find(phrase) != std::string::npos;
-            EXPECT_FALSE(states && whyShown) << where << ", line " << j + 1 << ": " << why;
-            leakedUnmasked = leakedUnmasked || states;
+      for (std::size_t k = from; k < quiz.QuestionCount(); ++k) {
+        const trace::Question& q = quiz.Quiz().Questions[k];
+        const std::string where = test::RunName(run.Info.Seed, run.Info.Params) + ", question " +
+                                  std::to_string(q.Number) + " (" +
+                                  std::string(trace::QuestionKindName(q.Kind)) + ")";
+        for (std::size_t j = 0; j < shown.size(); ++j) {
+          const bool whyShown = !mask.HidesWhy(j, shown[j]);
+          if (q.Kind == trace::QuestionKind::FreeAfter && j + 1 >= q.Line) {
+            EXPECT_FALSE(whyShown || !mask.HidesFree(j) || j < timeline.Memory.size())
+                << where << ": the counter of line " << j + 1;
+            const std::string why = session.Explain(j, trace::Language::English);
+            leakedUnmasked =
+                leakedUnmasked || why.find(std::to_string(q.Value)) != std::string::npos;
+          }
+          if (!trace::IsLineQuestion(q.Kind) && shown[j].Pid == q.Pid &&
+              KindHasPid(shown[j].Kind)) {
+            const std::string why = session.Explain(j, trace::Language::English);
+            for (const char* phrase : kTotalsPhrases) {
+              const bool states = why.find(phrase) != std::string::npos;
+              EXPECT_FALSE(states && whyShown) << where << ", line " << j + 1 << ": " << why;
+              leakedUnmasked = leakedUnmasked || states;
+            }
           }
         }
       }
-      ASSERT_NE(quiz.Answer(i, trace::AnswerText(q)), Mark::Unanswered) << where;
-      // Answered, the run shows up to the next question, whose mask is the one now.
-      if (i + 1 < quiz.QuestionCount()) {
-        EXPECT_EQ(quiz.Mask().Free,
-                  quiz.Quiz().Questions[i + 1].Kind == trace::QuestionKind::FreeAfter)
-            << where;
-      }
+    };
+    for (std::size_t i = 0; i < quiz.QuestionCount(); ++i) {
+      kinds.insert(quiz.Quiz().Questions[i].Kind);
+      check(i);
+      ASSERT_NE(quiz.Answer(i, trace::AnswerText(quiz.Quiz().Questions[i])), Mark::Unanswered);
+      // Answered, the run shows up to the next question.
+      check(i + 1);
       quiz.Next();
     }
     EXPECT_TRUE(quiz.Finished());
