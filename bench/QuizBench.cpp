@@ -1,7 +1,8 @@
 // The exercises over the heaviest run known (seed 3790209704; 50, 41, 10, 9): the
 // explanations of every event, a 50-question quiz with its explanations (goal: at most
-// 5 ms), its JSON and Moodle files; and grading a class of 1,000 students (goal: at most
-// 2 s), each with a 10-question quiz of a default run.
+// 5 ms), its JSON and Moodle files; grading a class of 1,000 students (goal: at most
+// 2 s), each with a 10-question quiz of a default run; and every file of a class of 30
+// from its roster, with 10 questions each of a default run (goal: at most 2 s).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "bench/HeavyRun.h"
 #include "engine/Trace.h"
+#include "trace/ClassDir.h"
 #include "trace/Explain.h"
 #include "trace/Grade.h"
 #include "trace/Moodle.h"
@@ -88,10 +90,49 @@ void BM_Grade1000Students_Defaults(benchmark::State& state) {
   }
 }
 
+/// Takes the files of a class and keeps only their sizes.
+class CountingSink : public vorlik::trace::ClassSink {
+public:
+  void Whole(std::string_view, std::string_view bytes) override { Bytes += bytes.size(); }
+  void Part(std::string_view, std::string_view bytes) override { Bytes += bytes.size(); }
+  void PartsDone() override {}
+  std::size_t Bytes = 0;
+};
+
+/// A class of 30 whose quizzes Moodle imports: "Student 1", "Student 2", ... passing over
+/// any name whose quiz Moodle would refuse.
+vorlik::trace::ClassFile ClassOf30() {
+  const vorlik::trace::ClassSettings settings;
+  std::string roster;
+  int kept = 0;
+  for (int k = 1; kept < 30; ++k) {
+    const std::string name = "Student " + std::to_string(k);
+    const vorlik::trace::StudentQuiz quiz =
+        vorlik::trace::MakeStudentQuiz(settings, {1, name, vorlik::trace::StudentSeed(name)});
+    if (vorlik::trace::MoodleProblem(quiz.Questions).empty()) {
+      roster += name + "\n";
+      ++kept;
+    }
+  }
+  return {settings, vorlik::trace::ReadRoster(roster).Students};
+}
+
+void BM_ClassOf30_AllOutputs(benchmark::State& state) {
+  const vorlik::trace::ClassFile cls = ClassOf30();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    vorlik::trace::WriteClass(cls, sink);
+    bytes = sink.Bytes;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 } // namespace
 
 BENCHMARK(BM_ExplainEveryEvent_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quiz50_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quiz50Files_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grade1000Students_Defaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassOf30_AllOutputs)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -82,24 +82,48 @@ std::string PathIn(const std::string& dir, std::string_view name, std::string_vi
   return path;
 }
 
-/// Saves bytes as the whole file at path (OutputFileError).
-void Save(const std::string& path, std::string_view bytes) {
-  OutputFile file;
-  file.Open(path);
-  file.Write(bytes);
-  file.Close();
-}
+/// The class's files in the directory: the growing ones streamed through pending files and
+/// committed together, the others each saved whole at once.
+class DirectorySink : public trace::ClassSink {
+public:
+  explicit DirectorySink(std::string dir) : Dir_(std::move(dir)) {}
 
-/// The seam for the printable handouts: the handout library writes NN-NAME.handout.pdf
-/// (the worksheet) and NN-NAME.key.pdf (the key) for the student here, with stem the
-/// student's file stem in dir. Until it does, a class has its text files only.
-void WriteHandouts(const std::string& dir, const std::string& stem, const trace::StudentQuiz& quiz,
-                   trace::Language lang) {
-  (void)dir;
-  (void)stem;
-  (void)quiz;
-  (void)lang;
-}
+  void Whole(std::string_view name, std::string_view bytes) override {
+    MakeOnce();
+    OutputFile file;
+    file.Open(PathIn(Dir_, name));
+    file.Write(bytes);
+    file.Close();
+  }
+  void Part(std::string_view name, std::string_view bytes) override {
+    OutputFile& file = name == trace::kClassMoodleName ? Moodle_ : Answers_;
+    if (!file.IsOpen()) {
+      MakeOnce();
+      file.SetDeferredCommit(true);
+      file.Open(PathIn(Dir_, name));
+    }
+    file.Append(bytes);
+  }
+  void PartsDone() override {
+    std::vector<OutputFile*> files{&Moodle_, &Answers_};
+    CommitAll(files);
+    Moodle_.Close();
+    Answers_.Close();
+  }
+
+private:
+  void MakeOnce() {
+    if (!Made_) {
+      MakeDirectory(Dir_);
+      Made_ = true;
+    }
+  }
+
+  std::string Dir_;
+  bool Made_ = false;
+  OutputFile Moodle_;
+  OutputFile Answers_;
+};
 
 } // namespace
 
@@ -126,58 +150,15 @@ int WriteClassDir(const Options& o) {
   const trace::ClassFile cls{{o.Params, o.Quiz, o.Runs, LanguageOf(o)}, roster.Students};
   const trace::ClassSettings& settings = cls.Settings;
   const auto& students = cls.Students.Students();
-  const std::size_t digits = trace::LineDigits(cls.Students);
-  const std::string moodlePath = PathIn(o.ClassDir, trace::kClassMoodleName);
   return ReportingFailures([&] {
-    // A quiz that Moodle would refuse is found before any file changes.
-    for (const trace::RosterEntry& student : students) {
-      const trace::StudentQuiz quiz = trace::MakeStudentQuiz(settings, student);
-      if (const std::string why = trace::MoodleProblem(quiz.Questions); !why.empty()) {
-        throw OutputFileError("write", moodlePath, 0,
-                              "the quiz of " + Quoted(student.Name) + ": " + why +
-                                  "; nothing was written");
-      }
+    DirectorySink sink(o.ClassDir);
+    try {
+      trace::WriteClass(cls, sink);
+    } catch (const trace::MoodleError& e) {
+      // Found before any file changes.
+      throw OutputFileError("write", PathIn(o.ClassDir, trace::kClassMoodleName), 0,
+                            std::string(e.what()) + "; nothing was written");
     }
-    MakeDirectory(o.ClassDir);
-    OutputFile moodle, answers;
-    moodle.SetDeferredCommit(true);
-    answers.SetDeferredCommit(true);
-    moodle.Open(moodlePath);
-    answers.Open(PathIn(o.ClassDir, trace::kClassAnswersName));
-    std::string bytes;
-    trace::BeginClassMoodleXml(bytes, settings);
-    moodle.Append(bytes);
-    bytes.clear();
-    trace::BeginAnswersTemplate(bytes);
-    answers.Append(bytes);
-    for (const trace::RosterEntry& student : students) {
-      const trace::StudentQuiz quiz = trace::MakeStudentQuiz(settings, student);
-      const std::string stem = trace::StudentFileStem(student, digits);
-      bytes.clear();
-      trace::AppendWorksheet(bytes, quiz.Questions, quiz.Events, settings.Lang, false);
-      Save(PathIn(o.ClassDir, stem, trace::kWorksheetSuffix), bytes);
-      bytes.clear();
-      trace::AppendAnswerKey(bytes, quiz.Questions, settings.Lang);
-      Save(PathIn(o.ClassDir, stem, trace::kKeySuffix), bytes);
-      WriteHandouts(o.ClassDir, stem, quiz, settings.Lang);
-      bytes.clear();
-      trace::AppendClassMoodleStudent(bytes, settings, quiz, digits);
-      moodle.Append(bytes);
-      bytes.clear();
-      trace::AppendAnswersTemplateRows(bytes, quiz);
-      answers.Append(bytes);
-    }
-    bytes.clear();
-    trace::EndMoodleXml(bytes);
-    moodle.Append(bytes);
-    std::vector<OutputFile*> files{&moodle, &answers};
-    CommitAll(files);
-    moodle.Close();
-    answers.Close();
-    // Last, so that the settings it records are those of the files beside it.
-    bytes.clear();
-    trace::AppendClassJson(bytes, cls);
-    Save(PathIn(o.ClassDir, trace::kClassJsonName), bytes);
     std::printf("%s: %s, %s, %s and the worksheets and keys of %zu students (%s)\n",
                 o.ClassDir.c_str(), std::string(trace::kClassJsonName).c_str(),
                 std::string(trace::kClassMoodleName).c_str(),

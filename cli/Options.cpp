@@ -150,8 +150,8 @@ constexpr Option<Options> kOptions[] = {
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
     {.Spec = {.Long = "explain",
-              .Help = "with --print, follow each line by why it happened, indented, in the "
-                      "--lang language"},
+              .Help = "with --print, number each line as the worksheet does and follow it by "
+                      "why it happened, indented, in the --lang language"},
      .Store = [](Options& o, const OptionValue&) { o.Explain = true; }},
     {.Spec = {.Long = "quiz",
               .Argument = "N",
@@ -159,7 +159,7 @@ constexpr Option<Options> kOptions[] = {
               .Min = trace::kMinQuestions,
               .Max = trace::kMaxQuestions,
               .Help = "print a worksheet of N questions about the last run on standard output, "
-                      "in the --lang language,"},
+                      "in the --lang language; the log is written only if -o names it,"},
      .Store = [](Options& o, const OptionValue& v) { o.Quiz = v.Number; }},
     {.Spec = {.Long = "answers", .Help = "add the answer key to the --quiz worksheet"},
      .Store = [](Options& o, const OptionValue&) { o.Answers = true; }},
@@ -176,7 +176,8 @@ constexpr Option<Options> kOptions[] = {
     {.Spec = {.Long = "student",
               .Argument = "NAME",
               .Kind = Takes::File,
-              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes), so that each "
+              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes, with the blanks at "
+                      "its ends trimmed and in Unicode normalisation form C), so that each "
                       "student has a run of their own"},
      .Store = [](Options& o, const OptionValue& v) { o.Student = v.Text; }},
     {.Spec = {.Long = "grade",
@@ -353,6 +354,7 @@ std::string UsageText() {
          " 1  if the output file, standard output or memory failed, if a sweep's files\n"
          "    would not fit in the space free where they go, or if --grade found answers\n"
          "    that it could not read or grade (the good ones are graded all the same),\n"
+         "    or if --class-dir met a roster that it could not read or use,\n"
          " 2  if the command line is wrong; nothing is written then.\n"
          "\n"
          "How the simulation works: " VORLIK_MODEL_DOC "\n";

@@ -7,6 +7,7 @@
 #include "trace/Decimal.h"
 #include "trace/Quiz.h"
 #include "trace/Replay.h"
+#include "trace/Roster.h"
 
 namespace vorlik::trace {
 
@@ -138,8 +139,9 @@ GradeReport GradeAnswers(std::string_view csv, std::uint32_t count, const SimPar
       fail("the row has " + std::to_string(n) + (n == 1 ? " field" : " fields") + " instead of 3");
       continue;
     }
-    const std::string& name = r.Fields[0];
-    if (!IsStudentName(name)) {
+    // Compared as --student compares it, so the seed is the worksheet's.
+    const std::string name = NormalizeName(r.Fields[0]);
+    if (!IsStudentName(r.Fields[0])) {
       fail(name.empty() ? "the student's name is empty"
                         : "the student's name is not valid UTF-8 text without control "
                           "characters (1 to 200 bytes)");

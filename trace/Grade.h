@@ -34,8 +34,8 @@ struct GradeReport {
 /// Grades a class's answers: a CSV (RFC 4180, LF or CR LF line ends, an optional UTF-8
 /// byte-order mark) whose header is "student,question,answer" and whose rows each give one
 /// answer of one student. Each student's quiz is rebuilt from the name alone: the seed is
-/// StudentSeed(name), the run is run number run with params, and the quiz asks count
-/// questions, as the runner's --student makes it. Answers compare as IsRightAnswer says.
+/// StudentSeed(NormalizeName(name)), the run is run number run with params, and the quiz
+/// asks count questions, as the runner's --student makes it. Answers compare as IsRightAnswer says.
 /// A row is a problem (and is left out) when it has not three fields, its name is empty or
 /// not a valid student name, its question is not a number of that student's quiz, or it
 /// answers a question the student has answered already; a header that is not the one

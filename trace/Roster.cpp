@@ -58,6 +58,7 @@ std::string NameProblem(std::string_view name) {
   if (!DecodeUtf8(name, cps)) {
     return "the name is not valid UTF-8";
   }
+  // The blanks at the ends are trimmed, so a tab there is no fault of the name.
   const std::string normal = NormalizeName(name);
   if (normal.empty()) {
     return "the name is empty";
@@ -66,6 +67,8 @@ std::string NameProblem(std::string_view name) {
     return "the name has " + std::to_string(normal.size()) + " bytes; at most " +
            std::to_string(kMaxNameBytes) + " are allowed";
   }
+  cps.clear();
+  DecodeUtf8(normal, cps);
   for (const char32_t cp : cps) {
     if (IsControl(cp)) {
       return "the name holds the control character " + CodePoint(cp);
@@ -81,14 +84,15 @@ std::string NameProblem(std::string_view name) {
   return {};
 }
 
-const RosterEntry* Roster::Find(std::string_view name) const {
-  const std::string key = NormalizeName(name);
-  for (const RosterEntry& e : Students_) {
-    if (e.Name == key) {
-      return &e;
-    }
+Roster::Roster(std::vector<RosterEntry> students) : Students_(std::move(students)) {
+  for (std::size_t i = 0; i < Students_.size(); ++i) {
+    ByName_.emplace(Students_[i].Name, i);
   }
-  return nullptr;
+}
+
+const RosterEntry* Roster::Find(std::string_view name) const {
+  const auto it = ByName_.find(NormalizeName(name));
+  return it == ByName_.end() ? nullptr : &Students_[it->second];
 }
 
 const RosterEntry* Roster::Closest(std::string_view name) const {

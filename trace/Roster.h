@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vorlik::trace {
@@ -16,9 +17,9 @@ inline constexpr std::size_t kMaxNameBytes = 200;
 /// byte. Invalid UTF-8 comes back trimmed of ASCII blanks only.
 std::string NormalizeName(std::string_view name);
 
-/// Why name (as given) cannot be a student's name, or empty when it can: after
-/// NormalizeName it must be 1 to kMaxNameBytes bytes of valid UTF-8 without a control
-/// character, a zero-width or bidirectional mark or a noncharacter (see trace/Unicode.h).
+/// Why name (as given) cannot be a student's name, or empty when it can: it must be valid
+/// UTF-8, and after NormalizeName 1 to kMaxNameBytes bytes without a control character, a
+/// zero-width or bidirectional mark or a noncharacter (see trace/Unicode.h).
 /// The message names the first offending character by its code point ("U+FFFE").
 std::string NameProblem(std::string_view name);
 
@@ -41,12 +42,13 @@ public:
   Roster() = default;
   /// A roster of students as they are (each name normalised, with its seed); the caller
   /// makes sure the names are valid and distinct.
-  explicit Roster(std::vector<RosterEntry> students) : Students_(std::move(students)) {}
+  explicit Roster(std::vector<RosterEntry> students);
 
   const std::vector<RosterEntry>& Students() const noexcept { return Students_; }
   bool Empty() const noexcept { return Students_.empty(); }
 
-  /// The student whose normalised name is NormalizeName(name), or null.
+  /// The student whose normalised name is NormalizeName(name), or null. Constant time on
+  /// average.
   const RosterEntry* Find(std::string_view name) const;
 
   /// The student whose name is nearest to name (normalised) by edit distance over code
@@ -56,6 +58,7 @@ public:
 
 private:
   std::vector<RosterEntry> Students_;
+  std::unordered_map<std::string, std::size_t> ByName_; ///< index into Students_
 };
 
 /// What reading a roster gave: the roster, or the problems (then Students is empty).

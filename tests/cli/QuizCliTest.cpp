@@ -233,3 +233,151 @@ TEST_F(QuizCli, GradesAClassFromTheNamesAlone) {
 }
 
 } // namespace
+
+// A name is compared normalised: trimmed, and in NFC, so the seed does not depend on how a
+// keyboard composed it; a name that would break a file (a noncharacter, an invisible mark)
+// is refused.
+TEST_F(QuizCli, StudentNamesAreNormalised) {
+  const Result composed = Run({"--student", "\xD0\x81лкин", "--quiz", "3", "-o", "a.out"});
+  ASSERT_EQ(composed.Status, 0) << composed.Err;
+  for (const std::string& same :
+       {std::string("\xD0\x95\xCC\x88лкин"), std::string(" \xD0\x81лкин\t")}) {
+    const Result r = Run({"--student", same, "--quiz", "3", "-o", "b.out"});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(r.Out, composed.Out);
+  }
+  EXPECT_NE(
+      composed.Out.find("(зерно " + std::to_string(vorlik::trace::StudentSeed("\xD0\x81лкин"))),
+      std::string::npos);
+  for (const std::string& bad : {std::string("Le\xEF\xBF\xBE"), std::string("An\xE2\x80\xAEna")}) {
+    const Result r = Run({"--student", bad, "--quiz", "3", "--moodle", "q.xml"});
+    EXPECT_EQ(r.Status, 2);
+    EXPECT_NE(r.Err.find(bad.size() == 5 ? "noncharacter U+FFFE" : "invisible mark U+202E"),
+              std::string::npos)
+        << r.Err;
+  }
+  EXPECT_FALSE(fs::exists(Dir / "q.xml"));
+}
+
+// A quiz is read on standard output and in its files: without -o it writes no log, so a
+// batch of calls leaves vorlik.out alone; with -o the log is written as before.
+TEST_F(QuizCli, AQuizWritesNoLogWithoutOutput) {
+  WriteFile(Dir / "vorlik.out", "kept");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--seed", "5", "--quiz", "3"},
+        std::vector<std::string>{"--seed", "5", "--quiz", "3", "--quiz-json", "q.json"}}) {
+    const Result r = Run(args);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_EQ(File("vorlik.out"), "kept");
+  }
+  ASSERT_EQ(Run({"--seed", "5", "--quiz", "3", "-o", "vorlik.out"}).Status, 0);
+  ASSERT_EQ(Run({"--seed", "5", "-o", "plain.out"}).Status, 0);
+  EXPECT_EQ(File("vorlik.out"), File("plain.out"));
+}
+
+class ClassCli : public QuizCli {};
+
+// One command writes the whole class; each worksheet and key is the --student quiz of the
+// same settings, byte for byte; the names of the files stay inside the directory.
+TEST_F(ClassCli, WritesTheClassOfARoster) {
+  WriteFile(Dir / "roster.txt",
+            "\xEF\xBB\xBFИванова Анна\r\n\r\n  ../up\r\n\xD0\x95\xCC\x88лкин\n");
+  const std::vector<std::string> settings = {"-n", "3", "-m", "40", "--quiz", "6", "--lang", "en"};
+  std::vector<std::string> args = {"--roster", "roster.txt", "--class-dir", "lab"};
+  args.insert(args.end(), settings.begin(), settings.end());
+  const Result r = Run(args);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Err, "");
+  EXPECT_EQ(r.Out, "lab: class.json, moodle.xml, answers.csv and the worksheets and keys of 3 "
+                   "students (V1-n3-d500-m40-s16-q6-r1-en)\n");
+  EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"lab", "roster.txt"}));
+  EXPECT_EQ(Entries(Dir / "lab"),
+            (std::vector<std::string>{"01-Иванова_Анна.key.txt", "01-Иванова_Анна.worksheet.txt",
+                                      "03-_up.key.txt", "03-_up.worksheet.txt", "04-Ёлкин.key.txt",
+                                      "04-Ёлкин.worksheet.txt", "answers.csv", "class.json",
+                                      "moodle.xml"}));
+  const struct {
+    const char* Name;
+    const char* Stem;
+  } students[] = {{"Иванова Анна", "01-Иванова_Анна"}, {"../up", "03-_up"}, {"Ёлкин", "04-Ёлкин"}};
+  for (const auto& s : students) {
+    std::vector<std::string> one = {"--student", s.Name, "--answers", "-o", "one.out"};
+    one.insert(one.end(), settings.begin(), settings.end());
+    const Result sheet = Run(one);
+    ASSERT_EQ(sheet.Status, 0) << sheet.Err;
+    const std::size_t key = sheet.Out.find("\nAnswer key\n");
+    ASSERT_NE(key, std::string::npos);
+    EXPECT_EQ(File("lab/" + std::string(s.Stem) + ".worksheet.txt"), sheet.Out.substr(0, key));
+    EXPECT_EQ(File("lab/" + std::string(s.Stem) + ".key.txt"),
+              sheet.Out.substr(0, sheet.Out.find("\n\n")) + "\n" + sheet.Out.substr(key));
+    EXPECT_NE(sheet.Out.find("\nSettings code: V1-n3-d500-m40-s16-q6-r1-en\n"), std::string::npos);
+  }
+  const std::string json = File("lab/class.json");
+  EXPECT_NE(json.find("{\"line\":3,\"name\":\"../up\",\"seed\":" +
+                      std::to_string(vorlik::trace::StudentSeed("../up")) + "}"),
+            std::string::npos)
+      << json;
+  // The same command gives the same bytes, and writes no log.
+  const std::string xml = File("lab/moodle.xml");
+  ASSERT_EQ(Run(args).Status, 0);
+  EXPECT_EQ(File("lab/moodle.xml"), xml);
+  EXPECT_FALSE(fs::exists(Dir / "vorlik.out"));
+}
+
+// A roster with bad lines names each of them and writes nothing; so do wrong options.
+TEST_F(ClassCli, ABadRosterWritesNothing) {
+  struct Case {
+    std::string Roster;
+    std::vector<std::string> Messages;
+  };
+  const Case cases[] = {
+      {"Anna\nLe\xEF\xBF\xBE"
+       "e\n Anna\n",
+       {"vorlik-cli: 'roster.txt', line 2: the name holds the noncharacter U+FFFE\n",
+        "vorlik-cli: 'roster.txt', line 3: the name is the same as that of line 1 once "
+        "normalised\n",
+        "vorlik-cli: nothing was written\n"}},
+      {"\n\n", {"vorlik-cli: 'roster.txt': the roster holds no name\n"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile(Dir / "roster.txt", c.Roster);
+    const Result r = Run({"--roster", "roster.txt", "--class-dir", "lab", "--quiz", "3"});
+    EXPECT_EQ(r.Status, 1);
+    for (const std::string& m : c.Messages) {
+      EXPECT_NE(r.Err.find(m), std::string::npos) << r.Err;
+    }
+    EXPECT_FALSE(fs::exists(Dir / "lab"));
+  }
+  const Result missing = Run({"--roster", "none.txt", "--class-dir", "lab", "--quiz", "3"});
+  EXPECT_EQ(missing.Status, 1);
+  EXPECT_NE(missing.Err.find("cannot read the roster 'none.txt': No such file or directory"),
+            std::string::npos)
+      << missing.Err;
+  WriteFile(Dir / "file", "");
+  WriteFile(Dir / "roster.txt", "Ёлкин\n");
+  const Result notDir =
+      Run({"--roster", "roster.txt", "--class-dir", "file", "--quiz", "6", "-n", "3", "-m", "40"});
+  EXPECT_EQ(notDir.Status, 1);
+  EXPECT_NE(notDir.Err.find("\"file\": Not a directory"), std::string::npos) << notDir.Err;
+  const struct {
+    std::vector<std::string> Args;
+    const char* Message;
+  } usage[] = {
+      {{"--roster", "roster.txt", "--quiz", "3"}, "option --roster needs --class-dir"},
+      {{"--class-dir", "lab", "--quiz", "3"},
+       "option --class-dir needs --roster FILE and --quiz N"},
+      {{"--roster", "roster.txt", "--class-dir", "lab"}, "needs --roster FILE and --quiz N"},
+      {{"--roster", "roster.txt", "--class-dir", "lab", "--quiz", "3", "--seed", "4"},
+       "it cannot go with --seed"},
+      {{"--roster", "roster.txt", "--class-dir", "lab", "--quiz", "3", "--moodle", "q.xml"},
+       "it cannot go with --moodle"},
+      {{"--roster", "roster.txt", "--class-dir", "lab", "--sweep", "n=1:2:1", "--totals", "t"},
+       "option --roster cannot be used with --sweep"},
+  };
+  for (const auto& u : usage) {
+    const Result r = Run(u.Args);
+    EXPECT_EQ(r.Status, 2) << u.Message;
+    EXPECT_NE(r.Err.find(u.Message), std::string::npos) << r.Err;
+  }
+  EXPECT_FALSE(fs::exists(Dir / "lab"));
+}

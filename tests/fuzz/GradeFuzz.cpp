@@ -13,9 +13,17 @@
 
 namespace {
 
-// Valid UTF-8 with no C0 control, DEL, C1 control, line or paragraph separator, zero-width
-// or bidirectional mark or noncharacter, and 1 to 200 bytes once normalised.
-bool ReferenceName(std::string_view s) {
+// Valid UTF-8 that, once normalised (its blanks at the ends trimmed), is 1 to 200 bytes with
+// no C0 control, DEL, C1 control, line or paragraph separator, zero-width or bidirectional
+// mark or noncharacter.
+bool ReferenceName(std::string_view raw) {
+  for (std::size_t i = 0; i < raw.size();) {
+    if (!vorlik::fuzz::NextCodePoint(raw, i)) {
+      return false;
+    }
+  }
+  const std::string normal = vorlik::trace::NormalizeName(raw);
+  const std::string_view s = normal;
   for (std::size_t i = 0; i < s.size();) {
     const auto cp = vorlik::fuzz::NextCodePoint(s, i);
     if (!cp || *cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0) || *cp == 0x2028 || *cp == 0x2029 ||
@@ -26,8 +34,7 @@ bool ReferenceName(std::string_view s) {
       return false;
     }
   }
-  const std::size_t size = vorlik::trace::NormalizeName(s).size();
-  return size >= 1 && size <= 200;
+  return !s.empty() && s.size() <= 200;
 }
 
 } // namespace

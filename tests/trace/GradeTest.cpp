@@ -62,6 +62,25 @@ TEST(Grade, ScoresEachStudentAgainstTheQuizOfTheName) {
                      ",2,6,1,0,1,0,0,0\r\n");
 }
 
+// A name is graded as --student makes its run: trimmed and in NFC, so the spellings of one
+// name are one student with the worksheet's seed.
+TEST(Grade, NamesAreComparedNormalised) {
+  const std::string composed = "\xD0\x81лкин";
+  const trace::Quiz quiz = QuizOf(composed, 3);
+  std::string csv = "student,question,answer\n";
+  const std::string spellings[] = {composed, " \xD0\x95\xCC\x88лкин", composed + "\t"};
+  for (std::size_t i = 0; i < quiz.Questions.size(); ++i) {
+    csv += Quoted(spellings[i % 3]) + "," + std::to_string(i + 1) + "," +
+           Quoted(trace::AnswerText(quiz.Questions[i])) + "\n";
+  }
+  const trace::GradeReport report = trace::GradeAnswers(csv, 3, kParams, 1);
+  EXPECT_TRUE(report.Problems.empty());
+  ASSERT_EQ(report.Rows.size(), 1u);
+  EXPECT_EQ(report.Rows[0].Student, composed);
+  EXPECT_EQ(report.Rows[0].Seed, trace::StudentSeed(composed));
+  EXPECT_EQ(report.Rows[0].Score, quiz.Questions.size());
+}
+
 TEST(Grade, BadRowsAreReportedByLineAndTheGoodOnesCount) {
   const trace::Quiz q = QuizOf("Lee", 4);
   const std::string right = Quoted(trace::AnswerText(q.Questions[0]));
