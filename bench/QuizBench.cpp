@@ -1,8 +1,11 @@
 // The exercises over the heaviest run known (seed 3790209704; 50, 41, 10, 9): the
 // explanations of every event, a 50-question quiz with its explanations (goal: at most
 // 5 ms), its JSON and Moodle files; grading a class of 1,000 students (goal: at most
-// 2 s), each with a 10-question quiz of a default run; and every file of a class of 30
-// from its roster, with 10 questions each of a default run (goal: at most 2 s).
+// 0.5 s on one core), each with a 10-question quiz of a default run: from text, and from a
+// stream against a roster of 1,000, with the marks, the detail and the class report; and
+// every file of a class of 30 from its roster, with 10 questions each of a default run
+// (goal: at most 2 s).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
 #include "trace/Replay.h"
+#include "trace/Roster.h"
 
 namespace {
 
@@ -81,6 +85,41 @@ std::string ClassAnswers(const vorlik::SimParams& params) {
   return csv;
 }
 
+/// A roster of the 1,000 students of ClassAnswers.
+const vorlik::trace::Roster& ClassRoster() {
+  static const vorlik::trace::Roster roster = [] {
+    std::string text;
+    for (int s = 0; s < 1000; ++s) {
+      text += "Student " + std::to_string(s) + "\n";
+    }
+    return vorlik::trace::ReadRoster(text).Students;
+  }();
+  return roster;
+}
+
+void BM_Grade1000Students_RosterStreamAndFiles(benchmark::State& state) {
+  const vorlik::SimParams params;
+  const std::string csv = ClassAnswers(params);
+  const vorlik::trace::GradeSettings settings{10, params, 1, &ClassRoster()};
+  std::string out;
+  for (auto _ : state) {
+    std::size_t at = 0;
+    const vorlik::trace::AnswerSource source = [&](char* buffer, std::size_t size) {
+      const std::size_t n = std::min(size, csv.size() - at);
+      std::copy_n(csv.data() + at, n, buffer);
+      at += n;
+      return n;
+    };
+    const vorlik::trace::GradeReport report = vorlik::trace::GradeAnswers(source, settings);
+    out.clear();
+    vorlik::trace::AppendGradeCsv(out, report, vorlik::trace::kRfc4180Csv, true);
+    vorlik::trace::AppendGradeDetailCsv(out, report);
+    vorlik::trace::AppendClassReport(out, report, "bench");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
 void BM_Grade1000Students_Defaults(benchmark::State& state) {
   const vorlik::SimParams params;
   const std::string csv = ClassAnswers(params);
@@ -134,5 +173,6 @@ BENCHMARK(BM_ExplainEveryEvent_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quiz50_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quiz50Files_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grade1000Students_Defaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grade1000Students_RosterStreamAndFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassOf30_AllOutputs)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

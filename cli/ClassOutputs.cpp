@@ -25,39 +25,6 @@ namespace {
 
 using cmdline::Quoted;
 
-/// Reads the file at path ("-": standard input), at most limit bytes; returns 0, an error
-/// number, or EFBIG for a longer file.
-int ReadInput(const std::string& path, std::size_t limit, std::string& out) {
-  const bool standardInput = path == OutputFile::kStandardOutput;
-  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return errno;
-  }
-  int code = 0;
-  for (char buffer[65536];;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      code = errno;
-      break;
-    }
-    if (n == 0) {
-      break;
-    }
-    if (out.size() + static_cast<std::size_t>(n) > limit) {
-      code = EFBIG;
-      break;
-    }
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  if (!standardInput) {
-    ::close(fd);
-  }
-  return code;
-}
-
 /// Makes the directory dir unless it is one already (OutputFileError).
 void MakeDirectory(const std::string& dir) {
   if (::mkdir(dir.c_str(), 0777) == 0) {
@@ -127,23 +94,61 @@ private:
 
 } // namespace
 
-int WriteClassDir(const Options& o) {
-  std::string text;
-  if (const int code = ReadInput(o.Roster, trace::kMaxRosterBytes, text); code != 0) {
-    std::fprintf(stderr, "vorlik-cli: cannot read the roster %s: %s\n", Quoted(o.Roster).c_str(),
-                 code == EFBIG ? "it has more than 4 MiB" : std::strerror(code));
-    return kExitFailure;
+// Reads the file at path ("-": standard input), at most limit bytes; returns 0, an error
+// number, or EFBIG for a longer file.
+int ReadInput(const std::string& path, std::size_t limit, std::string& out) {
+  const bool standardInput = path == OutputFile::kStandardOutput;
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
   }
-  const trace::RosterReadResult roster = trace::ReadRoster(text);
+  int code = 0;
+  for (char buffer[65536];;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      code = errno;
+      break;
+    }
+    if (n == 0) {
+      break;
+    }
+    if (out.size() + static_cast<std::size_t>(n) > limit) {
+      code = EFBIG;
+      break;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+  if (!standardInput) {
+    ::close(fd);
+  }
+  return code;
+}
+
+bool ReadRosterFile(const std::string& path, trace::RosterReadResult& roster) {
+  std::string text;
+  if (const int code = ReadInput(path, trace::kMaxRosterBytes, text); code != 0) {
+    std::fprintf(stderr, "vorlik-cli: cannot read the roster %s: %s\n", Quoted(path).c_str(),
+                 code == EFBIG ? "it has more than 4 MiB" : std::strerror(code));
+    return false;
+  }
+  roster = trace::ReadRoster(text);
   for (const trace::RosterProblem& p : roster.Problems) {
     if (p.Line == 0) {
-      std::fprintf(stderr, "vorlik-cli: %s: %s\n", Quoted(o.Roster).c_str(), p.Message.c_str());
+      std::fprintf(stderr, "vorlik-cli: %s: %s\n", Quoted(path).c_str(), p.Message.c_str());
     } else {
-      std::fprintf(stderr, "vorlik-cli: %s, line %u: %s\n", Quoted(o.Roster).c_str(), p.Line,
+      std::fprintf(stderr, "vorlik-cli: %s, line %u: %s\n", Quoted(path).c_str(), p.Line,
                    p.Message.c_str());
     }
   }
-  if (!roster.Ok()) {
+  return roster.Ok();
+}
+
+int WriteClassDir(const Options& o) {
+  trace::RosterReadResult roster;
+  if (!ReadRosterFile(o.Roster, roster)) {
     std::fprintf(stderr, "vorlik-cli: nothing was written\n");
     return kExitFailure;
   }

@@ -35,7 +35,11 @@ constexpr Option<Options> ParamOption(std::string_view name, std::string_view ar
                .Min = kParamSpecs[I].Min,
                .Max = kParamSpecs[I].Max,
                .Help = help},
-      .Store = [](Options& o, const OptionValue& v) { o.Params.*kParamSpecs[I].Member = v.Number; },
+      .Store =
+          [](Options& o, const OptionValue& v) {
+            o.Params.*kParamSpecs[I].Member = v.Number;
+            o.ParamsGiven |= 1u << I;
+          },
       .Default = [](const Options& o) { return std::to_string(o.Params.*kParamSpecs[I].Member); }};
 }
 
@@ -54,7 +58,11 @@ constexpr Option<Options> kOptions[] = {
               .Help = "number of runs,",
               .Note = "; they follow one another on one random sequence, as K presses of Start "
                       "would, and the last one is saved"},
-     .Store = [](Options& o, const OptionValue& v) { o.Runs = v.Number; },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Runs = v.Number;
+           o.RunsGiven = true;
+         },
      .Default = [](const Options& o) { return std::to_string(o.Runs); }},
     {.Spec = {.Short = 'o',
               .Long = "output",
@@ -136,7 +144,8 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "NAME",
               .Kind = Takes::Choice,
               .Choices = trace::kCsvDialectNames,
-              .Help = "the form of the --stats, --totals and --sweep-summary files: rfc4180, "
+              .Help = "the form of the --stats, --totals, --sweep-summary and --grade files: "
+                      "rfc4180, "
                       "commas and a decimal dot, or ru, for a spreadsheet in a Russian locale: "
                       "semicolons, a decimal comma and a UTF-8 byte-order mark"},
      .Store =
@@ -183,16 +192,19 @@ constexpr Option<Options> kOptions[] = {
     {.Spec = {.Long = "grade",
               .Argument = "FILE",
               .Kind = Takes::File,
-              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
-                      "student's --quiz and print one CSV row per student; a row that cannot be "
-                      "graded is named on standard error, and the exit status is then 1"},
+              .Help = "grade the answers in FILE (CSV: student,question,answer, with commas or "
+                      "semicolons, in UTF-8 or CP1251) against each student's --quiz and print "
+                      "one CSV row per student; a row that cannot be graded is named on "
+                      "standard error, and the exit status is then 1"},
      .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
     {.Spec = {.Long = "roster",
               .Argument = "FILE",
               .Kind = Takes::File,
-              .Help = "the students of a class for --class-dir: one name per line, UTF-8; names "
-                      "are compared with the blanks at their ends trimmed and in Unicode "
-                      "normalisation form C, as --student's is"},
+              .Help = "the students of a class, one name per line, UTF-8: with --class-dir, the "
+                      "class to write; with --grade, the names the answers must be on (another "
+                      "name is an error naming the closest one, and a student without answers "
+                      "gets a row marked absent); names are compared with the blanks at their "
+                      "ends trimmed and in Unicode normalisation form C, as --student's is"},
      .Store = [](Options& o, const OptionValue& v) { o.Roster = v.Text; }},
     {.Spec = {.Long = "class-dir",
               .Argument = "DIR",
@@ -202,6 +214,25 @@ constexpr Option<Options> kOptions[] = {
                       "answers.csv for --grade, and each student's NN-NAME.worksheet.txt and "
                       "NN-NAME.key.txt for --quiz N"},
      .Store = [](Options& o, const OptionValue& v) { o.ClassDir = v.Text; }},
+    {.Spec = {.Long = "class",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "with --grade, grade with the settings and the roster of FILE, the "
+                      "class.json of a class; --quiz, -n, -d, -m, -s, --runs and --lang may then "
+                      "only repeat them"},
+     .Store = [](Options& o, const OptionValue& v) { o.ClassFile = v.Text; }},
+    {.Spec = {.Long = "marks-detail",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "with --grade, also write one CSV row per student and question to FILE: "
+                      "the answer given, the expected one and the mark"},
+     .Store = [](Options& o, const OptionValue& v) { o.MarksDetail = v.Text; }},
+    {.Spec = {.Long = "class-report",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "with --grade, also write a report of the class to FILE (text): the share "
+                      "right per question and per kind, the scores, the absent and unknown names"},
+     .Store = [](Options& o, const OptionValue& v) { o.ClassReport = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
 };
@@ -220,6 +251,8 @@ constexpr FileOption kFileOptions[] = {
     {"--quiz-json", &Options::QuizJson},
     {"--moodle", &Options::Moodle},
     {"--sweep-summary", &Options::SweepSummary},
+    {"--marks-detail", &Options::MarksDetail},
+    {"--class-report", &Options::ClassReport},
 };
 
 /// The options that a sweep refuses, and why.
@@ -244,6 +277,9 @@ constexpr NotInSweep kNotInSweep[] = {
     {"grade", "a sweep grades no answers"},
     {"roster", "the seeds of a sweep come from --seed"},
     {"class-dir", "a sweep asks no questions; a worksheet is about one run"},
+    {"class", "a sweep grades no answers"},
+    {"marks-detail", "a sweep grades no answers"},
+    {"class-report", "a sweep grades no answers"},
 };
 
 /// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and change
@@ -316,12 +352,22 @@ std::string CheckOutputs(const Options& o) {
       }
     }
   }
-  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0)) {
+  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0 || !o.Grade.empty())) {
     return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
-           (o.Print     ? "--print"
-            : o.Summary ? "--summary"
-                        : "--quiz") +
+           (o.Print            ? "--print"
+            : o.Summary        ? "--summary"
+            : !o.Grade.empty() ? "--grade"
+                               : "--quiz") +
            " also uses";
+  }
+  // The grades' files must not replace the answers they are made from.
+  for (const std::string* path : {&o.MarksDetail, &o.ClassReport}) {
+    if (!o.Grade.empty() && !path->empty() && !OutputFile::IsStandardOutput(o.Grade) &&
+        !OutputFile::IsStandardOutput(*path) && OutputFile::SameTarget(o.Grade, *path)) {
+      return std::string("options --grade and ") +
+             (path == &o.MarksDetail ? "--marks-detail" : "--class-report") +
+             " name the same file " + Quoted(*path);
+    }
   }
   return {};
 }
@@ -355,7 +401,8 @@ std::string UsageText() {
          "    would not fit in the space free where they go, or if --grade found answers\n"
          "    that it could not read or grade (the good ones are graded all the same),\n"
          "    or if --class-dir met a roster that it could not read or use,\n"
-         " 2  if the command line is wrong; nothing is written then.\n"
+         " 2  if the command line is wrong, or contradicts the --class file; nothing is\n"
+         "    written then.\n"
          "\n"
          "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
@@ -369,17 +416,17 @@ ParseResult ParseOptions(int argc, char** argv) {
         kOptions[i].Store(result.Opts, v);
       });
   if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print &&
-      result.Opts.Quiz == 0) {
+      result.Opts.Quiz == 0 && result.Opts.ClassFile.empty()) {
     // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
     result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
                    "given";
   }
   const Options& o = result.Opts;
   if (result.Error.empty() && o.CsvGiven && o.Stats.empty() && o.Totals.empty() &&
-      o.SweepSummary.empty()) {
+      o.SweepSummary.empty() && o.Grade.empty()) {
     // Like --lang, alone it would do nothing.
-    result.Error = "option --csv-dialect sets the form of --stats, --totals and "
-                   "--sweep-summary, none of which is given";
+    result.Error = "option --csv-dialect sets the form of --stats, --totals, "
+                   "--sweep-summary and --grade, none of which is given";
   }
   if (result.Error.empty()) {
     // First, so that an option a sweep refuses is refused for that reason.

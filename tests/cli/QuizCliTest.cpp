@@ -12,6 +12,7 @@
 
 #include "engine/SimParams.h"
 #include "trace/English.h"
+#include "trace/ClassFile.h"
 #include "trace/Explain.h"
 #include "trace/Grade.h"
 #include "trace/Quiz.h"
@@ -208,7 +209,12 @@ TEST_F(QuizCli, GradesAClassFromTheNamesAlone) {
                                          "--quiz", "4", "--grade", "answers.csv"};
   const Result r = Run(args);
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  // Without a class file it says which settings it assumed, and how it read the file.
+  const std::string said =
+      "vorlik-cli: without --class, grading with --quiz 4 -n 3 -d 500 -m 40 -s 16 --runs 1 "
+      "--lang ru (settings code V1-n3-d500-m40-s16-q4-r1-ru)\n"
+      "vorlik-cli: 'answers.csv': read as UTF-8, with ',' between the fields\n";
+  EXPECT_EQ(r.Err, said);
   EXPECT_EQ(r.Out, "student,seed,score,out_of,q1,q2,q3,q4\r\nAnna," +
                        std::to_string(vorlik::trace::StudentSeed("Anna")) +
                        ",4,4,1,1,1,1\r\nБорис," +
@@ -219,8 +225,9 @@ TEST_F(QuizCli, GradesAClassFromTheNamesAlone) {
   const Result bad = Run(args);
   EXPECT_EQ(bad.Status, 1);
   EXPECT_EQ(bad.Out, r.Out);
-  EXPECT_EQ(bad.Err, "vorlik-cli: 'answers.csv', line 7: the quiz has no question 7 (it has 4)\n"
-                     "vorlik-cli: 'answers.csv', line 8: the row has 1 field instead of 3\n");
+  EXPECT_EQ(bad.Err,
+            said + "vorlik-cli: 'answers.csv', line 7: the quiz has no question 7 (it has 4)\n"
+                   "vorlik-cli: 'answers.csv', line 8: the row has 1 field instead of 3\n");
   EXPECT_EQ(Entries(Dir), std::vector<std::string>{"answers.csv"});
   EXPECT_EQ(File("answers.csv"), csv);
 
@@ -230,6 +237,101 @@ TEST_F(QuizCli, GradesAClassFromTheNamesAlone) {
             std::string::npos)
       << missing.Err;
   EXPECT_EQ(missing.Out, "");
+}
+
+// With a class file, grading takes its settings and roster: the absent student gets a row,
+// the detail and the report are written; options that contradict it are usage errors that
+// write nothing, and a name not on the roster is an error naming the closest.
+TEST_F(QuizCli, GradesWithTheClassFile) {
+  vorlik::trace::ClassFile cls;
+  cls.Settings = {vorlik::SimParams{3, 500, 40, 16}, 4, 1, vorlik::trace::Language::Russian};
+  const vorlik::trace::RosterReadResult roster = vorlik::trace::ReadRoster("Anna\nБорис\n");
+  ASSERT_TRUE(roster.Ok());
+  cls.Students = roster.Students;
+  std::string json;
+  vorlik::trace::AppendClassJson(json, cls);
+  WriteFile(Dir / "class.json", json);
+  const vorlik::trace::RunInfo info{1, vorlik::trace::StudentSeed("Anna"), cls.Settings.Params};
+  const vorlik::trace::Quiz anna =
+      vorlik::trace::MakeQuiz(info, vorlik::trace::RecordRun(info), 4, "Anna");
+  std::string csv = "student;question;answer\r\n";
+  for (const auto& q : anna.Questions) {
+    csv += "Anna;" + std::to_string(q.Number) + ";\"" + vorlik::trace::AnswerText(q) + "\"\r\n";
+  }
+  WriteFile(Dir / "answers.csv", csv);
+  const Result r = Run({"--grade", "answers.csv", "--class", "class.json", "--marks-detail",
+                        "detail.csv", "--class-report", "report.txt"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Err, "vorlik-cli: 'answers.csv': read as UTF-8, with ';' between the fields\n");
+  EXPECT_EQ(r.Out, "student,seed,score,out_of,q1,q2,q3,q4,status\r\nAnna," +
+                       std::to_string(info.Seed) + ",4,4,1,1,1,1,present\r\nБорис," +
+                       std::to_string(vorlik::trace::StudentSeed("Борис")) + ",0,4,,,,,absent\r\n");
+  EXPECT_EQ(Lines(File("detail.csv")).size(), 1u + 8u);
+  const std::string report = File("report.txt");
+  EXPECT_NE(report.find("Students graded: 1; absent: 1; unknown names: 0"), std::string::npos)
+      << report;
+  EXPECT_NE(report.find("\nAbsent\n  Борис\n"), std::string::npos) << report;
+
+  struct Case {
+    std::vector<std::string> Extra;
+    std::string Message;
+  };
+  const Case contradictions[] = {
+      {{"--quiz", "5"},
+       "option --quiz 5 contradicts the 4 questions of the class file "
+       "'class.json'"},
+      {{"-m", "50"}, "option -m 50 contradicts -m 40 of the class file 'class.json'"},
+      {{"--runs", "2"}, "option --runs 2 contradicts --runs 1 of the class file 'class.json'"},
+      {{"--lang", "en"}, "option --lang en contradicts --lang ru of the class file 'class.json'"},
+  };
+  for (const Case& c : contradictions) {
+    std::vector<std::string> args = {"--grade",    "answers.csv",    "--class",
+                                     "class.json", "--marks-detail", "new.csv"};
+    args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+    const Result bad = Run(args);
+    EXPECT_EQ(bad.Status, 2) << c.Message;
+    EXPECT_EQ(bad.Err, "vorlik-cli: " + c.Message + "\n");
+    EXPECT_EQ(bad.Out, "");
+    EXPECT_FALSE(fs::exists(Dir / "new.csv"));
+  }
+  // Repeating a setting is no contradiction.
+  EXPECT_EQ(
+      Run({"--grade", "answers.csv", "--class", "class.json", "--quiz", "4", "-m", "40"}).Status,
+      0);
+
+  WriteFile(Dir / "answers.csv", csv + "anna;1;1\r\n");
+  const Result unknown = Run({"--grade", "answers.csv", "--class", "class.json"});
+  EXPECT_EQ(unknown.Status, 1);
+  EXPECT_NE(unknown.Err.find("'answers.csv', line 6: the name \"anna\" is not on the roster; the "
+                             "closest name there is \"Anna\" (line 1)"),
+            std::string::npos)
+      << unknown.Err;
+}
+
+// A file that is not an answers file stops the reading at a bound, and nothing is graded;
+// memory running out is a message with status 1, not a crash.
+TEST_F(QuizCli, GradingStaysWithinItsBounds) {
+  const Result zero = Run({"--quiz", "4", "--grade", "/dev/zero"});
+  EXPECT_EQ(zero.Status, 1);
+  EXPECT_EQ(zero.Out, "");
+  EXPECT_NE(zero.Err.find("'/dev/zero', line 1: the line is longer than 1,048,576 bytes; this is "
+                          "not an answers file\n"),
+            std::string::npos)
+      << zero.Err;
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#else
+  // One answer of a whole megabyte, graded within 16 MB of address space.
+  WriteFile(Dir / "answers.csv",
+            "student,question,answer\nAnna,1," + std::string(1 << 20, '1') + "\n");
+  vorlik::test::Launch small;
+  small.AddressSpaceLimit = 16u << 20;
+  const Result oom = Run({"--quiz", "4", "--grade", "answers.csv"}, small);
+  EXPECT_EQ(oom.Signal, 0);
+  EXPECT_EQ(oom.Status, 1);
+  EXPECT_EQ(oom.Out, "");
+  EXPECT_TRUE(oom.Err.ends_with("vorlik-cli: Out of memory.\n")) << oom.Err;
+#endif
 }
 
 } // namespace

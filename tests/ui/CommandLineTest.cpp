@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoRescue.h"
 #include "tests/support/FileHelpers.h"
 
 namespace vorlik::ui {
@@ -379,21 +380,9 @@ TEST(WindowProgram, AFifoIsRefusedBeforeItIsOpened) {
   const test::TempDirectory dir("vorlik-ui-fifo");
   const std::string fifo = (dir.Path() / "fifo.jsonl").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int i = 0; i < 500 && !done; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!done) {
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        ::close(fd);
-      }
-    }
-  });
+  test::FifoRescue rescue(fifo);
   const Result r = RunVorlik({"--events", fifo}, BareEnvironment());
-  done = true;
-  writer.join();
+  rescue.Stop();
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Err, "vorlik: " + fifo +
                        ": a FIFO (named pipe), not a regular file: a trace is read from a file\n");
