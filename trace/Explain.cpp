@@ -86,6 +86,17 @@ std::uint32_t QueuePosition(const MemoryMap& map, std::int32_t pid) {
   return 0;
 }
 
+/// The pid at the 1-based position at of the ready queue; 0 when there is none.
+std::int32_t QueuedAt(const MemoryMap& map, std::uint32_t at) {
+  std::uint32_t k = 0;
+  for (const ProcessView& p : map.Processes) {
+    if (p.Queued && ++k == at) {
+      return p.Pid;
+    }
+  }
+  return 0;
+}
+
 std::string_view StateText(std::uint8_t state, Language lang) {
   const bool ru = lang == Language::Russian;
   switch (static_cast<SegmentState>(state)) {
@@ -159,6 +170,12 @@ void Explainer::Gather() {
   std::uint32_t shortLine = 0, shortSize = 0;
   std::int32_t shortPid = 0;
   std::uint32_t admitted = 0, finished = 0, removed = 0;
+  // The dispatcher's next position in the ready queue (1-based; beyond the end after a
+  // removal it takes the last), and the process a removal made it pass over, with that
+  // removal.
+  std::uint32_t nextPosition = 1;
+  std::int32_t passedOver = 0, passedFor = 0;
+  std::uint32_t passedLine = 0;
 
   for (std::size_t i = 0; i < Events_.size(); ++i) {
     const TraceEvent& e = Events_[i];
@@ -203,8 +220,18 @@ void Explainer::Gather() {
         f.Variant = kNewTurn;
         f.A = QueuePosition(before, e.Pid);
         f.B = QueuedCount(before);
+        if (passedOver != 0 && passedOver != e.Pid && QueuePosition(before, passedOver) != 0) {
+          f.Other = passedOver;
+          f.C = static_cast<std::uint32_t>(passedFor);
+          f.Ref2 = passedLine;
+        }
+        passedOver = 0;
       }
       giveUpLine = 0;
+      // Every select, a turn's first or its resumption, moves the position on cyclically.
+      nextPosition = QueuePosition(before, e.Pid) >= QueuedCount(before)
+                         ? 1
+                         : QueuePosition(before, e.Pid) + 1;
       break;
     case EventKind::Turn:
       f.Ref = line - 1;
@@ -357,6 +384,16 @@ void Explainer::Gather() {
       f.Ref = p.RemovalLine != 0 ? p.RemovalLine : p.FinishedLine;
       f.Ref2 = p.ErrorLine;
       f.A = QueuedCount(before) - (QueuePosition(before, e.Pid) != 0 ? 1 : 0);
+      // The later processes move down one place, but the dispatcher's position stays: the
+      // one that stood at that position now stands before it and is passed over once. (Unless
+      // the position lies beyond the end at the next select, which then takes the last.)
+      if (const std::uint32_t at = QueuePosition(before, e.Pid); at != 0 && at < nextPosition) {
+        if (const std::int32_t next = QueuedAt(before, nextPosition); next != 0) {
+          passedOver = next;
+          passedFor = e.Pid;
+          passedLine = line;
+        }
+      }
       p.ResidentKb = 0;
       p.TableSize = 0;
       if (const ProcessView* v = before.Find(e.Pid)) {
@@ -475,14 +512,24 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                  "turn goes on. Selecting costs ",
                  c.SelectCost, ".");
     }
-    return ru ? Say(out, "Процессор свободен, и циклический порядок диспетчера дошёл до процесса ",
-                    pid, ": место ", f.A, " из ", f.B, " в очереди на выполнение. Выбор стоит ",
-                    c.SelectCost, ".")
-              : Say(out,
-                    "The processor is free, and the dispatcher's round-robin order reaches "
-                    "process ",
-                    pid, ", at position ", f.A, " of ", f.B,
-                    " in the ready queue. Selecting costs ", c.SelectCost, ".");
+    ru ? Say(out, "Процессор свободен, и циклический порядок диспетчера дошёл до процесса ", pid,
+             ": место ", f.A, " из ", f.B, " в очереди на выполнение. Выбор стоит ", c.SelectCost,
+             ".")
+       : Say(out, "The processor is free, and the dispatcher's round-robin order reaches process ",
+             pid, ", at position ", f.A, " of ", f.B, " in the ready queue. Selecting costs ",
+             c.SelectCost, ".");
+    if (f.Other != 0) {
+      // The quirk of removals: the position is not moved back when the queue closes up.
+      ru ? Say(out, " Процесс ", f.Other, " пропущен один раз: когда процесс ", f.C,
+               " вышел из очереди (строка ", f.Ref2, "), процесс ", f.Other,
+               " сдвинулся на его место, а позиция диспетчера осталась прежней и уже прошла это "
+               "место.")
+         : Say(out, " Process ", f.Other, " is passed over once: when process ", f.C,
+               " left the queue (line ", f.Ref2, "), process ", f.Other,
+               " moved down into its place, but the dispatcher's position stayed where it was, "
+               "already past that place.");
+    }
+    return;
   case EventKind::Turn:
     return ru ? Say(out, "Процесс ", pid, " начинает ход во время ", e.Clock, " (выбор в строке ",
                     f.Ref, " стоил ", c.SelectCost,

@@ -228,8 +228,7 @@ void AppendMoodleQuestions(std::string& out, const Quiz& quiz, std::span<const T
         Answer(out, pid == q.Value ? "100" : "0", text);
       }
     } else if (q.Kind == QuestionKind::End) {
-      for (const std::string_view end :
-           {std::string_view("finished"), std::string_view("removed")}) {
+      for (const std::string_view end : q.EndChoices) {
         std::string text(end);
         if (ru) {
           text =

@@ -75,11 +75,14 @@ struct Question {
   std::int64_t Value = 0;
   std::string Text;
   std::vector<SegmentRef> Segments;
-  /// What a multiple choice offers, in ascending order, the right ones among them:
-  /// processes for next-turn, segments for fault-next and swapped-out. end offers
-  /// "finished" and "removed"; the numbers offer nothing.
+  /// What a multiple choice offers, the right ones among them: processes for next-turn
+  /// (those in the system at the line, at least two), segments for fault-next (at least two)
+  /// and swapped-out (always some that are not swapped out). Their order is a permutation
+  /// drawn from the quiz's inputs and the question's number alone. end offers "finished" and
+  /// "removed" (EndChoices, in such an order too); the numbers offer nothing.
   std::vector<std::int32_t> PidChoices;
   std::vector<SegmentRef> SegmentChoices;
+  std::vector<std::string_view> EndChoices;
   /// The answer's reasons, naming the lines that decide it.
   std::string ExplanationEn;
   std::string ExplanationRu;
@@ -113,8 +116,10 @@ inline constexpr std::uint32_t kDefaultQuestions = 10;
 /// touched. The rule mixes the kinds, spreads the line questions over the run and prefers
 /// questions whose answer is not yet shown at their line (the turn after a turn has ended,
 /// the counter after a line that does not print it, the fault that comes some lines after
-/// its segment went to disk). A run with fewer possible questions gives fewer. The line
-/// questions come first, by line; the process questions follow, by pid.
+/// its segment went to disk). Every question is worth asking: a multiple choice offers two
+/// choices or more, a checkbox question is never right with every box ticked, and no two
+/// questions ask the same of one event. A run with fewer possible questions gives fewer. The
+/// line questions come first, by line; the process questions follow, by pid.
 Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint32_t count);
 
 /// As MakeQuiz, with the student's name recorded in the quiz (info.Seed should be

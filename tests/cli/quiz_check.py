@@ -10,9 +10,12 @@ documented keys in their order, that the Moodle file is well-formed UTF-8 XML wi
 Moodle's question structure, that every Moodle question's right answers are the JSON
 key's, and that Moodle's importer would take the file (see importer_problems). A quiz with a
 multiple choice of fewer than two choices must be refused instead: exit status 1, the
-question named, no file written. Then it writes a class from a roster with --class-dir and
-checks its files the same way, with one category per student. Ends with "P passed, F
-failed".
+question named, no file written. From the run's events it checks that each question is
+worth asking: a multiple choice among two or more that exist (next-turn only among the
+processes in the system after its line), a checkbox question never right with every box
+ticked, no two questions with the same answer about the same event, and the right choice in
+no favoured place. Then it writes a class from a roster with --class-dir and checks its
+files the same way, with one category per student. Ends with "P passed, F failed".
 """
 
 import argparse
@@ -32,6 +35,9 @@ COMMANDS = [
     ["--seed", "3790209704", "-n", "50", "-d", "41", "-m", "10", "-s", "9", "--quiz", "50"],
     ["--seed", "7", "-n", "12", "-m", "30", "--runs", "3", "--quiz", "30", "--lang", "en"],
 ]
+
+# Default runs, 10 questions each, as a class gets them.
+SEEDS = [["--seed", str(seed), "--quiz", "10"] for seed in range(1, 41)]
 
 TOP_KEYS = ["format", "seed", "run", "processes", "max_duration", "memory_kb",
             "max_segment_kb"]
@@ -70,6 +76,65 @@ def check_json(doc, args):
         if not ok:
             problems.append("question %d answer %r" % (i + 1, answer))
     return problems
+
+
+def in_system(events, line):
+    """The pids created through the line and not yet gone (kill-done)."""
+    pids = set()
+    for e in events[:line]:
+        if e["kind"] == "create":
+            pids.add(e["pid"])
+        elif e["kind"] == "kill-done":
+            pids.discard(e["pid"])
+    return pids
+
+
+def check_rules(doc, events):
+    """The problems of the questions' choice against the run's events (one per line)."""
+    problems = []
+    asked = set()
+    for q in doc["questions"]:
+        where = "question %d (%s)" % (q["number"], q["kind"])
+        choices = q.get("choices", [])
+        kind = q["kind"]
+        if kind in ("next-turn", "fault-next", "swapped-out", "end") and len(choices) < 2:
+            problems.append(where + ": %d choices" % len(choices))
+        if kind == "next-turn":
+            present = in_system(events, q["line"])
+            if len(present) < 2 or not set(choices) <= present or q["answer"] not in choices:
+                problems.append(where + ": choices %s, in the system %s" % (choices, present))
+            turn = next(i for i in range(q["line"], len(events))
+                        if events[i]["kind"] in ("turn", "resumed"))
+            key = (kind, turn)
+        elif kind == "free-after":
+            setter = q["line"] - 1
+            while (setter > 0 and events[setter - 1]["free_kb"] == events[setter]["free_kb"]
+                   and events[setter]["kind"] not in
+                   ("segment-created", "segment-swapped", "segment-deleted")):
+                setter -= 1
+            key = (kind, setter)
+        elif kind in ("swapped-out", "fault-next"):
+            if kind == "swapped-out" and all(c in q["answer"] for c in choices):
+                problems.append(where + ": every choice is right")
+            key = (kind, json.dumps(q["answer"]))
+        else:
+            key = (kind, q["pid"])
+        if key in asked:
+            problems.append(where + ": asked already")
+        asked.add(key)
+    return problems
+
+
+def first_right_share(docs):
+    """How often the first choice of next-turn and fault-next is the right one."""
+    first = total = 0
+    for doc in docs:
+        for q in doc["questions"]:
+            if q["kind"] in ("next-turn", "fault-next"):
+                right = q["answer"] if q["kind"] == "next-turn" else q["answer"][0]
+                first += q["choices"][0] == right
+                total += 1
+    return first, total
 
 
 # The fractions that Moodle's question editor offers, in percent, and their negatives.
@@ -198,16 +263,22 @@ def check_moodle(root, doc, lang):
     return problems
 
 
-def check_command(cli, command, tmp):
-    """The problems of one command's files."""
+def check_command(cli, command, tmp, docs):
+    """The problems of one command's files; its JSON document is added to docs."""
     jpath = os.path.join(tmp, "q.json")
     mpath = os.path.join(tmp, "q.xml")
+    epath = os.path.join(tmp, "e.jsonl")
     log = ["-o", os.path.join(tmp, "log")]
-    subprocess.run([cli] + command + log + ["--quiz-json", jpath],
+    subprocess.run([cli] + command + log + ["--quiz-json", jpath, "--events", epath],
                    stdout=subprocess.DEVNULL, check=True)
     with open(jpath, "rb") as f:
         doc = json.loads(f.read().decode("utf-8"))
-    problems = check_json(doc, command)
+    docs.append(doc)
+    with open(epath, "rb") as f:
+        records = [json.loads(line) for line in f.read().decode("utf-8").splitlines()]
+    # The quiz is about the last run.
+    events = [r for r in records if r["type"] == "event" and r["run"] == doc["run"]]
+    problems = check_json(doc, command) + check_rules(doc, events)
     if os.path.exists(mpath):
         os.remove(mpath)
     proc = subprocess.run([cli] + command + log + ["--quiz-json", jpath, "--moodle", mpath],
@@ -307,17 +378,23 @@ def main(argv=None):
     ap.add_argument("--cli", required=True)
     args = ap.parse_args(argv)
     passed = failed = 0
+    docs = []
     with tempfile.TemporaryDirectory(prefix="vorlik-quiz-") as tmp:
-        for command in COMMANDS + [["class"]]:
+        for command in COMMANDS + SEEDS + [["class"]]:
             if command == ["class"]:
                 problems = check_class(args.cli, tmp)
             else:
-                problems = check_command(args.cli, command, tmp)
+                problems = check_command(args.cli, command, tmp, docs)
             if problems:
                 failed += 1
                 print("%s:\n  %s" % (" ".join(command), "\n  ".join(problems[:10])))
             else:
                 passed += 1
+    first, total = first_right_share(docs)
+    if total == 0 or first * 2 >= total:
+        failed += 1
+        print("the right choice is first in %d of %d next-turn and fault-next questions"
+              % (first, total))
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1
 

@@ -1,5 +1,6 @@
 // The explanations of the events: each kind against the hand-worked run, and on real runs
 // against the engine's own state and the promise never to name a later line.
+#include <algorithm>
 #include <cctype>
 #include <set>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "tests/trace/HandTrace.h"
 #include "tests/trace/Runs.h"
 #include "trace/Explain.h"
+#include "trace/MemoryMap.h"
 
 namespace vorlik::test {
 namespace {
@@ -318,6 +320,59 @@ TEST(Explain, AgreesWithTheEngineAndNeverLooksAhead) {
       }
     }
   }
+}
+
+/// The pids of the ready queue, in its order, after the first count events.
+std::vector<std::int32_t> ReadyQueue(trace::MemoryReplayer& replay, std::size_t count) {
+  replay.SeekCount(count);
+  std::vector<std::int32_t> pids;
+  for (const trace::ProcessView& p : replay.Map().Processes) {
+    if (p.Queued) {
+      pids.push_back(p.Pid);
+    }
+  }
+  return pids;
+}
+
+// After a removal the queue closes up: the process that moves into the removed one's place
+// is passed over by the next turn's select when that select takes another (docs/model.md),
+// and that select, and only such a one, says so, naming the removal's line.
+TEST(Explain, SaysWhoARemovalPassedOver) {
+  int passed = 0;
+  for (const RecordedRun& run : VariedRuns(8)) {
+    const std::vector<TraceEvent>& events = run.Events;
+    const Explainer explainer(run.Info, events);
+    trace::MemoryReplayer replay(events);
+    std::int32_t movedIn = 0;
+    std::size_t removal = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const TraceEvent& e = events[i];
+      if (e.Kind == EventKind::KillDequeued) {
+        const std::vector<std::int32_t> before = ReadyQueue(replay, i);
+        const std::vector<std::int32_t> after = ReadyQueue(replay, i + 1);
+        const auto at = std::find(before.begin(), before.end(), e.Pid) - before.begin();
+        movedIn = static_cast<std::size_t>(at) < after.size() ? after[at] : 0;
+        removal = i + 1;
+      }
+      if (e.Kind != EventKind::Select || i + 1 >= events.size() ||
+          events[i + 1].Kind != EventKind::Turn) {
+        continue;
+      }
+      const std::string text = explainer.Explain(i, Language::English);
+      const bool wanted = movedIn != 0 && movedIn != e.Pid;
+      const std::string says = "Process " + std::to_string(movedIn) +
+                               " is passed over once: when process " +
+                               std::to_string(removal == 0 ? 0 : events[removal - 1].Pid) +
+                               " left the queue (line " + std::to_string(removal) + ")";
+      EXPECT_EQ(text.find(wanted ? says : "passed over") != std::string::npos, wanted)
+          << RunName(run.Info.Seed, run.Info.Params) << ", line " << i + 1 << ": " << text;
+      const std::string ru = explainer.Explain(i, Language::Russian);
+      EXPECT_EQ(ru.find("пропущен один раз") != std::string::npos, wanted) << ru;
+      passed += wanted ? 1 : 0;
+      movedIn = 0;
+    }
+  }
+  EXPECT_GT(passed, 0);
 }
 
 } // namespace
