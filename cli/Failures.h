@@ -8,9 +8,10 @@ namespace vorlik::cli {
 inline constexpr int kExitFailure = 1;
 
 /// Runs body and returns the exit status it returns. An output file that fails
-/// (OutputFileError) or exhausted memory (std::bad_alloc) is reported on standard error as
-/// "vorlik-cli: ..." and gives kExitFailure; a reader of standard output that has gone
-/// (EPIPE) gives it quietly, as SIGPIPE would have ended the program.
+/// (OutputFileError), a handout that cannot be drawn (HandoutPdfError) or exhausted memory
+/// (std::bad_alloc) is reported on standard error as "vorlik-cli: ..." and gives kExitFailure; a
+/// reader of standard output that has gone (EPIPE) gives it quietly, as SIGPIPE would have ended
+/// the program.
 int ReportingFailures(const std::function<int()>& body);
 
 } // namespace vorlik::cli

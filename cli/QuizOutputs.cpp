@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "cmdline/OptionParser.h"
+#include "handout/HandoutPdf.h"
 #include "trace/Grade.h"
+#include "trace/Handout.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
 
@@ -21,7 +23,9 @@ std::string CheckQuizOptions(const Options& o) {
   if (o.Quiz == 0) {
     for (const auto& [given, name] :
          {std::pair{o.Answers, "--answers"}, std::pair{!o.QuizJson.empty(), "--quiz-json"},
-          std::pair{!o.Moodle.empty(), "--moodle"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+          std::pair{!o.Moodle.empty(), "--moodle"}, std::pair{!o.Handout.empty(), "--handout"},
+          std::pair{!o.HandoutKey.empty(), "--handout-key"},
+          std::pair{!o.Grade.empty(), "--grade"}}) {
       if (given) {
         return std::string("option ") + name + " needs --quiz N";
       }
@@ -48,8 +52,9 @@ std::string CheckQuizOptions(const Options& o) {
         std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
         std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
         std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
-        std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
-        std::pair{o.Answers, "--answers"}}) {
+        std::pair{!o.Handout.empty(), "--handout"},
+        std::pair{!o.HandoutKey.empty(), "--handout-key"}, std::pair{o.Print, "--print"},
+        std::pair{o.Summary, "--summary"}, std::pair{o.Answers, "--answers"}}) {
     if (given) {
       return std::string("option --grade takes each seed from a student's name and writes only "
                          "the grades; it cannot go with ") +
@@ -70,6 +75,14 @@ void QuizOutputs::Open() {
   // Written after the last run and committed with the other outputs (AddFiles).
   JsonFile_.SetDeferredCommit(true);
   MoodleFile_.SetDeferredCommit(true);
+  HandoutFile_.SetDeferredCommit(true);
+  HandoutKeyFile_.SetDeferredCommit(true);
+  if (!Options_.Handout.empty()) {
+    HandoutFile_.Open(Options_.Handout);
+  }
+  if (!Options_.HandoutKey.empty()) {
+    HandoutKeyFile_.Open(Options_.HandoutKey);
+  }
   if (!Options_.QuizJson.empty()) {
     JsonFile_.Open(Options_.QuizJson);
   }
@@ -96,11 +109,17 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
     trace::AppendMoodleXml(bytes, quiz, events, lang);
     MoodleFile_.Write(bytes);
   }
+  if (HandoutFile_.IsOpen()) {
+    HandoutFile_.Write(handout::HandoutPdf(trace::MakeHandout(quiz, events, lang)));
+  }
+  if (HandoutKeyFile_.IsOpen()) {
+    HandoutKeyFile_.Write(handout::HandoutPdf(trace::MakeHandoutKey(quiz, lang)));
+  }
   trace::AppendWorksheet(worksheet, quiz, events, lang, Options_.Answers);
 }
 
 void QuizOutputs::AddFiles(std::vector<OutputFile*>& files) {
-  for (OutputFile* f : {&JsonFile_, &MoodleFile_}) {
+  for (OutputFile* f : {&JsonFile_, &MoodleFile_, &HandoutFile_, &HandoutKeyFile_}) {
     if (f->IsOpen()) {
       files.push_back(f);
     }
