@@ -286,7 +286,15 @@ Handout MakeHandoutKey(const Quiz& quiz, Language lang) {
     std::string answer(ru ? "Ответ: " : "Answer: ");
     answer += AnswerText(q);
     AddWrapped(rows, HandoutStyle::Answer, answer, 2);
-    AddWrapped(rows, HandoutStyle::Text, q.ExplanationIn(lang), 2);
+    // The explanation indented under its answer, each of its lines.
+    std::string explanation = "  ";
+    for (const char c : q.ExplanationIn(lang)) {
+      explanation.push_back(c);
+      if (c == '\n') {
+        explanation += "  ";
+      }
+    }
+    AddWrapped(rows, HandoutStyle::Text, explanation, 2);
     rows.push_back({HandoutStyle::Blank, {}, 1});
     pages.Keep(std::move(rows));
   }
