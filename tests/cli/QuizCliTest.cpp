@@ -13,7 +13,9 @@
 #include "engine/SimParams.h"
 #include "trace/English.h"
 #include "trace/Explain.h"
+#include "handout/HandoutPdf.h"
 #include "trace/Grade.h"
+#include "trace/Handout.h"
 #include "trace/Quiz.h"
 #include "trace/Replay.h"
 
@@ -141,6 +143,13 @@ TEST_F(QuizCli, BadValuesWriteNothing) {
       {{"--answers"}, "option --answers needs --quiz N"},
       {{"--quiz-json", "q.json"}, "option --quiz-json needs --quiz N"},
       {{"--moodle", "q.xml"}, "option --moodle needs --quiz N"},
+      {{"--handout", "h.pdf"}, "option --handout needs --quiz N"},
+      {{"--handout-key", "k.pdf"}, "option --handout-key needs --quiz N"},
+      {{"--quiz", "3", "--grade", "answers.csv", "--handout", "h.pdf"}, "cannot go with --handout"},
+      {{"--quiz", "3", "--handout", "h", "--handout-key", "h"},
+       "options --handout and --handout-key name the same file 'h'"},
+      {{"--quiz", "3", "--handout", "-"},
+       "option --handout writes to standard output, which --quiz also uses"},
       {{"--grade", "answers.csv"}, "option --grade needs --quiz N"},
       {{"--explain"}, "option --explain needs --print"},
       {{"--student", ""}, "option --student needs a name"},
@@ -168,6 +177,31 @@ TEST_F(QuizCli, BadValuesWriteNothing) {
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(Entries(Dir), std::vector<std::string>{"answers.csv"}) << c.Message;
   }
+}
+
+// --handout and --handout-key write the library's PDFs of the last run's quiz, in --lang, and
+// change nothing else: the worksheet and the log keep their bytes.
+TEST_F(QuizCli, WritesTheHandoutAndItsKeyAsPdf) {
+  const std::vector<std::string> run = {"--student", "Lee",    "-n", "3",      "--runs",
+                                        "2",         "--quiz", "5",  "--lang", "en"};
+  std::vector<std::string> withPdf = run;
+  withPdf.insert(withPdf.end(), {"--handout", "h.pdf", "--handout-key", "k.pdf", "-o", "a.out"});
+  const Result r = Run(withPdf);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::vector<std::string> plain = run;
+  plain.insert(plain.end(), {"-o", "b.out"});
+  const Result p = Run(plain);
+  ASSERT_EQ(p.Status, 0) << p.Err;
+  EXPECT_EQ(r.Out, p.Out);
+  EXPECT_EQ(File("a.out"), File("b.out"));
+
+  const vorlik::trace::RunInfo info{2, vorlik::trace::StudentSeed("Lee"), {3, 500, 100, 16}};
+  const std::vector<vorlik::TraceEvent> events = vorlik::trace::RecordRun(info);
+  const vorlik::trace::Quiz quiz = vorlik::trace::MakeQuiz(info, events, 5, "Lee");
+  const vorlik::trace::Language en = vorlik::trace::Language::English;
+  EXPECT_EQ(File("h.pdf"),
+            vorlik::handout::HandoutPdf(vorlik::trace::MakeHandout(quiz, events, en)));
+  EXPECT_EQ(File("k.pdf"), vorlik::handout::HandoutPdf(vorlik::trace::MakeHandoutKey(quiz, en)));
 }
 
 // A file that cannot be created is reported before any run, and nothing else is written.
