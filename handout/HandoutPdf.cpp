@@ -1,11 +1,26 @@
 #include "handout/HandoutPdf.h"
 
 #include <memory>
+#include <mutex>
 #include <new>
 
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
+
+// Fontconfig keeps the fonts it has matched for the life of the process, in caches that
+// cairo and pango share and never free; under LeakSanitizer they would read as leaks of
+// every program that draws a handout.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORLIK_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VORLIK_LEAK_CHECKED)
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+#endif
 
 namespace vorlik::handout {
 
@@ -32,6 +47,7 @@ struct Deleter {
   void operator()(cairo_t* p) const { cairo_destroy(p); }
   void operator()(cairo_font_options_t* p) const { cairo_font_options_destroy(p); }
   void operator()(PangoLayout* p) const { g_object_unref(p); }
+  void operator()(PangoContext* p) const { g_object_unref(p); }
   void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
 };
 template <class T> using Owned = std::unique_ptr<T, Deleter>;
@@ -97,6 +113,24 @@ void DrawRow(cairo_t* cr, PangoLayout* layout, const Fonts& fonts, const Handout
   ShowText(cr, layout, fonts.Of(row.Style), kLeft, y, row.Text);
 }
 
+/// The fonts found once for the process and held to its end; pango's font maps serve one
+/// thread at a time, so Lock() guards the drawing.
+class FontMap {
+public:
+  static FontMap& Get() {
+    static FontMap map;
+    return map;
+  }
+  PangoFontMap* Map() const { return Map_; }
+  std::unique_lock<std::mutex> Lock() { return std::unique_lock(Mutex_); }
+
+private:
+  FontMap() : Map_(pango_cairo_font_map_new()) {}
+
+  PangoFontMap* Map_;
+  std::mutex Mutex_;
+};
+
 } // namespace
 
 std::string HandoutPdf(const trace::Handout& handout) {
@@ -112,14 +146,16 @@ std::string HandoutPdf(const trace::Handout& handout) {
   cairo_set_line_width(cr.get(), 0.6);
 
   // Unhinted outlines and metrics, at 72 dpi: the same glyph positions on every machine.
-  const Owned<PangoLayout> layout{pango_cairo_create_layout(cr.get())};
-  PangoContext* context = pango_layout_get_context(layout.get());
+  FontMap& fontMap = FontMap::Get();
+  const std::unique_lock lock = fontMap.Lock();
+  const Owned<PangoContext> context{pango_font_map_create_context(fontMap.Map())};
+  pango_cairo_update_context(cr.get(), context.get());
   const Owned<cairo_font_options_t> options{cairo_font_options_create()};
   cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
   cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(context, options.get());
-  pango_cairo_context_set_resolution(context, 72);
-  pango_layout_context_changed(layout.get());
+  pango_cairo_context_set_font_options(context.get(), options.get());
+  pango_cairo_context_set_resolution(context.get(), 72);
+  const Owned<PangoLayout> layout{pango_layout_new(context.get())};
 
   const Fonts fonts;
   for (const trace::HandoutPage& page : handout.Pages) {
