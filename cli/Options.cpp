@@ -196,6 +196,21 @@ constexpr Option<Options> kOptions[] = {
                       "student's --quiz and print one CSV row per student; a row that cannot be "
                       "graded is named on standard error, and the exit status is then 1"},
      .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
+    {.Spec = {.Long = "roster",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "the students of a class for --class-dir: one name per line, UTF-8; names "
+                      "are compared with the blanks at their ends trimmed and in Unicode "
+                      "normalisation form C, as --student's is"},
+     .Store = [](Options& o, const OptionValue& v) { o.Roster = v.Text; }},
+    {.Spec = {.Long = "class-dir",
+              .Argument = "DIR",
+              .Kind = Takes::File,
+              .Help = "write the whole --roster class into DIR (made if missing): class.json "
+                      "with the settings and the seeds, moodle.xml with a category per student, "
+                      "answers.csv for --grade, and each student's NN-NAME.worksheet.txt and "
+                      "NN-NAME.key.txt for --quiz N"},
+     .Store = [](Options& o, const OptionValue& v) { o.ClassDir = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
 };
@@ -240,6 +255,8 @@ constexpr NotInSweep kNotInSweep[] = {
     {"handout-key", "a sweep asks no questions; a worksheet is about one run"},
     {"student", "the seeds of a sweep come from --seed"},
     {"grade", "a sweep grades no answers"},
+    {"roster", "the seeds of a sweep come from --seed"},
+    {"class-dir", "a sweep asks no questions; a worksheet is about one run"},
 };
 
 /// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and change
@@ -339,8 +356,9 @@ std::string UsageText() {
                  "fails or is interrupted leaves the previous file as it was. The files of "
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
-                 "there. Their formats are described in docs/trace.md, the exercises in "
-                 "docs/quiz.md. Before its first run a sweep says on standard error how many "
+                 "there. Their formats are described in docs/trace.md. The exercises, from a "
+                 "roster to the marks, are described in " VORLIK_QUIZ_DOC
+                 ". Before its first run a sweep says on standard error how many "
                  "runs it plays and the most bytes each of its files takes. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"

@@ -44,6 +44,8 @@ struct Options {
   std::string HandoutKey; ///< --handout-key FILE: its answer key as a PDF, as Events
   std::string Student;    ///< --student NAME; empty: none
   std::string Grade;      ///< --grade FILE; empty: none
+  std::string Roster;     ///< --roster FILE: one student's name per line; empty: none
+  std::string ClassDir;   ///< --class-dir DIR: where a class's files go; empty: none
   bool Explain = false;   ///< --explain: each --print line with its explanation
   Language Lang = Language::Russian;
   bool LangGiven = false; ///< --lang was on the command line

@@ -10,10 +10,12 @@
 
 #include "cmdline/OptionParser.h"
 #include "handout/HandoutPdf.h"
+#include "log/OutputFileError.h"
 #include "trace/Grade.h"
 #include "trace/Handout.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
+#include "trace/Roster.h"
 
 namespace vorlik::cli {
 
@@ -35,12 +37,36 @@ std::string CheckQuizOptions(const Options& o) {
     return "option --explain needs --print";
   }
   if (!o.Student.empty()) {
-    if (!trace::IsStudentName(o.Student)) {
+    if (const std::string why = trace::NameProblem(o.Student); !why.empty()) {
       return "option --student: the name " + Quoted(o.Student) +
-             " must be 1 to 200 bytes of UTF-8 text without control characters";
+             " must be 1 to 200 bytes of UTF-8 text without control characters, invisible "
+             "marks or noncharacters: " +
+             why;
     }
     if (o.Seed) {
       return "options --seed and --student both give the seed";
+    }
+  }
+  if (!o.Roster.empty() && o.ClassDir.empty()) {
+    return "option --roster needs --class-dir, where the class's files go";
+  }
+  if (!o.ClassDir.empty()) {
+    if (o.Roster.empty() || o.Quiz == 0) {
+      return "option --class-dir needs --roster FILE and --quiz N";
+    }
+    // Each student's seed comes from the name, and the class's files are all it writes.
+    for (const auto& [given, name] :
+         {std::pair{o.Seed.has_value(), "--seed"}, std::pair{!o.Student.empty(), "--student"},
+          std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
+          std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
+          std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
+          std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
+          std::pair{o.Answers, "--answers"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+      if (given) {
+        return std::string("option --class-dir takes each seed from a roster name and writes "
+                           "only the class's files; it cannot go with ") +
+               name;
+      }
     }
   }
   if (o.Grade.empty()) {
@@ -66,7 +92,7 @@ std::string CheckQuizOptions(const Options& o) {
 
 std::uint32_t SeedOf(const Options& o, std::uint32_t fromClock) {
   if (!o.Student.empty()) {
-    return trace::StudentSeed(o.Student);
+    return trace::StudentSeed(trace::NormalizeName(o.Student));
   }
   return o.Seed ? *o.Seed : fromClock;
 }
@@ -97,7 +123,8 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
     return;
   }
   const trace::RunInfo info{run, seed, Options_.Params};
-  const trace::Quiz quiz = trace::MakeQuiz(info, events, Options_.Quiz, Options_.Student);
+  const trace::Quiz quiz =
+      trace::MakeQuiz(info, events, Options_.Quiz, trace::NormalizeName(Options_.Student));
   const trace::Language lang = LanguageOf(Options_);
   std::string bytes;
   if (JsonFile_.IsOpen()) {
@@ -106,7 +133,12 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
   }
   if (MoodleFile_.IsOpen()) {
     bytes.clear();
-    trace::AppendMoodleXml(bytes, quiz, events, lang);
+    try {
+      trace::AppendMoodleXml(bytes, quiz, events, lang);
+    } catch (const trace::MoodleError& e) {
+      // Reported as the file's failure: nothing is saved, and the exit status says so.
+      throw OutputFileError("write", Options_.Moodle, 0, e.what());
+    }
     MoodleFile_.Write(bytes);
   }
   if (HandoutFile_.IsOpen()) {

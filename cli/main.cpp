@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/ClassOutputs.h"
 #include "cli/Failures.h"
 #include "cli/Options.h"
 #include "cli/QuizOutputs.h"
@@ -104,6 +105,14 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  if (!o.ClassDir.empty()) {
+    const int status = vorlik::cli::WriteClassDir(o);
+    if (!FinishOut()) {
+      return StdoutFailed(errno);
+    }
+    return status;
+  }
+
   vorlik::SimContext ctx;
   const std::uint32_t seed =
       vorlik::cli::SeedOf(o, o.Seed || !o.Student.empty() ? 0 : vorlik::SeedFromClock());
@@ -123,7 +132,10 @@ int main(int argc, char** argv) {
     // output are written and flushed first, and only then are the files committed.
     vorlik::EventLog log;
     log.Output().SetDeferredCommit(true);
-    log.OpenOutput(o.Output);
+    // A quiz is read on standard output and in its files: it writes no log unless -o asks.
+    if (o.Quiz == 0 || o.OutputGiven) {
+      log.OpenOutput(o.Output);
+    }
     vorlik::cli::TraceExports exports(o, seed);
     exports.Open();
     vorlik::cli::QuizOutputs quiz(o);

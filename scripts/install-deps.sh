@@ -12,6 +12,8 @@ run_packages=(
   qt6-charts-dev libqt6opengl6-dev
   # the PDF handouts (handout/), found through pkg-config
   libcairo2-dev libpango1.0-dev pkg-config
+  # the Unicode normalisation tables of trace/ (names of a class), made at build time
+  python3 unicode-data
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev

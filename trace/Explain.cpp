@@ -13,6 +13,8 @@ namespace vorlik::trace {
 
 namespace {
 
+using detail::EnglishPlural;
+using detail::RussianPlural;
 using detail::Say;
 
 // Variants of the events whose cause depends on what came before.
@@ -614,7 +616,8 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                " — число действующих сегментов минус 1, потому что удалено сегментов: ", f.C, ".")
          : Say(out, " The line prints ", e.Shown,
                ", the number of its valid segments minus 1, since ", f.C,
-               " of its segments were deleted.");
+               EnglishPlural(f.C, " of its segments was deleted.",
+                             " of its segments were deleted."));
     }
     return;
   }
@@ -672,8 +675,10 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
   case EventKind::DeleteRequest:
     return ru ? Say(out, "Следующее действие процесса ", pid,
                     ", вытянутое случайно, — удалить сегмент. У него ", f.A,
-                    " действующих сегментов, больше трёх постоянных, поэтому номер тянется меньше ",
-                    f.A, " (меньше 3 поднимается до 3): сегмент ", e.Segment,
+                    RussianPlural(f.A, " действующий сегмент", " действующих сегмента",
+                                  " действующих сегментов"),
+                    ", больше трёх постоянных, поэтому номер тянется меньше ", f.A,
+                    " (меньше 3 поднимается до 3): сегмент ", e.Segment,
                     " есть и ещё не удалён, так что удаление идёт, а процесс на это время отдаёт "
                     "процессор. Действие стоит ",
                     c.SegDeleteCost, ".")
@@ -754,7 +759,7 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     case AddressErrorCause::ReadOffset:
     case AddressErrorCause::WriteOffset: {
       const bool read = e.Cause == AddressErrorCause::ReadOffset;
-      ru ? Say(out, "Процесс ", pid, read ? " читает" : " пишет", " сегмент ", e.Segment,
+      ru ? Say(out, "Процесс ", pid, read ? " читает сегмент " : " пишет в сегмент ", e.Segment,
                " по смещению ", e.Offset, ", а в сегменте только ", f.A, " Кбайт × 1024 = ", bytes,
                " байт (", e.Offset, " > ", bytes, ").")
          : Say(out, "Process ", pid, read ? " reads" : " writes", " segment ", e.Segment,
@@ -765,15 +770,16 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     case AddressErrorCause::ReadMissing:
     case AddressErrorCause::WriteMissing: {
       const bool read = e.Cause == AddressErrorCause::ReadMissing;
-      ru ? Say(out, "Процесс ", pid, read ? " читает" : " пишет", " сегмент ", e.Segment)
+      ru ? Say(out, "Процесс ", pid, read ? " читает сегмент " : " пишет в сегмент ", e.Segment)
          : Say(out, "Process ", pid, read ? " reads" : " writes", " segment ", e.Segment);
       if (f.Ref != 0) {
         ru ? Say(out, ", который он удалил в строке ", f.Ref, ".")
            : Say(out, ", which it deleted at line ", f.Ref, ".");
       } else {
-        ru ? Say(out, ", которого нет: в его таблице ", f.B, " мест.")
+        ru ? Say(out, ", которого нет: в его таблице ", f.B,
+                 RussianPlural(f.B, " место.", " места.", " мест."))
            : Say(out, ", which does not exist: its table has ", f.B,
-                 f.B == 1 ? " position." : " positions.");
+                 EnglishPlural(f.B, " position.", " positions."));
       }
       break;
     }
@@ -787,9 +793,9 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     case AddressErrorCause::DeleteMissing:
     case AddressErrorCause::None:
       ru ? Say(out, "Процесс ", pid, " обращается к сегменту ", e.Segment,
-               ", а в его таблице только ", f.B, " мест.")
+               ", а в его таблице только ", f.B, RussianPlural(f.B, " место.", " места.", " мест."))
          : Say(out, "Process ", pid, " addresses segment ", e.Segment, ", but its table has only ",
-               f.B, f.B == 1 ? " position." : " positions.");
+               f.B, EnglishPlural(f.B, " position.", " positions."));
       break;
     }
     return ru ? Say(out, " Это ошибка адресации: процесс будет удалён в конце хода.")
@@ -813,14 +819,14 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                 : Say(out, "Process ", pid, " was marked for removal at line ", f.Ref,
                       " (the address error at line ", f.Ref2,
                       "), so its turn ends with its removal: it leaves the ready queue, where ",
-                      f.A, f.A == 1 ? " process remains." : " processes remain.");
+                      f.A, EnglishPlural(f.A, " process remains.", " processes remain."));
     }
     return ru ? Say(out, "Процесс ", pid, " завершил работу (строка ", f.Ref,
                     "), поэтому он выходит из очереди на выполнение; в ней остаётся процессов: ",
                     f.A, ".")
               : Say(out, "Process ", pid, " has finished (line ", f.Ref,
                     "), so it leaves the ready queue, where ", f.A,
-                    f.A == 1 ? " process remains." : " processes remain.");
+                    EnglishPlural(f.A, " process remains.", " processes remain."));
   case EventKind::KillSegments:
     return ru ? Say(out, "Все сегменты процесса ", pid,
                     " освобождаются вместе с ним (в памяти из "
@@ -832,9 +838,9 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     ": removing a process gives no memory back to it.");
   case EventKind::KillTable:
     return ru ? Say(out, "Удаляется таблица сегментов процесса ", pid, " со всеми её ", f.B,
-                    " местами, удалённые тоже.")
+                    RussianPlural(f.B, " местом", " местами", " местами"), ", удалённые тоже.")
               : Say(out, "The segment table of process ", pid, " is deleted with all its ", f.B,
-                    " entries, deleted ones included.");
+                    EnglishPlural(f.B, " entry", " entries"), ", deleted ones included.");
   case EventKind::KillRemoval:
     return ru ? Say(out, "Процесс ", pid,
                     " уходит из очереди на удаление: предпоследний шаг его удаления.")
@@ -881,12 +887,14 @@ std::string LogLineText(const TraceEvent& event, Language lang) {
 }
 
 void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
-                        Language lang, std::string_view indent) {
+                        Language lang) {
   const Explainer explainer(info, events);
+  const std::size_t width = detail::DecimalDigits(events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
+    detail::AppendLineNumber(out, i + 1, width);
     AppendLogLine(out, events[i], lang);
     out.push_back('\n');
-    out.append(indent);
+    out.append(width + 3, ' ');
     explainer.Append(out, i, lang);
     out.push_back('\n');
   }

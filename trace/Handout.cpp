@@ -184,51 +184,20 @@ std::vector<std::string> WrapText(std::string_view text, std::uint32_t columns,
 
 std::vector<std::string> HandoutHeader(const Quiz& quiz, Language lang) {
   const bool ru = lang == Language::Russian;
-  const SimParams& p = quiz.Info.Params;
-  const TimeCosts c = TimeCosts::FromMaxDuration(p.MaxDuration);
-  const auto count = static_cast<std::uint32_t>(quiz.Questions.size());
   std::vector<std::string> lines;
-  std::string line;
-  const auto next = [&lines, &line] {
-    lines.push_back(std::move(line));
-    line.clear();
-  };
   if (!quiz.Student.empty()) {
-    Say(line, ru ? "Студент: " : "Student: ", quiz.Student);
-    next();
+    lines.push_back((ru ? "Студент: " : "Student: ") + quiz.Student);
   }
-  if (ru) {
-    Say(line, "Зерно ", quiz.Info.Seed, ", прогон ", quiz.Info.Run);
-    next();
-    Say(line, "Параметры: процессов ", p.ProcessCount, ", наибольшая длительность ", p.MaxDuration,
-        " мс, память ", p.MemorySize, " Кбайт, наибольший сегмент ", p.MaxSegmentSize, " Кбайт");
-    next();
-    Say(line, "Квант ", c.Quantum, " мс; затраты, мс: создание ", c.CreateCost,
-        ", удаление процесса ", c.KillCost, ", выбор ", c.SelectCost, ", снятие ", c.DeattachCost,
-        ", загрузка ", c.LoadSegmCost, ", откачка ", c.SwapSegmCost, ", новый сегмент ",
-        c.SegCreateCost, ", удаление сегмента ", c.SegDeleteCost, ", чтение ", c.ReadCost,
-        ", запись ", c.WriteCost);
-    next();
-    Say(line, "Повтор: ", ReplayCommand(quiz.Info));
-    next();
-    Say(line, "Вопросов: ", count);
-    next();
-    return lines;
-  }
-  Say(line, "Seed ", quiz.Info.Seed, ", run ", quiz.Info.Run);
-  next();
-  Say(line, "Parameters: ", p.ProcessCount, " processes, max duration ", p.MaxDuration,
-      " ms, memory ", p.MemorySize, " KB, max segment ", p.MaxSegmentSize, " KB");
-  next();
-  Say(line, "Quantum ", c.Quantum, " ms; costs, ms: create ", c.CreateCost, ", kill ", c.KillCost,
-      ", select ", c.SelectCost, ", deattach ", c.DeattachCost, ", load ", c.LoadSegmCost,
-      ", swap ", c.SwapSegmCost, ", new segment ", c.SegCreateCost, ", delete ", c.SegDeleteCost,
-      ", read ", c.ReadCost, ", write ", c.WriteCost);
-  next();
-  Say(line, "Replay: ", ReplayCommand(quiz.Info));
-  next();
-  Say(line, "Questions: ", count);
-  next();
+  lines.push_back(RunHeaderText(quiz.Info, lang));
+  std::string line;
+  Say(line, ru ? "Повтор: " : "Replay: ", ReplayCommand(quiz.Info));
+  lines.push_back(std::move(line));
+  line.clear();
+  Say(line, ru ? "Вопросов: " : "Questions: ", static_cast<std::uint32_t>(quiz.Questions.size()));
+  lines.push_back(std::move(line));
+  line.clear();
+  Say(line, ru ? "Код настроек: " : "Settings code: ", SettingsCode(SettingsOf(quiz, lang)));
+  lines.push_back(std::move(line));
   return lines;
 }
 
@@ -256,10 +225,11 @@ Handout MakeHandout(const Quiz& quiz, std::span<const TraceEvent> events, Langua
       pages.Add({HandoutStyle::Heading, std::move(heading), 1});
       std::vector<HandoutRow> rows;
       for (; shown < through; ++shown) {
-        std::string line(width - detail::DecimalDigits(shown + 1), ' ');
-        Say(line, shown + 1, "  ", LogLineText(events[shown], lang));
+        std::string line;
+        detail::AppendLineNumber(line, shown + 1, width);
+        Say(line, LogLineText(events[shown], lang));
         rows.clear();
-        AddWrapped(rows, HandoutStyle::Log, line, static_cast<std::uint32_t>(width + 2));
+        AddWrapped(rows, HandoutStyle::Log, line, static_cast<std::uint32_t>(width + 3));
         pages.Keep(std::move(rows));
       }
     }

@@ -58,8 +58,9 @@ struct Handout {
 };
 
 /// The header of a handout and its key, in lang: the student (when the quiz has one), the
-/// seed and run, the parameters, the quantum and the costs, the replay command and the
-/// number of questions. Each line unwrapped.
+/// run's header (RunHeaderText: the seed and run, the parameters, the quantum and the
+/// costs), the replay command, the number of questions and the settings code. Each line
+/// unwrapped.
 std::vector<std::string> HandoutHeader(const Quiz& quiz, Language lang);
 
 /// The student's handout of quiz in lang: the header, then the log staged per question, as

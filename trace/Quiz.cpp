@@ -8,6 +8,7 @@
 
 #include "trace/Decimal.h"
 #include "trace/MemoryMap.h"
+#include "trace/Roster.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
 
@@ -627,6 +628,7 @@ Quiz Builder::Build(std::uint32_t count) {
   Quiz quiz;
   quiz.Info = Info_;
   quiz.Lines = static_cast<std::uint32_t>(Events_.size());
+  quiz.Count = std::clamp(count, kMinQuestions, kMaxQuestions);
   for (std::size_t i = 0; i < Chosen_.size(); ++i) {
     Question& q = Chosen_[i];
     q.Number = static_cast<std::uint32_t>(i + 1);
@@ -709,38 +711,7 @@ Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint
 }
 
 bool IsStudentName(std::string_view name) {
-  if (name.empty() || name.size() > 200) {
-    return false;
-  }
-  for (std::size_t i = 0; i < name.size();) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F) {
-      return false;
-    }
-    std::size_t n = c < 0x80             ? 1
-                    : (c & 0xE0) == 0xC0 ? 2
-                    : (c & 0xF0) == 0xE0 ? 3
-                    : (c & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (n == 0 || i + n > name.size()) {
-      return false;
-    }
-    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-      const unsigned char d = static_cast<unsigned char>(name[i + k]);
-      if ((d & 0xC0) != 0x80) {
-        return false;
-      }
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
-        (cp >= 0x80 && cp < 0xA0)) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
+  return NameProblem(name).empty();
 }
 
 void AppendQuizJson(std::string& out, const Quiz& quiz) {
@@ -799,8 +770,9 @@ void AppendQuizJson(std::string& out, const Quiz& quiz) {
   out.append("]}\n");
 }
 
-void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
-                     Language lang, bool answers) {
+namespace {
+
+void AppendWorksheetHeader(std::string& out, const Quiz& quiz, Language lang) {
   const bool ru = lang == Language::Russian;
   const SimParams& p = quiz.Info.Params;
   const auto count = static_cast<std::uint32_t>(quiz.Questions.size());
@@ -811,7 +783,8 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     if (!quiz.Student.empty()) {
       Say(out, "Студент: ", quiz.Student, " (зерно ", quiz.Info.Seed, " получено из имени)\n");
     }
-    Say(out, "Повтор: ", ReplayCommand(quiz.Info), "\n", "Вопросов: ", count, "\n");
+    Say(out, "Повтор: ", ReplayCommand(quiz.Info), "\n", "Вопросов: ", count, "\n",
+        "Код настроек: ", SettingsCode(SettingsOf(quiz, lang)), "\n");
   } else {
     Say(out, "Worksheet: seed ", quiz.Info.Seed, ", run ", quiz.Info.Run, ": ", p.ProcessCount,
         " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize,
@@ -819,8 +792,52 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     if (!quiz.Student.empty()) {
       Say(out, "Student: ", quiz.Student, " (seed ", quiz.Info.Seed, " from the name)\n");
     }
-    Say(out, "Replay: ", ReplayCommand(quiz.Info), "\n", "Questions: ", count, "\n");
+    Say(out, "Replay: ", ReplayCommand(quiz.Info), "\n", "Questions: ", count, "\n",
+        "Settings code: ", SettingsCode(SettingsOf(quiz, lang)), "\n");
   }
+}
+
+void AppendKey(std::string& out, const Quiz& quiz, Language lang) {
+  Say(out, "\n", lang == Language::Russian ? "Ответы\n" : "Answer key\n");
+  for (const Question& q : quiz.Questions) {
+    Say(out, "\n", q.Number, ". ", AnswerText(q), "\n   ", q.ExplanationIn(lang), "\n");
+  }
+}
+
+} // namespace
+
+ClassSettings SettingsOf(const Quiz& quiz, Language lang) {
+  return {quiz.Info.Params, quiz.Count, quiz.Info.Run, lang};
+}
+
+std::string RunHeaderText(const RunInfo& info, Language lang) {
+  const SimParams& p = info.Params;
+  const TimeCosts c = TimeCosts::FromMaxDuration(p.MaxDuration);
+  std::string out;
+  if (lang == Language::Russian) {
+    Say(out, "Зерно ", info.Seed, ", прогон ", info.Run, ": процессов ", p.ProcessCount,
+        ", наибольшая длительность ", p.MaxDuration, " мс, память ", p.MemorySize,
+        " Кбайт, наибольший сегмент ", p.MaxSegmentSize, " Кбайт; квант ", c.Quantum,
+        "; стоимости: создание ", c.CreateCost, ", удаление ", c.KillCost, ", выбор ", c.SelectCost,
+        ", снятие с процессора ", c.DeattachCost, ", загрузка сегмента ", c.LoadSegmCost,
+        ", откачка ", c.SwapSegmCost, ", новый сегмент ", c.SegCreateCost, ", удаление сегмента ",
+        c.SegDeleteCost, ", чтение ", c.ReadCost, ", запись ", c.WriteCost, ".");
+    return out;
+  }
+  Say(out, "Seed ", info.Seed, ", run ", info.Run, ": ", p.ProcessCount,
+      " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize, " KB, max segment ",
+      p.MaxSegmentSize, " KB; quantum ", c.Quantum, "; costs: create ", c.CreateCost, ", kill ",
+      c.KillCost, ", select ", c.SelectCost, ", take off the processor ", c.DeattachCost,
+      ", load a segment ", c.LoadSegmCost, ", swap out ", c.SwapSegmCost, ", new segment ",
+      c.SegCreateCost, ", delete a segment ", c.SegDeleteCost, ", read ", c.ReadCost, ", write ",
+      c.WriteCost, ".");
+  return out;
+}
+
+void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
+                     Language lang, bool answers) {
+  const bool ru = lang == Language::Russian;
+  AppendWorksheetHeader(out, quiz, lang);
   const std::size_t width = detail::DecimalDigits(events.size());
   std::uint32_t shown = 0;
   for (const Question& q : quiz.Questions) {
@@ -828,9 +845,8 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
       out.push_back('\n');
     }
     for (; shown < q.ShownThrough && shown < events.size(); ++shown) {
-      const std::size_t digits = detail::DecimalDigits(shown + 1);
-      out.append(width - digits + 1, ' ');
-      Say(out, shown + 1, "  ", LogLineText(events[shown], lang), "\n");
+      detail::AppendLineNumber(out, shown + 1, width);
+      Say(out, LogLineText(events[shown], lang), "\n");
     }
     Say(out, "\n", ru ? "Вопрос " : "Question ", q.Number);
     if (IsLineQuestion(q.Kind)) {
@@ -838,13 +854,14 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     }
     Say(out, ": ", q.TextIn(lang), "\n", ru ? "Ответ:\n" : "Answer:\n");
   }
-  if (!answers) {
-    return;
+  if (answers) {
+    AppendKey(out, quiz, lang);
   }
-  Say(out, "\n", ru ? "Ответы\n" : "Answer key\n");
-  for (const Question& q : quiz.Questions) {
-    Say(out, "\n", q.Number, ". ", AnswerText(q), "\n   ", q.ExplanationIn(lang), "\n");
-  }
+}
+
+void AppendAnswerKey(std::string& out, const Quiz& quiz, Language lang) {
+  AppendWorksheetHeader(out, quiz, lang);
+  AppendKey(out, quiz, lang);
 }
 
 std::string AnswerText(const Question& q) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Trace.h"
+#include "trace/ClassFile.h"
 #include "trace/Explain.h"
 #include "trace/RunInfo.h"
 
@@ -96,6 +97,7 @@ struct Quiz {
   RunInfo Info;
   std::string Student;     ///< the name the seed came from; empty: none
   std::uint32_t Lines = 0; ///< the lines of the run's log
+  std::uint32_t Count = 0; ///< the questions asked for (a short run may give fewer)
   std::vector<Question> Questions;
 };
 
@@ -128,8 +130,8 @@ constexpr std::uint32_t StudentSeed(std::string_view name) {
   return h;
 }
 
-/// True for a name that a quiz can carry: 1 to 200 bytes of valid UTF-8 with no control
-/// character.
+/// True for a name that a quiz can carry: one that NameProblem (trace/Roster.h) accepts.
+/// The name a quiz carries and the seed come from NormalizeName(name).
 bool IsStudentName(std::string_view name);
 
 /// The value of a quiz document's "format".
@@ -148,11 +150,25 @@ inline constexpr std::string_view kQuizFormat = "vorlik-quiz/1";
 void AppendQuizJson(std::string& out, const Quiz& quiz);
 
 /// Appends the worksheet of quiz in lang (UTF-8, LF line ends): a header naming the run
-/// (and the student), then for each question the log lines since the previous one,
-/// numbered, through its line, and the question; the process questions come after the
-/// whole log. With answers, the answer key follows: each answer with its explanation.
+/// (and the student) and the settings code of the quiz (SettingsCode, trace/ClassFile.h),
+/// then for each question the log lines since the previous one, numbered, through its
+/// line, and the question; the process questions come after the whole log. With answers,
+/// the answer key follows: each answer with its explanation.
 void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
                      Language lang, bool answers);
+
+/// Appends the answer key of quiz alone, in lang (UTF-8, LF line ends): the worksheet's
+/// header, then each answer with its explanation, as AppendWorksheet with answers ends.
+void AppendAnswerKey(std::string& out, const Quiz& quiz, Language lang);
+
+/// The settings of quiz as its settings code gives them: its parameters, the questions
+/// asked for, its run number (the runs of the command) and lang.
+ClassSettings SettingsOf(const Quiz& quiz, Language lang);
+
+/// A run's header on one line in lang, with no line end: the seed and the run number, the
+/// parameters, the quantum and every operation's cost, so that a text that carries it
+/// stands alone.
+std::string RunHeaderText(const RunInfo& info, Language lang);
 
 /// The answer as the key shows it and a student types it: "3", "removed", "1:2 1:1".
 std::string AnswerText(const Question& q);

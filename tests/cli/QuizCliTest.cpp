@@ -109,23 +109,31 @@ TEST_F(QuizCli, ExplainFollowsEachPrintedLineByItsReason) {
   const std::vector<std::string> lines = Lines(en.Out);
   const std::vector<std::string> english = Lines(plain.Out);
   ASSERT_EQ(lines.size(), 2 * english.size());
+  // Each line numbered as the worksheet numbers it, its explanation under its text.
+  const std::size_t width = std::to_string(english.size()).size();
   for (std::size_t i = 0; i < english.size(); ++i) {
-    EXPECT_EQ(lines[2 * i], english[i]);
-    EXPECT_TRUE(lines[2 * i + 1].starts_with("    ") && lines[2 * i + 1].size() > 10)
+    const std::string number = std::to_string(i + 1);
+    EXPECT_EQ(lines[2 * i],
+              std::string(width - number.size() + 1, ' ') + number + "  " + english[i]);
+    EXPECT_TRUE(lines[2 * i + 1].starts_with(std::string(width + 3, ' ')) &&
+                lines[2 * i + 1][width + 3] != ' ' && lines[2 * i + 1].size() > 10)
         << lines[2 * i + 1];
   }
-  EXPECT_EQ(lines[1], "    A run begins with all of main memory free: the free-memory counter "
-                      "starts at the memory size, 100 KB.");
+  EXPECT_EQ(lines[1], std::string(width + 3, ' ') +
+                          "A run begins with all of main memory free: the free-memory counter "
+                          "starts at the memory size, 100 KB.");
   EXPECT_EQ(File("log.out"), File("plain.out"));
   // In Russian, the log's own lines.
   const Result ru = Run({"--seed", "1", "-n", "2", "-o", "ru.out", "--print", "--explain"});
   const Result log = Run({"--seed", "1", "-n", "2", "-o", "ru2.out", "--print"});
   ASSERT_EQ(ru.Status, 0) << ru.Err;
   std::string unexplained;
-  for (const std::string& line : Lines(ru.Out)) {
-    if (!line.starts_with("    ")) {
-      unexplained += line + "\r\n";
-    }
+  const std::vector<std::string> ruLines = Lines(ru.Out);
+  for (std::size_t i = 0; i < ruLines.size(); i += 2) {
+    const std::string number = std::to_string(i / 2 + 1);
+    const std::string prefix = std::string(width - number.size() + 1, ' ') + number + "  ";
+    EXPECT_TRUE(ruLines[i].starts_with(prefix)) << ruLines[i];
+    unexplained += ruLines[i].substr(prefix.size()) + "\r\n";
   }
   EXPECT_EQ(unexplained, log.Out);
 }

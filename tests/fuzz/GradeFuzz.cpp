@@ -9,21 +9,25 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "trace/Grade.h"
 #include "trace/Quiz.h"
+#include "trace/Roster.h"
 
 namespace {
 
-// 1 to 200 bytes of valid UTF-8 with no C0 control, DEL or C1 control.
+// Valid UTF-8 with no C0 control, DEL, C1 control, line or paragraph separator, zero-width
+// or bidirectional mark or noncharacter, and 1 to 200 bytes once normalised.
 bool ReferenceName(std::string_view s) {
-  if (s.empty() || s.size() > 200) {
-    return false;
-  }
   for (std::size_t i = 0; i < s.size();) {
     const auto cp = vorlik::fuzz::NextCodePoint(s, i);
-    if (!cp || *cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0)) {
+    if (!cp || *cp < 0x20 || (*cp >= 0x7F && *cp < 0xA0) || *cp == 0x2028 || *cp == 0x2029 ||
+        *cp == 0xAD || *cp == 0x61C || *cp == 0x180E || (*cp >= 0x200B && *cp <= 0x200F) ||
+        (*cp >= 0x202A && *cp <= 0x202E) || (*cp >= 0x2060 && *cp <= 0x2064) ||
+        (*cp >= 0x2066 && *cp <= 0x206F) || *cp == 0xFEFF || (*cp >= 0xFDD0 && *cp <= 0xFDEF) ||
+        (*cp & 0xFFFE) == 0xFFFE) {
       return false;
     }
   }
-  return true;
+  const std::size_t size = vorlik::trace::NormalizeName(s).size();
+  return size >= 1 && size <= 200;
 }
 
 } // namespace

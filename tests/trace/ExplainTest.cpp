@@ -2,6 +2,7 @@
 // against the engine's own state and the promise never to name a later line.
 #include <cctype>
 #include <set>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,28 @@ TEST(Explain, RussianTextsCarryTheSameNumbers) {
       EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << "line " << i + 1;
     }
   }
+}
+
+// A number agrees with the noun after it, in both languages, in every explanation of
+// varied runs; and a write is "пишет в сегмент".
+TEST(Explain, NumbersAgreeWithTheirNouns) {
+  const std::regex wrong(
+      "(^|[^0-9])(1 (действующих|мест\\.|местами|of its segments were|entries)|"
+      "([2-4]|[02-9][2-4]) (действующих сегментов|мест\\.)|"
+      "([5-9]|1[0-9]|[02-9][05-9]) (действующих сегмента|места\\.))|пишет сегмент");
+  std::size_t checked = 0;
+  for (const RecordedRun& run : VariedRuns(6)) {
+    const Explainer explainer(run.Info, run.Events);
+    for (std::size_t i = 0; i < run.Events.size(); ++i) {
+      for (const Language lang : {Language::English, Language::Russian}) {
+        const std::string text = explainer.Explain(i, lang);
+        EXPECT_FALSE(std::regex_search(text, wrong)) << text;
+        checked +=
+            text.find("действующ") != std::string::npos || text.find(" мест") != std::string::npos;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
 }
 
 // The deletion errors and the wrapped counter, which the hand-worked run does not reach.

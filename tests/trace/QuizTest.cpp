@@ -244,10 +244,13 @@ TEST(Quiz, StudentSeedsAndNames) {
       {"tab\there", false},
       {"line\nend", false},
       {"\x7F", false},
-      {"\xC3", false},         // cut short
-      {"\xC0\xAF", false},     // overlong
-      {"\xED\xA0\x80", false}, // a surrogate
-      {"\xC2\x85", false},     // a C1 control
+      {"\xC3", false},             // cut short
+      {"\xC0\xAF", false},         // overlong
+      {"\xED\xA0\x80", false},     // a surrogate
+      {"\xC2\x85", false},         // a C1 control
+      {" Anna ", true},            // compared trimmed
+      {"An\xEF\xBF\xBEna", false}, // a noncharacter, which XML cannot carry
+      {"\xE2\x80\x8F", false},     // a bidirectional mark
   };
   for (const Case& c : cases) {
     EXPECT_EQ(trace::IsStudentName(c.Name), c.Valid) << c.Name;
