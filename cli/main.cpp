@@ -25,7 +25,7 @@
 namespace {
 
 using vorlik::cli::kExitFailure;
-constexpr int kExitUsage = 2;
+using vorlik::cli::kExitUsage;
 
 // A closed standard descriptor would be handed to the next file opened, and whatever went
 // to standard output would land in that file. Each closed one is held by /dev/null opened
@@ -76,11 +76,7 @@ int StdoutFailed(int code) {
   return kExitFailure;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  HoldClosedStandardDescriptors();
-  vorlik::PendingFiles::RemoveOnSignals();
+int Main(int argc, char** argv) {
   const vorlik::cli::ParseResult parsed = vorlik::cli::ParseOptions(argc, argv);
   if (!parsed.Error.empty()) {
     std::fprintf(stderr, "vorlik-cli: %s\n", parsed.Error.c_str());
@@ -191,4 +187,15 @@ int main(int argc, char** argv) {
     return StdoutFailed(errno);
   }
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  HoldClosedStandardDescriptors();
+  vorlik::PendingFiles::RemoveOnSignals();
+  // Every path, grading and the option parser included, reports a failed file or exhausted
+  // memory as a message with status 1 (the runs report theirs on their own, before the
+  // files are committed).
+  return vorlik::cli::ReportingFailures([&] { return Main(argc, argv); });
 }

@@ -135,23 +135,28 @@ constexpr std::string_view KindName(EventKind kind) {
   return kEventKindNames[static_cast<std::size_t>(kind)];
 }
 
+/// The names of the roles and the causes in the exports, by value; None has no name. The
+/// writer and the reader of traces both spell them from here.
+inline constexpr std::array<std::string_view, 4> kRoleNames = {"", "code", "data", "stack"};
+inline constexpr std::array<std::string_view, 7> kCauseNames = {"",
+                                                                "read-offset",
+                                                                "read-missing",
+                                                                "write-offset",
+                                                                "write-missing",
+                                                                "delete-missing",
+                                                                "delete-deleted"};
+static_assert(kRoleNames.size() == static_cast<std::size_t>(SegmentRole::Stack) + 1);
+static_assert(kCauseNames.size() == static_cast<std::size_t>(AddressErrorCause::DeleteDeleted) + 1);
+
 /// "code", "data", "stack", or empty for None.
 constexpr std::string_view RoleName(SegmentRole role) {
-  constexpr std::array<std::string_view, 4> names = {"", "code", "data", "stack"};
-  return names[static_cast<std::size_t>(role)];
+  return kRoleNames[static_cast<std::size_t>(role)];
 }
 
 /// "read-offset", "read-missing", "write-offset", "write-missing", "delete-missing",
 /// "delete-deleted", or empty for None.
 constexpr std::string_view CauseName(AddressErrorCause cause) {
-  constexpr std::array<std::string_view, 7> names = {"",
-                                                     "read-offset",
-                                                     "read-missing",
-                                                     "write-offset",
-                                                     "write-missing",
-                                                     "delete-missing",
-                                                     "delete-deleted"};
-  return names[static_cast<std::size_t>(cause)];
+  return kCauseNames[static_cast<std::size_t>(cause)];
 }
 
 /// True for the kinds whose events name a process: all but the run's two header lines and

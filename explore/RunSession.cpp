@@ -20,9 +20,9 @@ void AppendRussianLineUtf8(std::string& out, const TraceEvent& event, EventLog& 
   AppendCp1251AsUtf8(cp1251, out);
 }
 
-std::string StatsCsv(const trace::RunStats& stats) {
-  std::string out(trace::StatsCsvHeader());
-  trace::AppendStatsCsvRows(out, stats);
+std::string StatsCsv(const trace::RunStats& stats, const trace::CsvDialect& dialect) {
+  std::string out(trace::StatsCsvHeader(dialect));
+  trace::AppendStatsCsvRows(out, stats, dialect);
   return out;
 }
 

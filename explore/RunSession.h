@@ -11,6 +11,7 @@
 #include "engine/Trace.h"
 #include "explore/Stepper.h"
 #include "log/EventLog.h"
+#include "trace/Csv.h"
 #include "trace/Explain.h"
 #include "trace/MemoryMap.h"
 #include "trace/RunNumbering.h"
@@ -23,9 +24,10 @@ namespace vorlik::explore {
 /// the code page 1251 text is formatted.
 void AppendRussianLineUtf8(std::string& out, const TraceEvent& event, EventLog& scratch);
 
-/// The statistics CSV of a run (the header and its rows) and its events as JSON Lines (the
-/// run record and its events), as the runner writes them for that run alone.
-std::string StatsCsv(const trace::RunStats& stats);
+/// The statistics CSV of a run (the header and its rows, in dialect) and its events as JSON
+/// Lines (the run record and its events), as the runner writes them for that run alone.
+std::string StatsCsv(const trace::RunStats& stats,
+                     const trace::CsvDialect& dialect = trace::kRfc4180Csv);
 std::string EventsJsonLines(const trace::RunInfo& info, std::span<const TraceEvent> events);
 
 /// The run that an explorer shows, and everything derived from its events: statistics,

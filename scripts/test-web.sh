@@ -10,5 +10,6 @@ if [ ! -d node_modules ]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 fi
 export VORLIK_WEB_TEST_OUTPUT="$root/build-web/test-results"
+node gen-abi.mjs
 npx --no-install tsc --noEmit -p tsconfig.json
 CI=true npx --no-install playwright test "$@"

@@ -8,6 +8,10 @@
 # ("namespace vorlik::ui {"), so it files each class's texts under the bare class name,
 # while tr() looks them up under the qualified one. The contexts are therefore shortened
 # before lupdate runs and qualified again after it, so that existing translations match.
+# A context that the sources name in full (QCoreApplication::translate("vorlik::X", ...))
+# reaches lupdate as written, so it is left as it is (such a class gives all its texts so):
+# shortened, it would no longer match, and its finished translations would come back
+# unfinished.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -26,6 +30,11 @@ for header in __import__("glob").glob("ui/*.h") + __import__("glob").glob("ui/*/
     if ns:
         for cls in re.findall(r"class (\w+) : public Q\w+ \{\s*Q_OBJECT", text):
             names[cls] = ns + cls
+# The contexts given in full to translate() in the sources: lupdate files those as written.
+explicit = set()
+for source in __import__("glob").glob("ui/*.cpp") + __import__("glob").glob("ui/*/*.cpp"):
+    explicit.update(re.findall(r'translate\(\s*"([\w:]+)"', open(source, encoding="utf-8").read()))
+names = {short: full for short, full in names.items() if full not in explicit}
 text = open(path, encoding="utf-8").read()
 for short, full in names.items():
     a, b = (full, short) if mode == "shorten" else (short, full)
@@ -36,6 +45,9 @@ PY
 
 for ts in ui/translations/*.ts; do
   qualify shorten "$ts"
-  "$lupdate" -no-obsolete -locations none ui/*.h ui/*.cpp ui/*/*.h ui/*/*.cpp -ts "$ts"
+  # The Qt-free libraries mark the words that the windows translate with
+  # VORLIK_TRANSLATE_NOOP, which lupdate reads as QT_TRANSLATE_NOOP.
+  "$lupdate" -no-obsolete -locations none -tr-function-alias QT_TRANSLATE_NOOP+=VORLIK_TRANSLATE_NOOP \
+    ui/*.h ui/*.cpp ui/*/*.h ui/*/*.cpp trace/Sweep.h -ts "$ts"
   qualify qualify "$ts"
 done

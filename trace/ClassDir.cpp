@@ -102,4 +102,49 @@ void AppendAnswersTemplateRows(std::string& out, const StudentQuiz& quiz) {
   }
 }
 
+void WriteClass(const ClassFile& cls, ClassSink& sink) {
+  const ClassSettings& settings = cls.Settings;
+  const auto& students = cls.Students.Students();
+  for (const RosterEntry& student : students) {
+    const StudentQuiz quiz = MakeStudentQuiz(settings, student);
+    if (const std::string why = MoodleProblem(quiz.Questions); !why.empty()) {
+      throw MoodleError("the quiz of " + student.Name + ": " + why);
+    }
+  }
+  const std::size_t digits = LineDigits(cls.Students);
+  std::string bytes;
+  BeginClassMoodleXml(bytes, settings);
+  sink.Part(kClassMoodleName, bytes);
+  bytes.clear();
+  BeginAnswersTemplate(bytes);
+  sink.Part(kClassAnswersName, bytes);
+  std::string name;
+  for (const RosterEntry& student : students) {
+    const StudentQuiz quiz = MakeStudentQuiz(settings, student);
+    const std::string stem = StudentFileStem(student, digits);
+    bytes.clear();
+    AppendWorksheet(bytes, quiz.Questions, quiz.Events, settings.Lang, false);
+    name.assign(stem).append(kWorksheetSuffix);
+    sink.Whole(name, bytes);
+    bytes.clear();
+    AppendAnswerKey(bytes, quiz.Questions, settings.Lang);
+    name.assign(stem).append(kKeySuffix);
+    sink.Whole(name, bytes);
+    sink.Handouts(stem, quiz, settings.Lang);
+    bytes.clear();
+    AppendClassMoodleStudent(bytes, settings, quiz, digits);
+    sink.Part(kClassMoodleName, bytes);
+    bytes.clear();
+    AppendAnswersTemplateRows(bytes, quiz);
+    sink.Part(kClassAnswersName, bytes);
+  }
+  bytes.clear();
+  EndMoodleXml(bytes);
+  sink.Part(kClassMoodleName, bytes);
+  sink.PartsDone();
+  bytes.clear();
+  AppendClassJson(bytes, cls);
+  sink.Whole(kClassJsonName, bytes);
+}
+
 } // namespace vorlik::trace

@@ -70,4 +70,32 @@ void BeginAnswersTemplate(std::string& out);
 /// Appends one row per question of the student's quiz, with an empty answer.
 void AppendAnswersTemplateRows(std::string& out, const StudentQuiz& quiz);
 
+/// Where WriteClass puts the files of a class, by their names in the class directory.
+class ClassSink {
+public:
+  virtual ~ClassSink() = default;
+  /// The whole content of the file name (a worksheet, a key, class.json).
+  virtual void Whole(std::string_view name, std::string_view bytes) = 0;
+  /// The next part of the file name, which grows student by student (moodle.xml,
+  /// answers.csv); its first part begins it.
+  virtual void Part(std::string_view name, std::string_view bytes) = 0;
+  /// Every part of every growing file has been given: they are complete.
+  virtual void PartsDone() = 0;
+  /// The seam for the printable handouts: called for each student after the worksheet and
+  /// the key, with the stem of the student's files ("NN-NAME"), where the handout library
+  /// gives NN-NAME.handout.pdf and NN-NAME.key.pdf. Does nothing by default.
+  virtual void Handouts(std::string_view stem, const StudentQuiz& quiz, Language lang) {
+    (void)stem;
+    (void)quiz;
+    (void)lang;
+  }
+};
+
+/// Writes the class: first checks every student's quiz and throws MoodleError, having
+/// given nothing to sink, for one that Moodle's importer would refuse; then, student by
+/// student in the roster's order, NN-NAME.worksheet.txt and NN-NAME.key.txt whole, the
+/// handouts, and the student's parts of moodle.xml and answers.csv; then PartsDone, and
+/// class.json last, so that the settings it records are those of the files beside it.
+void WriteClass(const ClassFile& cls, ClassSink& sink);
+
 } // namespace vorlik::trace

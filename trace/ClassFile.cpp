@@ -95,13 +95,22 @@ void AppendJsonString(std::string& out, std::string_view s) {
   out.push_back('"');
 }
 
+struct JsonMember;
+
 /// A JSON value of the kinds class.json uses: objects, arrays, strings and integers.
 struct Json {
   enum class Type { Object, Array, String, Number } Kind = Type::Number;
-  std::vector<std::pair<std::string, Json>> Members;
+  std::vector<JsonMember> Members; // a vector may hold a type not yet complete; a pair may not
   std::vector<Json> Items;
   std::string Text;
   std::uint64_t Number = 0;
+};
+
+/// A member of an object: its name (first) and its value (second), as a pair would hold
+/// them.
+struct JsonMember {
+  std::string first;
+  Json second;
 };
 
 /// A strict reader of that subset, nested at most kMaxDepth deep.
@@ -170,7 +179,7 @@ private:
           if (!Eat(':')) {
             return Fail("a ':' is missing");
           }
-          v.Members.emplace_back(std::move(name), Json{});
+          v.Members.push_back({std::move(name), Json{}});
           if (!Value(v.Members.back().second, depth + 1)) {
             return false;
           }

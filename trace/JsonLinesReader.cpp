@@ -4,10 +4,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/SimParams.h"
 #include "trace/EventFields.h"
@@ -53,6 +59,58 @@ constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "duration",       "code_kb", "data_kb", "stack_kb", "cause",     "segment",      "shown",
     "size_kb",        "offset",  "role",
 };
+
+/// a == b for the short names of a trace, without a call to memcmp.
+constexpr bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+/// A hash of a member's name that tells the names of kKeyNames apart: every member of every
+/// record is looked up, so the lookup is one table read and one comparison.
+constexpr std::size_t KeyHash(std::string_view name) {
+  const auto c = [&](std::size_t i) {
+    return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+  };
+  return (name.size() * 2 + c(0) * 7 + c(name.size() - 1) * 29 + c(name.size() / 2)) % 64;
+}
+
+constexpr std::array<std::int8_t, 64> kKeyByHash = [] {
+  std::array<std::int8_t, 64> table{};
+  table.fill(-1);
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    table[KeyHash(kKeyNames[i])] = static_cast<std::int8_t>(i);
+  }
+  return table;
+}();
+
+constexpr bool KeyHashIsPerfect() {
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    if (kKeyByHash[KeyHash(kKeyNames[i])] != static_cast<std::int8_t>(i)) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(KeyHashIsPerfect(), "two member names share a hash: change KeyHash");
+
+std::optional<Key> KeyByName(std::string_view name) {
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  const std::int8_t key = kKeyByHash[KeyHash(name)];
+  if (key < 0 || !SameName(kKeyNames[static_cast<std::size_t>(key)], name)) {
+    return std::nullopt;
+  }
+  return static_cast<Key>(key);
+}
 
 /// The members whose value is a name rather than a number.
 constexpr bool IsText(Key k) {
@@ -104,6 +162,14 @@ constexpr KeySet EventKeys(EventKind k) {
   return keys;
 }
 
+constexpr std::array<KeySet, kEventKindCount> kEventKeys = [] {
+  std::array<KeySet, kEventKindCount> keys{};
+  for (std::size_t k = 0; k < kEventKindCount; ++k) {
+    keys[k] = EventKeys(static_cast<EventKind>(k));
+  }
+  return keys;
+}();
+
 /// s for a message: at most 40 bytes, printable ASCII kept, every other byte as \xNN.
 std::string Shown(std::string_view s) {
   constexpr std::size_t kMax = 40;
@@ -131,12 +197,26 @@ std::string Quoted(std::string_view s) {
 
 /// The members of one record as read: a name for the text members, a number for the others.
 struct Record {
+  /// A text member's value; set only for the members present, so that a record costs no
+  /// clearing of the texts it does not have (a trace has a record per line).
+  struct TextSpan {
+    const char* Data;
+    std::size_t Size;
+  };
+
   KeySet Present = 0;
-  std::array<std::string_view, kKeyCount> Text{};
+  std::array<TextSpan, kKeyCount> Text;
   std::array<std::int64_t, kKeyCount> Number{};
 
   bool Has(Key k) const { return (Present & Bit(k)) != 0; }
-  std::string_view TextOf(Key k) const { return Text[static_cast<std::size_t>(k)]; }
+  /// The text of member k; empty when the record does not have it.
+  std::string_view TextOf(Key k) const {
+    if (!Has(k)) {
+      return {};
+    }
+    const TextSpan& t = Text[static_cast<std::size_t>(k)];
+    return {t.Data, t.Size};
+  }
   std::uint32_t U32(Key k) const {
     return static_cast<std::uint32_t>(Number[static_cast<std::size_t>(k)]);
   }
@@ -144,6 +224,29 @@ struct Record {
     return static_cast<std::int32_t>(Number[static_cast<std::size_t>(k)]);
   }
 };
+
+/// The value whose name is name, from names[from] on; none when no name matches. The
+/// sizes and the first bytes are compared first: a trace's every member goes through here.
+template <class E, std::size_t N>
+std::optional<E> ByName(const std::array<std::string_view, N>& names, std::string_view name,
+                        std::size_t from = 0) {
+  if (name.empty()) {
+    return std::nullopt;
+  }
+  for (std::size_t i = from; i < N; ++i) {
+    const std::string_view n = names[i];
+    if (n.size() == name.size() && n.front() == name.front() && n.back() == name.back() &&
+        SameName(n, name)) {
+      return static_cast<E>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+/// The bytes that a JSON number may be made of.
+constexpr bool IsNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
 
 /// Reads one line as a flat JSON object of names and integers; an error text, or empty.
 class LineParser {
@@ -170,12 +273,7 @@ public:
         return "expected ':' after " + Quoted(name);
       }
       Blanks();
-      std::optional<Key> key;
-      for (std::size_t i = 0; i < kKeyCount; ++i) {
-        if (kKeyNames[i] == name) {
-          key = static_cast<Key>(i);
-        }
-      }
+      const std::optional<Key> key = KeyByName(name);
       if (!key) {
         return "unknown member " + Quoted(name);
       }
@@ -185,10 +283,12 @@ public:
       r.Present |= Bit(*key);
       const auto index = static_cast<std::size_t>(*key);
       if (IsText(*key)) {
-        if (!String(r.Text[index])) {
+        std::string_view text;
+        if (!String(text)) {
           return Error_.empty() ? "member " + Quoted(name) + " must be a name in double quotes"
                                 : Error_;
         }
+        r.Text[index] = {text.data(), text.size()};
       } else if (const std::string error = Integer(name, *key, r.Number[index]); !error.empty()) {
         return error;
       }
@@ -255,11 +355,12 @@ private:
   /// A JSON integer: pid from -2^31 to 2^31 - 1, every other number from 0 to 2^32 - 1.
   std::string Integer(std::string_view name, Key key, std::int64_t& out) {
     const bool signedValue = key == Key::Pid;
-    const std::string_view range = signedValue ? "an integer from -2147483648 to 2147483647"
-                                               : "an integer from 0 to 4294967295";
+    const std::string_view range =
+        signedValue ? std::string_view("an integer from -2147483648 to 2147483647")
+                    : std::string_view("an integer from 0 to 4294967295");
     // The whole of what could be a JSON number, so that a message shows it whole.
     const std::size_t begin = I_;
-    while (I_ < S_.size() && S_[I_] != '\0' && std::strchr("0123456789+-.eE", S_[I_]) != nullptr) {
+    while (I_ < S_.size() && IsNumberChar(S_[I_])) {
       ++I_;
     }
     std::string_view token = S_.substr(begin, I_ - begin);
@@ -272,13 +373,14 @@ private:
     };
     const bool negative = token.front() == '-';
     std::string_view digits = token.substr(negative ? 1 : 0);
-    if (digits.empty() || digits.size() > 10 ||
-        digits.find_first_not_of("0123456789") != std::string_view::npos ||
-        (digits.size() > 1 && digits.front() == '0')) {
+    if (digits.empty() || digits.size() > 10 || (digits.size() > 1 && digits.front() == '0')) {
       return bad();
     }
     std::int64_t v = 0;
     for (const char c : digits) {
+      if (c < '0' || c > '9') {
+        return bad();
+      }
       v = v * 10 + (c - '0');
     }
     v = negative ? -v : v;
@@ -297,59 +399,157 @@ private:
   std::string Error_;
 };
 
-template <class E, std::size_t N>
-std::optional<E> ByName(const std::array<std::string_view, N>& names, std::string_view name,
-                        std::size_t from = 0) {
-  for (std::size_t i = from; i < N; ++i) {
-    if (names[i] == name) {
-      return static_cast<E>(i);
+/// The checks of RunCheck over one run's events, event after event.
+class RunChecker {
+public:
+  explicit RunChecker(std::uint32_t processes) : Processes_(processes) {}
+
+  /// Looks at the next event e, on line; the first fault found is kept.
+  void Take(const TraceEvent& e, std::size_t line) {
+    LastLine_ = line;
+    if (Check_.Verdict == RunVerdict::Inconsistent) {
+      return;
+    }
+    if (FinishedLine_ != 0) {
+      return Fail(line, "an event after the run's last event (all-finished, line " +
+                            std::to_string(FinishedLine_) + ")");
+    }
+    // A fall of less than 2^31 is the clock going back; a larger one is the 32-bit clock
+    // wrapping, which the timeline unwraps: a step between two events is far below 2^31.
+    if (Events_ != 0 && e.Clock - Clock_ >= std::uint32_t{1} << 31) {
+      return Fail(line, "the clock goes back from " + std::to_string(Clock_) + " to " +
+                            std::to_string(e.Clock));
+    }
+    Clock_ = e.Clock;
+    ++Events_;
+    if (e.Kind == EventKind::Create) {
+      const auto pid = static_cast<std::uint32_t>(e.Pid);
+      if (pid <= Created_) {
+        return Fail(line, "process " + std::to_string(pid) + " is created a second time");
+      }
+      if (pid != Created_ + 1) {
+        return Fail(line, "process " + std::to_string(pid) + " is created before process " +
+                              std::to_string(Created_ + 1));
+      }
+      Created_ = pid;
+      ++Live_;
+      return;
+    }
+    if (KindHasPid(e.Kind)) {
+      const auto pid = static_cast<std::uint32_t>(e.Pid);
+      if (pid > Created_) {
+        return Fail(line, "process " + std::to_string(pid) + " acts before it is created");
+      }
+      if (Ended_[pid]) {
+        return Fail(line, "process " + std::to_string(pid) + " acts after its end (kill-done)");
+      }
+      if (e.Kind == EventKind::KillDone) {
+        Ended_[pid] = true;
+        --Live_;
+      }
+      return;
+    }
+    if (e.Kind == EventKind::AllFinished) {
+      if (Created_ < Processes_) {
+        return Fail(line, "all-finished with " + std::to_string(Created_) + " of the run's " +
+                              std::to_string(Processes_) + " processes created");
+      }
+      if (Live_ != 0) {
+        std::uint32_t pid = 1;
+        while (Ended_[pid]) {
+          ++pid;
+        }
+        return Fail(line, "all-finished while process " + std::to_string(pid) +
+                              " has not ended (no kill-done)");
+      }
+      FinishedLine_ = line;
     }
   }
-  return std::nullopt;
-}
 
-constexpr std::array<std::string_view, 4> kRoleNames = {"", "code", "data", "stack"};
-constexpr std::array<std::string_view, 7> kCauseNames = {"",
-                                                         "read-offset",
-                                                         "read-missing",
-                                                         "write-offset",
-                                                         "write-missing",
-                                                         "delete-missing",
-                                                         "delete-deleted"};
+  /// The verdict once the run's last event was taken.
+  RunCheck Finish() {
+    if (Check_.Verdict == RunVerdict::Complete && FinishedLine_ == 0) {
+      Check_.Verdict = RunVerdict::Incomplete;
+      Check_.Line = LastLine_;
+      Check_.Problem = "the run breaks off after event " + std::to_string(Events_) +
+                       ", without its last event (all-finished)";
+    }
+    return std::move(Check_);
+  }
 
-/// The reading of a whole text, record after record.
+private:
+  void Fail(std::size_t line, std::string problem) {
+    Check_ = {RunVerdict::Inconsistent, line, std::move(problem)};
+  }
+
+  std::uint32_t Processes_;
+  std::uint32_t Created_ = 0; ///< the last pid created
+  std::uint32_t Live_ = 0;    ///< created and not ended
+  std::array<bool, kMaxProcessCount + 1> Ended_{};
+  std::uint32_t Clock_ = 0;
+  std::size_t Events_ = 0;
+  std::size_t LastLine_ = 0;
+  std::size_t FinishedLine_ = 0; ///< the line of all-finished, once seen
+  RunCheck Check_;
+};
+
+/// The reading of a trace, record after record: it checks every run and keeps what the
+/// options ask for.
 class Reader {
 public:
-  /// An error text for the record r, or empty; r is taken into the result.
-  std::string Take(const Record& r, std::size_t line) {
+  explicit Reader(const TraceReadOptions& options) : Options_(options) {}
+
+  /// An error text for the record r on line (at byte offset in the file), or empty.
+  std::string Take(const Record& r, std::size_t line, std::uint64_t offset) {
     if (!r.Has(Key::Type)) {
       return "a record needs a member \"type\"";
     }
-    if (r.TextOf(Key::Type) == "run") {
-      return TakeRun(r, line);
+    if (SameName(r.TextOf(Key::Type), "run")) {
+      return TakeRun(r, line, offset);
     }
-    if (r.TextOf(Key::Type) == "event") {
-      return TakeEvent(r);
+    if (SameName(r.TextOf(Key::Type), "event")) {
+      return TakeEvent(r, line);
     }
     return "unknown record type " + Quoted(r.TextOf(Key::Type)) + " (\"run\" or \"event\")";
   }
 
-  /// An error text when the last run has no events, or empty.
-  std::string CloseRun() const {
-    if (!Runs.empty() && Runs.back().Events.empty()) {
-      return "run " + std::to_string(Runs.back().Info.Run) + " has no events";
+  /// Ends the current run; an error text when it has no events, or empty.
+  std::string CloseRun() {
+    if (!HaveRun_) {
+      return {};
+    }
+    if (Entry_.Events == 0) {
+      return "run " + std::to_string(Entry_.Info.Run) + " has no events";
+    }
+    HaveRun_ = false;
+    if (Options_.IndexRuns) {
+      Index.push_back(Entry_);
+    }
+    if (Keeping_) {
+      Current_.Check = Checker_.Finish();
+      Runs.push_back(std::move(Current_));
+      Current_ = {};
+      Keeping_ = false;
     }
     return {};
   }
 
+  bool HaveRun() const noexcept { return HaveRun_; }
+  /// The line of the current run's record.
+  std::size_t RunLine() const noexcept { return Entry_.Line; }
+
   std::vector<TraceFileRun> Runs;
-  std::size_t Events = 0;
+  std::deque<TraceRunEntry> Index;
+  std::size_t RunCount = 0;
 
 private:
   /// what() names the record in a message.
   template <class What>
   static std::string CheckMembers(const Record& r, KeySet required, KeySet optional,
                                   const What& what) {
+    if ((required & ~r.Present) == 0 && (r.Present & ~(required | optional)) == 0) {
+      return {};
+    }
     for (std::size_t i = 0; i < kKeyCount; ++i) {
       const KeySet bit = KeySet{1} << i;
       if ((required & bit) != 0 && (r.Present & bit) == 0) {
@@ -362,7 +562,30 @@ private:
     return {};
   }
 
-  std::string TakeRun(const Record& r, std::size_t line) {
+  /// An error text when run was given before, or empty; notes it as given on line.
+  std::string NoteRunNumber(std::uint32_t run, std::size_t line) {
+    // The writer numbers runs upwards, so a sorted list serves until a number comes out of
+    // order; from then on a map does.
+    if (Lines_.empty() && (Given_.empty() || run > Given_.back().first)) {
+      Given_.emplace_back(run, static_cast<std::uint32_t>(line));
+      return {};
+    }
+    if (Lines_.empty()) {
+      Lines_.reserve(Given_.size() + 1);
+      for (const auto& [number, at] : Given_) {
+        Lines_.emplace(number, at);
+      }
+      Given_ = {};
+      Lines_.emplace(0, 0); // never a run number: keeps the map from being empty
+    }
+    if (const auto [given, added] = Lines_.try_emplace(run, line); !added) {
+      return "run " + std::to_string(run) + " was given already, on line " +
+             std::to_string(given->second);
+    }
+    return {};
+  }
+
+  std::string TakeRun(const Record& r, std::size_t line, std::uint64_t offset) {
     if (std::string error =
             CheckMembers(r, kRunKeys, 0, [] { return std::string("a run record"); });
         !error.empty()) {
@@ -372,14 +595,15 @@ private:
       return "format " + Quoted(r.TextOf(Key::Format)) + " is not \"" + std::string(kTraceFormat) +
              '"';
     }
-    TraceFileRun run;
-    run.Line = line;
-    run.Info.Run = r.U32(Key::Run);
-    run.Info.Seed = r.U32(Key::Seed);
-    run.Info.Params = {r.U32(Key::Processes), r.U32(Key::MaxDuration), r.U32(Key::MemoryKb),
-                       r.U32(Key::MaxSegmentKb)};
-    const SimParams& p = run.Info.Params;
-    if (run.Info.Run == 0) {
+    TraceRunEntry entry;
+    entry.Line = static_cast<std::uint32_t>(line); // a file within kTraceMaxBytes
+    entry.Offset = offset;
+    entry.Info.Run = r.U32(Key::Run);
+    entry.Info.Seed = r.U32(Key::Seed);
+    entry.Info.Params = {r.U32(Key::Processes), r.U32(Key::MaxDuration), r.U32(Key::MemoryKb),
+                         r.U32(Key::MaxSegmentKb)};
+    const SimParams& p = entry.Info.Params;
+    if (entry.Info.Run == 0) {
       return "\"run\" counts from 1";
     }
     if (p.ProcessCount < kMinProcessCount || p.ProcessCount > kMaxProcessCount) {
@@ -395,18 +619,29 @@ private:
     if (std::string error = CloseRun(); !error.empty()) {
       return error;
     }
-    if (const auto [given, added] = RunLines_.try_emplace(run.Info.Run, line); !added) {
-      return "run " + std::to_string(run.Info.Run) + " was given already, on line " +
-             std::to_string(given->second);
+    if (std::string error = NoteRunNumber(entry.Info.Run, line); !error.empty()) {
+      return error;
     }
-    Runs.push_back(std::move(run));
+    Entry_ = entry;
+    HaveRun_ = true;
+    ++RunCount;
+    Keeping_ = Options_.KeepAll ||
+               (Options_.KeepRun == 0 ? RunCount == 1 : entry.Info.Run == Options_.KeepRun);
+    if (Keeping_) {
+      Current_.Info = entry.Info;
+      Current_.Line = line;
+      if (!Options_.KeepAll) {
+        Current_.Events.reserve(4096); // one run: a heavy one grows no more
+      }
+      Checker_ = RunChecker(p.ProcessCount);
+    }
     Created_.fill(0);
     Segments_ = 0;
     return {};
   }
 
-  std::string TakeEvent(const Record& r) {
-    if (Runs.empty()) {
+  std::string TakeEvent(const Record& r, std::size_t line) {
+    if (!HaveRun_ && RunCount == 0) {
       return "an event before any run record";
     }
     if (!r.Has(Key::Kind)) {
@@ -431,27 +666,27 @@ private:
       }
       e.Cause = *cause;
     }
-    KeySet required = EventKeys(e.Kind);
+    KeySet required = kEventKeys[static_cast<std::size_t>(e.Kind)];
     if (CauseHasOffset(e.Cause)) {
       required |= Bit(Key::Offset);
     }
     if (std::string error = CheckMembers(r, required, optional, what); !error.empty()) {
       return error;
     }
-    TraceFileRun& run = Runs.back();
-    if (r.U32(Key::Run) != run.Info.Run) {
+    const RunInfo& run = Entry_.Info;
+    if (r.U32(Key::Run) != run.Run) {
       return "an event of run " + std::to_string(r.U32(Key::Run)) + " within run " +
-             std::to_string(run.Info.Run);
+             std::to_string(run.Run);
     }
-    if (r.U32(Key::Seq) != run.Events.size() + 1) {
+    if (r.U32(Key::Seq) != Entry_.Events + 1) {
       return "\"seq\" is " + std::to_string(r.U32(Key::Seq)) + " where " +
-             std::to_string(run.Events.size() + 1) + " was due";
+             std::to_string(Entry_.Events + 1) + " was due";
     }
-    if (Events == kTraceMaxEvents) {
+    if (Events_ == kTraceMaxEvents) {
       return "more than " + std::to_string(kTraceMaxEvents) + " events";
     }
-    if (run.Events.size() == kTraceMaxRunEvents) {
-      return "run " + std::to_string(run.Info.Run) + " has more than " +
+    if (Entry_.Events == kTraceMaxRunEvents) {
+      return "run " + std::to_string(run.Run) + " has more than " +
              std::to_string(kTraceMaxRunEvents) + " events";
     }
     if (r.Has(Key::Role)) {
@@ -476,9 +711,9 @@ private:
     e.DataKb = r.U32(Key::DataKb);
     e.StackKb = r.U32(Key::StackKb);
     if (KindHasPid(e.Kind) &&
-        (e.Pid < 1 || static_cast<std::uint32_t>(e.Pid) > run.Info.Params.ProcessCount)) {
+        (e.Pid < 1 || static_cast<std::uint32_t>(e.Pid) > run.Params.ProcessCount)) {
       return "\"pid\" " + std::to_string(e.Pid) + " is not a process of the run (1 to " +
-             std::to_string(run.Info.Params.ProcessCount) + ")";
+             std::to_string(run.Params.ProcessCount) + ")";
     }
     if (e.Kind == EventKind::SegmentCreated) {
       // A process's table grows by one position with each new segment.
@@ -488,33 +723,44 @@ private:
                " lies beyond its table (" + std::to_string(created) + " positions)";
       }
       if (++Segments_ > kTraceMaxRunSegments) {
-        return "run " + std::to_string(run.Info.Run) + " creates more than " +
+        return "run " + std::to_string(run.Run) + " creates more than " +
                std::to_string(kTraceMaxRunSegments) + " segments";
       }
       created += e.Segment == created ? 1 : 0;
     }
-    run.Events.push_back(e);
-    ++Events;
+    ++Entry_.Events;
+    ++Events_;
+    if (Keeping_) {
+      Checker_.Take(e, line);
+      Current_.Events.push_back(e);
+    }
     return {};
   }
 
-  /// The line of each run's record, by run number.
-  std::unordered_map<std::uint32_t, std::size_t> RunLines_;
+  const TraceReadOptions& Options_;
+  bool HaveRun_ = false;
+  bool Keeping_ = false; ///< the current run's events are kept
+  TraceRunEntry Entry_;  ///< the current run
+  TraceFileRun Current_; ///< the current run, when kept
+  RunChecker Checker_{kMaxProcessCount};
+  std::size_t Events_ = 0; ///< over all runs
+  /// The run numbers given, with the line of their record: ascending while they come in
+  /// order (Given_), in a map once one does not (Lines_).
+  std::deque<std::pair<std::uint32_t, std::uint32_t>> Given_;
+  std::unordered_map<std::uint32_t, std::size_t> Lines_;
   /// The length of each process's segment table in the current run, by pid.
   std::array<std::uint32_t, kMaxProcessCount + 1> Created_{};
   /// The segment-created events of the current run.
   std::size_t Segments_ = 0;
 };
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  if (!line.empty() && line.back() == '\r') {
-    line.remove_suffix(1);
-  }
-  return line;
-}
-
 bool IsBlank(std::string_view line) {
-  return line.find_first_not_of(" \t") == std::string_view::npos;
+  for (const char c : line) {
+    if (c != ' ' && c != '\t') {
+      return false;
+    }
+  }
+  return true;
 }
 
 TraceReadResult Fault(std::size_t line, std::string error) {
@@ -522,6 +768,225 @@ TraceReadResult Fault(std::size_t line, std::string error) {
   result.ErrorLine = line;
   result.Error = std::move(error);
   return result;
+}
+
+std::string TooLarge() {
+  return "the file is larger than " + std::to_string(kTraceMaxBytes >> 20) + " MiB";
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// Feeds the lines of a text to a Reader, in pieces as they come: what a read gives, one
+/// block after another, or a whole text at once.
+class LineFeeder {
+public:
+  LineFeeder(const TraceReadOptions& options, std::size_t firstLine, std::uint64_t firstOffset,
+             bool oneRun)
+      : Reader_(options), Number_(firstLine - 1), Offset_(firstOffset), OneRun_(oneRun) {}
+
+  /// Takes the complete lines at the front of text (all of it when last) and returns how
+  /// many bytes it used; false in Going() once it has a fault, or has read its one run.
+  std::size_t Feed(std::string_view text, bool last) {
+    std::size_t used = 0;
+    while (Going() && used < text.size()) {
+      const std::size_t lf = text.find('\n', used);
+      if (lf == std::string_view::npos && !last) {
+        if (text.size() - used > kTraceMaxLineBytes + 1) {
+          Fail(Number_ + 1, LineTooLong()); // the line goes on beyond the bound
+        }
+        break;
+      }
+      const std::size_t end = lf == std::string_view::npos ? text.size() : lf;
+      Line(text.substr(used, end - used));
+      const std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
+      Offset_ += next - used;
+      used = next;
+    }
+    return used;
+  }
+
+  bool Going() const noexcept { return Error_.empty() && !Done_; }
+
+  /// The result once every line was fed.
+  TraceReadResult Finish() {
+    if (!Error_.empty()) {
+      return Fault(ErrorLine_, std::move(Error_));
+    }
+    if (Reader_.RunCount == 0) {
+      return Fault(0, "the file holds no run (a trace begins with a run record)");
+    }
+    if (std::string error = Reader_.CloseRun(); !error.empty()) {
+      return Fault(Reader_.RunLine(), std::move(error));
+    }
+    TraceReadResult result;
+    result.Runs = std::move(Reader_.Runs);
+    result.Index = std::move(Reader_.Index);
+    result.RunCount = Reader_.RunCount;
+    return result;
+  }
+
+private:
+  static std::string LineTooLong() {
+    return "the line is longer than " + std::to_string(kTraceMaxLineBytes) + " bytes";
+  }
+
+  void Fail(std::size_t line, std::string error) {
+    ErrorLine_ = line;
+    Error_ = std::move(error);
+  }
+
+  void Line(std::string_view line) {
+    ++Number_;
+    if (Number_ == 1 && line.starts_with(kByteOrderMark)) {
+      line.remove_prefix(kByteOrderMark.size());
+    }
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (line.size() > kTraceMaxLineBytes) {
+      return Fail(Number_, LineTooLong());
+    }
+    if (IsBlank(line)) {
+      return;
+    }
+    Record record;
+    if (std::string error = LineParser(line).Parse(record); !error.empty()) {
+      return Fail(Number_, std::move(error));
+    }
+    if (OneRun_ && Reader_.RunCount == 1 && record.Has(Key::Type) &&
+        SameName(record.TextOf(Key::Type), "run")) {
+      Done_ = true; // the next run's record: the one run is whole
+      return;
+    }
+    if (std::string error = Reader_.Take(record, Number_, Offset_); !error.empty()) {
+      return Fail(Number_, std::move(error));
+    }
+  }
+
+  Reader Reader_;
+  std::size_t Number_;   ///< the line last fed, from 1
+  std::uint64_t Offset_; ///< the byte offset of the next line
+  bool OneRun_;
+  bool Done_ = false;
+  std::size_t ErrorLine_ = 0;
+  std::string Error_;
+};
+
+/// A file descriptor that closes itself, unless it is standard input.
+class Descriptor {
+public:
+  explicit Descriptor(int fd) : Fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (Fd_ > STDIN_FILENO) {
+      ::close(Fd_);
+    }
+  }
+  int Get() const noexcept { return Fd_; }
+
+private:
+  int Fd_;
+};
+
+/// What a file that is neither regular nor a directory is, for a message.
+std::string NotRegular(mode_t mode) {
+  const char* what = S_ISFIFO(mode)   ? "a FIFO (named pipe)"
+                     : S_ISCHR(mode)  ? "a character device"
+                     : S_ISBLK(mode)  ? "a block device"
+                     : S_ISSOCK(mode) ? "a socket"
+                                      : "not a regular file";
+  return std::string(what) + ", not a regular file: a trace is read from a file";
+}
+
+/// The fault for a file of this mode, or empty for a regular file.
+std::string RefusedKind(mode_t mode) {
+  if (S_ISREG(mode)) {
+    return {};
+  }
+  if (S_ISDIR(mode)) {
+    return std::strerror(EISDIR);
+  }
+  return NotRegular(mode);
+}
+
+/// Opens path for reading: standard input for "-", else a regular file only. A FIFO or a
+/// device is refused from stat, before open; open itself does not block (O_NONBLOCK), and
+/// the descriptor is checked again, in case the name changed in between. size is the
+/// file's size (0 for standard input).
+std::string OpenTrace(const std::string& path, int& fd, std::uint64_t& size) {
+  size = 0;
+  if (path == "-") {
+    fd = STDIN_FILENO;
+    return {};
+  }
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    return std::strerror(errno);
+  }
+  if (std::string refused = RefusedKind(st.st_mode); !refused.empty()) {
+    return refused;
+  }
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return std::strerror(errno);
+  }
+  if (::fstat(fd, &st) != 0) {
+    const int code = errno;
+    ::close(fd);
+    fd = -1;
+    return std::strerror(code);
+  }
+  if (std::string refused = RefusedKind(st.st_mode); !refused.empty()) {
+    ::close(fd);
+    fd = -1;
+    return refused;
+  }
+  size = static_cast<std::uint64_t>(st.st_size);
+  return {};
+}
+
+/// Reads fd to its end (or until feeder is done) in blocks, feeding each to feeder.
+TraceReadResult ReadStream(int fd, std::uint64_t size, std::uint64_t start, LineFeeder& feeder,
+                           const TraceReadOptions& options) {
+  if (size > kTraceMaxBytes) {
+    return Fault(0, TooLarge());
+  }
+  constexpr std::size_t kBlock = std::size_t{1} << 18;
+  // One block, behind what is left of a line that the last block cut.
+  std::vector<char> buffer(kBlock + kTraceMaxLineBytes + 2);
+  std::size_t held = 0;
+  std::uint64_t total = start;
+  while (feeder.Going()) {
+    if (options.Cancel != nullptr && options.Cancel->load(std::memory_order_relaxed)) {
+      TraceReadResult cancelled = Fault(0, "the reading was cancelled");
+      cancelled.Cancelled = true;
+      return cancelled;
+    }
+    const ssize_t got = ::read(fd, buffer.data() + held, kBlock);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return Fault(0, std::strerror(errno));
+    }
+    total += static_cast<std::uint64_t>(got);
+    if (total > kTraceMaxBytes) {
+      return Fault(0, TooLarge());
+    }
+    held += static_cast<std::size_t>(got);
+    const bool last = got == 0;
+    const std::size_t used = feeder.Feed(std::string_view(buffer.data(), held), last);
+    std::memmove(buffer.data(), buffer.data() + used, held - used);
+    held -= used;
+    if (options.Progress) {
+      options.Progress(total, size);
+    }
+    if (last) {
+      break;
+    }
+  }
+  return feeder.Finish();
 }
 
 } // namespace
@@ -538,72 +1003,64 @@ std::string TraceReadResult::Message(std::string_view file) const {
 }
 
 TraceReadResult ReadJsonLines(std::string_view text) {
-  if (text.size() > kTraceMaxBytes) {
-    return Fault(0, "the file is larger than " + std::to_string(kTraceMaxBytes >> 20) + " MiB");
-  }
-  Reader reader;
-  std::size_t number = 0;
-  while (!text.empty()) {
-    ++number;
-    const std::size_t lf = text.find('\n');
-    const std::string_view line =
-        WithoutLineEnd(text.substr(0, lf == std::string_view::npos ? text.size() : lf));
-    text.remove_prefix(lf == std::string_view::npos ? text.size() : lf + 1);
-    if (line.size() > kTraceMaxLineBytes) {
-      return Fault(number,
-                   "the line is longer than " + std::to_string(kTraceMaxLineBytes) + " bytes");
-    }
-    if (IsBlank(line)) {
-      continue;
-    }
-    Record record;
-    if (std::string error = LineParser(line).Parse(record); !error.empty()) {
-      return Fault(number, std::move(error));
-    }
-    if (std::string error = reader.Take(record, number); !error.empty()) {
-      return Fault(number, std::move(error));
-    }
-  }
-  if (reader.Runs.empty()) {
-    return Fault(0, "the file holds no run (a trace begins with a run record)");
-  }
-  if (std::string error = reader.CloseRun(); !error.empty()) {
-    return Fault(reader.Runs.back().Line, std::move(error));
-  }
-  TraceReadResult result;
-  result.Runs = std::move(reader.Runs);
-  return result;
+  TraceReadOptions options;
+  options.KeepAll = true;
+  return ReadJsonLines(text, options);
 }
 
-TraceReadResult ReadJsonLinesFile(const std::string& path) {
-  const bool standardInput = path == "-";
-  const auto close = [standardInput](std::FILE* f) {
-    if (!standardInput) {
-      std::fclose(f);
-    }
+TraceReadResult ReadJsonLines(std::string_view text, const TraceReadOptions& options) {
+  if (text.size() > kTraceMaxBytes) {
+    return Fault(0, TooLarge());
+  }
+  LineFeeder feeder(options, 1, 0, false);
+  feeder.Feed(text, true);
+  return feeder.Finish();
+}
+
+TraceReadResult ReadJsonLinesFile(const std::string& path, const TraceReadOptions& options) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (std::string error = OpenTrace(path, fd, size); !error.empty()) {
+    return Fault(0, std::move(error));
+  }
+  const Descriptor file(fd);
+  LineFeeder feeder(options, 1, 0, false);
+  return ReadStream(file.Get(), size, 0, feeder, options);
+}
+
+TraceReadResult ReadJsonLinesRun(const std::string& path, const TraceRunEntry& entry,
+                                 const TraceReadOptions& options) {
+  int fd = -1;
+  std::uint64_t size = 0;
+  if (path == "-") {
+    return Fault(0, "standard input is read once");
+  }
+  if (std::string error = OpenTrace(path, fd, size); !error.empty()) {
+    return Fault(0, std::move(error));
+  }
+  const Descriptor file(fd);
+  const auto changed = [&] {
+    return Fault(entry.Line, "the file changed since it was read: run " +
+                                 std::to_string(entry.Info.Run) + " is no longer here");
   };
-  errno = 0;
-  const std::unique_ptr<std::FILE, decltype(close)> file(
-      standardInput ? stdin : std::fopen(path.c_str(), "rb"), close);
-  if (file == nullptr) {
-    return Fault(0, std::strerror(errno != 0 ? errno : ENOENT));
+  if (entry.Offset >= size || ::lseek(fd, static_cast<off_t>(entry.Offset), SEEK_SET) < 0) {
+    return changed();
   }
-  std::string text;
-  char block[65536];
-  for (;;) {
-    const std::size_t got = std::fread(block, 1, sizeof block, file.get());
-    text.append(block, got);
-    if (text.size() > kTraceMaxBytes) {
-      return Fault(0, "the file is larger than " + std::to_string(kTraceMaxBytes >> 20) + " MiB");
-    }
-    if (got < sizeof block) {
-      break;
-    }
+  TraceReadOptions one = options;
+  one.KeepAll = false;
+  one.KeepRun = 0;
+  one.IndexRuns = false;
+  LineFeeder feeder(one, entry.Line, entry.Offset, true);
+  TraceReadResult read = ReadStream(fd, size, entry.Offset, feeder, one);
+  if (!read.Ok()) {
+    // A fault in a line that the first read took: the file is another now.
+    return read.ErrorLine != 0 ? changed() : read;
   }
-  if (std::ferror(file.get())) {
-    return Fault(0, std::strerror(errno != 0 ? errno : EIO));
+  if (read.Runs.size() != 1 || read.Runs[0].Info != entry.Info || read.Runs[0].Line != entry.Line ||
+      read.Runs[0].Events.size() != entry.Events) {
+    return changed();
   }
-  return ReadJsonLines(text);
+  return read;
 }
 
 const TraceFileRun* FindRun(const TraceReadResult& result, std::uint32_t run) {

@@ -1,7 +1,9 @@
 #include "trace/Moodle.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "trace/Decimal.h"
 
@@ -55,10 +57,14 @@ void Escaped(std::string& out, std::string_view text) {
       cp = (cp << 6) | (d & 0x3F);
     }
     constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!valid || cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
-        cp == 0xFFFE || cp == 0xFFFF) {
-      out.append(kReplacement);
+    if (!valid || cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.append(kReplacement); // a byte that is not UTF-8
       ++i;
+      continue;
+    }
+    if (cp == 0xFFFE || cp == 0xFFFF) {
+      out.append(kReplacement); // a character that XML cannot carry
+      i += n;
       continue;
     }
     out.append(text.substr(i, n));
@@ -150,6 +156,21 @@ void AppendMoodleQuestions(std::string& out, const Quiz& quiz, std::span<const T
   const bool ru = lang == Language::Russian;
   const std::size_t width = detail::DecimalDigits(events.size());
   const std::string header = RunHeaderText(quiz.Info, lang);
+  // Every question shows the log from its first line: the lines are numbered and escaped
+  // once, and each question takes the start of them it needs.
+  std::uint32_t longest = 0;
+  for (const Question& q : quiz.Questions) {
+    longest = std::max(longest, std::min<std::uint32_t>(q.ShownThrough,
+                                                        static_cast<std::uint32_t>(events.size())));
+  }
+  std::string log;
+  std::vector<std::size_t> ends(longest + 1, 0);
+  for (std::uint32_t line = 1; line <= longest; ++line) {
+    detail::AppendLineNumber(log, line, width);
+    Escaped(log, LogLineText(events[line - 1], lang));
+    log.push_back('\n');
+    ends[line] = log.size();
+  }
   for (const Question& q : quiz.Questions) {
     const bool number = q.Type == AnswerType::Number && q.PidChoices.empty();
     Say(out, "  <question type=\"", number ? "numerical" : "multichoice", "\">\n");
@@ -175,11 +196,7 @@ void AppendMoodleQuestions(std::string& out, const Quiz& quiz, std::span<const T
     const std::uint32_t through =
         std::min<std::uint32_t>(q.ShownThrough, static_cast<std::uint32_t>(events.size()));
     Say(out, "</p><p>", ru ? "Строки журнала 1–" : "Log lines 1–", through, ":</p><pre>");
-    for (std::uint32_t line = 1; line <= through; ++line) {
-      detail::AppendLineNumber(out, line, width);
-      Escaped(out, LogLineText(events[line - 1], lang));
-      out.push_back('\n');
-    }
+    out.append(log, 0, ends[through]);
     out.append("</pre><p>");
     Escaped(out, q.TextIn(lang));
     out.append("</p>]]></text>\n    </questiontext>\n    <generalfeedback format=\"html\">\n"

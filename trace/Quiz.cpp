@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "trace/Answer.h"
 #include "trace/Decimal.h"
 #include "trace/MemoryMap.h"
 #include "trace/Roster.h"
@@ -666,37 +667,6 @@ void AppendSegmentsJson(std::string& out, const std::vector<SegmentRef>& list) {
   out.push_back(']');
 }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-/// A decimal integer, optionally signed; false for anything else or one beyond 64 bits.
-bool ParseInteger(std::string_view s, std::int64_t& value) {
-  bool negative = false;
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty() || s.size() > 18) {
-    return false;
-  }
-  std::int64_t v = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    v = v * 10 + (c - '0');
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
 } // namespace
 
 Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint32_t count) {
@@ -883,48 +853,7 @@ std::string AnswerText(const Question& q) {
 }
 
 bool IsRightAnswer(const Question& q, std::string_view typed) {
-  typed = Trimmed(typed);
-  switch (q.Type) {
-  case AnswerType::Number: {
-    std::int64_t v = 0;
-    return ParseInteger(typed, v) && v == q.Value;
-  }
-  case AnswerType::Text: {
-    if (typed.size() != q.Text.size()) {
-      return false;
-    }
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-      const char c =
-          typed[i] >= 'A' && typed[i] <= 'Z' ? static_cast<char>(typed[i] + 32) : typed[i];
-      if (c != q.Text[i]) {
-        return false;
-      }
-    }
-    return true;
-  }
-  case AnswerType::Segments: {
-    std::size_t n = 0;
-    std::size_t at = 0;
-    while (at < typed.size()) {
-      const std::size_t end = typed.find_first_of(" \t,", at);
-      const std::string_view item = typed.substr(at, end - at);
-      at = end == std::string_view::npos ? typed.size() : end + 1;
-      if (item.empty()) {
-        continue;
-      }
-      const std::size_t colon = item.find(':');
-      std::int64_t pid = 0, segment = 0;
-      if (colon == std::string_view::npos || !ParseInteger(item.substr(0, colon), pid) ||
-          !ParseInteger(item.substr(colon + 1), segment) || n >= q.Segments.size() ||
-          pid != q.Segments[n].Pid || segment != q.Segments[n].Segment) {
-        return false;
-      }
-      ++n;
-    }
-    return n == q.Segments.size();
-  }
-  }
-  return false;
+  return MarkAnswer(q, typed) == AnswerMark::Right;
 }
 
 } // namespace vorlik::trace

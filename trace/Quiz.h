@@ -104,6 +104,8 @@ struct Quiz {
 /// The number of questions a quiz may ask.
 inline constexpr std::uint32_t kMinQuestions = 1;
 inline constexpr std::uint32_t kMaxQuestions = 50;
+/// The number of questions that the explorers offer first.
+inline constexpr std::uint32_t kDefaultQuestions = 10;
 
 /// The quiz of count questions (1 to 50) about the run info with its events. The questions
 /// are chosen by a fixed rule from the seed, the run number, the parameters and count
@@ -173,9 +175,10 @@ std::string RunHeaderText(const RunInfo& info, Language lang);
 /// The answer as the key shows it and a student types it: "3", "removed", "1:2 1:1".
 std::string AnswerText(const Question& q);
 
-/// True when typed is the right answer to q. Numbers compare as integers (blanks around
-/// them ignored); the end as its word, in any case; segments as pid:segment items
-/// separated by blanks or commas, all of them in the key's order.
+/// True when typed is the right answer to q, read as MarkAnswer (trace/Answer.h) reads it:
+/// numbers as integers ("12", "12,0", "24 KB", "P2"); the end as its word in either
+/// language, in any case; segments as pid:segment items separated by blanks, commas or
+/// semicolons, all of them in the key's order.
 bool IsRightAnswer(const Question& q, std::string_view typed);
 
 } // namespace vorlik::trace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "engine/Trace.h"
@@ -10,5 +13,18 @@ namespace vorlik::trace {
 /// The events of run info.Run after the random source was seeded with info.Seed: the
 /// replay that the seed and the run number promise.
 std::vector<TraceEvent> RecordRun(const RunInfo& info);
+
+/// How a run's events compare with the replay that their run record promises.
+struct ReplayMatch {
+  bool Same = false;         ///< the replay plays these very events
+  bool Cancelled = false;    ///< stopped through the cancel flag before it was known
+  std::size_t Different = 0; ///< when not Same: the index of the first event that differs
+};
+
+/// Plays the replay of info (runs 1 to info.Run from info.Seed) and compares it with
+/// events. cancel, when given, is looked at between runs, so that a replay of a late run
+/// can be stopped from another thread.
+ReplayMatch CompareWithReplay(const RunInfo& info, std::span<const TraceEvent> events,
+                              const std::atomic<bool>* cancel = nullptr);
 
 } // namespace vorlik::trace

@@ -58,6 +58,7 @@ std::string NameProblem(std::string_view name) {
   if (!DecodeUtf8(name, cps)) {
     return "the name is not valid UTF-8";
   }
+  // The blanks at the ends are trimmed, so a tab there is no fault of the name.
   const std::string normal = NormalizeName(name);
   if (normal.empty()) {
     return "the name is empty";
@@ -66,6 +67,8 @@ std::string NameProblem(std::string_view name) {
     return "the name has " + std::to_string(normal.size()) + " bytes; at most " +
            std::to_string(kMaxNameBytes) + " are allowed";
   }
+  cps.clear();
+  DecodeUtf8(normal, cps);
   for (const char32_t cp : cps) {
     if (IsControl(cp)) {
       return "the name holds the control character " + CodePoint(cp);

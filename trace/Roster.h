@@ -16,9 +16,9 @@ inline constexpr std::size_t kMaxNameBytes = 200;
 /// byte. Invalid UTF-8 comes back trimmed of ASCII blanks only.
 std::string NormalizeName(std::string_view name);
 
-/// Why name (as given) cannot be a student's name, or empty when it can: after
-/// NormalizeName it must be 1 to kMaxNameBytes bytes of valid UTF-8 without a control
-/// character, a zero-width or bidirectional mark or a noncharacter (see trace/Unicode.h).
+/// Why name (as given) cannot be a student's name, or empty when it can: it must be valid
+/// UTF-8, and after NormalizeName 1 to kMaxNameBytes bytes without a control character, a
+/// zero-width or bidirectional mark or a noncharacter (see trace/Unicode.h).
 /// The message names the first offending character by its code point ("U+FFFE").
 std::string NameProblem(std::string_view name);
 

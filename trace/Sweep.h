@@ -95,24 +95,42 @@ SweepGridResult ParseSweepGrid(std::string_view text);
 /// factor of the half-width of a two-sided 95% confidence interval.
 double StudentT975(std::uint32_t df);
 
+/// Marks English words that the windows translate, in context: the words themselves here
+/// (scripts/update-translations.sh has lupdate read it as QT_TRANSLATE_NOOP).
+#define VORLIK_TRANSLATE_NOOP(context, words) words
+
 /// The metrics of a sweep's summary: the totals of RunTotals that are counts.
 struct SweepMetric {
   std::string_view Name; ///< the totals' column: "lines", "swaps", ...
   std::uint32_t RunTotals::*Field;
+  /// What a chart or a list calls the metric's mean, with its unit: "end clock, ms".
+  std::string_view Words;
 };
 
 inline constexpr std::array<SweepMetric, 10> kSweepMetrics = {{
-    {"lines", &RunTotals::Lines},
-    {"end_clock", &RunTotals::EndClock},
-    {"finished", &RunTotals::Finished},
-    {"removed", &RunTotals::Removed},
-    {"turns", &RunTotals::Turns},
-    {"faults", &RunTotals::Faults},
-    {"swaps", &RunTotals::Swaps},
-    {"shortages", &RunTotals::Shortages},
-    {"address_errors", &RunTotals::AddressErrors},
-    {"peak_used_kb", &RunTotals::PeakUsedKb},
+    {"lines", &RunTotals::Lines, VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "log lines")},
+    {"end_clock", &RunTotals::EndClock,
+     VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "end clock, ms")},
+    {"finished", &RunTotals::Finished,
+     VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "processes finished")},
+    {"removed", &RunTotals::Removed,
+     VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "processes removed")},
+    {"turns", &RunTotals::Turns, VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "turns")},
+    {"faults", &RunTotals::Faults,
+     VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "segment faults")},
+    {"swaps", &RunTotals::Swaps, VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "swaps")},
+    {"shortages", &RunTotals::Shortages,
+     VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "memory shortages")},
+    {"address_errors", &RunTotals::AddressErrors,
+     VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "address errors")},
+    {"peak_used_kb", &RunTotals::PeakUsedKb,
+     VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "peak memory used, KB")},
 }};
+
+/// The summary's last column, the share of a point's runs that overcommitted, and its words.
+inline constexpr std::string_view kOvercommittedShareName = "overcommitted_share";
+inline constexpr std::string_view kOvercommittedShareWords =
+    VORLIK_TRANSLATE_NOOP("vorlik::trace::SweepMetric", "share of runs overcommitted");
 
 /// The mean, sample standard deviation and 95% half-width of one metric at one point.
 struct MetricSummary {

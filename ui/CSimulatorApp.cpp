@@ -47,7 +47,7 @@ bool CSimulatorApp::InitInstance() {
         StartFile_ == QLatin1String("-")
             ? QCoreApplication::translate("vorlik::CSimulatorApp", "standard input")
             : QFileInfo(StartFile_).fileName();
-    window.Explorer().Explorer()->ShowTraceRun(*StartRun_, name);
+    window.Explorer().Explorer()->ShowTraceRun(*StartRun_, name, StartReplay_);
   }
   if (Options_.Experiment) {
     window.OpenExperiment();

@@ -7,6 +7,7 @@
 
 #include "engine/SimContext.h"
 #include "trace/JsonLinesReader.h"
+#include "trace/Replay.h"
 #include "ui/CommandLine.h"
 
 namespace vorlik {
@@ -35,9 +36,12 @@ public:
 
   /// The run of a trace file (from --events) that the explorer opens with, showing it
   /// beside the main window; file ("-" for standard input) names it in the explorer's title.
-  void SetStartRun(trace::TraceFileRun run, QString file) {
+  /// replay says how the run compares with the replay of its run record: the explorer
+  /// offers the replay command only when they are the same.
+  void SetStartRun(trace::TraceFileRun run, QString file, trace::ReplayMatch replay = {}) {
     StartRun_ = std::move(run);
     StartFile_ = std::move(file);
+    StartReplay_ = replay;
   }
 
   /// The seed that the last InitInstance gave the random source.
@@ -50,6 +54,7 @@ private:
   std::uint32_t Seed_ = 0;
   std::optional<trace::TraceFileRun> StartRun_;
   QString StartFile_;
+  trace::ReplayMatch StartReplay_;
   SimContext Context_;
 };
 

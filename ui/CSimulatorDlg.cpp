@@ -120,15 +120,16 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
 
   connect(StartButton_, &QPushButton::clicked, this, &CSimulatorDlg::OnOK);
   connect(ExitButton_, &QPushButton::clicked, this, &QDialog::reject);
-  // Ctrl+E opens the run explorer from anywhere in the window.
-  auto* explorer = new QAction(this);
-  explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  connect(explorer, &QAction::triggered, this, &CSimulatorDlg::OpenExplorer);
-  addAction(explorer);
-  auto* experiment = new QAction(this);
-  experiment->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
-  connect(experiment, &QAction::triggered, this, &CSimulatorDlg::OpenExperiment);
-  addAction(experiment);
+  // Ctrl+E opens the run explorer and Ctrl+Shift+E the experiment window from anywhere in
+  // the window; the context menu shows the same actions.
+  ExplorerAction_ = new QAction(tr("Run &explorer..."), this);
+  ExplorerAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  connect(ExplorerAction_, &QAction::triggered, this, &CSimulatorDlg::OpenExplorer);
+  addAction(ExplorerAction_);
+  ExperimentAction_ = new QAction(tr("&Experiment..."), this);
+  ExperimentAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  connect(ExperimentAction_, &QAction::triggered, this, &CSimulatorDlg::OpenExperiment);
+  addAction(ExperimentAction_);
 
   // F1 reaches whichever control has the focus, and the "?" of the title bar puts the whole
   // application into What's This mode, so the window watches the application's events.
@@ -181,7 +182,15 @@ void CSimulatorDlg::LayOut() {
 }
 
 void CSimulatorDlg::InstallDisplayHook() {
-  Log_.SetDisplayHook([this](std::string_view text) { DisplayHook(text); });
+  Log_.SetDisplayHook([this](std::string_view text) {
+    // A run refreshes at nearly every line, and nothing is painted until it ends: the box
+    // takes what the run's last refresh showed once, at its end (Start).
+    if (Running_) {
+      Refreshed_ = text.size();
+      return;
+    }
+    DisplayHook(text);
+  });
 }
 
 void CSimulatorDlg::DisplayHook(std::string_view text) {
@@ -285,12 +294,18 @@ void CSimulatorDlg::Start() {
     const ui::WaitCursor wait;
     {
       const EditBlock block(LogEnd_, EditBlockOpen_);
+      Running_ = true;
+      Refreshed_.reset();
       try {
         Context_.RunSimulation(Params_, Log_, observer);
       } catch (...) {
+        Running_ = false;
         Explorer_.AbandonRun();
+        ShowRefreshedQuietly();
         throw;
       }
+      Running_ = false;
+      ShowRefreshed();
     }
     Explorer_.EndRun();
     // The box and the explorer are painted now; input waits until the run is saved.
@@ -303,6 +318,19 @@ void CSimulatorDlg::Start() {
     }
   }
   Output_.Close();
+}
+
+void CSimulatorDlg::ShowRefreshed() {
+  if (Refreshed_) {
+    DisplayHook(Log_.Text().substr(0, *Refreshed_));
+  }
+}
+
+void CSimulatorDlg::ShowRefreshedQuietly() noexcept {
+  try {
+    ShowRefreshed();
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void CSimulatorDlg::CloseOutputQuietly() noexcept {
@@ -358,23 +386,12 @@ bool CSimulatorDlg::eventFilter(QObject* watched, QEvent* event) {
 void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* about = AboutMenuText_.isEmpty() ? nullptr : menu.addAction(AboutMenuText_);
-  QAction* explorer = menu.addAction(tr("Run &explorer..."));
-  explorer->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  QAction* experiment = menu.addAction(tr("&Experiment..."));
-  experiment->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  menu.addAction(ExplorerAction_);
+  menu.addAction(ExperimentAction_);
+  // The window's actions open their windows when chosen.
   QAction* chosen = menu.exec(event->globalPos());
-  if (chosen == nullptr) {
-    return;
-  }
-  if (chosen == about) {
+  if (chosen != nullptr && chosen == about) {
     OpenAbout();
-    return;
-  }
-  if (chosen == explorer) {
-    OpenExplorer();
-  }
-  if (chosen == experiment) {
-    OpenExperiment();
   }
 }
 
@@ -400,6 +417,9 @@ void CSimulatorDlg::OpenExperiment() {
     }
   }
   Experiment_->SetParams(params);
+  if (!Experiment_->isVisible()) {
+    Experiment_->PlaceBeside(*this);
+  }
   Experiment_->show();
   Experiment_->raise();
   Experiment_->activateWindow();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@
 #include "ui/explorer/ExplorerLink.h"
 #include "ui/MessageBoxes.h"
 
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -49,7 +51,8 @@ public:
   explicit CSimulatorDlg(SimContext& context, QWidget* parent = nullptr);
   ~CSimulatorDlg() override;
 
-  /// Makes the window the log's display, so that every Refresh reaches DisplayHook.
+  /// Makes the window the log's display: a Refresh reaches DisplayHook, except during a
+  /// Start's run, whose lines reach it once, at the end of the run (or where it stopped).
   void InstallDisplayHook();
 
   /// Shows the log: the box gets only what is new since the last call (converted from code
@@ -106,6 +109,12 @@ private:
   /// Closes the output file on a way out that already reports an error; a second error
   /// from the close is not reported over the first.
   void CloseOutputQuietly() noexcept;
+  /// Shows the log as the run's last refresh left it, when the window's own display held
+  /// the run's refreshes back.
+  void ShowRefreshed();
+  /// ShowRefreshed on a way out that already reports an error; running out of memory for it
+  /// is not reported over that error.
+  void ShowRefreshedQuietly() noexcept;
   /// Places the controls from their dialog-unit layout, widened where a label needs it.
   void LayOut();
 
@@ -120,6 +129,8 @@ private:
   ui::ExplorerLink Explorer_;
   std::unique_ptr<CExperimentWindow> Experiment_;
 
+  QAction* ExplorerAction_;
+  QAction* ExperimentAction_;
   QPushButton* StartButton_;
   QPushButton* ExitButton_;
   QPlainTextEdit* LogBox_;
@@ -132,6 +143,11 @@ private:
   /// once instead of at every line.
   QTextCursor LogEnd_;
   bool EditBlockOpen_ = false;
+  /// A Start's run is going on: its refreshes wait for its end.
+  bool Running_ = false;
+  /// Bytes of the log text at the run's last refresh, which the window's own display held
+  /// back; none when it held none back (another display was installed).
+  std::optional<std::size_t> Refreshed_;
   /// A Start is in progress; a Start that arrives meanwhile is queued behind it.
   bool Starting_ = false;
   bool StartQueued_ = false;

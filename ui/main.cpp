@@ -14,6 +14,7 @@
 #include "log/OutputFile.h"
 #include "log/OutputFileError.h"
 #include "trace/JsonLinesReader.h"
+#include "trace/Replay.h"
 #include "ui/CSimulatorApp.h"
 #include "ui/CommandLine.h"
 
@@ -40,22 +41,24 @@ int Print(const std::string& text) {
 /// when the file is refused or has no such run.
 std::optional<vorlik::trace::TraceFileRun> ReadStartRun(const std::string& path,
                                                         std::optional<std::uint32_t> run) {
-  vorlik::trace::TraceReadResult read = vorlik::trace::ReadJsonLinesFile(path);
+  // Read as a stream, keeping the one run asked for and the list of the others' numbers.
+  vorlik::trace::TraceReadOptions options;
+  options.KeepRun = run.value_or(0);
+  options.IndexRuns = run.has_value();
+  vorlik::trace::TraceReadResult read = vorlik::trace::ReadJsonLinesFile(path, options);
   std::string error;
   const std::string name = path == "-" ? "standard input" : path;
   if (!read.Ok()) {
     error = read.Message(name);
-  } else if (!run) {
+  } else if (!read.Runs.empty()) {
     return std::move(read.Runs.front());
-  } else if (const vorlik::trace::TraceFileRun* found = vorlik::trace::FindRun(read, *run)) {
-    return *found;
   } else {
     error = name + ": no run " + std::to_string(*run) + " in the file (it holds run" +
-            (read.Runs.size() == 1 ? " " : "s ");
-    for (std::size_t i = 0; i < read.Runs.size() && i < 10; ++i) {
-      error += (i == 0 ? "" : ", ") + std::to_string(read.Runs[i].Info.Run);
+            (read.Index.size() == 1 ? " " : "s ");
+    for (std::size_t i = 0; i < read.Index.size() && i < 10; ++i) {
+      error += (i == 0 ? "" : ", ") + std::to_string(read.Index[i].Info.Run);
     }
-    error += read.Runs.size() > 10 ? ", ...)" : ")";
+    error += read.Index.size() > 10 ? ", ...)" : ")";
   }
   std::fprintf(stderr, "vorlik: %s\n", vorlik::Printable(error).c_str());
   return std::nullopt;
@@ -107,10 +110,15 @@ int main(int argc, char** argv) {
   }
 
   std::optional<vorlik::trace::TraceFileRun> startRun;
+  vorlik::trace::ReplayMatch replay;
   if (parsed.Options.Events) {
     startRun = ReadStartRun(*parsed.Options.Events, parsed.Options.Run);
     if (!startRun) {
       return kExitFailure;
+    }
+    // The header offers the replay command only if it plays these very events.
+    if (startRun->Check.Verdict == vorlik::trace::RunVerdict::Complete) {
+      replay = vorlik::trace::CompareWithReplay(startRun->Info, startRun->Events);
     }
   }
 
@@ -126,7 +134,8 @@ int main(int argc, char** argv) {
   }
   HeldMessages.clear();
   if (startRun) {
-    app.SetStartRun(std::move(*startRun), QString::fromLocal8Bit(parsed.Options.Events->c_str()));
+    app.SetStartRun(std::move(*startRun), QString::fromLocal8Bit(parsed.Options.Events->c_str()),
+                    replay);
   }
 
   app.InitInstance();

@@ -5,6 +5,7 @@ import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
+import { generateAbi } from "./gen-abi.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [wasmPath, outPath] = process.argv.slice(2);
@@ -27,6 +28,7 @@ async function bundle(entry, define) {
   return result.outputFiles[0].text;
 }
 
+generateAbi();
 const wasm = readFileSync(wasmPath).toString("base64");
 const worker = await bundle("worker.ts", { VORLIK_WASM: JSON.stringify(wasm) });
 const page = await bundle("main.ts", { VORLIK_WORKER: JSON.stringify(worker) });

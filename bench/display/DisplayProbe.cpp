@@ -76,6 +76,19 @@ double CpuMs(long pid) {
   return ns / 1e6;
 }
 
+/// Xlib's own handler, which reports an error and ends the process.
+XErrorHandler DefaultErrorHandler = nullptr;
+
+/// A window can go between the listing of a tree and a question about it (another program's
+/// window closing, or one of the programs that the benchmark started before): its BadWindow
+/// is no failure, the window is simply not there any more. Any other error is Xlib's.
+int IgnoreGoneWindows(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) {
+    return 0;
+  }
+  return DefaultErrorHandler(display, error);
+}
+
 /// Server times are 32-bit milliseconds that wrap.
 long Elapsed(Time from, Time to) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(to - from));
@@ -89,6 +102,7 @@ public:
                     std::string(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "") + "\")");
     }
     Root_ = DefaultRootWindow(Display_);
+    DefaultErrorHandler = XSetErrorHandler(IgnoreGoneWindows);
     int error = 0;
     int major = 0;
     int minor = 0;

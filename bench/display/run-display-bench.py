@@ -37,8 +37,8 @@ from pathlib import Path
 
 HEAVY_SEED = "3790209704"
 HEAVY_FIELDS = ("50", "41", "10", "9")  # processes, duration, memory, segment
-START_GOAL_MS = 100  # p95 of Start to painted
-STEP_GOAL_MS = 5  # p95 of a Right-key step
+START_GOAL_MS = 40  # p95 of Start to painted
+STEP_GOAL_MS = 2  # p95 of a Right-key step
 
 
 class CannotMeasure(Exception):

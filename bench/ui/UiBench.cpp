@@ -1,7 +1,7 @@
 // Times Start on the heaviest known run through the real window on the offscreen platform,
-// beside one set of that run's whole log into the log box. The window adds only what is
-// new at each refresh, inside one edit block; the goal is a Start within 3 times the one
-// set.
+// beside one set of that run's whole log into the log box. The window adds a run's lines to
+// the box once, at the end of the run, inside one edit block; the goal is a Start within 3
+// times the one set.
 #include <benchmark/benchmark.h>
 
 #include <QPlainTextEdit>

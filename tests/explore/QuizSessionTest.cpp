@@ -162,3 +162,37 @@ TEST_F(QuizFixture, LabelsTheChoicesAndTheQuestions) {
 
 } // namespace
 } // namespace vorlik::explore
+
+namespace vorlik::explore {
+namespace {
+
+// The explorer and the page mark typed answers through the session, so they read an
+// answer as the grader does: "12,0", "24 KB", "5 : 3" are right where the key is 12, 24,
+// 5:3.
+TEST_F(QuizFixture, ReadsAnswersAsTheGraderDoes) {
+  ASSERT_TRUE(Quiz.Start(Session, 20));
+  for (std::size_t i = 0; i < Quiz.QuestionCount(); ++i) {
+    const trace::Question& q = Quiz.Quiz().Questions[i];
+    std::string typed = trace::AnswerText(q);
+    if (q.Kind == trace::QuestionKind::FreeAfter) {
+      typed += " Кбайт";
+    } else if (q.Kind == trace::QuestionKind::NextTurn) {
+      typed = "P" + typed;
+    } else if (q.Type == trace::AnswerType::Number) {
+      typed += ",0";
+    } else if (q.Type == trace::AnswerType::Text) {
+      typed = q.Text == "finished" ? "Завершил работу" : "удалён";
+    } else {
+      for (std::size_t at = typed.find(':'); at != std::string::npos;
+           at = typed.find(':', at + 3)) {
+        typed.replace(at, 1, " : ");
+      }
+    }
+    EXPECT_EQ(Quiz.Answer(i, typed), Mark::Right) << "'" << typed << "'";
+    ASSERT_TRUE(Quiz.Next());
+  }
+  EXPECT_EQ(Quiz.Score(), Quiz.QuestionCount());
+}
+
+} // namespace
+} // namespace vorlik::explore

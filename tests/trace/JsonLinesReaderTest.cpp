@@ -1,19 +1,29 @@
 // Reading a trace back: every run the writer makes reads back whole, the spellings that JSON
-// allows read the same, and every fault is refused with its line.
+// allows read the same, every fault is refused with its line, what the events prove is
+// checked, and a file reads as a stream.
 #include "trace/JsonLinesReader.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoRescue.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/trace/HandTrace.h"
 #include "tests/trace/Runs.h"
 #include "trace/JsonLines.h"
+#include "trace/Replay.h"
 
 namespace vorlik::test {
 namespace {
@@ -244,6 +254,299 @@ TEST(JsonLinesReader, ReadsAFileOrSaysWhyNot) {
   const trace::TraceReadResult directory = trace::ReadJsonLinesFile(dir.string());
   EXPECT_EQ(directory.Message("d"), "d: Is a directory");
   fs::remove_all(dir);
+}
+
+} // namespace
+} // namespace vorlik::test
+
+namespace vorlik::test {
+namespace {
+
+using trace::RunCheck;
+using trace::RunVerdict;
+
+/// The hand trace after edit, as a file: its run record on line 1, event seq on line seq + 1.
+std::string HandText(const std::function<void(trace::RunInfo&, std::vector<TraceEvent>&)>& edit) {
+  trace::RunInfo info = kHandInfo;
+  std::vector<TraceEvent> events = HandTrace();
+  edit(info, events);
+  std::string text;
+  trace::AppendJsonLines(text, info, events);
+  return text;
+}
+
+/// The first n lines of text, as `head -n` cuts them.
+std::string Head(const std::string& text, std::size_t n) {
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    end = text.find('\n', end) + 1;
+  }
+  return text.substr(0, end);
+}
+
+struct CheckCase {
+  const char* Name;
+  std::string Text;
+  RunCheck Check;
+};
+
+// What a trace can prove: each broken run with its verdict and its first offending line.
+TEST(JsonLinesReader, ChecksWhatTheEventsProve) {
+  using K = EventKind;
+  const auto none = [](trace::RunInfo&, std::vector<TraceEvent>&) {};
+  const std::string whole = HandText(none);
+  const std::string cut =
+      "the run breaks off after event 29, without its last event (all-finished)";
+  const CheckCase cases[] = {
+      {"whole", whole, {}},
+      {"the clock wraps past 2^32",
+       HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) {
+         for (TraceEvent& event : e) {
+           event.Clock -= 100; // the run's first 100 ms below 2^32
+         }
+       }),
+       {}},
+      {"the clock goes back",
+       HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) { e[11].Clock = 40; }),
+       {RunVerdict::Inconsistent, 13, "the clock goes back from 48 to 40"}},
+      {"a process acts before it is created",
+       HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) { e[9].Pid = 2; }),
+       {RunVerdict::Inconsistent, 11, "process 2 acts before it is created"}},
+      {"a process is created twice",
+       HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) { e[17].Pid = 1; }),
+       {RunVerdict::Inconsistent, 19, "process 1 is created a second time"}},
+      {"a process is created out of turn",
+       HandText([](trace::RunInfo& info, std::vector<TraceEvent>& e) {
+         info.Params.ProcessCount = 3;
+         e[17].Pid = 3;
+       }),
+       {RunVerdict::Inconsistent, 19, "process 3 is created before process 2"}},
+      {"a process acts after its end",
+       HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) { e[55].Pid = 2; }),
+       {RunVerdict::Inconsistent, 57, "process 2 acts after its end (kill-done)"}},
+      {"all-finished while a process runs",
+       HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) {
+         e.resize(56);
+         e.back() = {.Kind = K::AllFinished, .Clock = 314, .FreeKb = 0};
+       }),
+       {RunVerdict::Inconsistent, 57, "all-finished while process 1 has not ended (no kill-done)"}},
+      {"all-finished before every process was created",
+       HandText(
+           [](trace::RunInfo& info, std::vector<TraceEvent>&) { info.Params.ProcessCount = 3; }),
+       {RunVerdict::Inconsistent, 69, "all-finished with 2 of the run's 3 processes created"}},
+      {"an event after all-finished",
+       HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) { e.push_back(e.back()); }),
+       {RunVerdict::Inconsistent, 70,
+        "an event after the run's last event (all-finished, line 69)"}},
+      {"cut by head -n", Head(whole, 30), {RunVerdict::Incomplete, 30, cut}},
+      {"the first fault wins",
+       Head(HandText([](trace::RunInfo&, std::vector<TraceEvent>& e) { e[11].Clock = 40; }), 30),
+       {RunVerdict::Inconsistent, 13, "the clock goes back from 48 to 40"}},
+  };
+  for (const CheckCase& c : cases) {
+    const trace::TraceReadResult read = ReadJsonLines(c.Text);
+    ASSERT_TRUE(read.Ok()) << c.Name << ": " << read.Message("trace");
+    ASSERT_EQ(read.Runs.size(), 1u) << c.Name;
+    EXPECT_EQ(read.Runs[0].Check, c.Check) << c.Name << ": " << read.Runs[0].Check.Problem;
+  }
+  // Each run has its own verdict: a run cut short and then a whole one.
+  std::string two = Head(whole, 30);
+  trace::RunInfo second = kHandInfo;
+  second.Run = 2;
+  trace::AppendJsonLines(two, second, HandTrace());
+  const trace::TraceReadResult read = ReadJsonLines(two);
+  ASSERT_TRUE(read.Ok()) << read.Message("two");
+  ASSERT_EQ(read.Runs.size(), 2u);
+  EXPECT_EQ(read.Runs[0].Check, (RunCheck{RunVerdict::Incomplete, 30, cut}));
+  EXPECT_EQ(read.Runs[1].Check, RunCheck{});
+  // Every run the engine plays passes.
+  for (const RecordedRun& run : VariedRuns(3)) {
+    std::string text;
+    trace::AppendJsonLines(text, run.Info, run.Events);
+    const trace::TraceReadResult played = ReadJsonLines(text);
+    ASSERT_TRUE(played.Ok());
+    EXPECT_EQ(played.Runs.at(0).Check, RunCheck{}) << played.Runs[0].Check.Problem;
+  }
+}
+
+// A byte-order mark before the first line, as some editors save UTF-8, is skipped; one
+// anywhere else is not JSON.
+TEST(JsonLinesReader, SkipsAByteOrderMarkOnTheFirstLine) {
+  const std::string text = kRun + kInit;
+  const trace::TraceReadResult plain = ReadJsonLines(text);
+  const trace::TraceReadResult marked = ReadJsonLines("\xEF\xBB\xBF" + text);
+  ASSERT_TRUE(marked.Ok()) << marked.Message("marked");
+  EXPECT_EQ(marked.Runs.at(0).Events, plain.Runs.at(0).Events);
+  const trace::TraceReadResult second = ReadJsonLines(kRun + "\xEF\xBB\xBF" + kInit);
+  EXPECT_EQ(second.Message("t"), "t:2: a record must be a JSON object: {...}");
+}
+
+/// A scratch directory with a file of the given bytes.
+class TraceFiles : public ::testing::Test {
+protected:
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path path = Dir_.Path() / name;
+    WriteFile(path, bytes);
+    return path.string();
+  }
+  TempDirectory Dir_{"vorlik-reader"};
+};
+
+std::string VariedText() {
+  std::vector<RecordedRun> runs = VariedRuns(3);
+  std::string text;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    runs[i].Info.Run = static_cast<std::uint32_t>(i + 1);
+    trace::AppendJsonLines(text, runs[i].Info, runs[i].Events);
+  }
+  return text;
+}
+
+// Read as a stream, block after block, a file reads as its text does, faults and all.
+TEST_F(TraceFiles, AFileReadsAsItsText) {
+  const std::string varied = VariedText();
+  ASSERT_GT(varied.size(), std::size_t{3} << 18) << "the text spans several blocks";
+  // A line too long, and a line that a block boundary cuts, just past the first block.
+  std::string longLine = varied;
+  const std::size_t at = longLine.find('\n', std::size_t{1} << 18) + 1;
+  longLine.insert(at, std::string(trace::kTraceMaxLineBytes + 1, ' ') + "\n");
+  std::string badEnd = varied;
+  badEnd += "{\"type\":\"run\"";
+  trace::TraceReadOptions all;
+  all.KeepAll = true;
+  all.IndexRuns = true;
+  for (const std::string& text : {varied, longLine, badEnd, "\xEF\xBB\xBF" + varied}) {
+    const trace::TraceReadResult fromText = trace::ReadJsonLines(text, all);
+    const trace::TraceReadResult fromFile = trace::ReadJsonLinesFile(Write("t.jsonl", text), all);
+    EXPECT_EQ(fromFile.Error, fromText.Error);
+    EXPECT_EQ(fromFile.ErrorLine, fromText.ErrorLine);
+    ASSERT_EQ(fromFile.Runs.size(), fromText.Runs.size());
+    for (std::size_t i = 0; i < fromText.Runs.size(); ++i) {
+      EXPECT_EQ(fromFile.Runs[i].Info, fromText.Runs[i].Info);
+      EXPECT_EQ(fromFile.Runs[i].Events, fromText.Runs[i].Events);
+      EXPECT_EQ(fromFile.Runs[i].Check, fromText.Runs[i].Check);
+    }
+    EXPECT_EQ(fromFile.Index, fromText.Index);
+  }
+  EXPECT_EQ(trace::ReadJsonLines(longLine).Error, "the line is longer than 4096 bytes");
+}
+
+// One run kept, the others listed; a listed run read again from its place, alone.
+TEST_F(TraceFiles, KeepsOneRunAndListsTheOthers) {
+  const std::string text = VariedText();
+  const std::string path = Write("runs.jsonl", text);
+  const trace::TraceReadResult whole = ReadJsonLines(text);
+  ASSERT_TRUE(whole.Ok());
+  const std::size_t n = whole.Runs.size();
+
+  trace::TraceReadOptions options;
+  options.IndexRuns = true;
+  const trace::TraceReadResult first = trace::ReadJsonLinesFile(path, options);
+  ASSERT_TRUE(first.Ok()) << first.Message("runs");
+  ASSERT_EQ(first.Runs.size(), 1u);
+  EXPECT_EQ(first.Runs[0].Events, whole.Runs[0].Events);
+  EXPECT_EQ(first.RunCount, n);
+  ASSERT_EQ(first.Index.size(), n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const trace::TraceRunEntry& entry = first.Index[i];
+    EXPECT_EQ(entry.Info, whole.Runs[i].Info);
+    EXPECT_EQ(entry.Line, whole.Runs[i].Line);
+    EXPECT_EQ(entry.Events, whole.Runs[i].Events.size());
+    EXPECT_EQ(text.compare(entry.Offset, 16, R"({"type":"run","f)"), 0) << i;
+  }
+  options.IndexRuns = false;
+  options.KeepRun = static_cast<std::uint32_t>(n);
+  const trace::TraceReadResult last = trace::ReadJsonLinesFile(path, options);
+  ASSERT_EQ(last.Runs.size(), 1u);
+  EXPECT_EQ(last.Runs[0].Events, whole.Runs[n - 1].Events);
+  EXPECT_TRUE(last.Index.empty());
+  options.KeepRun = static_cast<std::uint32_t>(n + 1);
+  EXPECT_TRUE(trace::ReadJsonLinesFile(path, options).Runs.empty());
+
+  for (const std::size_t i : {std::size_t{0}, n / 2, n - 1}) {
+    const trace::TraceReadResult one = trace::ReadJsonLinesRun(path, first.Index[i]);
+    ASSERT_TRUE(one.Ok()) << one.Message("runs");
+    ASSERT_EQ(one.Runs.size(), 1u);
+    EXPECT_EQ(one.Runs[0].Info, whole.Runs[i].Info);
+    EXPECT_EQ(one.Runs[0].Line, whole.Runs[i].Line);
+    EXPECT_EQ(one.Runs[0].Events, whole.Runs[i].Events);
+    EXPECT_EQ(one.Runs[0].Check, whole.Runs[i].Check);
+  }
+  trace::TraceRunEntry moved = first.Index[1];
+  moved.Offset += 1;
+  EXPECT_EQ(trace::ReadJsonLinesRun(path, moved).Message("runs"),
+            "runs:" + std::to_string(moved.Line) +
+                ": the file changed since it was read: run 2 is no longer here");
+}
+
+// Cancel stops the read at its next block; progress counts the bytes of the file.
+TEST_F(TraceFiles, CancelStopsTheReadAtItsNextBlock) {
+  const std::string text = VariedText();
+  const std::string path = Write("runs.jsonl", text);
+  std::atomic<bool> cancel{false};
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+  trace::TraceReadOptions options;
+  options.Cancel = &cancel;
+  options.Progress = [&](std::uint64_t done, std::uint64_t total) {
+    calls.emplace_back(done, total);
+    cancel = true;
+  };
+  const trace::TraceReadResult read = trace::ReadJsonLinesFile(path, options);
+  EXPECT_TRUE(read.Cancelled);
+  EXPECT_FALSE(read.Ok());
+  EXPECT_TRUE(read.Runs.empty());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_LT(calls[0].first, text.size());
+  EXPECT_EQ(calls[0].second, text.size());
+
+  cancel = false;
+  options.Progress = [&](std::uint64_t done, std::uint64_t total) {
+    calls.emplace_back(done, total);
+  };
+  calls.clear();
+  EXPECT_TRUE(trace::ReadJsonLinesFile(path, options).Ok());
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), std::make_pair(std::uint64_t{text.size()}, std::uint64_t{text.size()}));
+}
+
+// A FIFO, a device or a socket is refused before it is opened: opening a FIFO for reading
+// would wait for a writer for good. (Should it wait, a writer comes after 5 s, and the
+// test fails instead of hanging.)
+TEST_F(TraceFiles, RefusesWhatIsNotARegularFile) {
+  const fs::path fifo = Dir_.Path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  FifoRescue rescue(fifo.string());
+  const trace::TraceReadResult read = trace::ReadJsonLinesFile(fifo.string());
+  rescue.Stop();
+  EXPECT_EQ(read.Message("f"),
+            "f: a FIFO (named pipe), not a regular file: a trace is read from a file");
+  EXPECT_EQ(trace::ReadJsonLinesFile("/dev/null").Message("n"),
+            "n: a character device, not a regular file: a trace is read from a file");
+}
+
+} // namespace
+} // namespace vorlik::test
+
+namespace vorlik::test {
+namespace {
+
+// The replay command of a read run is offered only when it plays the very same events.
+TEST(Replay, ComparesARunWithWhatItsRecordReplays) {
+  const trace::RunInfo info{3, 5, {3, 200, 40, 10}};
+  const std::vector<TraceEvent> events = trace::RecordRun(info);
+  EXPECT_TRUE(trace::CompareWithReplay(info, events).Same);
+  std::vector<TraceEvent> edited = events;
+  edited[7].Clock += 1;
+  const trace::ReplayMatch differs = trace::CompareWithReplay(info, edited);
+  EXPECT_FALSE(differs.Same);
+  EXPECT_EQ(differs.Different, 7u);
+  trace::RunInfo other = info;
+  other.Run = 2;
+  EXPECT_FALSE(trace::CompareWithReplay(other, events).Same);
+  const std::vector<TraceEvent> cut(events.begin(), events.end() - 1);
+  EXPECT_EQ(trace::CompareWithReplay(info, cut).Different, cut.size());
+  const std::atomic<bool> cancel{true};
+  EXPECT_TRUE(trace::CompareWithReplay(info, events, &cancel).Cancelled);
 }
 
 } // namespace

@@ -198,7 +198,7 @@ TEST(Quiz, TypedAnswers) {
       {&number, " 42\t", true},
       {&number, "+42", true},
       {&number, "042", true},
-      {&number, "42.0", false},
+      {&number, "42.0", true}, // a zero fraction (MarkAnswer)
       {&number, "4 2", false},
       {&number, "", false},
       {&number, "-42", false},

@@ -2,19 +2,24 @@
 // program as a process without any display.
 #include "ui/CommandLine.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <csignal>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoRescue.h"
 #include "tests/support/FileHelpers.h"
 
 namespace vorlik::ui {
@@ -367,6 +372,20 @@ TEST(WindowProgram, ARefusedTraceExitsWith1BeforeAnyWindow) {
   EXPECT_EQ(standardInput.Err, "vorlik: standard input: the file holds no run (a trace begins "
                                "with a run record)\n");
   fs::remove_all(dir);
+}
+
+// A FIFO named by --events is refused before it is opened: opening it for reading would wait
+// for a writer for good. (Should it wait, a writer comes after 5 s, and the test fails.)
+TEST(WindowProgram, AFifoIsRefusedBeforeItIsOpened) {
+  const test::TempDirectory dir("vorlik-ui-fifo");
+  const std::string fifo = (dir.Path() / "fifo.jsonl").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  test::FifoRescue rescue(fifo);
+  const Result r = RunVorlik({"--events", fifo}, BareEnvironment());
+  rescue.Stop();
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(r.Err, "vorlik: " + fifo +
+                       ": a FIFO (named pipe), not a regular file: a trace is read from a file\n");
 }
 
 // Without a display the program says so in one line and exits 1: no core dump, none of

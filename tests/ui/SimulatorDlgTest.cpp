@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWhatsThis>
@@ -204,6 +205,42 @@ private Q_SLOTS:
     QVERIFY(refreshes > 20);
     QCOMPARE(mismatches, 0);
     QCOMPARE(withoutWaitCursor, 0);
+    QCOMPARE(BoxText(), FileText());
+  }
+
+  // The window's own display takes a run's lines once, at its end: the box's text, its
+  // scroll position and the fields come out as showing every refresh leaves them, from a
+  // box scrolled anywhere.
+  void aRunShowsAsEveryRefreshWould_data() {
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("scroll");
+    const QStringList defaults{"5", "500", "100", "16"};
+    const QStringList heavy{"50", "41", "10", "9"};
+    QTest::newRow("defaults, at the end") << defaults << 1;
+    QTest::newRow("defaults, at the top") << defaults << 0;
+    QTest::newRow("heaviest known, at the end") << heavy << 1;
+    QTest::newRow("heaviest known, at the top") << heavy << 0;
+    QTest::newRow("heaviest known, in the middle") << heavy << 2;
+  }
+  void aRunShowsAsEveryRefreshWould() {
+    QFETCH(QStringList, fields);
+    QFETCH(int, scroll);
+    QScrollBar* bar = Find<QPlainTextEdit>("logBox")->verticalScrollBar();
+    const auto start = [&] {
+      Context_->Random.Seed(kSeed);
+      SetFields(fields[0], fields[1], fields[2], fields[3]);
+      bar->setValue(scroll == 0 ? 0 : scroll == 1 ? bar->maximum() : bar->maximum() / 2);
+      Start();
+      QApplication::processEvents();
+      return QVariantList{BoxText(), bar->value(), bar->maximum(), FieldTexts()};
+    };
+    start(); // the box holds a run, as before each of the two Starts below
+    Window_->Log().SetDisplayHook([&](std::string_view text) { Window_->DisplayHook(text); });
+    const QVariantList everyRefresh = start();
+    Window_->InstallDisplayHook();
+    const QVariantList once = start();
+    QVERIFY(Messages_.empty());
+    QCOMPARE(once, everyRefresh);
     QCOMPARE(BoxText(), FileText());
   }
 
@@ -713,6 +750,10 @@ private Q_SLOTS:
       }
       for (QAction* action : menu->actions()) {
         menuEntries << action->text();
+        // The entries beneath About are the window's own actions, with their shortcuts.
+        if (action->text() != entry && !Window_->actions().contains(action)) {
+          menuEntries << QStringLiteral("(not the window's action)");
+        }
       }
       menu->setActiveAction(menu->actions().value(choice));
       QTest::keyClick(menu, Qt::Key_Return);

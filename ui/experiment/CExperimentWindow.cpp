@@ -1,6 +1,8 @@
 #include "ui/experiment/CExperimentWindow.h"
 
 #include <algorithm>
+#include <iterator>
+#include <numeric>
 #include <exception>
 #include <new>
 
@@ -12,18 +14,24 @@
 #include <QChartView>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsLayout>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -33,10 +41,12 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "trace/ChartTicks.h"
 #include "trace/Csv.h"
 #include "trace/SweepRunner.h"
 #include "ui/FieldExchange.h"
 #include "ui/UIntSpinBox.h"
+#include "ui/explorer/ExplorerPlacement.h"
 
 namespace vorlik {
 
@@ -54,10 +64,16 @@ public:
     Rows_.clear();
     endResetModel();
   }
-  void AddRow(const std::string& row) {
+  /// Appends rows in one insertion.
+  void AddRows(const std::vector<std::string>& rows, std::size_t from) {
+    if (from >= rows.size()) {
+      return;
+    }
     const int n = static_cast<int>(Rows_.size());
-    beginInsertRows({}, n, n);
-    Rows_.push_back(Fields(row));
+    beginInsertRows({}, n, n + static_cast<int>(rows.size() - from) - 1);
+    for (std::size_t i = from; i < rows.size(); ++i) {
+      Rows_.push_back(Fields(rows[i]));
+    }
     endInsertRows();
   }
 
@@ -104,14 +120,120 @@ namespace {
 constexpr int kDefaultMetric = 6;
 /// The plotted figure after the metrics: the share of runs that overcommitted.
 constexpr int kShareMetric = static_cast<int>(trace::kSweepMetrics.size());
-constexpr std::string_view kShareName = "overcommitted_share";
 
-/// The summary's name of plotted figure metric.
-QString MetricName(int metric) {
-  const std::string_view name = metric == kShareMetric
-                                    ? kShareName
-                                    : trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
-  return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+/// The words for plotted figure metric, translated: "end clock, ms".
+QString MetricWords(int metric) {
+  const std::string_view words = metric == kShareMetric
+                                     ? trace::kOvercommittedShareWords
+                                     : trace::kSweepMetrics[static_cast<std::size_t>(metric)].Words;
+  return QCoreApplication::translate("vorlik::trace::SweepMetric", words.data());
+}
+
+/// The most intervals between the ticks of the value axes and of the swept parameter's.
+constexpr int kValueIntervals = 6;
+constexpr int kSweptIntervals = 10;
+/// The room beyond the outer ticks, as a share of the axis, so that the markers of the
+/// points on them are drawn whole.
+constexpr double kAxisMargin = 0.04;
+/// The window's size on a first start, where the screen has room for it.
+constexpr QSize kFirstSize(1200, 860);
+/// The size of a saved image of the chart: 16:9.
+constexpr QSize kImageSize(1600, 900);
+
+/// The least width of edit that shows widest whole, as a spin box measures its own text.
+int FieldWidth(const ui::UIntSpinBox& edit, const QString& widest) {
+  QStyleOptionSpinBox option;
+  option.initFrom(&edit);
+  option.buttonSymbols = edit.buttonSymbols();
+  option.frame = edit.hasFrame();
+  option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField |
+                       QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+  // The text with a blank after it and the cursor's room, as QAbstractSpinBox::sizeHint has.
+  const int text = edit.fontMetrics().horizontalAdvance(widest + QLatin1Char(' ')) + 2;
+  const QSize content(text, edit.lineEdit()->sizeHint().height());
+  return edit.style()->sizeFromContents(QStyle::CT_SpinBox, &option, content, &edit).width();
+}
+
+/// Lays out the controls' labels and fields in rows of four pairs where the box is wide
+/// enough for them, else of two, with the buttons at the right; the box's least width is
+/// that of two pairs a row.
+class ControlGrid : public QObject {
+public:
+  struct Pair {
+    QLabel* Label;
+    QWidget* Field;
+    int Row;    ///< in rows of four
+    int Column; ///< 0, 2, 4 or 6
+  };
+
+  ControlGrid(QWidget* box, QGridLayout* grid, std::vector<Pair> pairs, QWidget* run,
+              QWidget* cancel)
+      : QObject(box), Box_(box), Grid_(grid), Pairs_(std::move(pairs)), Run_(run), Cancel_(cancel) {
+    box->setMinimumWidth(Width(2));
+    LayOut(4);
+    box->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == Box_ && event->type() == QEvent::Resize) {
+      LayOut(Box_->width() >= Width(4) ? 4 : 2);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+private:
+  /// The width of perRow pairs a row, each column as wide as its widest pair, and the buttons.
+  int Width(int perRow) const {
+    std::vector<int> columns(static_cast<std::size_t>(perRow), 0);
+    for (const Pair& p : Pairs_) {
+      const int w = p.Label->sizeHint().width() + Grid_->horizontalSpacing() +
+                    std::max(p.Field->minimumWidth(), p.Field->minimumSizeHint().width());
+      int& column = columns[static_cast<std::size_t>(p.Column / 2 % perRow)];
+      column = std::max(column, w);
+    }
+    const int buttons = std::max(Run_->sizeHint().width(), Cancel_->sizeHint().width());
+    const QMargins margins = Grid_->contentsMargins();
+    return std::accumulate(columns.begin(), columns.end(), 0) + buttons +
+           perRow * Grid_->horizontalSpacing() + margins.left() + margins.right();
+  }
+
+  void LayOut(int perRow) {
+    if (perRow == PerRow_) {
+      return;
+    }
+    if (PerRow_ != 0) {
+      Grid_->setColumnStretch(2 * PerRow_ + 1, 0);
+    }
+    PerRow_ = perRow;
+    for (const Pair& p : Pairs_) {
+      const int pair = p.Column / 2;
+      const int row = p.Row * (4 / perRow) + pair / perRow;
+      const int column = 2 * (pair % perRow);
+      Grid_->addWidget(p.Label, row, column);
+      Grid_->addWidget(p.Field, row, column + 1);
+    }
+    Grid_->addWidget(Run_, 0, 2 * perRow);
+    Grid_->addWidget(Cancel_, 1, 2 * perRow);
+    Grid_->setColumnStretch(2 * perRow + 1, 1);
+  }
+
+  QWidget* Box_;
+  QGridLayout* Grid_;
+  std::vector<Pair> Pairs_;
+  QWidget* Run_;
+  QWidget* Cancel_;
+  int PerRow_ = 0;
+};
+
+/// Puts axis's ticks on ticks (the labels with as many decimals as they need), with room for
+/// the markers beyond the outer ones.
+void SetTicks(QValueAxis* axis, const trace::AxisTicks& ticks, double low, double high) {
+  const double margin = std::max(high - low, ticks.Step) * kAxisMargin;
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(ticks.Min);
+  axis->setTickInterval(ticks.Step);
+  axis->setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
+  axis->setRange(low - margin, high + margin);
 }
 /// The most reports of progress a second that the window takes.
 constexpr int kProgressPerSecond = 20;
@@ -119,21 +241,33 @@ constexpr int kProgressPerSecond = 20;
 constexpr int kProgressSteps = 1000;
 /// How long after the last point the chart is drawn smooth again.
 constexpr int kSettleMs = 250;
+/// The least time between two updates of the chart: a frame at 60 Hz.
+constexpr int kFrameMs = 16;
 
 QSettings Settings() {
   return QSettings(QStringLiteral("vorlik"), QStringLiteral("vorlik"));
 }
 
-/// The reports of the sweep's engine, handed to the window's thread.
+/// The reports of the sweep's engine, handed to the window's thread. Points go into the
+/// window's inbox, and take is posted only when the inbox was empty, so that the window
+/// takes every point that came meanwhile in one go, however fast they come.
 class WindowSink : public trace::SweepSink {
 public:
-  WindowSink(QObject* window, std::function<void(const trace::PointSummary&)> point,
-             std::function<void(std::uint64_t)> progress)
-      : Window_(window), Point_(std::move(point)), Progress_(std::move(progress)) {}
+  WindowSink(QObject* window, std::mutex& inboxMutex, std::vector<trace::PointSummary>& inbox,
+             std::function<void()> take, std::function<void(std::uint64_t)> progress)
+      : Window_(window), InboxMutex_(inboxMutex), Inbox_(inbox), Take_(std::move(take)),
+        Progress_(std::move(progress)) {}
 
   void Point(const trace::PointSummary& point) override {
-    QMetaObject::invokeMethod(
-        Window_, [f = Point_, point] { f(point); }, Qt::QueuedConnection);
+    bool post = false;
+    {
+      const std::lock_guard lock(InboxMutex_);
+      post = Inbox_.empty();
+      Inbox_.push_back(point);
+    }
+    if (post) {
+      QMetaObject::invokeMethod(Window_, Take_, Qt::QueuedConnection);
+    }
   }
 
   void Progress(std::uint64_t runs) override {
@@ -148,26 +282,54 @@ public:
 
 private:
   QObject* Window_;
-  std::function<void(const trace::PointSummary&)> Point_;
+  std::mutex& InboxMutex_;
+  std::vector<trace::PointSummary>& Inbox_;
+  std::function<void()> Take_;
   std::function<void(std::uint64_t)> Progress_;
   std::chrono::steady_clock::time_point Shown_{};
 };
 
 } // namespace
 
-QString CExperimentWindow::AxisTitle(int metric) {
-  const QString text = MetricName(metric);
-  if (metric == kShareMetric) {
-    return tr("%1, fraction of runs").arg(text);
+QString CExperimentWindow::ChartTitle() const {
+  if (Plan_.Grid.Axes.empty()) {
+    return {};
   }
-  const std::string_view name = trace::kSweepMetrics[static_cast<std::size_t>(metric)].Name;
-  if (name == "end_clock") {
-    return tr("%1, ms").arg(text);
+  const QString first = MetricWords(Plots_[0].Metric);
+  QString param = SweptTitle_; // "Memory, KB", inside the sentence
+  if (!param.isEmpty()) {
+    param[0] = param[0].toLower();
   }
-  if (name == "peak_used_kb") {
-    return tr("%1, KB").arg(text);
+  const QString what =
+      Plots_[1].Metric < 0
+          ? tr("%1 against %2").arg(first, param)
+          : tr("%1 and %2 against %3").arg(first, MetricWords(Plots_[1].Metric), param);
+  // The parameters that stay, in the order of the fields.
+  const SimParams& base = Plan_.Base;
+  const trace::SweepParam swept = Plan_.Grid.Axes[0].Param;
+  QStringList fixed;
+  if (swept != trace::SweepParam::Processes) {
+    fixed << tr("processes: %1").arg(base.ProcessCount);
   }
-  return tr("%1 per run").arg(text);
+  if (swept != trace::SweepParam::Duration) {
+    fixed << tr("max duration: %1 ms").arg(base.MaxDuration);
+  }
+  if (swept != trace::SweepParam::Memory) {
+    fixed << tr("memory: %1 KB").arg(base.MemorySize);
+  }
+  if (swept != trace::SweepParam::Segment) {
+    fixed << tr("max segment: %1 KB").arg(base.MaxSegmentSize);
+  }
+  QString title = tr("%1; %2; seeds: %3 from %4")
+                      .arg(what, fixed.join(QStringLiteral(", ")))
+                      .arg(Plan_.Seeds)
+                      .arg(Plan_.FirstSeed);
+  title[0] = title[0].toUpper();
+  return title;
+}
+
+void CExperimentWindow::UpdateTitle() {
+  Chart_->setTitle(ChartTitle().toHtmlEscaped());
 }
 
 CExperimentWindow::CExperimentWindow(QWidget* parent)
@@ -175,7 +337,12 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   setObjectName(QStringLiteral("experimentWindow"));
   setWindowTitle(tr("Experiment"));
 
-  auto* central = new QWidget(this);
+  // On a screen too small for the views' least sizes the content scrolls.
+  Scroll_ = new QScrollArea(this);
+  Scroll_->setObjectName(QStringLiteral("contentScroll"));
+  Scroll_->setFrameShape(QFrame::NoFrame);
+  Scroll_->setWidgetResizable(true);
+  auto* central = new QWidget(Scroll_);
   auto* layout = new QVBoxLayout(central);
   auto* controls = new QWidget(central);
   BuildControls(controls);
@@ -199,7 +366,8 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   Splitter_->setStretchFactor(1, 2);
   Splitter_->setSizes({600, 400}); // the chart above, before any row decides the table's height
   layout->addWidget(Splitter_, 1);
-  setCentralWidget(central);
+  Scroll_->setWidget(central);
+  setCentralWidget(Scroll_);
 
   // A double click or Enter on a row.
   connect(Table_, &QTableView::activated, this, [this](const QModelIndex& index) {
@@ -254,13 +422,15 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   auto field = [box](const char* name, std::uint32_t min, std::uint32_t max) {
     auto* edit = new ui::UIntSpinBox(min, max, box);
     edit->setObjectName(QLatin1String(name));
+    edit->setMinimumWidth(FieldWidth(*edit, QString::number(max)));
     return edit;
   };
-  auto label = [box, grid](const QString& text, QWidget* buddy, int row, int column) {
+  // The labels and their fields, four pairs a row (row and column as they stand then).
+  std::vector<ControlGrid::Pair> pairs;
+  auto label = [box, &pairs](const QString& text, QWidget* buddy, int row, int column) {
     auto* l = new QLabel(text, box);
     l->setBuddy(buddy);
-    grid->addWidget(l, row, column);
-    grid->addWidget(buddy, row, column + 1);
+    pairs.push_back({l, buddy, row, column});
   };
 
   ParamBox_ = new QComboBox(box);
@@ -302,13 +472,10 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   SecondMetricBox_ = new QComboBox(box);
   SecondMetricBox_->setObjectName(QStringLiteral("secondMetric"));
   SecondMetricBox_->addItem(tr("(none)"));
-  for (const trace::SweepMetric& m : trace::kSweepMetrics) {
-    const QString name = QString::fromLatin1(m.Name.data(), static_cast<qsizetype>(m.Name.size()));
-    MetricBox_->addItem(name);
-    SecondMetricBox_->addItem(name);
+  for (int m = 0; m <= kShareMetric; ++m) {
+    MetricBox_->addItem(MetricWords(m));
+    SecondMetricBox_->addItem(MetricWords(m));
   }
-  MetricBox_->addItem(MetricName(kShareMetric));
-  SecondMetricBox_->addItem(MetricName(kShareMetric));
   MetricBox_->setCurrentIndex(kDefaultMetric);
   label(tr("P&lot"), MetricBox_, 2, 4);
   label(tr("rig&ht axis"), SecondMetricBox_, 2, 6);
@@ -318,9 +485,7 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   RunButton_->setDefault(true);
   CancelButton_ = new QPushButton(tr("&Cancel"), box);
   CancelButton_->setObjectName(QStringLiteral("cancelButton"));
-  grid->addWidget(RunButton_, 0, 8);
-  grid->addWidget(CancelButton_, 1, 8);
-  grid->setColumnStretch(9, 1);
+  new ControlGrid(box, grid, std::move(pairs), RunButton_, CancelButton_);
 
   connect(ParamBox_, &QComboBox::currentIndexChanged, this, &CExperimentWindow::OnParamChanged);
   connect(MetricBox_, &QComboBox::currentIndexChanged, this, &CExperimentWindow::OnMetricChanged);
@@ -344,10 +509,11 @@ void CExperimentWindow::BuildChart() {
           [this] { ChartView_->setRenderHint(QPainter::Antialiasing, true); });
   ChartView_->setMinimumHeight(200);
   XAxis_ = new QValueAxis(Chart_);
-  XAxis_->setLabelFormat(QStringLiteral("%.0f"));
+  const trace::AxisTicks none = trace::NiceTicks(0, 1, kSweptIntervals, true);
+  SetTicks(XAxis_, none, none.Min, none.Max);
   Chart_->addAxis(XAxis_, Qt::AlignBottom);
   ChartUpdate_.setSingleShot(true);
-  ChartUpdate_.setInterval(0);
+  ChartUpdate_.setInterval(kFrameMs);
   connect(&ChartUpdate_, &QTimer::timeout, this, &CExperimentWindow::UpdateChart);
   BuildPlot(Plots_[0], Qt::AlignLeft, QColor(0x1f, 0x77, 0xb4));
   BuildPlot(Plots_[1], Qt::AlignRight, QColor(0xd6, 0x27, 0x28));
@@ -391,6 +557,7 @@ void CExperimentWindow::OnMetricChanged() {
   for (Plot& plot : Plots_) {
     Replot(plot);
   }
+  UpdateTitle();
 }
 
 void CExperimentWindow::Replot(Plot& plot) {
@@ -407,10 +574,10 @@ void CExperimentWindow::Replot(Plot& plot) {
   plot.Band->setVisible(shown);
   plot.Axis->setVisible(shown);
   if (shown) {
-    const QString name = MetricName(plot.Metric);
-    plot.Mean->setName(tr("%1, mean").arg(name));
-    plot.Band->setName(tr("%1, 95% interval").arg(name));
-    plot.Axis->setTitleText(AxisTitle(plot.Metric));
+    const QString words = MetricWords(plot.Metric);
+    plot.Mean->setName(tr("%1, mean").arg(words));
+    plot.Band->setName(tr("%1, 95% interval").arg(words));
+    plot.Axis->setTitleText(words);
     for (const trace::PointSummary& p : Points_) {
       AddToPlot(plot, p);
     }
@@ -428,39 +595,25 @@ void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) 
                                      ? trace::MetricSummary{point.OvercommittedShare, 0, 0}
                                      : point.Metrics[static_cast<std::size_t>(plot.Metric)];
   const bool first = plot.MeanPoints.isEmpty();
+  // Every figure is a count or a share, never below 0, and so is its band.
+  const double lower = std::max(0.0, m.Mean - m.Ci95);
   plot.MeanPoints.append({x, m.Mean});
   plot.UpperPoints.append({x, m.Mean + m.Ci95});
-  plot.LowerPoints.append({x, m.Mean - m.Ci95});
-  plot.Low = first ? m.Mean - m.Ci95 : std::min(plot.Low, m.Mean - m.Ci95);
+  plot.LowerPoints.append({x, lower});
+  plot.Low = first ? lower : std::min(plot.Low, lower);
   plot.High = first ? m.Mean + m.Ci95 : std::max(plot.High, m.Mean + m.Ci95);
-  ChartUpdate_.start();
-  ChartView_->setRenderHint(QPainter::Antialiasing, false);
-  Settle_.start();
 }
 
 void CExperimentWindow::UpdateChart() {
   ChartUpdate_.stop();
   for (Plot& plot : Plots_) {
-    if (plot.MeanPoints.isEmpty()) {
-      plot.Axis->setRange(0, 1);
-    } else {
-      const double pad = std::max(1e-9, (plot.High - plot.Low) * 0.05);
-      plot.Axis->setRange(std::min(0.0, plot.Low - pad), plot.High + pad);
-    }
-    // Only the points the series lack are appended: a replace redraws more.
-    const auto sync = [](QLineSeries* series, const QList<QPointF>& points) {
-      if (series->count() > points.size()) {
-        series->clear();
-      }
-      if (series->count() == 0) {
-        series->replace(points);
-        return;
-      }
-      series->append(points.mid(series->count()));
-    };
-    sync(plot.Mean, plot.MeanPoints);
-    sync(plot.Upper, plot.UpperPoints);
-    sync(plot.Lower, plot.LowerPoints);
+    const double high = plot.MeanPoints.isEmpty() ? 0 : plot.High;
+    const trace::AxisTicks ticks = trace::NiceTicks(0, high, kValueIntervals, true);
+    SetTicks(plot.Axis, ticks, ticks.Min, ticks.Max);
+    // One replace redraws a series once; an append of n points redraws it n times.
+    plot.Mean->replace(plot.MeanPoints);
+    plot.Upper->replace(plot.UpperPoints);
+    plot.Lower->replace(plot.LowerPoints);
   }
 }
 
@@ -486,8 +639,8 @@ void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
   const QStringList fields =
       QString::fromLatin1(Rows_[row].data()).trimmed().split(QLatin1Char(','));
   // The summary's own figures: the row's mean, sd and ci95 of the metric, or its share.
-  const QString column = QString::fromLatin1(trace::SweepParamColumn(param).data());
-  const QString name = MetricName(plot.Metric);
+  const QString& column = SweptTitle_;
+  const QString name = MetricWords(plot.Metric);
   if (plot.Metric == kShareMetric) {
     QToolTip::showText(
         QCursor::pos(),
@@ -603,28 +756,29 @@ void CExperimentWindow::Run() {
   Plan_ = plan;
   Points_.clear();
   Rows_.clear();
+  {
+    const std::lock_guard lock(InboxMutex_);
+    Inbox_.clear(); // the worker is stopped
+  }
   Model_->SetHeader(trace::SweepSummaryCsvHeader(Plan_.Grid));
   const trace::SweepAxis& axis = Plan_.Grid.Axes[0];
-  XAxis_->setTitleText(ParamBox_->currentText());
-  XAxis_->setRange(axis.From, axis.From == axis.Value(axis.Count() - 1)
-                                  ? axis.From + 1.0
-                                  : static_cast<double>(axis.Value(axis.Count() - 1)));
+  SweptTitle_ = ParamBox_->currentText();
+  XAxis_->setTitleText(SweptTitle_);
+  SetTicks(XAxis_, trace::SweptTicks(axis.From, axis.Step, axis.Count(), kSweptIntervals),
+           axis.From, axis.Value(axis.Count() - 1));
   for (Plot& plot : Plots_) {
     Replot(plot);
   }
+  UpdateTitle();
   Progress_->setValue(0);
   CancelFlag_ = false;
   const unsigned generation = ++Generation_;
   SetRunning(true);
   StatusLabel_->setText(tr("Playing %1 runs...").arg(Plan_.RunCount()));
   Worker_ = std::thread([this, generation, plan = Plan_] {
+    // A take posted by an earlier sweep finds this one's points, which it may show.
     WindowSink sink(
-        this,
-        [this, generation](const trace::PointSummary& p) {
-          if (generation == Generation_) {
-            ShowPoint(p);
-          }
-        },
+        this, InboxMutex_, Inbox_, [this] { TakeInbox(); },
         [this, generation](std::uint64_t runs) { ShowProgress(generation, runs); });
     bool completed = false;
     QString failure;
@@ -651,15 +805,35 @@ void CExperimentWindow::StopWorker() {
   }
 }
 
-void CExperimentWindow::ShowPoint(const trace::PointSummary& point) {
-  std::string row;
-  trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point);
-  Points_.push_back(point);
-  Rows_.push_back(row);
-  Model_->AddRow(row);
-  for (Plot& plot : Plots_) {
-    AddToPlot(plot, point);
+void CExperimentWindow::TakeInbox() {
+  std::vector<trace::PointSummary> points;
+  {
+    const std::lock_guard lock(InboxMutex_);
+    points.swap(Inbox_);
   }
+  ShowPoints(points);
+}
+
+void CExperimentWindow::ShowPoints(const std::vector<trace::PointSummary>& points) {
+  if (points.empty()) {
+    return;
+  }
+  const std::size_t first = Rows_.size();
+  for (const trace::PointSummary& point : points) {
+    std::string row;
+    trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point);
+    Points_.push_back(point);
+    Rows_.push_back(std::move(row));
+    for (Plot& plot : Plots_) {
+      AddToPlot(plot, point);
+    }
+  }
+  Model_->AddRows(Rows_, first);
+  if (!ChartUpdate_.isActive()) {
+    ChartUpdate_.start();
+  }
+  ChartView_->setRenderHint(QPainter::Antialiasing, false);
+  Settle_.start();
 }
 
 void CExperimentWindow::ShowProgress(unsigned generation, std::uint64_t runs) {
@@ -677,6 +851,8 @@ void CExperimentWindow::Finished(unsigned generation, bool completed, const QStr
   if (Worker_.joinable()) {
     Worker_.join(); // it has nothing left to do
   }
+  TakeInbox();
+  UpdateChart();
   SetRunning(false);
   if (completed) {
     Progress_->setValue(kProgressSteps);
@@ -708,48 +884,55 @@ void CExperimentWindow::SetParams(const SimParams& params) {
   }
 }
 
-void CExperimentWindow::SetFirstSeed(std::uint32_t seed) {
-  if (!Running_) {
-    FirstSeedEdit_->SetValue(seed);
-  }
-}
-
-std::string CExperimentWindow::SummaryCsv() const {
+std::string CExperimentWindow::SummaryCsv(const trace::CsvDialect& dialect) const {
   if (Plan_.Grid.Axes.empty()) {
     return {};
   }
-  std::string csv = trace::SweepSummaryCsvHeader(Plan_.Grid);
-  for (const std::string& row : Rows_) {
-    csv += row;
+  std::string csv = trace::SweepSummaryCsvHeader(Plan_.Grid, dialect);
+  if (dialect == trace::kRfc4180Csv) {
+    for (const std::string& row : Rows_) {
+      csv += row;
+    }
+    return csv;
+  }
+  for (const trace::PointSummary& point : Points_) {
+    trace::AppendSweepSummaryCsvRow(csv, Plan_.Grid, point, dialect);
   }
   return csv;
 }
 
 QByteArray CExperimentWindow::ChartImage(bool svg) {
   UpdateChart();
-  const QSize size = ChartView_->size().expandedTo(QSize(640, 400));
+  // The chart is laid out at the image's size for the time of the drawing, and given back
+  // its size on the screen before the view paints again.
+  const QSizeF shown = Chart_->size();
+  Chart_->resize(kImageSize);
+  Chart_->layout()->activate();
+  const QRectF source(Chart_->pos(), QSizeF(kImageSize));
+  const QRectF target(QPointF(0, 0), QSizeF(kImageSize));
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   if (svg) {
     QSvgGenerator generator;
     generator.setOutputDevice(&buffer);
-    generator.setSize(size);
-    generator.setViewBox(QRect(QPoint(0, 0), size));
-    generator.setTitle(windowTitle());
+    generator.setSize(kImageSize);
+    generator.setViewBox(QRect(QPoint(0, 0), kImageSize));
+    generator.setTitle(ChartTitle());
     QPainter painter(&generator);
-    Chart_->scene()->render(&painter, QRectF(QPointF(0, 0), size), Chart_->sceneBoundingRect());
-    painter.end();
-    return bytes;
+    Chart_->scene()->render(&painter, target, source);
+  } else {
+    QImage image(kImageSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      painter.setRenderHint(QPainter::Antialiasing);
+      Chart_->scene()->render(&painter, target, source);
+    }
+    image.save(&buffer, "PNG");
   }
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    Chart_->scene()->render(&painter, QRectF(QPointF(0, 0), size), Chart_->sceneBoundingRect());
-  }
-  image.save(&buffer, "PNG");
+  Chart_->resize(shown);
+  Chart_->layout()->activate();
   return bytes;
 }
 
@@ -769,9 +952,9 @@ QString CExperimentWindow::SuggestedPath(const QString& suffix) const {
           .arg(suffix));
 }
 
-void CExperimentWindow::SaveExport(const QString& caption, const QString& suffix,
-                                   const QString& filter,
-                                   const std::function<QByteArray(const QString& path)>& bytes) {
+void CExperimentWindow::SaveExport(
+    const QString& caption, const QString& suffix, const QString& filter,
+    const std::function<QByteArray(const QString& path, int filter)>& bytes) {
   if (Points_.empty()) {
     MessageBoxes_(this, QMessageBox::Information,
                   tr("There is nothing to save yet: run a sweep first."));
@@ -786,16 +969,16 @@ void CExperimentWindow::SaveExport(const QString& caption, const QString& suffix
 }
 
 void CExperimentWindow::ExportSummary() {
-  SaveExport(tr("Save the summary"), QStringLiteral("summary.csv"), tr("CSV files (*.csv)"),
-             [this](const QString&) {
-               const std::string csv = SummaryCsv();
+  SaveExport(tr("Save the summary"), QStringLiteral("summary.csv"), ui::CsvFilters(),
+             [this](const QString&, int filter) {
+               const std::string csv = SummaryCsv(ui::CsvDialectOf(filter));
                return QByteArray(csv.data(), static_cast<qsizetype>(csv.size()));
              });
 }
 
 void CExperimentWindow::ExportChart() {
   SaveExport(tr("Save the chart"), QStringLiteral("chart.png"), tr("Images (*.png *.svg)"),
-             [this](const QString& path) {
+             [this](const QString& path, int) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
                  MessageBoxes_(this, QMessageBox::Warning,
@@ -822,7 +1005,15 @@ void CExperimentWindow::SaveSettings() const {
 
 void CExperimentWindow::RestoreSettings() {
   QSettings settings = Settings();
-  restoreGeometry(settings.value(QStringLiteral("experiment/geometry")).toByteArray());
+  const QRect available = screen()->availableGeometry();
+  const QMargins frame = ui::FrameMargins(*this);
+  if (restoreGeometry(settings.value(QStringLiteral("experiment/geometry")).toByteArray())) {
+    // The screen may be smaller now than where the size was left.
+    setGeometry(ui::FitOnScreen(geometry() + frame, available) - frame);
+    Placed_ = true;
+  } else {
+    resize(ui::FitSize(kFirstSize, available - frame));
+  }
   Splitter_->restoreState(settings.value(QStringLiteral("experiment/splitter")).toByteArray());
   auto restoreIndex = [&](QComboBox* box, const char* key) {
     const int i = settings.value(QLatin1String(key), box->currentIndex()).toInt();
@@ -844,6 +1035,17 @@ void CExperimentWindow::RestoreSettings() {
   restoreField(ToEdit_, "experiment/to");
   restoreField(StepEdit_, "experiment/step");
   restoreField(SeedsEdit_, "experiment/seeds");
+}
+
+void CExperimentWindow::PlaceBeside(QWidget& main) {
+  if (Placed_ && !ui::CoversEntirely(geometry() + ui::FrameMargins(*this), main.frameGeometry())) {
+    return;
+  }
+  // No narrower than the content, with room for a scroll bar beside it.
+  ui::PlaceWindowBeside(*this, main,
+                        Scroll_->widget()->minimumSizeHint().width() +
+                            style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  Placed_ = true;
 }
 
 void CExperimentWindow::closeEvent(QCloseEvent* event) {

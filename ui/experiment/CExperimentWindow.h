@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,7 @@ class QLabel;
 class QLineSeries;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableView;
 class QValueAxis;
@@ -64,14 +66,17 @@ public:
   /// Sets the three parameters that are not swept (and the swept one's base) to params,
   /// unless a sweep is running.
   void SetParams(const SimParams& params);
-  /// Sets the first seed, unless a sweep is running.
-  void SetFirstSeed(std::uint32_t seed);
 
   /// Called with the run to show when a row is double-clicked (seed, run 1, parameters).
   void SetOpenRun(std::function<void(const trace::RunInfo&)> open) { OpenRun_ = std::move(open); }
   /// Replaces the way messages are shown and save dialogs asked (tests answer them).
   void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
   void SetSaveDialog(ui::SaveDialog dialog) { SaveDialog_ = std::move(dialog); }
+
+  /// Moves the window beside main, and main aside where the screen has no room for both as
+  /// they are (ui::PlaceBeside), unless the window stands where it was left and leaves some
+  /// of main in view.
+  void PlaceBeside(QWidget& main);
 
   /// Starts the sweep of the fields; a field or a range that cannot be swept is reported.
   void Run();
@@ -83,16 +88,17 @@ public:
   /// --seed 1 -n 5 -d 500 -m 100 -s 16" (the swept parameter's own option included, as
   /// the runner ignores it). Empty when the fields cannot be swept.
   QString CommandArguments() const;
-  /// The summary CSV of the points done: the header and one row per point.
-  std::string SummaryCsv() const;
+  /// The summary CSV of the points done, in dialect: the header and one row per point.
+  std::string SummaryCsv(const trace::CsvDialect& dialect = trace::kRfc4180Csv) const;
   /// The points done.
   int PointCount() const noexcept { return static_cast<int>(Points_.size()); }
   /// The chart as PNG or SVG bytes (svg true), at its size on the screen.
   QByteArray ChartImage(bool svg);
 
-  /// Adds a finished point of the sweep shown to the table and the chart (the engine's
-  /// report, on the window's thread; public for the benchmark).
-  void ShowPoint(const trace::PointSummary& point);
+  /// Adds finished points of the sweep shown to the table, and to the chart at its next
+  /// update (the engine's reports gathered, on the window's thread; public for the
+  /// benchmark).
+  void ShowPoints(const std::vector<trace::PointSummary>& points);
 
   void ExportSummary();
   void ExportChart();
@@ -117,8 +123,10 @@ private:
     QList<QPointF> LowerPoints;
   };
 
-  /// The metric's axis title, with its unit.
-  static QString AxisTitle(int metric);
+  /// The chart's title: the figures plotted against the swept parameter, the parameters
+  /// that stay and the seeds; empty before a sweep.
+  QString ChartTitle() const;
+  void UpdateTitle();
   void BuildControls(QWidget* box);
   void BuildChart();
   void BuildPlot(Plot& plot, Qt::Alignment side, const QColor& color);
@@ -127,9 +135,11 @@ private:
   /// Replots every point done for plot's metric.
   void Replot(Plot& plot);
   void AddToPlot(Plot& plot, const trace::PointSummary& point);
-  /// Hands the points added since the last update to the chart: once per pass of the event
-  /// loop however many points came, since each change of a series redraws all of it.
+  /// Hands the points to the chart's series, each in one piece: at most once a frame however
+  /// many points came, since each change of a series redraws all of it.
   void UpdateChart();
+  /// Shows the points that the sweep's thread has left in the inbox.
+  void TakeInbox();
   void ShowTip(const QPointF& at, bool entered);
   void StopWorker();
   void ShowProgress(unsigned generation, std::uint64_t runs);
@@ -138,8 +148,9 @@ private:
   /// The sweep of the fields, or an error message.
   bool ReadPlan(trace::SweepPlan& plan, QString& error) const;
   QString SuggestedPath(const QString& suffix) const;
+  /// bytes are made for the path and the filter chosen (its place in filter).
   void SaveExport(const QString& caption, const QString& suffix, const QString& filter,
-                  const std::function<QByteArray(const QString& path)>& bytes);
+                  const std::function<QByteArray(const QString& path, int filter)>& bytes);
   void SaveSettings() const;
   void RestoreSettings();
 
@@ -156,10 +167,12 @@ private:
   QPushButton* CancelButton_;
   QProgressBar* Progress_;
   QLabel* StatusLabel_;
+  QScrollArea* Scroll_;
   QSplitter* Splitter_;
   QChart* Chart_;
   QChartView* ChartView_;
   QValueAxis* XAxis_;
+  QString SweptTitle_; ///< the swept parameter's name, with its unit
   Plot Plots_[2];
   QTimer ChartUpdate_;
   QTimer Settle_;
@@ -175,9 +188,14 @@ private:
   std::vector<trace::PointSummary> Points_;
   std::vector<std::string> Rows_;
   std::thread Worker_;
+  /// The points that the sweep's thread has finished and the window not yet shown; the
+  /// thread posts one TakeInbox whenever it finds the inbox empty.
+  std::mutex InboxMutex_;
+  std::vector<trace::PointSummary> Inbox_;
   std::atomic<bool> CancelFlag_ = false;
   unsigned Generation_ = 0; ///< numbers the sweeps, so that a late report of an old one is dropped
   bool Running_ = false;
+  bool Placed_ = false; ///< the window stands where it was left or put
 };
 
 } // namespace vorlik

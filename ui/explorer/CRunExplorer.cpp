@@ -41,6 +41,7 @@
 #include "trace/Summary.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
+#include "ui/explorer/EventTableView.h"
 #include "ui/explorer/ExplorerExports.h"
 #include "ui/explorer/ExplorerPlacement.h"
 #include "ui/explorer/ExplorerStepper.h"
@@ -132,7 +133,7 @@ protected:
 
 CRunExplorer::CRunExplorer(QWidget* parent)
     : QMainWindow(parent, Qt::Window), MessageBoxes_(ui::ShowMessageBox),
-      SaveDialog_(ui::AskSaveFileName), OpenDialog_(ui::AskOpenFileName), RunChooser_(ui::AskRun),
+      SaveDialog_(ui::AskSaveFileName), OpenDialog_(ui::AskOpenFileName),
       Stack_(new QStackedWidget(this)), Placeholder_(new QLabel(Stack_)) {
   setObjectName("runExplorer");
   setWindowTitle(tr("Vorlik run explorer"));
@@ -195,6 +196,15 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   LowerSplitter_->setSizes({720, 480});
   SideSplitter_->setSizes({240, 300});
   RestoreSettings();
+
+  Opener_ = new ui::TraceOpener(this);
+  Opener_->Shown = [this](ui::OpenedTrace opened) { ShowOpenedTrace(std::move(opened)); };
+  Opener_->Refused = [this](const QString& message) {
+    MessageBoxes_(
+        this, QMessageBox::Warning,
+        tr("This file cannot be shown: it is not a trace that Vorlik writes.\n\n%1").arg(message));
+  };
+  Opener_->Finished = [this](bool accepted) { Q_EMIT TraceOpenFinished(accepted); };
 }
 
 CRunExplorer::~CRunExplorer() {
@@ -302,7 +312,7 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventFilter_ = new ui::EventFilterModel(this);
   EventFilter_->setSourceModel(EventModel_);
   Stepper_ = std::make_unique<ui::ExplorerStepper>(*EventFilter_);
-  EventTable_ = new QTableView;
+  EventTable_ = new ui::EventTableView;
   EventTable_->setObjectName("eventTable");
   EventTable_->setModel(EventFilter_);
   EventTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -314,9 +324,6 @@ QWidget* CRunExplorer::BuildEventsPanel() {
   EventTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   EventTable_->verticalHeader()->setDefaultSectionSize(EventTable_->fontMetrics().height() + 4);
   EventTable_->horizontalHeader()->setStretchLastSection(true);
-  // A selected row would draw every column's title bold, and repaint the whole header at
-  // each step for it; the row's own highlight shows the selection.
-  EventTable_->horizontalHeader()->setHighlightSections(false);
   // The English lines get a fixed width; the Russian ones take the rest.
   EventTable_->setColumnWidth(ui::EventTableModel::English,
                               46 * EventTable_->fontMetrics().horizontalAdvance(QLatin1Char('0')) +
@@ -541,35 +548,41 @@ void CRunExplorer::OpenTrace() {
   }
 }
 
-bool CRunExplorer::OpenTraceFile(const QString& path) {
-  const trace::TraceReadResult read = ui::ReadTraceFile(path);
-  if (!read.Ok()) {
-    const std::string message = read.Message(QDir::toNativeSeparators(path).toStdString());
-    MessageBoxes_(this, QMessageBox::Warning,
-                  tr("This file cannot be shown: it is not a trace that Vorlik writes.\n\n%1")
-                      .arg(FromStd(message)));
-    return false;
-  }
-  std::size_t index = 0;
-  if (read.Runs.size() > 1) {
-    QStringList choices;
-    for (const trace::TraceFileRun& run : read.Runs) {
-      choices.append(ui::RunChoiceText(run));
-    }
-    const std::optional<std::size_t> chosen = RunChooser_(this, choices);
-    if (!chosen || *chosen >= read.Runs.size()) {
-      return true;
-    }
-    index = *chosen;
-  }
-  ShowTraceRun(read.Runs[index], QFileInfo(path).fileName());
-  return true;
+void CRunExplorer::SetRunChooser(ui::RunChooser chooser) {
+  Opener_->SetRunChooser(std::move(chooser));
 }
 
-void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& file) {
-  ShowRun(ui::ExplorerRunFromTrace(run));
+void CRunExplorer::SetTraceReader(ui::TraceReader reader) {
+  Opener_->SetReader(std::move(reader));
+}
+
+void CRunExplorer::OpenTraceFile(const QString& path) {
+  Opener_->Open(path);
+}
+
+void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& file,
+                                const trace::ReplayMatch& replay) {
+  ui::OpenedTrace opened;
+  opened.Run = {run.Info, run.Line, {}, run.Check};
+  opened.Replay = replay;
+  opened.Shown = ui::ExplorerRunFromTrace(run);
+  opened.File = file;
+  ShowOpenedTrace(std::move(opened));
+}
+
+void CRunExplorer::ShowOpenedTrace(ui::OpenedTrace opened) {
+  ShowRun(std::move(opened.Shown));
+  const QString& file = opened.File;
   setWindowTitle(tr("%1 - Vorlik run explorer").arg(file));
-  StatusLabel_->setText(tr("Run %1 of %2").arg(run.Info.Run).arg(file));
+  StatusLabel_->setText(tr("Run %1 of %2").arg(opened.Run.Info.Run).arg(file));
+  if (opened.Replay.Same) {
+    return; // the header of a played run says it all
+  }
+  HeaderLabel_->setText(ui::TraceHeaderText(opened));
+  NoteLabel_->setText(ui::TraceNoteText(opened));
+  NoteLabel_->show();
+  CommandEdit_->clear();
+  CommandEdit_->setPlaceholderText(tr("none: the file's seed does not replay this run"));
 }
 
 void CRunExplorer::SizeColumns() {
@@ -642,6 +655,7 @@ void CRunExplorer::ShowHeader() {
   CostsLabel_->setToolTip(CostsLabel_->text() + QStringLiteral("\n\n") +
                           ui::texts::CostsToolTip(info.Params));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
+  CommandEdit_->setPlaceholderText(QString());
   CommandEdit_->setCursorPosition(0);
   SaveLabel_->hide();
   NoteLabel_->setVisible(Run_->Origin.FromState);
@@ -852,8 +866,8 @@ void CRunExplorer::FindNext(bool forward) {
   StatusLabel_->setText(tr("No shown event has \"%1\" in its lines.").arg(needle));
 }
 
-std::string CRunExplorer::StatsCsv() const {
-  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_);
+std::string CRunExplorer::StatsCsv(const trace::CsvDialect& dialect) const {
+  return Run_ == nullptr ? std::string() : ui::exports::StatsCsv(*Run_, dialect);
 }
 
 std::string CRunExplorer::EventsJsonLines() const {
@@ -878,8 +892,9 @@ QString CRunExplorer::SuggestedPath(const QString& suffix) const {
   return ui::exports::SuggestedPath(Run_->Origin.Info, suffix);
 }
 
-void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, const QString& filter,
-                              const std::function<QByteArray(const QString& path)>& bytes) {
+void CRunExplorer::SaveExport(
+    const QString& caption, const QString& suffix, const QString& filter,
+    const std::function<QByteArray(const QString& path, int filter)>& bytes) {
   if (Run_ == nullptr) {
     return;
   }
@@ -895,21 +910,22 @@ void CRunExplorer::SaveExport(const QString& caption, const QString& suffix, con
 }
 
 void CRunExplorer::ExportStats() {
-  SaveExport(tr("Save the statistics"), Latin1(explore::kStatsSuffix), tr("CSV files (*.csv)"),
-             [this](const QString&) { return Bytes(StatsCsv()); });
+  SaveExport(
+      tr("Save the statistics"), Latin1(explore::kStatsSuffix), ui::CsvFilters(),
+      [this](const QString&, int filter) { return Bytes(StatsCsv(ui::CsvDialectOf(filter))); });
 }
 
 void CRunExplorer::ExportEvents() {
   SaveExport(tr("Save the events"), Latin1(explore::kEventsSuffix),
              tr("JSON Lines files (*.jsonl)"),
-             [this](const QString&) { return Bytes(EventsJsonLines()); });
+             [this](const QString&, int) { return Bytes(EventsJsonLines()); });
 }
 
 // The handout of the quiz that the quiz pane asks (or would ask) about the run, in the
 // explanations' language: the runner's --handout for the same run.
 void CRunExplorer::ExportHandout() {
   SaveExport(tr("Save the handout"), Latin1(explore::kHandoutSuffix), tr("PDF files (*.pdf)"),
-             [this](const QString& path) {
+             [this](const QString& path, int) {
                try {
                  return Bytes(ui::exports::HandoutPdf(*Run_, QuizPane_->ChosenCount(),
                                                       CWhyPane::ExplanationLanguage()));
@@ -925,7 +941,7 @@ void CRunExplorer::ExportHandout() {
 
 void CRunExplorer::ExportTimeline() {
   SaveExport(tr("Save the timeline"), Latin1(explore::kTimelinePngSuffix),
-             tr("Images (*.png *.svg)"), [this](const QString& path) {
+             tr("Images (*.png *.svg)"), [this](const QString& path, int) {
                const QString suffix = QFileInfo(path).suffix().toLower();
                if (suffix != QLatin1String("png") && suffix != QLatin1String("svg")) {
                  MessageBoxes_(this, QMessageBox::Warning,
@@ -972,14 +988,7 @@ void CRunExplorer::RestoreSettings() {
 }
 
 QMargins CRunExplorer::FrameMargins() const {
-  // Before the window is first shown, its frame is not known yet: a title bar and borders.
-  if (testAttribute(Qt::WA_WState_Created) && frameGeometry() != geometry()) {
-    const QRect frame = frameGeometry();
-    const QRect inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
-            frame.bottom() - inner.bottom()};
-  }
-  return {4, 32, 4, 4};
+  return ui::FrameMargins(*this);
 }
 
 void CRunExplorer::FitToScreen() {
@@ -987,14 +996,11 @@ void CRunExplorer::FitToScreen() {
   setGeometry(ui::FitOnScreen(geometry() + frame, screen()->availableGeometry()) - frame);
 }
 
-void CRunExplorer::PlaceBeside(const QWidget& main) {
-  const QRect mainFrame = main.frameGeometry();
-  const QMargins frame = FrameMargins();
-  if (Placed_ && !ui::CoversEntirely(geometry() + frame, mainFrame)) {
+void CRunExplorer::PlaceBeside(QWidget& main) {
+  if (Placed_ && !ui::CoversEntirely(geometry() + FrameMargins(), main.frameGeometry())) {
     return;
   }
-  setGeometry(ui::PlaceBeside(geometry() + frame, mainFrame, main.screen()->availableGeometry()) -
-              frame);
+  ui::PlaceWindowBeside(*this, main, minimumSizeHint().width());
   Placed_ = true;
 }
 
@@ -1024,6 +1030,7 @@ void CRunExplorer::showEvent(QShowEvent* event) {
 }
 
 void CRunExplorer::closeEvent(QCloseEvent* event) {
+  Opener_->Cancel();
   Player_.stop();
   PlayAction_->setChecked(false);
   SaveSettings();

@@ -73,22 +73,36 @@ public:
   void SetMessageBoxes(ui::MessageBoxes boxes) { MessageBoxes_ = std::move(boxes); }
   void SetSaveDialog(ui::SaveDialog dialog) { SaveDialog_ = std::move(dialog); }
   void SetOpenDialog(ui::OpenDialog dialog) { OpenDialog_ = std::move(dialog); }
-  void SetRunChooser(ui::RunChooser chooser) { RunChooser_ = std::move(chooser); }
+  void SetRunChooser(ui::RunChooser chooser);
+  void SetTraceReader(ui::TraceReader reader);
 
   /// File > Open: asks for a trace file (JSON Lines, as --events writes it), and for one of
   /// its runs when it holds several, and shows that run. A file that cannot be read is
   /// refused with a message that names its line; the run shown stays.
   void OpenTrace();
-  /// Reads the trace at path and shows one of its runs (asking which when it holds several);
-  /// false, with a message, if the file is refused.
-  bool OpenTraceFile(const QString& path);
-  /// Shows run, read from file, in every view as ShowRun does; the title names the file.
-  void ShowTraceRun(const trace::TraceFileRun& run, const QString& file);
+  /// Starts reading the trace at path, off the window's thread (ui::TraceOpener), and then
+  /// shows one of its runs (asking which when it holds several); a file that is refused
+  /// gets a message. TraceOpenFinished follows, from the event loop.
+  void OpenTraceFile(const QString& path);
+  /// The open under way, if any; null when none.
+  const ui::TraceOpener* Opener() const noexcept { return Opener_; }
+  /// Shows run, read from file, in every view as ShowRun does; the title names the file,
+  /// and the header says what the run's events prove. The replay command is offered only
+  /// when replay says that the run record replays to these very events.
+  void ShowTraceRun(const trace::TraceFileRun& run, const QString& file,
+                    const trace::ReplayMatch& replay = {});
+  /// The same for a run that a TraceOpener prepared.
+  void ShowOpenedTrace(ui::OpenedTrace opened);
 
+Q_SIGNALS:
+  /// An OpenTraceFile is over: false when the file was refused or its reading cancelled.
+  void TraceOpenFinished(bool accepted);
+
+public:
   /// The exports' bytes for the run shown: the statistics CSV (header and the run's rows)
   /// and the events as JSON Lines (the run record and its events), as the runner writes
   /// them for that run alone. Empty without a run.
-  std::string StatsCsv() const;
+  std::string StatsCsv(const trace::CsvDialect& dialect = trace::kRfc4180Csv) const;
   std::string EventsJsonLines() const;
   /// The timeline of the whole run as PNG or SVG bytes (svg true), at the given width, without
   /// the selection; null when no picture can be made.
@@ -118,9 +132,10 @@ public:
   /// The help window; null until first opened.
   ui::CHelpWindow* HelpWindow() const noexcept { return Help_; }
 
-  /// Moves the window beside main where the screen has room (ExplorerPlacement), unless it
-  /// stands where it was left and leaves some of main in view.
-  void PlaceBeside(const QWidget& main);
+  /// Moves the window beside main, and main aside where the screen has no room for both as
+  /// they are (ExplorerPlacement), unless the window stands where it was left and leaves some
+  /// of main in view.
+  void PlaceBeside(QWidget& main);
 
   /// The quiz mode (CQuizPane) and the "Why?" pane of the selected event.
   CQuizPane* QuizPane() const noexcept { return QuizPane_; }
@@ -168,8 +183,9 @@ private:
   void FindNext(bool forward);
 
   /// Saves bytes to a path the user chooses; reports a failure.
+  /// bytes are made for the path and the filter chosen (its place in filter).
   void SaveExport(const QString& caption, const QString& suffix, const QString& filter,
-                  const std::function<QByteArray(const QString& path)>& bytes);
+                  const std::function<QByteArray(const QString& path, int filter)>& bytes);
   void SaveSettings() const;
   void RestoreSettings();
   /// The frame's margins around the window: the real ones once shown, else an allowance.
@@ -184,7 +200,7 @@ private:
   ui::MessageBoxes MessageBoxes_;
   ui::SaveDialog SaveDialog_;
   ui::OpenDialog OpenDialog_;
-  ui::RunChooser RunChooser_;
+  ui::TraceOpener* Opener_ = nullptr;
   QTimer Player_;
   int PlaySpeed_ = 10;
 

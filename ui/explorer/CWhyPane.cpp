@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace vorlik {
@@ -65,10 +66,19 @@ void CWhyPane::ShowEvent(std::optional<std::size_t> event) {
     Text_->clear();
     return;
   }
-  Text_->setPlainText(
+  // The new text takes the place of the old one in the document, in one edit that lays the
+  // text out once for the edit and once for its size, where the edit's own setPlainText lays
+  // it out more often (for its cursor and its character format); the cursor and the view go
+  // back to the start, as they do there.
+  QTextCursor all(Text_->document());
+  all.beginEditBlock();
+  all.setPosition(Text_->document()->characterCount() - 1, QTextCursor::KeepAnchor);
+  all.insertText(
       tr("Line %1: %2")
           .arg(*event + 1)
           .arg(QString::fromStdString(Explainer_->Explain(*event, ExplanationLanguage()))));
+  all.endEditBlock();
+  Text_->setTextCursor(QTextCursor(Text_->document()));
 }
 
 QString CWhyPane::Text() const {

@@ -15,8 +15,8 @@
 
 namespace vorlik::ui::exports {
 
-std::string StatsCsv(const ExplorerRun& run) {
-  return explore::StatsCsv(run.Stats);
+std::string StatsCsv(const ExplorerRun& run, const trace::CsvDialect& dialect) {
+  return explore::StatsCsv(run.Stats, dialect);
 }
 
 std::string EventsJsonLines(const ExplorerRun& run) {

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QString>
 
+#include "trace/Csv.h"
 #include "trace/Explain.h"
 #include "trace/RunInfo.h"
 #include "ui/explorer/ExplorerRun.h"
@@ -17,7 +18,7 @@ namespace vorlik::ui::exports {
 
 /// The statistics CSV (header and the run's rows) and the events as JSON Lines (the run
 /// record and its events), as the runner writes them for that run alone.
-std::string StatsCsv(const ExplorerRun& run);
+std::string StatsCsv(const ExplorerRun& run, const trace::CsvDialect& dialect = trace::kRfc4180Csv);
 std::string EventsJsonLines(const ExplorerRun& run);
 
 /// How the timeline is drawn into a file.

@@ -67,7 +67,7 @@ void ExplorerLink::ShowPending() {
   LastSaveFailure_.clear();
 }
 
-void ExplorerLink::Open(const QWidget* main) {
+void ExplorerLink::Open(QWidget* main) {
   if (Explorer_ == nullptr) {
     Explorer_ = std::make_unique<CRunExplorer>();
   }

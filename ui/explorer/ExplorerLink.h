@@ -49,8 +49,9 @@ public:
   void AbandonRun();
 
   /// Opens the explorer (creating it, with the last run if there was one) and raises it;
-  /// when it was hidden, it comes up beside main, if given (CRunExplorer::PlaceBeside).
-  void Open(const QWidget* main = nullptr);
+  /// when it was hidden, it comes up beside main, if given, which may move aside
+  /// (CRunExplorer::PlaceBeside).
+  void Open(QWidget* main = nullptr);
   /// Plays run 1 of info's seed and parameters on a simulation of its own and opens the
   /// explorer on it (the experiment window's rows). The main window's runs go on as before.
   void ShowReplay(const trace::RunInfo& info);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QRect>
+#include <QRegion>
 
 #include "ui/explorer/ExplorerRun.h"
 
@@ -60,14 +61,18 @@ int TimelineFullHeight(const ExplorerRun& run);
 /// The zoom that fits the whole run into plotWidth pixels.
 double FitAllPxPerTime(const ExplorerRun& run, int plotWidth);
 
-/// Paints the timeline of run into frame: the base and the selection over it. The screen,
-/// PNG and SVG exports all paint with these functions.
-void PaintTimeline(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
+/// The timeline of run in frame is its base with the selection over it; the screen, PNG and
+/// SVG exports all paint with these two functions.
 /// The parts that do not depend on the selection (the screen keeps them in a pixmap).
 void PaintTimelineBase(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
 /// The selection over the base: the selected process's lane tinted, the selected event's
 /// mark emphasised and the cursor at its time.
 void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const TimelineFrame& frame);
+
+/// Where PaintTimelineSelection paints over the base for frame's selection: after the
+/// selection moves, repainting this region for the old and the new selection shows the new
+/// one as a whole repaint would.
+QRegion TimelineSelectionRegion(const ExplorerRun& run, const TimelineFrame& frame);
 
 /// The event under pos: a mark, a turn bar (its turn event), a shortage, or on the memory
 /// lane the event at that time; none elsewhere.

@@ -5,6 +5,7 @@
 
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QToolTip>
@@ -28,8 +29,11 @@ TimelineView::TimelineView(ExplorerSelection& selection, QWidget* parent)
   horizontalScrollBar()->setSingleStep(20);
   verticalScrollBar()->setSingleStep(timeline::kLaneStride);
   connect(&Selection_, &ExplorerSelection::Changed, this, [this] {
+    // A scroll to follow the selection repaints the whole picture; otherwise the old
+    // selection and the new one alone are painted over the kept base.
     FollowSelection();
-    viewport()->update();
+    viewport()->update(Run_ == nullptr ? QRegion(viewport()->rect())
+                                       : Painted_ | TimelineSelectionRegion(*Run_, Frame()));
   });
 }
 
@@ -139,7 +143,7 @@ void TimelineView::FollowSelection() {
   }
 }
 
-void TimelineView::paintEvent(QPaintEvent*) {
+void TimelineView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   if (Run_ == nullptr) {
     painter.fillRect(viewport()->rect(), palette().base());
@@ -157,7 +161,15 @@ void TimelineView::paintEvent(QPaintEvent*) {
     BaseValid_ = true;
   }
   painter.drawPixmap(0, 0, Base_);
-  PaintTimelineSelection(painter, *Run_, frame);
+  // The selection is painted in each rectangle of the region on its own: lines clipped to
+  // one rectangle are drawn at once, and against the whole region pixel by pixel.
+  for (const QRect& rect : event->region()) {
+    painter.save();
+    painter.setClipRect(rect);
+    PaintTimelineSelection(painter, *Run_, frame);
+    painter.restore();
+  }
+  Painted_ = TimelineSelectionRegion(*Run_, frame);
 }
 
 void TimelineView::resizeEvent(QResizeEvent* event) {

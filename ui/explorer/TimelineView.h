@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
+#include <QRegion>
 
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/ExplorerSelection.h"
@@ -71,6 +72,8 @@ private:
   /// only the selection over it.
   QPixmap Base_;
   bool BaseValid_ = false;
+  /// Where the last paint drew the selection over the base.
+  QRegion Painted_;
 };
 
 } // namespace vorlik::ui

@@ -4,18 +4,6 @@
 <context>
     <name>vorlik::CExperimentWindow</name>
     <message>
-        <source>%1, ms</source>
-        <translation>%1, мс</translation>
-    </message>
-    <message>
-        <source>%1, KB</source>
-        <translation>%1, КБ</translation>
-    </message>
-    <message>
-        <source>%1 per run</source>
-        <translation>%1 за прогон</translation>
-    </message>
-    <message>
         <source>Experiment</source>
         <translation>Эксперимент</translation>
     </message>
@@ -206,10 +194,6 @@ runs: %7</source>
         <translation>Сохранить сводку</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Файлы CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Save the chart</source>
         <translation>Сохранить график</translation>
     </message>
@@ -242,16 +226,40 @@ runs: %7</source>
         <translation>&amp;Эксперимент</translation>
     </message>
     <message>
-        <source>%1, fraction of runs</source>
-        <translation>%1, доля прогонов</translation>
-    </message>
-    <message>
         <source>%1 = %2
 %3: %4
 runs: %5</source>
         <translation>%1 = %2
 %3: %4
 прогонов: %5</translation>
+    </message>
+    <message>
+        <source>%1 against %2</source>
+        <translation>%1 в зависимости от параметра «%2»</translation>
+    </message>
+    <message>
+        <source>%1 and %2 against %3</source>
+        <translation>%1 и %2 в зависимости от параметра «%3»</translation>
+    </message>
+    <message>
+        <source>processes: %1</source>
+        <translation>процессов: %1</translation>
+    </message>
+    <message>
+        <source>max duration: %1 ms</source>
+        <translation>макс. длительность: %1 мс</translation>
+    </message>
+    <message>
+        <source>memory: %1 KB</source>
+        <translation>память: %1 КБ</translation>
+    </message>
+    <message>
+        <source>max segment: %1 KB</source>
+        <translation>макс. сегмент: %1 КБ</translation>
+    </message>
+    <message>
+        <source>%1; %2; seeds: %3 from %4</source>
+        <translation>%1; %2; зёрен: %3, начиная с %4</translation>
     </message>
 </context>
 <context>
@@ -535,10 +543,6 @@ runs: %5</source>
         <translation>Сохранить статистику</translation>
     </message>
     <message>
-        <source>CSV files (*.csv)</source>
-        <translation>Файлы CSV (*.csv)</translation>
-    </message>
-    <message>
         <source>Save the events</source>
         <translation>Сохранить события</translation>
     </message>
@@ -754,6 +758,10 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <source>Segment %1 of P%2 was deleted, and the log swaps it out all the same: the swap-out takes every table position whatever its state, so the segment stays deleted and its size goes back to the counter once more.</source>
         <translation>Сегмент %1 процесса П%2 удалён, но журнал всё равно откачивает его: откачка берёт каждую позицию таблицы, в каком бы состоянии она ни была, поэтому сегмент остаётся удалённым, а его размер ещё раз возвращается счётчику.</translation>
     </message>
+    <message>
+        <source>none: the file&apos;s seed does not replay this run</source>
+        <translation>нет: зерно из файла не повторяет этот прогон</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>
@@ -955,10 +963,84 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
 </context>
 <context>
+    <name>vorlik::ui::TraceOpener</name>
+    <message>
+        <source>Playing the replay of the run to compare it with the file...</source>
+        <translation>Прогон повторяется, чтобы сверить его с файлом...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>an unknown error</source>
+        <translation>неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Reading %1...</source>
+        <translation>Чтение %1...</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Reading run %1 of %2...</source>
+        <translation>Чтение прогона %1 из %2...</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::CSimulatorApp</name>
     <message>
         <source>standard input</source>
         <translation>стандартный ввод</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::trace::SweepMetric</name>
+    <message>
+        <source>log lines</source>
+        <translation>строки журнала</translation>
+    </message>
+    <message>
+        <source>end clock, ms</source>
+        <translation>время окончания, мс</translation>
+    </message>
+    <message>
+        <source>processes finished</source>
+        <translation>завершившиеся процессы</translation>
+    </message>
+    <message>
+        <source>processes removed</source>
+        <translation>удалённые процессы</translation>
+    </message>
+    <message>
+        <source>turns</source>
+        <translation>кванты</translation>
+    </message>
+    <message>
+        <source>segment faults</source>
+        <translation>отказы сегментов</translation>
+    </message>
+    <message>
+        <source>swaps</source>
+        <translation>откачки</translation>
+    </message>
+    <message>
+        <source>memory shortages</source>
+        <translation>нехватки памяти</translation>
+    </message>
+    <message>
+        <source>address errors</source>
+        <translation>ошибки адресации</translation>
+    </message>
+    <message>
+        <source>peak memory used, KB</source>
+        <translation>наибольшая занятость памяти, КБ</translation>
+    </message>
+    <message>
+        <source>share of runs overcommitted</source>
+        <translation>доля прогонов с перерасходом</translation>
     </message>
 </context>
 <context>
@@ -1036,6 +1118,17 @@ F1 объясняет всю систему.</translation>
 create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
         <translation>Квант %1 мсек; затраты, мсек:
 создание %2, удаление процесса %3, выбор %4, снятие %5, загрузка %6, откачка %7, новый сегмент %8, удаление сегмента %9, чтение %10, запись %11</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::ui::FileDialogs</name>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Файлы CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV for a Russian spreadsheet (;) (*.csv)</source>
+        <translation>CSV для таблиц с русскими настройками (;) (*.csv)</translation>
     </message>
 </context>
 <context>
@@ -1309,6 +1402,38 @@ create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, de
     <message>
         <source>Run %1: seed %2, %3 processes, longest duration %4 ms, memory %5 KB, largest segment %6 KB (%7 events)</source>
         <translation>Прогон %1: зерно %2, процессов: %3, наибольшая длительность %4 мсек, память %5 Кбайт, наибольший сегмент %6 Кбайт (событий: %7)</translation>
+    </message>
+    <message>
+        <source>Incomplete: run %1 of %2 (seed %3)</source>
+        <translation>Неполный: прогон %1 из %2 (зерно %3)</translation>
+    </message>
+    <message>
+        <source>Not a run of Vorlik: run %1 of %2</source>
+        <translation>Не прогон Vorlik: прогон %1 из %2</translation>
+    </message>
+    <message>
+        <source>Run %1 of %2 (seed %3, not its replay)</source>
+        <translation>Прогон %1 из %2 (зерно %3 его не повторяет)</translation>
+    </message>
+    <message>
+        <source>%1:%2: %3</source>
+        <translation>%1:%2: %3</translation>
+    </message>
+    <message>
+        <source>The run is cut short and shown as far as it goes; its statistics count only that far, and no command replays it.
+%1</source>
+        <translation>Прогон оборван и показан до места обрыва; статистика учитывает только эту часть, и команды для его повтора нет.
+%1</translation>
+    </message>
+    <message>
+        <source>Its events break a rule that every run of the simulator keeps, so its statistics and explanations may contradict one another, and no command replays it.
+%1</source>
+        <translation>Его события нарушают правило, которое соблюдает любой прогон симулятора, поэтому статистика и пояснения могут противоречить друг другу, и команды для его повтора нет.
+%1</translation>
+    </message>
+    <message>
+        <source>Its seed and parameters replay to other events (from line %1 of %2 on), so no command replays this run.</source>
+        <translation>Его зерно и параметры дают при повторе другие события (начиная со строки %1 файла %2), поэтому команды для повтора этого прогона нет.</translation>
     </message>
 </context>
 </TS>

@@ -1,7 +1,9 @@
-// The engine, the log and the trace library behind a small C interface for the web page.
-// It takes plain numbers and hands back plain data: the exact bytes of the exports, texts in
-// UTF-8 and a few JSON documents of numbers for the views. Each result lives in one buffer
-// until the next call, at vk_result() with vk_result_size() bytes.
+// The engine, the log, the trace library and the explorers' layer (explore/) behind a small C
+// interface for the web page. It takes plain numbers and hands back plain data: the exact
+// bytes of the exports, texts in UTF-8 and a few JSON documents for the views. Each result
+// lives in one buffer until the next call, at vk_result() with vk_result_size() bytes. The
+// numbers that cross are named in web/bindings/Abi.h. The page keeps no rule of its own: the
+// shown run, stepping, find and the quiz are explore's, as in the window.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -22,22 +24,27 @@
 #include "engine/Trace.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
-#include "trace/Csv.h"
+#include "explore/ExportNames.h"
+#include "explore/Glossary.h"
+#include "explore/QuizSession.h"
+#include "explore/RunSession.h"
+#include "explore/Stepper.h"
+#include "explore/TimelineStyle.h"
 #include "trace/English.h"
 #include "trace/EventFields.h"
 #include "trace/Explain.h"
-#include "trace/JsonLines.h"
 #include "trace/MemoryMap.h"
 #include "trace/Quiz.h"
+#include "trace/RunNumbering.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
 #include "trace/Timeline.h"
-#include "trace/RunNumbering.h"
+#include "web/bindings/Abi.h"
 
 namespace vorlik::web {
 namespace {
 
-/// Appends decimal numbers and JSON punctuation; every value here is a number.
+/// Appends JSON: numbers, punctuation and escaped texts.
 class Json {
 public:
   explicit Json(std::string& out) : Out_(out) {}
@@ -53,9 +60,23 @@ public:
     Out_ += std::to_string(v);
     return *this;
   }
-  Json& Str(std::string_view s) { // fixed ASCII texts only: no escapes needed
+  /// A string of UTF-8 text, escaped.
+  Json& Str(std::string_view s) {
+    static constexpr char kHex[] = "0123456789abcdef";
     Out_ += '"';
-    Out_ += s;
+    for (const char c : s) {
+      const auto u = static_cast<unsigned char>(c);
+      if (c == '"' || c == '\\') {
+        Out_ += '\\';
+        Out_ += c;
+      } else if (u < 0x20) {
+        Out_ += "\\u00";
+        Out_ += kHex[u >> 4];
+        Out_ += kHex[u & 0xF];
+      } else {
+        Out_ += c;
+      }
+    }
     Out_ += '"';
     return *this;
   }
@@ -64,63 +85,104 @@ private:
   std::string& Out_;
 };
 
-/// The result codes of vk_run.
-enum RunStatus : int { kRunOk = 0, kRunOutOfMemory = 1, kRunFailed = 2, kRunBadParams = 3 };
+/// An interface enum as the plain number that crosses to the page.
+template <typename E> constexpr int Num(E e) {
+  return static_cast<int>(e);
+}
+
+static_assert(Num(abi::MarkKind::SegmentFault) == Num(trace::MarkKind::SegmentFault) &&
+              Num(abi::MarkKind::Swap) == Num(trace::MarkKind::Swap) &&
+              Num(abi::MarkKind::AddressError) == Num(trace::MarkKind::AddressError) &&
+              Num(abi::MarkKind::Finished) == Num(trace::MarkKind::Finished) &&
+              Num(abi::MarkKind::Removed) == Num(trace::MarkKind::Removed) &&
+              Num(abi::MarkKind::Shortage) == Num(trace::MarkKind::Shortage) &&
+              explore::timeline::kMarkKindCount == 6);
+static_assert(Num(abi::SegmentState::InMemory) == Num(trace::SegmentState::InMemory) &&
+              Num(abi::SegmentState::OnDisk) == Num(trace::SegmentState::OnDisk) &&
+              Num(abi::SegmentState::Deleted) == Num(trace::SegmentState::Deleted));
+static_assert(Num(abi::MarkShape::TriangleDown) ==
+                  Num(explore::timeline::MarkShape::TriangleDown) &&
+              Num(abi::MarkShape::Diamond) == Num(explore::timeline::MarkShape::Diamond) &&
+              Num(abi::MarkShape::Cross) == Num(explore::timeline::MarkShape::Cross) &&
+              Num(abi::MarkShape::Disc) == Num(explore::timeline::MarkShape::Disc) &&
+              Num(abi::MarkShape::Square) == Num(explore::timeline::MarkShape::Square));
+static_assert(
+    Num(abi::LegendSymbol::Life) == Num(explore::timeline::LegendSymbol::Life) &&
+    Num(abi::LegendSymbol::Turn) == Num(explore::timeline::LegendSymbol::Turn) &&
+    Num(abi::LegendSymbol::SegmentFault) == Num(explore::timeline::LegendSymbol::SegmentFault) &&
+    Num(abi::LegendSymbol::Swap) == Num(explore::timeline::LegendSymbol::Swap) &&
+    Num(abi::LegendSymbol::AddressError) == Num(explore::timeline::LegendSymbol::AddressError) &&
+    Num(abi::LegendSymbol::Finished) == Num(explore::timeline::LegendSymbol::Finished) &&
+    Num(abi::LegendSymbol::Removed) == Num(explore::timeline::LegendSymbol::Removed) &&
+    Num(abi::LegendSymbol::Shortage) == Num(explore::timeline::LegendSymbol::Shortage) &&
+    Num(abi::LegendSymbol::Free) == Num(explore::timeline::LegendSymbol::Free) &&
+    Num(abi::LegendSymbol::InMemory) == Num(explore::timeline::LegendSymbol::InMemory) &&
+    Num(abi::LegendSymbol::MemorySize) == Num(explore::timeline::LegendSymbol::MemorySize) &&
+    Num(abi::LegendSymbol::Wrapped) == Num(explore::timeline::LegendSymbol::Wrapped) &&
+    Num(abi::LegendSymbol::Overfull) == Num(explore::timeline::LegendSymbol::Overfull) &&
+    Num(abi::LegendSymbol::Selected) == Num(explore::timeline::LegendSymbol::Selected) &&
+    explore::timeline::kLegendSymbolCount == 14);
+static_assert(Num(abi::QuizWord::Quiz) == Num(explore::QuizWord::Quiz) &&
+              Num(abi::QuizWord::QuizAction) == Num(explore::QuizWord::QuizAction) &&
+              Num(abi::QuizWord::Questions) == Num(explore::QuizWord::Questions) &&
+              Num(abi::QuizWord::Answer) == Num(explore::QuizWord::Answer) &&
+              Num(abi::QuizWord::NextQuestion) == Num(explore::QuizWord::NextQuestion) &&
+              Num(abi::QuizWord::AfterLine) == Num(explore::QuizWord::AfterLine) &&
+              Num(abi::QuizWord::AboutWholeRun) == Num(explore::QuizWord::AboutWholeRun) &&
+              Num(abi::QuizWord::Process) == Num(explore::QuizWord::Process) &&
+              Num(abi::QuizWord::ProcessSegment) == Num(explore::QuizWord::ProcessSegment) &&
+              Num(abi::QuizWord::Finished) == Num(explore::QuizWord::Finished) &&
+              Num(abi::QuizWord::Removed) == Num(explore::QuizWord::Removed) &&
+              Num(abi::QuizWord::Right) == Num(explore::QuizWord::Right) &&
+              Num(abi::QuizWord::Wrong) == Num(explore::QuizWord::Wrong) &&
+              Num(abi::QuizWord::Score) == Num(explore::QuizWord::Score) &&
+              Num(abi::QuizWord::Ended) == Num(explore::QuizWord::Ended));
+static_assert(Num(abi::TimelineWord::ProcessLane) == Num(explore::TimelineWord::ProcessLane) &&
+              Num(abi::TimelineWord::Memory) == Num(explore::TimelineWord::Memory) &&
+              Num(abi::TimelineWord::Kb) == Num(explore::TimelineWord::Kb) &&
+              Num(abi::TimelineWord::FreeCounter) == Num(explore::TimelineWord::FreeCounter) &&
+              Num(abi::TimelineWord::InMemory) == Num(explore::TimelineWord::InMemory) &&
+              Num(abi::TimelineWord::MemorySize) == Num(explore::TimelineWord::MemorySize) &&
+              Num(abi::TimelineWord::CounterWrapped) ==
+                  Num(explore::TimelineWord::CounterWrapped) &&
+              Num(abi::TimelineWord::ClockAxis) == Num(explore::TimelineWord::ClockAxis));
+static_assert(Num(abi::AnswerInput::Choice) == Num(explore::AnswerInput::Choice) &&
+              Num(abi::AnswerInput::Segments) == Num(explore::AnswerInput::Segments) &&
+              Num(abi::AnswerInput::Number) == Num(explore::AnswerInput::Number));
+static_assert(Num(abi::QuizMark::Unanswered) == Num(explore::Mark::Unanswered) &&
+              Num(abi::QuizMark::Wrong) == Num(explore::Mark::Wrong) &&
+              Num(abi::QuizMark::Right) == Num(explore::Mark::Right));
+static_assert(Num(abi::Field::Count) == kParamSpecs.size() + 1,
+              "the four parameters, then a quiz's questions");
 
 /// The page's one instance: the simulated system, whose random source goes on from Start to
-/// Start as in the window, and the last run with everything derived from its events.
+/// Start as in the window, the shown run (explore::RunSession) with the stepper over the
+/// events that the table's filter shows, and the quiz about it.
 struct Session {
   SimContext Context;
   trace::RunNumbering Numbering;
+  /// The shown run's log, whole; Run tells how much of it is shown.
   EventLog Log;
   TraceRecorder Recorder;
-  trace::RunOrigin Origin;
-  trace::RunStats Stats;
-  /// The timeline of the events shown (Shown).
-  trace::Timeline Timeline;
-  /// Replays the shown run's events for the memory map; reads Recorder.Events, so it is
-  /// dropped before they change.
-  std::unique_ptr<trace::MemoryReplayer> Replayer;
-  /// The explanations of the shown run's events, made at the first one asked for; reads
-  /// Recorder.Events too.
-  std::unique_ptr<trace::Explainer> Explainer;
-  bool HasRun = false;
-  /// While a quiz is open, the run is shown only through this many lines (one per event);
-  /// 0 shows it whole.
-  std::size_t Limit = 0;
-  std::optional<trace::Quiz> Quiz;
-  /// Per question: -1 not answered yet, 0 wrong, 1 right.
-  std::vector<int> Marks;
+  explore::RunSession Run;
+  explore::EventFilter Filter;
+  explore::Stepper Stepper;
+  explore::QuizSession Quiz;
   /// Text that the page hands in (vk_input), UTF-8.
   std::string Input;
-
-  /// The events shown: all of them, or the first Limit.
-  std::span<const TraceEvent> Shown() const {
-    const std::span<const TraceEvent> all(Recorder.Events);
-    return Limit == 0 ? all : all.first(std::min(Limit, all.size()));
-  }
-
-  /// The log's bytes through the lines shown.
-  std::string_view ShownLog() const {
-    const std::string_view text = Log.Text();
-    if (Limit == 0) {
-      return text;
-    }
-    std::size_t end = 0;
-    for (std::size_t line = 0; line < Limit && end < text.size(); ++line) {
-      const std::size_t next = text.find('\n', end);
-      end = next == std::string_view::npos ? text.size() : next + 1;
-    }
-    return text.substr(0, end);
-  }
-
-  /// Shows the run through lines (0: whole), with the timeline of what is shown.
-  void ShowThrough(std::size_t lines) {
-    Limit = lines;
-    Timeline = trace::BuildTimeline(Origin.Info.Params.MemorySize, Shown());
-  }
-  std::string Error;
   std::string Result;
+
+  /// True while part of the run is hidden, or a quiz is open: the statistics and the events
+  /// file then come out empty (and the page hides the replay command and the link), as they
+  /// would give away the answers of the questions about whole processes, which are asked
+  /// with every line shown.
+  bool Partial() const { return Run.Limited() || Quiz.Active(); }
+
+  /// The stepper follows the events shown now, through the filter.
+  void Restep() {
+    Stepper.SetRun(Run.Shown(), &Run);
+    Stepper.SetFilter(Filter);
+  }
 };
 
 Session& TheSession() {
@@ -128,28 +190,70 @@ Session& TheSession() {
   return session;
 }
 
-constexpr std::uint32_t kU32Max = std::numeric_limits<std::uint32_t>::max();
+/// The accepted range and the first value of each number field (abi::Field), as the
+/// window's: the parameters' from their table, then a quiz's question count.
+constexpr std::array<std::array<std::uint32_t, 3>, Num(abi::Field::Count)> kFieldBounds = {{
+    {kParamSpecs[0].Min, kParamSpecs[0].Max, kParamSpecs[0].Default},
+    {kParamSpecs[1].Min, kParamSpecs[1].Max, kParamSpecs[1].Default},
+    {kParamSpecs[2].Min, kParamSpecs[2].Max, kParamSpecs[2].Default},
+    {kParamSpecs[3].Min, kParamSpecs[3].Max, kParamSpecs[3].Default},
+    {trace::kMinQuestions, trace::kMaxQuestions, trace::kDefaultQuestions},
+}};
+static_assert(kParamSpecs[0].Member == &SimParams::ProcessCount &&
+              kParamSpecs[1].Member == &SimParams::MaxDuration &&
+              kParamSpecs[2].Member == &SimParams::MemorySize &&
+              kParamSpecs[3].Member == &SimParams::MaxSegmentSize);
 
-/// The accepted range of each number field, as the window's: the process count, the longest
-/// duration, the memory size, the largest segment, then a quiz's questions.
-constexpr std::uint32_t kFieldBounds[5][2] = {{kMinProcessCount, kMaxProcessCount},
-                                              {kMinMaxDuration, kU32Max},
-                                              {0, kU32Max},
-                                              {kMinMaxSegmentSize, kU32Max},
-                                              {trace::kMinQuestions, trace::kMaxQuestions}};
-
-bool ParamsAccepted(const SimParams& p) {
-  const std::uint32_t values[4] = {p.ProcessCount, p.MaxDuration, p.MemorySize, p.MaxSegmentSize};
-  for (int i = 0; i < 4; ++i) {
-    if (values[i] < kFieldBounds[i][0] || values[i] > kFieldBounds[i][1]) {
-      return false;
-    }
+void AppendTimelineStyle(std::string& out) {
+  using namespace explore::timeline;
+  Json j(out);
+  j.Raw("{\"marks\":[");
+  for (std::size_t i = 0; i < kMarkStyles.size(); ++i) {
+    j.Raw(i == 0 ? "{" : ",{").Raw("\"shape\":").Num(static_cast<unsigned>(kMarkStyles[i].Shape));
+    j.Raw(",\"colour\":").Str(CssColour(kMarkStyles[i].Colour)).Raw("}");
   }
-  return true;
+  // In abi::LaneColour order.
+  const Rgb lanes[Num(abi::LaneColour::Count)] = {
+      kLaneColours.Turn,     kLaneColours.Life,         kLaneColours.Free,
+      kLaneColours.InMemory, kLaneColours.Reference,    kLaneColours.Wrap,
+      kLaneColours.Cursor,   kLaneColours.SelectedLane, kLaneColours.Overfull};
+  j.Raw("],\"lanes\":[");
+  for (std::size_t i = 0; i < std::size(lanes); ++i) {
+    j.Raw(i == 0 ? "" : ",").Str(CssColour(lanes[i]));
+  }
+  j.Raw("]}");
 }
 
-void AppendTimeline(std::string& out, const Session& s) {
-  const trace::Timeline& t = s.Timeline;
+void AppendTerm(Json& j, const explore::Term& term, bool first) {
+  j.Raw(first ? "[" : ",[").Str(explore::PlainText(term.English)).Raw(",");
+  j.Str(explore::PlainText(term.Russian)).Raw("]");
+}
+
+/// The glossary's groups, each a list of [English, Russian] in its enum's order; the
+/// window's shortcut marks dropped.
+void AppendGlossary(std::string& out) {
+  using namespace explore;
+  Json j(out);
+  j.Raw("{\"kinds\":[");
+  for (std::size_t i = 0; i < kEventKindCount; ++i) {
+    AppendTerm(j, KindTerm(static_cast<EventKind>(i)), i == 0);
+  }
+  j.Raw("],\"legend\":[");
+  for (std::size_t i = 0; i < timeline::kLegendSymbols.size(); ++i) {
+    AppendTerm(j, LegendTerm(timeline::kLegendSymbols[i]), i == 0);
+  }
+  j.Raw("],\"quiz\":[");
+  for (int i = 0; i <= Num(QuizWord::Ended); ++i) {
+    AppendTerm(j, QuizTerm(static_cast<QuizWord>(i)), i == 0);
+  }
+  j.Raw("],\"timeline\":[");
+  for (int i = 0; i <= Num(TimelineWord::ClockAxis); ++i) {
+    AppendTerm(j, TimelineTerm(static_cast<TimelineWord>(i)), i == 0);
+  }
+  j.Raw("]}");
+}
+
+void AppendTimeline(std::string& out, const trace::Timeline& t) {
   Json j(out);
   j.Raw("{\"memoryKb\":").Num(t.MemoryKb).Raw(",\"endTime\":").Num(t.EndTime);
   j.Raw(",\"lanes\":[");
@@ -173,7 +277,7 @@ void AppendTimeline(std::string& out, const Session& s) {
     }
     j.Raw("]}");
   }
-  // The memory lane as four parallel arrays, one entry per event.
+  // The memory lane as three parallel arrays, one entry per event.
   j.Raw("],\"memory\":{\"time\":[");
   for (std::size_t i = 0; i < t.Memory.size(); ++i) {
     j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].Time);
@@ -181,10 +285,6 @@ void AppendTimeline(std::string& out, const Session& s) {
   j.Raw("],\"freeKb\":[");
   for (std::size_t i = 0; i < t.Memory.size(); ++i) {
     j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].FreeKb);
-  }
-  j.Raw("],\"residentKb\":[");
-  for (std::size_t i = 0; i < t.Memory.size(); ++i) {
-    j.Raw(i == 0 ? "" : ",").Num(t.Memory[i].ResidentKb);
   }
   j.Raw("],\"overcommitted\":[");
   for (std::size_t i = 0; i < t.Memory.size(); ++i) {
@@ -202,8 +302,7 @@ void AppendTimeline(std::string& out, const Session& s) {
   j.Raw("]}");
 }
 
-void AppendStats(std::string& out, const Session& s) {
-  const trace::RunStats& st = s.Stats;
+void AppendStats(std::string& out, const trace::RunStats& st) {
   Json j(out);
   j.Raw("{\"meanTurnaround\":")
       .Str(trace::FormatMean(st.TurnaroundSum, st.Processes.size()))
@@ -250,6 +349,14 @@ void AppendMemoryMap(std::string& out, const trace::MemoryMap& map) {
   j.Raw("]}");
 }
 
+/// An event index from the page: -1 (or anything negative) for none.
+std::optional<std::size_t> EventIndex(double index) {
+  if (!(index >= 0)) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(index);
+}
+
 } // namespace
 } // namespace vorlik::web
 
@@ -282,43 +389,40 @@ std::uint32_t vk_seed_from_utc(std::uint32_t hour, std::uint32_t second, std::ui
   return vorlik::SeedFromUtc(hour, second, day);
 }
 
-/// Plays one run with the given parameters and keeps its log and events. Returns a
-/// RunStatus; on a failure the message is the result. (The page's module is built without
-/// exception catching, so there a throw stops the module instead, and the page's worker
-/// goes on in a fresh one.)
+/// Plays one run with the given parameters and shows it whole, with every event shown by
+/// the filter; a quiz about the run before ends. Returns an abi::RunStatus; on a failure
+/// the message is the result. (The page's module is built without exception catching, so
+/// there a throw stops the module instead, and the page's worker goes on in a fresh one.)
 int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
   using namespace vorlik;
+  using web::Num;
+  using web::abi::RunStatus;
   web::Session& s = TheSession();
   const SimParams params{n, d, m, g};
-  if (!web::ParamsAccepted(params)) {
+  if (!ParamsInRange(params)) {
     s.Result = "The parameters lie outside the accepted ranges.";
-    return web::kRunBadParams;
+    return Num(RunStatus::BadParams);
   }
   try {
     const trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
-    s.HasRun = false;
-    s.Replayer.reset();
-    s.Explainer.reset();
-    s.Timeline = {};
-    s.Limit = 0;
-    s.Quiz.reset();
-    s.Marks.clear();
+    s.Quiz.Abandon();
+    s.Run.Clear();
+    s.Filter = {};
+    s.Restep();
     s.Log.Clear();
     s.Recorder.Events.clear();
     s.Context.RunSimulation(params, s.Log, &s.Recorder);
-    s.Origin = origin;
-    trace::ComputeStats(origin.Info, s.Recorder.Events, s.Stats);
-    s.Timeline = trace::BuildTimeline(params.MemorySize, s.Recorder.Events);
-    s.Replayer = std::make_unique<trace::MemoryReplayer>(s.Recorder.Events);
-    s.HasRun = true;
+    s.Run.SetRun(origin, std::move(s.Recorder.Events));
+    s.Recorder.Events = {};
+    s.Restep();
     s.Result.clear();
-    return web::kRunOk;
+    return Num(RunStatus::Ok);
   } catch (const std::bad_alloc&) {
     s.Result = "Out of memory.";
-    return web::kRunOutOfMemory;
+    return Num(RunStatus::OutOfMemory);
   } catch (const std::exception& e) {
     s.Result = e.what();
-    return web::kRunFailed;
+    return Num(RunStatus::Failed);
   }
 }
 
@@ -342,130 +446,193 @@ double vk_bench(std::uint32_t runs, std::uint32_t n, std::uint32_t d, std::uint3
   return lines;
 }
 
-/// Where the shown run comes from: 0 its run number, 1 its seed, 2 whether the seed is the
-/// random state before it (1) rather than the seed set (0), 3 its event count (those shown),
-/// 4 the largest segment table in KB (of those shown), 5 whether a quiz hides its end (1).
+/// A fact of the shown run (abi::RunInfo); 0 for an unknown one.
 double vk_run_info(int what) {
+  using vorlik::web::abi::RunInfo;
   const vorlik::web::Session& s = TheSession();
-  switch (what) {
-  case 0:
-    return s.Origin.Info.Run;
-  case 1:
-    return s.Origin.Info.Seed;
-  case 2:
-    return s.Origin.FromState ? 1 : 0;
-  case 3:
-    return static_cast<double>(s.Shown().size());
-  case 4:
-    return static_cast<double>(s.Timeline.LargestTableKb);
-  case 5:
-    return s.Limit != 0 ? 1 : 0;
-  default:
+  if (!s.Run.HasRun()) {
     return 0;
   }
+  switch (static_cast<RunInfo>(what)) {
+  case RunInfo::Run:
+    return s.Run.Info().Run;
+  case RunInfo::Seed:
+    return s.Run.Info().Seed;
+  case RunInfo::FromState:
+    return s.Run.Origin().FromState ? 1 : 0;
+  case RunInfo::EventCount:
+    return static_cast<double>(s.Run.ShownSize());
+  case RunInfo::LargestTableKb:
+    return static_cast<double>(s.Run.Timeline().LargestTableKb);
+  case RunInfo::Partial:
+    return s.Partial() ? 1 : 0;
+  }
+  return 0;
 }
 
-/// Makes one of the shown run's texts the result:
-/// 0 the log as the window writes it (code page 1251, CR LF): the bytes of vorlik.out;
-/// 1 the log in UTF-8 (CR LF kept);
-/// 2 the English lines, each ending in LF;
-/// 3 the statistics CSV (header and this run's rows);
-/// 4 the events as JSON Lines;
-/// 5 the replay command;
-/// 6 the timeline (JSON);
-/// 7 the statistics with the means (JSON);
-/// 8 the event kind names, one per line.
-/// While a quiz shows the run only through a line, 0 to 2 and 6 hold what is shown, and 3, 4
-/// and 7 are empty. Returns the result's size.
+/// Makes one of the shown run's texts (abi::Text) the result; returns its size.
 std::size_t vk_text(int what) {
   using namespace vorlik;
+  using web::abi::Text;
   web::Session& s = TheSession();
   std::string& out = s.Result;
   out.clear();
-  if (!s.HasRun && what != 8) {
+  const Text text = static_cast<Text>(what);
+  // The texts that need no run.
+  switch (text) {
+  case Text::Glossary:
+    web::AppendGlossary(out);
+    return out.size();
+  case Text::TimelineStyle:
+    web::AppendTimelineStyle(out);
+    return out.size();
+  default:
+    break;
+  }
+  const explore::RunSession& run = s.Run;
+  if (!run.HasRun()) {
     return 0;
   }
-  switch (what) {
-  case 0:
-    out.assign(s.ShownLog());
+  const bool whole = !s.Partial();
+  switch (text) {
+  case Text::Log:
+    out.assign(run.ShownLog(s.Log.Text()));
     break;
-  case 1:
-    AppendCp1251AsUtf8(s.ShownLog(), out);
+  case Text::LogUtf8:
+    AppendCp1251AsUtf8(run.ShownLog(s.Log.Text()), out);
     break;
-  case 2:
-    trace::AppendEnglishLog(out, s.Shown(), "\n");
+  case Text::English:
+    trace::AppendEnglishLog(out, run.Shown(), "\n");
     break;
-  case 3:
-  case 4:
-  case 7:
-    // The statistics and the events file tell the whole run: none while part is hidden.
-    if (s.Limit != 0) {
-      break;
-    }
-    if (what == 4) {
-      trace::AppendJsonLines(out, s.Origin.Info, s.Recorder.Events);
-    } else if (what == 7) {
-      web::AppendStats(out, s);
-    } else {
-      out.assign(trace::StatsCsvHeader());
-      trace::AppendStatsCsvRows(out, s.Stats);
+  case Text::StatsCsv:
+    if (whole) {
+      out = run.StatsCsv();
     }
     break;
-  case 5:
-    out = trace::ReplayCommand(s.Origin.Info);
-    break;
-  case 6:
-    web::AppendTimeline(out, s);
-    break;
-  case 8:
-    for (std::string_view name : kEventKindNames) {
-      out += name;
-      out += '\n';
+  case Text::EventsJsonl:
+    if (whole) {
+      out = run.EventsJsonLines();
     }
     break;
-  default:
+  case Text::Stats:
+    if (whole) {
+      web::AppendStats(out, run.Stats());
+    }
+    break;
+  case Text::ReplayCommand:
+    out = trace::ReplayCommand(run.Info());
+    break;
+  case Text::Timeline:
+    web::AppendTimeline(out, run.Timeline());
+    break;
+  case Text::StatsCsvName:
+    out = explore::ExportName(run.Info(), explore::kStatsSuffix);
+    break;
+  case Text::EventsJsonlName:
+    out = explore::ExportName(run.Info(), explore::kEventsSuffix);
+    break;
+  case Text::TimelineSvgName:
+    out = explore::ExportName(run.Info(), explore::kTimelineSvgSuffix);
+    break;
+  case Text::TimelinePngName:
+    out = explore::ExportName(run.Info(), explore::kTimelinePngSuffix);
+    break;
+  case Text::Glossary:
+  case Text::TimelineStyle:
     break;
   }
   return out.size();
 }
 
-/// The shown run's events as a table of 32-bit columns, seven per event: kind, flags (1 a
-/// process, 2 a segment, 4 a size), clock, free KB, pid, segment, size KB. Returns the
-/// result's size in bytes.
+/// The shown run's events as a table of 32-bit columns (abi::Column), one row per event.
+/// Returns the result's size in bytes.
 std::size_t vk_event_table() {
   using namespace vorlik;
+  using web::Num;
+  using web::abi::Column;
+  using web::abi::EventFlag;
   web::Session& s = TheSession();
   std::string& out = s.Result;
   out.clear();
-  std::vector<std::uint32_t> row(7);
-  for (const TraceEvent& e : s.Shown()) {
-    row[0] = static_cast<std::uint32_t>(e.Kind);
-    row[1] = (KindHasPid(e.Kind) ? 1u : 0u) | (trace::KindHasSegment(e.Kind) ? 2u : 0u) |
-             (trace::KindHasSize(e.Kind) ? 4u : 0u);
-    row[2] = e.Clock;
-    row[3] = e.FreeKb;
-    row[4] = static_cast<std::uint32_t>(e.Pid);
-    row[5] = e.Segment;
-    row[6] = e.SizeKb;
+  std::vector<std::uint32_t> row(Num(Column::Count));
+  const auto flag = [](bool has, EventFlag f) { return has ? static_cast<std::uint32_t>(f) : 0u; };
+  for (const TraceEvent& e : s.Run.Shown()) {
+    row[Num(Column::Kind)] = static_cast<std::uint32_t>(e.Kind);
+    row[Num(Column::Flags)] = flag(KindHasPid(e.Kind), EventFlag::Pid) |
+                              flag(trace::KindHasSegment(e.Kind), EventFlag::Segment) |
+                              flag(trace::KindHasSize(e.Kind), EventFlag::Size);
+    row[Num(Column::Clock)] = e.Clock;
+    row[Num(Column::FreeKb)] = e.FreeKb;
+    row[Num(Column::Pid)] = static_cast<std::uint32_t>(e.Pid);
+    row[Num(Column::Segment)] = e.Segment;
+    row[Num(Column::SizeKb)] = e.SizeKb;
     out.append(reinterpret_cast<const char*>(row.data()), row.size() * sizeof(std::uint32_t));
   }
   return out.size();
 }
 
-/// The memory map after events[0] to events[index] of the shown run (JSON).
-std::size_t vk_memory_map(double index) {
+/// Shows, of the shown run's events, those of process pid and of kind kind (explore's
+/// EventFilter; a negative number for any) to the stepper, and makes their indices the
+/// result, as 32-bit numbers. Returns how many are shown.
+std::size_t vk_filter(double pid, int kind) {
   using namespace vorlik;
   web::Session& s = TheSession();
+  s.Filter = {};
+  if (pid >= 0 && pid <= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+    s.Filter.Pid = static_cast<std::int32_t>(pid);
+  }
+  if (kind >= 0 && static_cast<std::size_t>(kind) < kEventKindCount) {
+    s.Filter.Kind = static_cast<EventKind>(kind);
+  }
+  s.Stepper.SetFilter(s.Filter);
+  const std::size_t count = s.Stepper.ShownCount();
+  s.Result.resize(count * sizeof(std::uint32_t));
+  for (std::size_t row = 0; row < count; ++row) {
+    const auto event = static_cast<std::uint32_t>(s.Stepper.ShownEvent(row));
+    std::memcpy(s.Result.data() + row * sizeof(std::uint32_t), &event, sizeof event);
+  }
+  return count;
+}
+
+/// Moves the selection (selected: an event index, negative for none) over the events that
+/// the filter shows (explore::Stepper; abi::Move, with arg its delta or direction). Returns
+/// the event to select, or -1 to leave the selection as it is.
+double vk_move(int move, double selected, int arg) {
+  using vorlik::web::abi::Move;
+  vorlik::web::Session& s = TheSession();
+  const std::optional<std::size_t> from = vorlik::web::EventIndex(selected);
+  std::optional<std::size_t> to;
+  switch (static_cast<Move>(move)) {
+  case Move::Step:
+    to = s.Stepper.Step(from, arg);
+    break;
+  case Move::Turn:
+    to = s.Stepper.StepTurn(from, arg);
+    break;
+  case Move::First:
+    to = s.Stepper.First();
+    break;
+  case Move::Last:
+    to = s.Stepper.Last();
+    break;
+  case Move::Find:
+    to = s.Stepper.Find(from, s.Input, arg >= 0);
+    break;
+  }
+  return to ? static_cast<double>(*to) : -1.0;
+}
+
+/// The memory map after events[0] to events[index] of the shown run (JSON).
+std::size_t vk_memory_map(double index) {
+  vorlik::web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.HasRun || s.Replayer == nullptr || s.Shown().empty()) {
+  const vorlik::trace::MemoryMap* map =
+      s.Run.MapAfter(index < 0 ? 0 : static_cast<std::size_t>(index));
+  if (map == nullptr) {
     return 0;
   }
-  const std::size_t last = s.Shown().size() - 1;
-  const std::size_t i =
-      index < 0 ? 0 : std::min<std::size_t>(static_cast<std::size_t>(index), last);
   // The replayer keeps checkpoints, so a jump back costs at most 64 steps.
-  s.Replayer->SeekTo(i);
-  web::AppendMemoryMap(s.Result, s.Replayer->Map());
+  vorlik::web::AppendMemoryMap(s.Result, *map);
   return s.Result.size();
 }
 
@@ -475,39 +642,41 @@ std::size_t vk_memory_map_at(double index) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.HasRun || index < 0 || index >= static_cast<double>(s.Shown().size())) {
+  if (!s.Run.HasRun() || index < 0 || index >= static_cast<double>(s.Run.ShownSize())) {
     return 0;
   }
   web::AppendMemoryMap(s.Result,
-                       trace::MemoryMapAt(s.Recorder.Events, static_cast<std::size_t>(index)));
+                       trace::MemoryMapAt(s.Run.Shown(), static_cast<std::size_t>(index)));
   return s.Result.size();
 }
 
-/// Why events[index] of the shown run happened (trace::Explainer), in English (lang 0) or
-/// Russian (1), UTF-8 on one line. Returns the result's size.
+/// Why events[index] of the shown run happened, in lang (abi::Lang), UTF-8 on one line.
+/// Returns the result's size.
 std::size_t vk_explain(double index, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.HasRun || index < 0 || index >= static_cast<double>(s.Shown().size())) {
+  if (!s.Run.HasRun() || index < 0 || index >= static_cast<double>(s.Run.ShownSize())) {
     return 0;
   }
-  if (s.Explainer == nullptr) {
-    s.Explainer = std::make_unique<trace::Explainer>(s.Origin.Info, s.Recorder.Events);
-  }
-  s.Explainer->Append(s.Result, static_cast<std::size_t>(index),
-                      lang == 1 ? trace::Language::Russian : trace::Language::English);
+  s.Result = s.Run.Explain(static_cast<std::size_t>(index),
+                           lang == web::Num(web::abi::Lang::Russian) ? trace::Language::Russian
+                                                                     : trace::Language::English);
   return s.Result.size();
 }
 
-/// The accepted range of a number field, as the window's: field 0 the process count, 1 the
-/// longest duration, 2 the memory size, 3 the largest segment, 4 a quiz's questions; which 0
-/// its least value, 1 its greatest.
+/// A number field's (abi::Field) range or first value (abi::Bound), as the window's; -1
+/// for an unknown field.
 double vk_field_bound(int field, int which) {
-  if (field < 0 || field > 4 || which < 0 || which > 1) {
+  using vorlik::web::Num;
+  using vorlik::web::abi::Bound;
+  using vorlik::web::abi::Field;
+  if (field < 0 || field >= Num(Field::Count) || which < Num(Bound::Min) ||
+      which > Num(Bound::Default)) {
     return -1;
   }
-  return vorlik::web::kFieldBounds[field][which];
+  return vorlik::web::kFieldBounds[static_cast<std::size_t>(field)]
+                                  [static_cast<std::size_t>(which)];
 }
 
 /// Reads the text given through vk_input (UTF-16 code units) as a number field's whose range
@@ -530,118 +699,107 @@ char* vk_input(std::size_t size) {
   return input.data();
 }
 
-/// Opens a quiz of count questions about the shown run (trace::MakeQuiz, as vorlik-cli
-/// --quiz count) and shows the run through the first question's line. Returns the number of
-/// questions; -1 for a count outside 1 to 50 or no run, with the message as the result.
+/// Opens a quiz of count questions about the shown run (explore::QuizSession, the questions
+/// of vorlik-cli --quiz count), which shows the run through the first question's line.
+/// Returns the number of questions; -1 for a count outside the range or no run, with the
+/// message as the result.
 int vk_quiz(std::uint32_t count) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.HasRun || count < trace::kMinQuestions || count > trace::kMaxQuestions) {
+  if (!s.Quiz.Start(s.Run, count)) {
     s.Result = "Please enter an integer between " + std::to_string(trace::kMinQuestions) + " and " +
                std::to_string(trace::kMaxQuestions) + ".";
     return -1;
   }
-  s.Quiz = trace::MakeQuiz(s.Origin.Info, s.Recorder.Events, count);
-  s.Marks.assign(s.Quiz->Questions.size(), -1);
-  s.ShowThrough(s.Quiz->Questions.empty() ? 0 : s.Quiz->Questions.front().ShownThrough);
-  return static_cast<int>(s.Quiz->Questions.size());
+  s.Restep();
+  return static_cast<int>(s.Quiz.QuestionCount());
 }
 
-/// Question i of the open quiz without its answer (JSON): kind, line, pid, shown-through
-/// line, answer type (0 a number, 1 a word, 2 segments) and the choices it offers.
+/// Question i of the quiz without its answer (JSON): its number, kind, line, pid,
+/// shown-through line, its heading in English and Russian, how it is answered
+/// (abi::AnswerInput) and its choices, each with what it types and its label in English and
+/// Russian.
 std::size_t vk_quiz_question(std::uint32_t i) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.Quiz || i >= s.Quiz->Questions.size()) {
+  if (i >= s.Quiz.QuestionCount()) {
     return 0;
   }
-  const trace::Question& q = s.Quiz->Questions[i];
+  const trace::Question& q = s.Quiz.Quiz().Questions[i];
   web::Json j(s.Result);
   j.Raw("{\"number\":").Num(q.Number).Raw(",\"kind\":").Str(trace::QuestionKindName(q.Kind));
   j.Raw(",\"line\":").Num(q.Line).Raw(",\"pid\":").Signed(q.Pid);
-  j.Raw(",\"shownThrough\":").Num(q.ShownThrough);
-  j.Raw(",\"type\":").Num(static_cast<unsigned>(q.Type)).Raw(",\"pidChoices\":[");
-  for (std::size_t k = 0; k < q.PidChoices.size(); ++k) {
-    j.Raw(k == 0 ? "" : ",").Signed(q.PidChoices[k]);
-  }
-  j.Raw("],\"segmentChoices\":[");
-  for (std::size_t k = 0; k < q.SegmentChoices.size(); ++k) {
-    j.Raw(k == 0 ? "[" : ",[").Signed(q.SegmentChoices[k].Pid).Raw(",");
-    j.Num(q.SegmentChoices[k].Segment).Raw("]");
+  j.Raw(",\"shownThrough\":").Num(s.Quiz.ShownThrough(i));
+  j.Raw(",\"headingEn\":").Str(s.Quiz.Heading(i, trace::Language::English));
+  j.Raw(",\"headingRu\":").Str(s.Quiz.Heading(i, trace::Language::Russian));
+  j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i))).Raw(",\"choices\":[");
+  bool first = true;
+  for (const explore::AnswerChoice& c : s.Quiz.Choices(i)) {
+    j.Raw(first ? "{" : ",{").Raw("\"answer\":").Str(c.Answer);
+    j.Raw(",\"labelEn\":").Str(explore::ChoiceLabel(c, trace::Language::English));
+    j.Raw(",\"labelRu\":").Str(explore::ChoiceLabel(c, trace::Language::Russian)).Raw("}");
+    first = false;
   }
   j.Raw("]}");
   return s.Result.size();
 }
 
-/// A text of question i: 0 the question in English, 1 in Russian; once it is answered, 2 the
-/// explanation in English, 3 in Russian, 4 the right answer as the key gives it.
+/// A text of question i (abi::QuizText); the explanations and the answer once it is
+/// answered.
 std::size_t vk_quiz_text(std::uint32_t i, int what) {
   using namespace vorlik;
+  using web::abi::QuizText;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (!s.Quiz || i >= s.Quiz->Questions.size() || (what >= 2 && s.Marks[i] < 0)) {
+  if (i >= s.Quiz.QuestionCount()) {
     return 0;
   }
-  const trace::Question& q = s.Quiz->Questions[i];
-  switch (what) {
-  case 0:
-    s.Result = q.TextEn;
+  const trace::Question& q = s.Quiz.Quiz().Questions[i];
+  switch (static_cast<QuizText>(what)) {
+  case QuizText::QuestionEn:
+    s.Result = q.TextIn(trace::Language::English);
     break;
-  case 1:
-    s.Result = q.TextRu;
+  case QuizText::QuestionRu:
+    s.Result = q.TextIn(trace::Language::Russian);
     break;
-  case 2:
-    s.Result = q.ExplanationEn;
+  case QuizText::ExplanationEn:
+    s.Result = s.Quiz.Explanation(i, trace::Language::English);
     break;
-  case 3:
-    s.Result = q.ExplanationRu;
+  case QuizText::ExplanationRu:
+    s.Result = s.Quiz.Explanation(i, trace::Language::Russian);
     break;
-  case 4:
-    s.Result = trace::AnswerText(q);
-    break;
-  default:
+  case QuizText::Answer:
+    s.Result = s.Quiz.Key(i);
     break;
   }
   return s.Result.size();
 }
 
-/// Answers question i with the text given through vk_input (trace::IsRightAnswer) and
-/// returns 1 when it is right, 0 when wrong; a question takes one answer, later ones give
-/// the first one's mark. -1: no such question.
+/// Answers question i, the open one, with the text given through vk_input
+/// (explore::QuizSession::Answer, which then shows the run through the next question's
+/// line). Returns its abi::QuizMark: a question takes one answer, later ones give the first
+/// one's mark.
 int vk_quiz_answer(std::uint32_t i) {
   vorlik::web::Session& s = TheSession();
-  if (!s.Quiz || i >= s.Quiz->Questions.size()) {
-    return -1;
-  }
-  if (s.Marks[i] < 0) {
-    s.Marks[i] = vorlik::trace::IsRightAnswer(s.Quiz->Questions[i], s.Input) ? 1 : 0;
-  }
-  return s.Marks[i];
+  const vorlik::explore::Mark mark = s.Quiz.Answer(i, s.Input);
+  s.Restep();
+  return static_cast<int>(mark);
 }
 
-/// Shows the run through question i's line, or whole for i equal to the number of
-/// questions (the quiz is over), once every question before i is answered. Returns 1 when
-/// shown, 0 when refused.
-int vk_quiz_show(std::uint32_t i) {
+/// Opens the question after the open one, once that is answered; after the last, the quiz
+/// ends with the whole run shown. Returns 1 when it moved on, 0 when refused.
+int vk_quiz_next() {
   vorlik::web::Session& s = TheSession();
-  if (!s.Quiz || i > s.Quiz->Questions.size()) {
-    return 0;
-  }
-  for (std::uint32_t k = 0; k < i; ++k) {
-    if (s.Marks[k] < 0) {
-      return 0;
-    }
-  }
-  s.ShowThrough(i == s.Quiz->Questions.size() ? 0 : s.Quiz->Questions[i].ShownThrough);
-  return 1;
+  const bool moved = s.Quiz.Next();
+  s.Restep();
+  return moved ? 1 : 0;
 }
 
 /// The number of right answers so far.
 int vk_quiz_score() {
-  const vorlik::web::Session& s = TheSession();
-  return static_cast<int>(std::count(s.Marks.begin(), s.Marks.end(), 1));
+  return TheSession().Quiz.Score();
 }
 
 } // extern "C"

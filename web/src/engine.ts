@@ -1,12 +1,15 @@
 // The page's one way to the engine: a small typed proxy over the worker's messages.
+import type { Move } from "./abi";
 import type {
   BenchResult,
+  EngineInit,
   FieldCheck,
   FieldText,
   MemoryMapData,
+  MoveResult,
   Request,
   Response,
-  QuizMark,
+  QuizMarkResult,
   QuizStart,
   RunOutcome,
   RunResult,
@@ -21,8 +24,8 @@ function unwire(wire: WireRunResult): RunResult {
   return { ...rest, russian: lines(russianText), english: lines(englishText) };
 }
 
-/// Replies that carry a run (a run's, a replay's, a quiz's start, a quiz's next line) hold it
-/// either as the value or as its result.
+/// Replies that carry a run (a run's, a replay's, a quiz's start, answer or next question)
+/// hold it either as the value or as its result.
 function unwireReply(value: unknown): unknown {
   if (value === null || typeof value !== "object") {
     return value;
@@ -39,9 +42,16 @@ function unwireReply(value: unknown): unknown {
 
 declare const VORLIK_WORKER: string;
 
+/// The requests that may change the shown run (or the engine's instance).
+const SHOWN_RUN_OPS = new Set<Request["op"]>(["init", "run", "replay", "quiz", "quizAnswer", "quizNext", "bench"]);
+
 export class EngineProxy {
   private readonly worker: Worker;
   private nextId = 1;
+  /// Counts the requests that may change the shown run: a map fetched before one is stale.
+  private shownEpoch = 0;
+  /// The memory map that came with the last move, until the map view asks for it.
+  private prefetched: { epoch: number; index: number; map: MemoryMapData | null } | null = null;
   private readonly pending = new Map<
     number,
     { resolve: (v: unknown) => void; reject: (e: Error) => void; progress?: (n: number) => void }
@@ -79,6 +89,10 @@ export class EngineProxy {
   }
 
   private call<T>(request: Request, progress?: (n: number) => void): Promise<T> {
+    if (SHOWN_RUN_OPS.has(request.op)) {
+      ++this.shownEpoch;
+      this.prefetched = null;
+    }
     const id = this.nextId++;
     return new Promise<T>((resolve, reject) => {
       this.pending.set(id, { resolve: resolve as (v: unknown) => void, reject, progress });
@@ -86,13 +100,9 @@ export class EngineProxy {
     });
   }
 
-  /** Loads the engine; returns the event kinds' names. */
-  init(): Promise<string[]> {
+  /** Loads the engine; returns what the page takes from it once. */
+  init(): Promise<EngineInit> {
     return this.call({ op: "init" });
-  }
-  /** The accepted ranges of the four fields, then of a quiz's question count. */
-  fieldBounds(): Promise<[number, number][]> {
-    return this.call({ op: "fieldBounds" });
   }
   /** The window's rule for each field's text. */
   checkFields(fields: FieldText[]): Promise<FieldCheck[]> {
@@ -113,7 +123,14 @@ export class EngineProxy {
   cancel(): Promise<void> {
     return this.call({ op: "cancel" });
   }
+  /** The memory map after the shown run's event index (the one the last move brought, if
+   * it is that event's). */
   memoryMap(index: number): Promise<MemoryMapData | null> {
+    const prefetched = this.prefetched;
+    this.prefetched = null;
+    if (prefetched !== null && prefetched.index === index && prefetched.epoch === this.shownEpoch) {
+      return Promise.resolve(prefetched.map);
+    }
     return this.call({ op: "memoryMap", index });
   }
   memoryMapAt(index: number): Promise<MemoryMapData | null> {
@@ -123,16 +140,32 @@ export class EngineProxy {
   explain(index: number, lang: "en" | "ru"): Promise<string> {
     return this.call({ op: "explain", index, lang });
   }
+  /** Shows the events of process pid and kind kind (null: any) to the stepper; returns
+   * their indices. */
+  filter(pid: number | null, kind: number | null): Promise<Uint32Array> {
+    return this.call({ op: "filter", pid, kind });
+  }
+  /** The event that a move over the shown events selects from selected (-1: none); -1 to
+   * leave the selection as it is. Find looks for needle. */
+  async move(move: Move, selected: number, arg: number, needle?: string): Promise<number> {
+    const epoch = this.shownEpoch;
+    const { to, map } = await this.call<MoveResult>({ op: "move", move, selected, arg, needle });
+    if (to >= 0 && epoch === this.shownEpoch) {
+      this.prefetched = { epoch, index: to, map };
+    }
+    return to;
+  }
   /** Opens a quiz of count questions about the shown run, showing it through the first. */
   quiz(count: number): Promise<QuizStart> {
     return this.call({ op: "quiz", count });
   }
-  quizAnswer(index: number, typed: string): Promise<QuizMark> {
+  /** Answers the open question; the run is then shown through the next one's line. */
+  quizAnswer(index: number, typed: string): Promise<QuizMarkResult> {
     return this.call({ op: "quizAnswer", index, typed });
   }
-  /** The run through question index's line, or whole past the last question. */
-  quizShow(index: number): Promise<RunResult | null> {
-    return this.call({ op: "quizShow", index });
+  /** Opens the next question (the run as shown then), or null when refused. */
+  quizNext(): Promise<RunResult | null> {
+    return this.call({ op: "quizNext" });
   }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });

@@ -1,25 +1,25 @@
-// The events table: a real table with headers, filtered by process, kind and a text to
-// find, rendering only the rows in view so that thousands of events stay fluid.
+// The events table: a real table with headers, filtered by process and kind (explore's
+// EventFilter, in the engine, which the keys then step over), rendering only the rows in
+// view so that thousands of events stay fluid.
 import { byId, el } from "./dom";
-import { t } from "./i18n";
+import type { EngineProxy } from "./engine";
+import { kindName, t } from "./i18n";
+import { Column, EventFlag } from "./abi";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 
 const ROW = 22;
-const COLUMNS = 7;
-const HAS_PID = 1;
-const HAS_SEGMENT = 2;
-const HAS_SIZE = 4;
 
 export class EventTable {
   private run: RunResult | null = null;
-  private kindNames: string[] = [];
-  private rows: number[] = [];
+  /// The events shown, ascending.
+  private rows: Uint32Array = new Uint32Array(0);
+  /// The filter asked for last: a reply to an earlier one is stale.
+  private filterRequest = 0;
   private readonly scroll = byId<HTMLDivElement>("events-scroll");
   private readonly body = byId<HTMLTableSectionElement>("events-body");
   private readonly pid = byId<HTMLSelectElement>("filter-pid");
   private readonly kind = byId<HTMLSelectElement>("filter-kind");
-  private readonly find = byId<HTMLInputElement>("find");
   private readonly count = byId<HTMLSpanElement>("events-count");
   private frame = 0;
   /// The scroll box's position and height, kept here so that rendering never waits for a
@@ -29,14 +29,18 @@ export class EventTable {
   private scrollPending = false;
   /// What the body holds now: rows[first] to rows[last - 1] of this list, and the selected
   /// event then. A step within them only moves the selection's mark.
-  private shownRows: number[] | null = null;
+  private shownRows: Uint32Array | null = null;
   private shownFirst = 0;
   private shownLast = 0;
   private shownSelected = -1;
   /// The event to scroll into view at the next render, or -1.
   private pendingReveal = -1;
 
-  constructor(private readonly selection: ExplorerSelection) {
+  constructor(
+    private readonly engine: EngineProxy,
+    private readonly selection: ExplorerSelection,
+  ) {
+    selection.onRun((run) => this.show(run));
     this.scroll.addEventListener("scroll", () => {
       this.scrollTop = this.scroll.scrollTop;
       this.schedule();
@@ -46,9 +50,8 @@ export class EventTable {
       this.schedule();
     }).observe(this.scroll);
     for (const control of [this.pid, this.kind]) {
-      control.addEventListener("change", () => this.filter());
+      control.addEventListener("change", () => void this.filter());
     }
-    this.find.addEventListener("input", () => this.filter());
     this.body.addEventListener("click", (event) => {
       const row = (event.target as HTMLElement).closest("tr");
       const index = row?.dataset.event;
@@ -63,16 +66,18 @@ export class EventTable {
     });
   }
 
-  /// Shows run's events; they are rendered when an event is selected next.
-  show(run: RunResult, kindNames: string[]): void {
+  /// Shows run's events through the filters; they are rendered when an event is selected
+  /// next, or once the filter is applied.
+  private show(run: RunResult): void {
     this.run = run;
-    this.kindNames = kindNames;
+    // Every event, until the engine's filter answers.
+    this.rows = Uint32Array.from({ length: run.table.length / Column.Count }, (_, i) => i);
     const pids = new Set<number>();
     const kinds = new Set<number>();
-    for (let i = 0; i < run.table.length; i += COLUMNS) {
-      kinds.add(run.table[i]);
-      if ((run.table[i + 1] & HAS_PID) !== 0) {
-        pids.add(run.table[i + 4] | 0);
+    for (let i = 0; i < run.table.length; i += Column.Count) {
+      kinds.add(run.table[i + Column.Kind]);
+      if ((run.table[i + Column.Flags] & EventFlag.Pid) !== 0) {
+        pids.add(run.table[i + Column.Pid] | 0);
       }
     }
     const pidValue = this.pid.value;
@@ -80,57 +85,55 @@ export class EventTable {
     this.pid.replaceChildren(el("option", { value: "" }, t("all")),
       ...[...pids].sort((a, b) => a - b).map((p) => el("option", { value: String(p) }, String(p))));
     this.kind.replaceChildren(el("option", { value: "" }, t("all")),
-      ...[...kinds].sort((a, b) => a - b).map((k) => el("option", { value: String(k) }, kindNames[k])));
+      ...[...kinds].sort((a, b) => a - b).map((k) => el("option", { value: String(k) }, kindName(k))));
     this.pid.value = pids.has(Number(pidValue)) ? pidValue : "";
     this.kind.value = kinds.has(Number(kindValue)) ? kindValue : "";
-    this.filter(false);
+    if (this.pid.value === "" && this.kind.value === "") {
+      // The engine shows a new run's events all: nothing to ask.
+      ++this.filterRequest;
+      this.count.textContent = t("shown", this.rows.length, this.rows.length);
+      return;
+    }
+    void this.filter();
   }
 
-  /// The labels of the filters' "all" entries after a change of language.
+  /// The filters' entries and the rows' kinds in the page's language.
   relabel(): void {
     for (const select of [this.pid, this.kind]) {
       if (select.options.length > 0) {
         select.options[0].textContent = t("all");
       }
     }
-    this.filter();
+    for (const option of [...this.kind.options].slice(1)) {
+      option.textContent = kindName(Number(option.value));
+    }
+    this.shownRows = null; // the rows' kinds too
+    void this.filter();
   }
 
-  private filter(render = true): void {
+  /// Shows the events that the filters accept, as the engine's EventFilter tells them; the
+  /// keys then step over those alone.
+  private async filter(): Promise<void> {
     const run = this.run;
     if (run === null) {
       return;
     }
     const pid = this.pid.value === "" ? null : Number(this.pid.value);
     const kind = this.kind.value === "" ? null : Number(this.kind.value);
-    const needle = this.find.value.trim().toLowerCase();
-    this.rows = [];
-    const events = run.table.length / COLUMNS;
-    for (let i = 0; i < events; i++) {
-      const base = i * COLUMNS;
-      if (kind !== null && run.table[base] !== kind) {
-        continue;
-      }
-      if (pid !== null && ((run.table[base + 1] & HAS_PID) === 0 || (run.table[base + 4] | 0) !== pid)) {
-        continue;
-      }
-      if (needle !== "" && !run.russian[i].toLowerCase().includes(needle) &&
-          !run.english[i].toLowerCase().includes(needle) &&
-          !this.kindNames[run.table[base]].includes(needle)) {
-        continue;
-      }
-      this.rows.push(i);
+    const request = ++this.filterRequest;
+    const rows = await this.engine.filter(pid, kind);
+    if (request !== this.filterRequest || run !== this.run) {
+      return; // a later filter or run is on its way
     }
-    this.count.textContent = t("shown", this.rows.length, events);
+    this.rows = rows;
+    this.count.textContent = t("shown", rows.length, run.table.length / Column.Count);
     // The selected event stays in view if it is among the rows; else the rows start at the top.
     if (this.rows.includes(this.selection.current)) {
       this.pendingReveal = this.selection.current;
     } else {
       this.setScrollTop(0);
     }
-    if (render) {
-      this.render();
-    }
+    this.render();
   }
 
   /// Scrolls the selected event into view when it is among the shown rows.
@@ -205,15 +208,15 @@ export class EventTable {
     }
     for (let r = first; r < last; r++) {
       const i = this.rows[r];
-      const base = i * COLUMNS;
-      const flags = run.table[base + 1];
+      const base = i * Column.Count;
+      const flags = run.table[base + Column.Flags];
       const tr = el("tr", { "data-event": String(i), "aria-selected": String(i === selected) },
         el("td", { class: "num" }, String(i + 1)),
-        el("td", { class: "num" }, String(run.table[base + 2])),
-        el("td", { class: "num" }, (flags & HAS_PID) !== 0 ? String(run.table[base + 4] | 0) : ""),
-        el("td", {}, this.kindNames[run.table[base]]),
-        el("td", { class: "num" }, (flags & HAS_SEGMENT) !== 0 ? String(run.table[base + 5]) : ""),
-        el("td", { class: "num" }, (flags & HAS_SIZE) !== 0 ? String(run.table[base + 6]) : ""),
+        el("td", { class: "num" }, String(run.table[base + Column.Clock])),
+        el("td", { class: "num" }, (flags & EventFlag.Pid) !== 0 ? String(run.table[base + Column.Pid] | 0) : ""),
+        el("td", {}, kindName(run.table[base + Column.Kind])),
+        el("td", { class: "num" }, (flags & EventFlag.Segment) !== 0 ? String(run.table[base + Column.Segment]) : ""),
+        el("td", { class: "num" }, (flags & EventFlag.Size) !== 0 ? String(run.table[base + Column.SizeKb]) : ""),
         el("td", {}, run.english[i]),
         el("td", { lang: "ru" }, run.russian[i]));
       cells.push(tr);

@@ -1,8 +1,8 @@
 // The page's fragment: "#seed=S" sets the seed, "#seed=S&runs=n,d,m,s;n,d,m,s;..." replays
 // those runs.
-import { FIELD_RULES } from "./fields";
+import { FIELD_RULES, fieldLabel } from "./fields";
 import { t } from "./i18n";
-import type { FieldCheck, FieldText, SimParams } from "./protocol";
+import type { FieldBounds, FieldCheck, FieldText, SimParams } from "./protocol";
 
 export const MAX_REPLAY_RUNS = 1000;
 
@@ -11,10 +11,11 @@ export interface Fragment {
   runs?: SimParams[];
 }
 
-/// The engine's field rule (EngineProxy.checkFields) and the four fields' accepted ranges.
+/// The engine's field rule (EngineProxy.checkFields) and the fields' accepted ranges (by
+/// abi.ts's Field).
 export interface FieldRules {
   check: (fields: FieldText[]) => Promise<FieldCheck[]>;
-  bounds: [number, number][];
+  bounds: FieldBounds[];
 }
 
 const SEED_MAX = 4294967295; // a seed is any 32-bit number
@@ -62,20 +63,22 @@ export async function parseFragment(hash: string, rules: FieldRules): Promise<Fr
     const texts: FieldText[] = [];
     for (let i = 0; i < runs.length; i++) {
       const fields = runs[i].split(",");
-      if (fields.length !== 4) {
+      if (fields.length !== FIELD_RULES.length) {
         return { error: t("fragRunShape", i + 1) };
       }
-      fields.forEach((text, k) => texts.push({ text: linkText(text), min: rules.bounds[k][0], max: rules.bounds[k][1] }));
+      fields.forEach((text, k) => {
+        const bounds = rules.bounds[FIELD_RULES[k].field];
+        texts.push({ text: linkText(text), min: bounds.min, max: bounds.max });
+      });
     }
     const checks = await rules.check(texts);
     out.runs = [];
     for (let i = 0; i < runs.length; i++) {
       const params: Partial<SimParams> = {};
-      for (let k = 0; k < 4; k++) {
-        const rule = FIELD_RULES[k];
-        const { value, message } = checks[4 * i + k];
+      for (const [k, rule] of FIELD_RULES.entries()) {
+        const { value, message } = checks[FIELD_RULES.length * i + k];
         if (value === null) {
-          return { error: t("fragRunField", i + 1, rule.label, message) };
+          return { error: t("fragRunField", i + 1, fieldLabel(rule), message) };
         }
         params[rule.key] = value;
       }

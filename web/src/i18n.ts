@@ -1,5 +1,8 @@
-// The page's texts in Russian and English. The form's labels, the Start button and the
-// field messages are the window's own and are not translated.
+// The page's texts in Russian and English. The terms that both explorers show (the kinds'
+// names, the legend, the quiz's and the timeline's words) come from the engine's glossary,
+// the desktop's; the form's labels, the Start button and the field messages are the
+// window's own and are not translated.
+import type { Glossary } from "./protocol";
 export type Lang = "ru" | "en";
 
 const en = {
@@ -24,36 +27,22 @@ const en = {
   explorer: "Run explorer",
   timeline: "Timeline",
   timelineLabel: "Timeline of the run: one lane per process and the memory lane. Left and Right step through the events.",
-  memoryLane: "memory",
   legend: "Legend",
   why: "Why?",
-  quizMode: "Quiz",
-  quizCount: "Questions (1 to 50)",
-  quiz: "Quiz",
-  quizProgress: "Question {0} of {1}, after line {2}",
-  quizProgressEnd: "Question {0} of {1}, after the whole log",
-  quizCheck: "Answer",
+  quizCount: "Questions ({0} to {1})",
   quizAnswer: "Answer",
   quizTick: "Tick the segments in the order they go",
-  quizRight: "Right.",
-  quizWrong: "Wrong: the answer is {0}.",
-  quizNext: "Next question",
   quizFinish: "Show the score",
-  quizScore: "Score: {0} of {1}.",
   whyLine: "Line {0}: ",
-  legendTurn: "turn on the processor",
-  legendFault: "segment fault",
-  legendSwap: "segment swapped out",
-  legendAddress: "address error",
-  legendFinished: "finished",
-  legendRemoved: "removed by force",
-  legendShortage: "memory shortage",
-  legendFree: "free memory (line); a break where the counter wrapped",
   events: "Events",
   filterProcess: "Process",
   filterKind: "Kind",
   all: "all",
   find: "Find",
+  findNext: "Find next",
+  findPrevious: "Find previous",
+  findHelp: "Enter jumps to the next shown event whose lines hold the text, Shift+Enter to the previous one.",
+  findNone: "No shown event has \"{0}\" in its lines.",
   shown: "{0} of {1} events",
   colSeq: "Seq",
   colClock: "Clock",
@@ -126,36 +115,22 @@ const ru: Record<Key, string> = {
   explorer: "Обозреватель запуска",
   timeline: "Диаграмма",
   timelineLabel: "Диаграмма запуска: по дорожке на процесс и дорожка памяти. Влево и Вправо — по событиям.",
-  memoryLane: "память",
   legend: "Обозначения",
   why: "Почему?",
-  quizMode: "Тест",
-  quizCount: "Вопросов (от 1 до 50)",
-  quiz: "Тест",
-  quizProgress: "Вопрос {0} из {1}, после строки {2}",
-  quizProgressEnd: "Вопрос {0} из {1}, после всего журнала",
-  quizCheck: "Ответить",
+  quizCount: "Вопросов (от {0} до {1})",
   quizAnswer: "Ответ",
   quizTick: "Отметьте сегменты в том порядке, в каком они идут",
-  quizRight: "Верно.",
-  quizWrong: "Неверно: ответ — {0}.",
-  quizNext: "Следующий вопрос",
   quizFinish: "Показать итог",
-  quizScore: "Итог: {0} из {1}.",
   whyLine: "Строка {0}: ",
-  legendTurn: "квант на процессоре",
-  legendFault: "отсутствие сегмента",
-  legendSwap: "сегмент выгружен",
-  legendAddress: "ошибка адресации",
-  legendFinished: "завершён",
-  legendRemoved: "удалён принудительно",
-  legendShortage: "нехватка памяти",
-  legendFree: "свободная память (линия); разрыв там, где счётчик перешёл через ноль",
   events: "События",
   filterProcess: "Процесс",
   filterKind: "Вид",
   all: "все",
   find: "Найти",
+  findNext: "Найти далее",
+  findPrevious: "Найти ранее",
+  findHelp: "Enter — к следующему показанному событию, в строках которого есть текст, Shift+Enter — к предыдущему.",
+  findNone: "Ни в одной показанной строке нет «{0}».",
   shown: "{0} из {1} событий",
   colSeq: "№",
   colClock: "Время",
@@ -179,9 +154,9 @@ const ru: Record<Key, string> = {
   segDeleted: "удалён",
   segmentText: "сегмент {0}: {1} КБ, {2}",
   stats: "Статистика",
-  statsCols: "Процесс,Создан,Завершён,Итог,Кванты,Процессор,Ожидание,Оборот,Сегменты,Удалено,Чтения,Записи,Отсутствия,Выгружено,Ошибки адресации",
+  statsCols: "Процесс,Создан,Окончен,Исход,Кванты,Процессор,Ожидание,Оборот,Сегменты,Удалено,Чтения,Записи,Отказы,Откачано,Ошибки адресации",
   means: "Среднее время оборота: {0}; среднее ожидание: {1}",
-  totals: "{0} строк, конечное время {1}; {2} завершились, {3} удалены; {4} отсутствий, {5} выгрузок, {6} нехваток, {7} ошибок адресации; наибольшая занятость {8} КБ",
+  totals: "{0} строк, конечное время {1}; {2} завершились, {3} удалены; {4} отказов сегмента, {5} откачек, {6} нехваток, {7} ошибок адресации; наибольшая занятость {8} КБ",
   endFinished: "завершён",
   endRemoved: "удалён",
   stepping: "Клавиши: Влево/Вправо — событие, Page Up/Page Down — квант, Home/End — первое/последнее, Пробел — пуск/пауза",
@@ -240,3 +215,27 @@ export function t(key: Key, ...args: (string | number)[]): string {
 }
 
 export type TextKey = Key;
+
+let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [] };
+
+/// The engine's glossary, once it is loaded.
+export function setGlossary(value: Glossary): void {
+  glossary = value;
+}
+
+/// A term of the glossary's group in the current language, with %1, %2, ... replaced by
+/// args; empty until the glossary is loaded.
+export function term(group: keyof Glossary, index: number, ...args: (string | number)[]): string {
+  const entry = glossary[group][index];
+  if (entry === undefined) {
+    return "";
+  }
+  const text = entry[current === "ru" ? 1 : 0];
+  return text.replace(/%(\d)/g, (whole, i: string) => (Number(i) <= args.length ? String(args[Number(i) - 1]) : whole));
+}
+
+/// The name of event kind kind in the current language: in English the exports' own name,
+/// in Russian the desktop's.
+export function kindName(kind: number): string {
+  return term("kinds", kind);
+}

@@ -1,4 +1,5 @@
 // The messages between the page and the engine's worker, and the plain data they carry.
+import type { AnswerInput, MarkShape, Move } from "./abi";
 
 /// The four parameters of a run, in the form's order.
 export interface SimParams {
@@ -25,7 +26,7 @@ export interface TimelineData {
   memoryKb: number;
   endTime: number;
   lanes: TimelineLane[];
-  memory: { time: number[]; freeKb: number[]; residentKb: number[]; overcommitted: number[] };
+  memory: { time: number[]; freeKb: number[]; overcommitted: number[] };
   /** [event, time] */
   shortages: [number, number][];
   times: number[];
@@ -45,7 +46,7 @@ export interface MemoryMapData {
   clock: number;
   freeKb: number;
   residentKb: number;
-  /** segments: [size KB, state: 0 in memory, 1 on disk, 2 deleted] */
+  /** segments: [size KB, SegmentState] */
   processes: { pid: number; queued: boolean; segments: [number, number][] }[];
 }
 
@@ -61,12 +62,14 @@ export interface RunResult {
   /** the log's lines in UTF-8, without line ends */
   russian: string[];
   english: string[];
-  /** seven 32-bit columns per event: kind, flags, clock, free KB, pid, segment, size KB */
+  /** Column.Count 32-bit columns per event (abi.ts's Column) */
   table: Uint32Array;
   statsCsv: Uint8Array;
   eventsJsonl: Uint8Array;
   replayCommand: string;
   timeline: TimelineData;
+  /** the names suggested for the downloads */
+  names: { statsCsv: string; eventsJsonl: string; timelineSvg: string; timelinePng: string };
   /** null while a quiz hides part of the run */
   stats: StatsData | null;
   largestTableKb: number;
@@ -78,6 +81,42 @@ export interface RunResult {
 /// lines), which moves far quicker than thousands of strings; the page splits them.
 export type WireRunResult = Omit<RunResult, "russian" | "english"> & { russianText: string; englishText: string };
 
+/// The timeline's style, the desktop's: per MarkKind a shape and a colour, and the
+/// LaneColour colours.
+export interface TimelineStyle {
+  /** colours as CSS writes them */
+  marks: { shape: MarkShape; colour: string }[];
+  lanes: string[];
+}
+
+/// A term of the glossary: [English, Russian].
+export type Term = [string, string];
+
+/// The glossary that both explorers show: the kinds' names in EventKind order, the legend
+/// in LegendSymbol order, the quiz's words in QuizWord order and the timeline's in
+/// TimelineWord order.
+export interface Glossary {
+  kinds: Term[];
+  legend: Term[];
+  quiz: Term[];
+  timeline: Term[];
+}
+
+/// A number field's accepted range and first value, as the window's.
+export interface FieldBounds {
+  min: number;
+  max: number;
+  first: number;
+}
+
+/// What the engine tells once it is loaded.
+export interface EngineInit {
+  glossary: Glossary;
+  style: TimelineStyle;
+  /** per abi's Field */
+  fields: FieldBounds[];
+}
+
 /// A quiz question as the page may see it before it is answered: no answer in it.
 export interface QuizQuestion {
   number: number;
@@ -85,11 +124,12 @@ export interface QuizQuestion {
   line: number;
   pid: number;
   shownThrough: number;
-  /** 0 a number, 1 a word, 2 segments */
-  type: number;
-  pidChoices: number[];
-  /** [pid, segment] */
-  segmentChoices: [number, number][];
+  /** "Question 3 of 10, after line 41" */
+  headingEn: string;
+  headingRu: string;
+  input: AnswerInput;
+  /** what each choice types, and its label */
+  choices: { answer: string; labelEn: string; labelRu: string }[];
   textEn: string;
   textRu: string;
 }
@@ -108,6 +148,18 @@ export interface QuizMark {
   score: number;
 }
 
+/// The event a move selects (-1: none), with the memory map after it.
+export interface MoveResult {
+  to: number;
+  map: MemoryMapData | null;
+}
+
+/// An answer's mark, and the run as it is shown after it.
+export interface QuizMarkResult {
+  mark: QuizMark;
+  result: RunResult;
+}
+
 export type Request =
   | { op: "init" }
   | { op: "seed"; seed: number }
@@ -118,11 +170,12 @@ export type Request =
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
   | { op: "explain"; index: number; lang: "en" | "ru" }
-  | { op: "fieldBounds" }
+  | { op: "filter"; pid: number | null; kind: number | null }
+  | { op: "move"; move: Move; selected: number; arg: number; needle?: string }
   | { op: "checkFields"; fields: FieldText[] }
   | { op: "quiz"; count: number }
   | { op: "quizAnswer"; index: number; typed: string }
-  | { op: "quizShow"; index: number }
+  | { op: "quizNext" }
   | { op: "bench"; seed: number; runs: number; params: SimParams };
 
 /// A number field's text and its accepted range.
@@ -146,7 +199,6 @@ export interface RunOutcome {
   /** replays: the runs played (failed ones included), and whether Cancel stopped it */
   played?: number;
   cancelled?: boolean;
-  kindNames: string[];
 }
 
 export interface BenchResult {

@@ -2,10 +2,13 @@
 // no run blocks the page. Bytes leave the module through views of its memory only.
 import type {
   BenchResult,
+  EngineInit,
   FieldCheck,
   FieldText,
+  Glossary,
   MemoryMapData,
-  QuizMark,
+  MoveResult,
+  QuizMarkResult,
   QuizQuestion,
   QuizStart,
   Request,
@@ -16,7 +19,9 @@ import type {
   SimParams,
   StatsData,
   TimelineData,
+  TimelineStyle,
 } from "./protocol";
+import { Bound, Field, Lang, Move, QuizMark, QuizText, RunInfo, RunStatus, Text } from "./abi";
 
 declare const VORLIK_WASM: string;
 
@@ -33,6 +38,8 @@ interface Exports {
   vk_run_info(what: number): number;
   vk_text(what: number): number;
   vk_event_table(): number;
+  vk_filter(pid: number, kind: number): number;
+  vk_move(move: Move, selected: number, arg: number): number;
   vk_memory_map(index: number): number;
   vk_memory_map_at(index: number): number;
   vk_explain(index: number, lang: number): number;
@@ -43,7 +50,7 @@ interface Exports {
   vk_quiz_question(index: number): number;
   vk_quiz_text(index: number, what: number): number;
   vk_quiz_answer(index: number): number;
-  vk_quiz_show(index: number): number;
+  vk_quiz_next(): number;
   vk_quiz_score(): number;
 }
 
@@ -99,15 +106,13 @@ function resultBytes(size: number): Uint8Array {
   return new Uint8Array(engine.memory.buffer, engine.vk_result(), size).slice();
 }
 
-function text(what: number): Uint8Array {
+function text(what: Text): Uint8Array {
   return resultBytes(engine.vk_text(what));
 }
 
-function textString(what: number): string {
+function textString(what: Text): string {
   return utf8.decode(text(what));
 }
-
-let kindNames: string[] = [];
 
 function statsOrNull(json: string): StatsData | null {
   return json === "" ? null : (JSON.parse(json) as StatsData);
@@ -129,7 +134,7 @@ function checkFields(fields: FieldText[]): FieldCheck[] {
   });
 }
 
-function quizText(index: number, what: number): string {
+function quizText(index: number, what: QuizText): string {
   return utf8.decode(resultBytes(engine.vk_quiz_text(index, what)));
 }
 
@@ -141,21 +146,30 @@ function quiz(count: number): QuizStart {
   const questions: QuizQuestion[] = [];
   for (let i = 0; i < n; i++) {
     const q = JSON.parse(utf8.decode(resultBytes(engine.vk_quiz_question(i)))) as QuizQuestion;
-    questions.push({ ...q, textEn: quizText(i, 0), textRu: quizText(i, 1) });
+    questions.push({ ...q, textEn: quizText(i, QuizText.QuestionEn), textRu: quizText(i, QuizText.QuestionRu) });
   }
   return { questions, result: collect(shownParams as SimParams) };
 }
 
-function quizAnswer(index: number, typed: string): QuizMark {
-  const bytes = new TextEncoder().encode(typed);
+/// Text for the engine's next call that reads it (vk_input), as UTF-8.
+function input(text: string): void {
+  const bytes = new TextEncoder().encode(text);
   new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
-  const right = engine.vk_quiz_answer(index) === 1;
+}
+
+function quizAnswer(index: number, typed: string): QuizMarkResult {
+  input(typed);
+  const mark = engine.vk_quiz_answer(index) as QuizMark;
   return {
-    right,
-    answer: quizText(index, 4),
-    explanationEn: quizText(index, 2),
-    explanationRu: quizText(index, 3),
-    score: engine.vk_quiz_score(),
+    mark: {
+      right: mark === QuizMark.Right,
+      answer: quizText(index, QuizText.Answer),
+      explanationEn: quizText(index, QuizText.ExplanationEn),
+      explanationRu: quizText(index, QuizText.ExplanationRu),
+      score: engine.vk_quiz_score(),
+    },
+    // An answer shows the run through the next question's line.
+    result: collect(shownParams as SimParams),
   };
 }
 
@@ -167,25 +181,31 @@ let shownParams: SimParams | null = null;
 function collect(params: SimParams): RunResult {
   shownParams = params;
   // Without the last line end; CR LF becomes "\n" for the page's one split.
-  const russianText = textString(1).slice(0, -2).replaceAll("\r\n", "\n");
-  const englishText = textString(2).slice(0, -1);
+  const russianText = textString(Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
+  const englishText = textString(Text.English).slice(0, -1);
   const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
   const wire: WireRunResult = {
-    run: engine.vk_run_info(0),
-    seed: engine.vk_run_info(1),
-    fromState: engine.vk_run_info(2) !== 0,
+    run: engine.vk_run_info(RunInfo.Run),
+    seed: engine.vk_run_info(RunInfo.Seed),
+    fromState: engine.vk_run_info(RunInfo.FromState) !== 0,
     params,
-    log: text(0),
+    log: text(Text.Log),
     russianText,
     englishText,
     table,
-    statsCsv: text(3),
-    eventsJsonl: text(4),
-    replayCommand: textString(5),
-    timeline: JSON.parse(textString(6)) as TimelineData,
-    stats: statsOrNull(textString(7)),
-    largestTableKb: engine.vk_run_info(4),
-    partial: engine.vk_run_info(5) !== 0,
+    statsCsv: text(Text.StatsCsv),
+    eventsJsonl: text(Text.EventsJsonl),
+    replayCommand: textString(Text.ReplayCommand),
+    timeline: JSON.parse(textString(Text.Timeline)) as TimelineData,
+    names: {
+      statsCsv: textString(Text.StatsCsvName),
+      eventsJsonl: textString(Text.EventsJsonlName),
+      timelineSvg: textString(Text.TimelineSvgName),
+      timelinePng: textString(Text.TimelinePngName),
+    },
+    stats: statsOrNull(textString(Text.Stats)),
+    largestTableKb: engine.vk_run_info(RunInfo.LargestTableKb),
+    partial: engine.vk_run_info(RunInfo.Partial) !== 0,
   };
   return wire as unknown as RunResult;
 }
@@ -201,7 +221,7 @@ function playOne(params: SimParams): { ok: boolean; error?: string } {
       params.memorySize,
       params.maxSegmentSize,
     );
-    if (status !== 0) {
+    if (status !== RunStatus.Ok) {
       return { ok: false, error: utf8.decode(resultBytes(engine.vk_result_size())) };
     }
     return { ok: true };
@@ -254,7 +274,7 @@ function yieldToMessages(): Promise<void> {
 async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunOutcome> {
   engine.vk_seed(seed);
   cancelRequested = false;
-  let last: RunOutcome = { kindNames, played: 0 };
+  let last: RunOutcome = { played: 0 };
   let lastResult: RunResult | undefined;
   let lastError: string | undefined;
   let sliceStart = performance.now();
@@ -281,7 +301,7 @@ async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunO
     } else {
       lastError = outcome.error;
     }
-    last = { kindNames, played: i + 1 };
+    last = { played: i + 1 };
   }
   // A run before the last failed or the replay was cut: show the last run that succeeded.
   return { ...last, result: lastResult, error: lastError, played: runs.length, cancelled: false };
@@ -305,12 +325,20 @@ function bench(seed: number, runs: number, p: SimParams): BenchResult {
 
 async function handle(id: number, request: Request): Promise<unknown> {
   switch (request.op) {
-    case "init":
+    case "init": {
       instantiate();
-      kindNames = textString(8).split("\n");
-      kindNames.pop();
       setTimeout(warmUp, 0);
-      return kindNames;
+      const init: EngineInit = {
+        glossary: JSON.parse(textString(Text.Glossary)) as Glossary,
+        style: JSON.parse(textString(Text.TimelineStyle)) as TimelineStyle,
+        fields: Array.from({ length: Field.Count }, (_, f) => ({
+          min: engine.vk_field_bound(f, Bound.Min),
+          max: engine.vk_field_bound(f, Bound.Max),
+          first: engine.vk_field_bound(f, Bound.Default),
+        })),
+      };
+      return init;
+    }
     case "seed":
       engine.vk_seed(request.seed);
       return null;
@@ -319,8 +347,8 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "run": {
       const outcome = playOne(request.params);
       const result: RunOutcome = outcome.ok
-        ? { kindNames, result: collect(request.params) }
-        : { kindNames, error: outcome.error };
+        ? { result: collect(request.params) }
+        : { error: outcome.error };
       return result;
     }
     case "replay":
@@ -333,17 +361,26 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "memoryMapAt":
       return memoryMap(engine.vk_memory_map_at(request.index));
     case "explain":
-      return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? 1 : 0)));
-    case "fieldBounds":
-      return [0, 1, 2, 3, 4].map((f) => [engine.vk_field_bound(f, 0), engine.vk_field_bound(f, 1)]);
+      return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? Lang.Russian : Lang.English)));
+    case "filter": {
+      const count = engine.vk_filter(request.pid ?? -1, request.kind ?? -1);
+      return new Uint32Array(resultBytes(count * Uint32Array.BYTES_PER_ELEMENT).buffer);
+    }
+    case "move": {
+      input(request.needle ?? "");
+      const to = engine.vk_move(request.move, request.selected, request.arg);
+      // The map at the event to select comes along: the memory map view asks for it next.
+      const reply: MoveResult = { to, map: to < 0 ? null : memoryMap(engine.vk_memory_map(to)) };
+      return reply;
+    }
     case "checkFields":
       return checkFields(request.fields);
     case "quiz":
       return quiz(request.count);
     case "quizAnswer":
       return quizAnswer(request.index, request.typed);
-    case "quizShow":
-      return engine.vk_quiz_show(request.index) === 1 ? collect(shownParams as SimParams) : null;
+    case "quizNext":
+      return engine.vk_quiz_next() === 1 ? collect(shownParams as SimParams) : null;
     case "bench":
       return bench(request.seed, request.runs, request.params);
   }
@@ -355,8 +392,8 @@ scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
     (value) => {
       const reply: Response = { id, ok: true, value };
       // A run's bytes move to the page rather than being copied.
-      const result = request.op === "quizShow" ? (value as RunResult | null) ?? undefined
-        : (value as RunOutcome | null)?.result;
+      const result = request.op === "quizNext" ? (value as RunResult | null) ?? undefined
+        : (value as RunOutcome | QuizMarkResult | null)?.result;
       const transfer = result === undefined ? [] :
         [result.log.buffer, result.table.buffer, result.statsCsv.buffer, result.eventsJsonl.buffer];
       scope.postMessage(reply, transfer);

@@ -1,6 +1,7 @@
 // The engine compiled to WebAssembly, outside the browser: for a broad spread of seeds and
 // parameters its log and exports equal vorlik-cli's byte for byte. (The browser tests check
 // that the page hands these bytes over unchanged.)
+import { Text } from "../src/abi";
 import { ReferenceEngine, cliOutputs, expect, test, type Params } from "./support";
 
 /// A fixed spread of cases: small and large values of every parameter, each bound included.
@@ -31,8 +32,8 @@ test("the engine in WebAssembly writes vorlik-cli's bytes", () => {
     engine.play(seed, [p]);
     const expected = cliOutputs(seed, 1, p);
     const label = `seed ${seed}, ${p.n} ${p.d} ${p.m} ${p.s}`;
-    expect(engine.text(0).equals(expected.log), `log, ${label}`).toBe(true);
-    expect(engine.text(3).equals(expected.csv), `CSV, ${label}`).toBe(true);
-    expect(engine.text(4).equals(expected.jsonl), `JSON Lines, ${label}`).toBe(true);
+    expect(engine.text(Text.Log).equals(expected.log), `log, ${label}`).toBe(true);
+    expect(engine.text(Text.StatsCsv).equals(expected.csv), `CSV, ${label}`).toBe(true);
+    expect(engine.text(Text.EventsJsonl).equals(expected.jsonl), `JSON Lines, ${label}`).toBe(true);
   }
 });

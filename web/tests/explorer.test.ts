@@ -88,20 +88,22 @@ test("the events table filters by process and kind, and finds text", async ({ pa
   expect(total).toBeGreaterThan(3000);
   // Only the rows in view are in the document.
   expect(await table.locator("tbody tr[data-event]").count()).toBeLessThan(200);
+  // The engine filters, so the rows follow its answer.
+  const column = (n: number) => async () => new Set(await table.locator(`tbody tr[data-event] td:nth-child(${n})`).allTextContents());
   await page.getByLabel("Process", { exact: true }).selectOption("3");
-  const pids = await table.locator("tbody tr[data-event] td:nth-child(3)").allTextContents();
-  expect(new Set(pids)).toEqual(new Set(["3"]));
+  await expect.poll(column(3)).toEqual(new Set(["3"]));
   await page.getByLabel("Kind", { exact: true }).selectOption({ label: "turn" });
-  const kinds = await table.locator("tbody tr[data-event] td:nth-child(4)").allTextContents();
-  expect(new Set(kinds)).toEqual(new Set(["turn"]));
+  await expect.poll(column(4)).toEqual(new Set(["turn"]));
+  await expect.poll(column(3)).toEqual(new Set(["3"]));
   await page.getByLabel("Process", { exact: true }).selectOption("");
   await page.getByLabel("Kind", { exact: true }).selectOption("");
-  await page.getByRole("searchbox", { name: "Find" }).fill("swapped out");
-  const english = await table.locator("tbody tr[data-event] td:nth-child(7)").allTextContents();
-  expect(english.length).toBeGreaterThan(0);
-  for (const line of english) {
-    expect(line).toContain("swapped out");
-  }
+  await expect(count).toHaveText(`${total} of ${total} events`);
+  // Find jumps to a shown event whose lines hold the text, and hides nothing.
+  const find = page.getByRole("searchbox", { name: "Find" });
+  await find.fill("swapped out");
+  await find.press("Enter");
+  await expect(table.getByRole("row", { selected: true }).locator("td").nth(6)).toContainText("swapped out");
+  await expect(count).toHaveText(`${total} of ${total} events`);
   // Hovering a turn shows its Russian and English lines; a click selects it.
   const timeline = page.getByRole("img", { name: /^Timeline of the run/ });
   await timeline.evaluate((e) => e.scrollIntoView({ block: "start" }));
@@ -118,6 +120,82 @@ test("the events table filters by process and kind, and finds text", async ({ pa
   expect(englishLine).toMatch(/process 1\b/i);
   await page.mouse.click(box.x + (x - 2) * scale, box.y + (8 + 9) * scale);
   await expect(page.locator("#map-caption")).toHaveText(new RegExp(`^After event ${number}:`));
+});
+
+test("with a filter on, the keys step over the shown rows only, and Find jumps among them and hides nothing", async ({ page }) => {
+  await open(page, "#seed=3790209704");
+  await fill(page, [8, 120, 30, 12]);
+  await startRun(page, 1);
+  const table = page.getByRole("table", { name: "Events" });
+  const count = page.getByRole("status").filter({ hasText: / of \d+ events$/ });
+  const total = Number(/of (\d+)/.exec((await count.textContent())!)![1]);
+  const selected = table.getByRole("row", { selected: true });
+  const cell = (n: number) => selected.locator("td").nth(n);
+  const seq = async () => Number((await cell(0).textContent())!.replace(/\D/g, ""));
+  const rows = table.locator("tbody tr[data-event]");
+
+  await page.getByLabel("Process", { exact: true }).selectOption("3");
+  await expect(count).not.toHaveText(`${total} of ${total} events`);
+  const shown = Number(/^(\d+) of/.exec((await count.textContent())!)![1]);
+  await expect.poll(async () => new Set(await rows.locator("td:nth-child(3)").allTextContents())).toEqual(new Set(["3"]));
+  await page.getByRole("group", { name: "Timeline" }).focus();
+  await page.keyboard.press("Home");
+  await expect(rows.first()).toHaveAttribute("aria-selected", "true");
+  // The first rows, by their numbers: the keys must visit these and nothing between.
+  const expected = (await rows.locator("td:nth-child(1)").allTextContents()).slice(0, 12).map((t) => Number(t.replace(/\D/g, "")));
+  expect(expected.length).toBe(12);
+  await expect(cell(0)).toHaveText(String(expected[0]));
+  for (const number of expected.slice(1)) {
+    await page.keyboard.press("ArrowRight");
+    await expect(cell(0)).toHaveText(String(number));
+    await expect(cell(2)).toHaveText("3");
+  }
+  await page.keyboard.press("ArrowLeft");
+  await expect(cell(0)).toHaveText(String(expected[10]));
+  // Page Down: the next turn of process 3; End: its last shown event.
+  await page.keyboard.press("PageDown");
+  await expect.poll(seq).toBeGreaterThan(expected[10]);
+  await expect(cell(3)).toHaveText("turn");
+  await expect(cell(2)).toHaveText("3");
+  await page.keyboard.press("End");
+  await expect(rows.last()).toHaveAttribute("aria-selected", "true");
+  await expect(cell(2)).toHaveText("3");
+  const last = await seq();
+  await page.keyboard.press("ArrowRight");
+  await expect.poll(seq).toBe(last);
+  await expect(page.getByRole("status").filter({ hasText: /^After event / })).toHaveText(new RegExp(`^After event ${last}:`));
+
+  // Only the turns: Find, ignoring case, jumps to a shown turn and hides nothing; a text that
+  // only hidden rows hold is not found.
+  await page.getByLabel("Process", { exact: true }).selectOption("");
+  await page.getByLabel("Kind", { exact: true }).selectOption({ label: "turn" });
+  await expect.poll(async () => new Set(await rows.locator("td:nth-child(4)").allTextContents())).toEqual(new Set(["turn"]));
+  const turns = await count.textContent();
+  const find = page.getByRole("searchbox", { name: "Find" });
+  await find.fill("PROCESS 3 GOT");
+  await find.press("Enter");
+  await expect(cell(3)).toHaveText("turn");
+  await expect(cell(2)).toHaveText("3");
+  const first = await seq();
+  await find.press("Enter");
+  await expect.poll(seq).not.toBe(first);
+  await expect(cell(2)).toHaveText("3");
+  await find.press("Shift+Enter");
+  await expect.poll(seq).toBe(first);
+  // The Russian line too, whatever the case of its letters.
+  await find.fill("ПРОЦЕСС 5");
+  await page.getByRole("button", { name: "Find next" }).click();
+  await expect(cell(2)).toHaveText("5");
+  await expect(cell(3)).toHaveText("turn");
+  await expect(count).toHaveText(turns!);
+  const at = await seq();
+  await find.fill("segment");
+  await find.press("Enter");
+  await expect(page.getByRole("status").filter({ hasText: "No shown event has" })).toHaveText(
+    'No shown event has "segment" in its lines.');
+  expect(await seq()).toBe(at);
+  await expect(count).toHaveText(turns!);
+  expect(shown).toBeLessThan(total);
 });
 
 const require = createRequire(import.meta.url);

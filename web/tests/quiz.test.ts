@@ -50,7 +50,7 @@ async function answer(page: Page, q: CliQuestion, right: boolean): Promise<void>
     const ticks = right ? q.answer : [(q.choices as Segment[]).find((c) =>
       !(q.answer as Segment[]).some((a) => a.pid === c.pid && a.segment === c.segment)) as Segment];
     for (const a of ticks) {
-      await box.getByRole("checkbox", { name: `${a.pid}:${a.segment}`, exact: true }).check();
+      await box.getByRole("checkbox", { name: `Process ${a.pid}, segment ${a.segment}`, exact: true }).check();
     }
   } else if (q.kind === "end" || q.choices !== undefined) {
     const values = q.kind === "end" ? ["finished", "removed"] : (q.choices as number[]).map(String);

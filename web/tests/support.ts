@@ -6,6 +6,7 @@ import { tmpdir } from "node:os";
 import { delimiter, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { test as base, expect, type Download, type Page } from "@playwright/test";
+import { RunInfo, RunStatus, Text } from "../src/abi";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "..", "..");
@@ -203,7 +204,7 @@ export class ReferenceEngine {
   play(seed: number, runs: Params[]): void {
     this.exports.vk_seed(seed);
     for (const p of runs) {
-      expect(this.exports.vk_run(p.n, p.d, p.m, p.s)).toBe(0);
+      expect(this.exports.vk_run(p.n, p.d, p.m, p.s)).toBe(RunStatus.Ok);
     }
   }
 
@@ -218,11 +219,16 @@ export class ReferenceEngine {
   }
 
   events(): number {
-    return this.exports.vk_run_info(3);
+    return this.exports.vk_run_info(RunInfo.EventCount);
   }
 
-  /// One of the last run's texts (vk_text): 0 the log, 3 the statistics CSV, 4 the events.
-  text(what: number): Buffer {
+  /// The glossary that the page takes its shared words from, as the engine hands it over.
+  glossary(): { kinds: [string, string][]; legend: [string, string][]; quiz: [string, string][]; timeline: [string, string][] } {
+    return JSON.parse(this.text(Text.Glossary).toString("utf8"));
+  }
+
+  /// One of the last run's texts (vk_text).
+  text(what: Text): Buffer {
     const size = this.exports.vk_text(what);
     return Buffer.from(new Uint8Array(this.exports.memory.buffer, this.exports.vk_result(), size));
   }

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
@@ -22,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QValueAxis>
 
 #include "engine/SimContext.h"
 #include "tests/ui/TestSupport.h"
@@ -49,6 +52,7 @@ private:
   QStringList Messages_;
   QString Offered_;
   QString Answer_; ///< what the stub save dialog answers; empty: the suggested name
+  int Filter_ = 0; ///< the name filter it chooses, by its place
 
   template <class T = QWidget> T* Find(const char* name) {
     T* w = Window_->findChild<T*>(QString::fromLatin1(name));
@@ -86,12 +90,13 @@ private Q_SLOTS:
     Messages_.clear();
     Offered_.clear();
     Answer_.clear();
+    Filter_ = 0;
     Window_->SetMessageBoxes(
         [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
     Window_->SetSaveDialog(
         [this](QWidget*, const QString&, const QString& suggested, const QString&) {
           Offered_ = suggested;
-          return Answer_.isEmpty() ? suggested : Answer_;
+          return vorlik::ui::SaveAnswer(Answer_.isEmpty() ? suggested : Answer_, Filter_);
         });
     Window_->show();
     Window_->activateWindow();
@@ -138,6 +143,17 @@ private Q_SLOTS:
     Window_->ExportSummary();
     QVERIFY(Offered_.endsWith("/vorlik-sweep-m10-70-30-seeds25-from4294967290-summary.csv"));
     QCOMPARE(ReadFile(Offered_), runner);
+
+    // The second name filter: the runner's --csv-dialect ru.
+    args << "--csv-dialect"
+         << "ru";
+    args[args.indexOf("runner.csv")] = QStringLiteral("runner-ru.csv");
+    QCOMPARE(vorlik::test::RunRunner(args), 0);
+    Filter_ = 1;
+    Answer_ = QStringLiteral("ru.csv");
+    Window_->ExportSummary();
+    QVERIFY(ReadFile(QStringLiteral("ru.csv")).startsWith("\xEF\xBB\xBFmemory_kb;runs;"));
+    QCOMPARE(ReadFile(QStringLiteral("ru.csv")), ReadFile(QStringLiteral("runner-ru.csv")));
     QVERIFY(Messages_.isEmpty());
   }
 
@@ -146,7 +162,8 @@ private Q_SLOTS:
   void chartPlotsTheSummary() {
     SetSmallSweep();
     Find<QComboBox>("secondMetric")->setCurrentIndex(Find<QComboBox>("secondMetric")->count() - 1);
-    QCOMPARE(Find<QComboBox>("secondMetric")->currentText(), QStringLiteral("overcommitted_share"));
+    QCOMPARE(Find<QComboBox>("secondMetric")->currentText(),
+             QStringLiteral("share of runs overcommitted"));
     RunToEnd();
     // The chart takes the points in its own time: until both plots hold the three points.
     QChart* chart = Find<QChartView>("chart")->chart();
@@ -181,18 +198,56 @@ private Q_SLOTS:
     }
   }
 
+  // The chart says what it shows: its title names the figures, the parameters that stay
+  // and the seeds; its axes have round ticks from 0, and the swept values' ticks on them.
+  void chartSaysWhatItShows() {
+    SetSmallSweep();
+    Find<QComboBox>("secondMetric")->setCurrentIndex(2); // end clock
+    RunToEnd();
+    QChart* chart = Find<QChartView>("chart")->chart();
+    QCOMPARE(chart->title(),
+             QStringLiteral("Swaps and end clock, ms against memory, KB; processes: "
+                            "6, max duration: 300 ms, max segment: 12 KB; seeds: "
+                            "25 from 4294967290"));
+    const QList<QAbstractAxis*> x = chart->axes(Qt::Horizontal);
+    QCOMPARE(x.size(), 1);
+    auto* swept = qobject_cast<QValueAxis*>(x[0]);
+    QCOMPARE(swept->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(swept->tickAnchor(), 10.0);
+    QCOMPARE(swept->tickInterval(), 30.0);
+    QVERIFY(swept->min() < 10 && swept->max() > 70); // room for the end markers
+    QCOMPARE(swept->titleText(), QStringLiteral("Memory, KB"));
+    for (QAbstractAxis* a : chart->axes(Qt::Vertical)) {
+      auto* axis = qobject_cast<QValueAxis*>(a);
+      QCOMPARE(axis->tickAnchor(), 0.0);
+      const double step = axis->tickInterval();
+      const double mantissa = step / std::pow(10.0, std::floor(std::log10(step)));
+      QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 ||
+                   std::abs(mantissa - 5) < 1e-9,
+               qPrintable(QString::number(step)));
+      QVERIFY(axis->min() > -0.1 * axis->max());
+    }
+    QCOMPARE(chart->axes(Qt::Vertical)[1]->titleText(), QStringLiteral("end clock, ms"));
+  }
+
   void chartExportsAsPngAndSvg() {
     SetSmallSweep();
     RunToEnd();
+    const QSize shown = Find<QChartView>("chart")->chart()->size().toSize();
     Answer_ = QStringLiteral("chart.png");
     Window_->ExportChart();
     QVERIFY(Offered_.endsWith("-chart.png"));
     QVERIFY(ReadFile(QStringLiteral("chart.png")).startsWith("\x89PNG"));
+    // 16:9 at any window size; the chart on the screen keeps its size.
+    QCOMPARE(QImage(QStringLiteral("chart.png")).size(), QSize(1600, 900));
+    QCOMPARE(Find<QChartView>("chart")->chart()->size().toSize(), shown);
     Answer_ = QStringLiteral("chart.svg");
     Window_->ExportChart();
     const QByteArray svg = ReadFile(QStringLiteral("chart.svg"));
     QVERIFY(svg.contains("<svg"));
     QVERIFY(svg.contains("swaps"));
+    QVERIFY2(svg.contains("viewBox=\"0 0 1600 900\""), svg.left(600).constData());
+    QVERIFY(svg.contains("max segment: 12 KB; seeds: 25 from 4294967290"));
     Answer_ = QStringLiteral("chart.txt");
     Window_->ExportChart();
     QCOMPARE(Messages_.size(), 1);
@@ -263,6 +318,50 @@ private Q_SLOTS:
     QVERIFY2(closing.elapsed() < 5000, "the window waited for the sweep to finish");
   }
 
+  // The points of a 10,000-point sweep reach the chart in batches, each series replaced in
+  // one piece, and not one point at a time (each change redraws the whole series).
+  void chartsManyPointsInBatches() {
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 1);
+    Set("to", 10000);
+    Set("step", 1);
+    Set("seeds", 1);
+    auto* mean = qobject_cast<QLineSeries*>(Find<QChartView>("chart")->chart()->series()[1]);
+    int added = 0;
+    int replaced = 0;
+    connect(mean, &QLineSeries::pointAdded, [&] { ++added; });
+    connect(mean, &QLineSeries::pointsReplaced, [&] { ++replaced; });
+    RunToEnd();
+    QCOMPARE(Window_->PointCount(), 10000);
+    QCOMPARE(mean->count(), 10000);
+    QCOMPARE(added, 0);
+    QVERIFY2(replaced < 2500, qPrintable(QString::number(replaced)));
+  }
+
+  // Cancel in the middle of a 10,000-point sweep, with points streaming in: the sweep stops,
+  // and the table and the chart hold every point done, no more and no fewer.
+  void cancelsInTheMiddleOfManyPoints() {
+    Find<QComboBox>("sweepParam")->setCurrentIndex(2);
+    Set("from", 1);
+    Set("to", 10000);
+    Set("step", 1);
+    Set("seeds", 100);
+    QTest::mouseClick(Find<QPushButton>("runButton"), Qt::LeftButton);
+    QVERIFY(Window_->IsRunning());
+    QTRY_VERIFY_WITH_TIMEOUT(Window_->PointCount() >= 50 || !Window_->IsRunning(), kSweepTimeoutMs);
+    QVERIFY(Window_->IsRunning());
+    QTest::keyClick(Find<QTableView>("summaryTable"), Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(!Window_->IsRunning(), kSweepTimeoutMs);
+    const int done = Window_->PointCount();
+    QVERIFY2(done < 10000, qPrintable(QString::number(done)));
+    QCOMPARE(Find<QTableView>("summaryTable")->model()->rowCount(), done);
+    const QList<QAbstractSeries*> series = Find<QChartView>("chart")->chart()->series();
+    QCOMPARE(qobject_cast<QLineSeries*>(series[1])->count(), done);
+    QCOMPARE(Find<QLabel>("status")->text(),
+             QStringLiteral("Cancelled after %1 point(s)").arg(done));
+    QCOMPARE(QByteArray::fromStdString(Window_->SummaryCsv()).count('\n'), done + 1);
+  }
+
   void remembersItsSettings() {
     SetSmallSweep();
     Find<QComboBox>("metric")->setCurrentIndex(0);
@@ -286,6 +385,9 @@ private Q_SLOTS:
       CExperimentWindow window;
       QCOMPARE(window.windowTitle(), QStringLiteral("Эксперимент"));
       QCOMPARE(window.findChild<QPushButton*>("runButton")->text(), QStringLiteral("Зап&устить"));
+      // The metrics' words, kept with the metrics in the trace library.
+      QCOMPARE(window.findChild<QComboBox*>("metric")->itemText(1),
+               QStringLiteral("время окончания, мс"));
     }
     QCOMPARE(russian->translate("vorlik::CSimulatorDlg", "&Experiment..."),
              QStringLiteral("&Эксперимент..."));

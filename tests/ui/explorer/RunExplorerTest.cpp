@@ -120,6 +120,9 @@ private:
   QString Offered_;
   QString Answer_;
   bool AnswerSuggested_ = true;
+  /// The name filters offered, and the one the stub chooses, by its place.
+  QString OfferedFilters_;
+  int Filter_ = 0;
 
   template <class T = QWidget> T* Find(const char* name) {
     T* w = Explorer_->findChild<T*>(QString::fromLatin1(name));
@@ -149,12 +152,15 @@ private Q_SLOTS:
     Offered_.clear();
     Answer_.clear();
     AnswerSuggested_ = true;
+    OfferedFilters_.clear();
+    Filter_ = 0;
     Explorer_->SetMessageBoxes(
         [this](QWidget*, QMessageBox::Icon, const QString& text) { Messages_.append(text); });
     Explorer_->SetSaveDialog(
-        [this](QWidget*, const QString&, const QString& suggested, const QString&) {
+        [this](QWidget*, const QString&, const QString& suggested, const QString& filters) {
           Offered_ = suggested;
-          return AnswerSuggested_ ? suggested : Answer_;
+          OfferedFilters_ = filters;
+          return vorlik::ui::SaveAnswer(AnswerSuggested_ ? suggested : Answer_, Filter_);
         });
     Explorer_->show();
     Explorer_->activateWindow();
@@ -253,6 +259,28 @@ private Q_SLOTS:
     const QByteArray pdf = ReadFile(name);
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(pdf, ReadFile("runner.pdf"));
+    QVERIFY(Messages_.isEmpty());
+  }
+
+  // The statistics' second name filter saves them as the runner's --csv-dialect ru does, for
+  // a spreadsheet in a Russian locale; the first stays the default file.
+  void exportsStatsForARussianSpreadsheet() {
+    QCOMPARE(
+        vorlik::test::RunRunner(vorlik::test::RunnerArguments(6903, 1, {"5", "500", "100", "16"}) +
+                                QStringList{"--stats", "runner-ru.csv", "--csv-dialect", "ru"}),
+        0);
+    Explorer_->ShowRun(PlayRuns(6903, 1, SimParams{}));
+    Filter_ = 1;
+    Action("Save &statistics as CSV...")->trigger();
+    QCOMPARE(OfferedFilters_.split(QStringLiteral(";;")),
+             (QStringList{"CSV files (*.csv)", "CSV for a Russian spreadsheet (;) (*.csv)"}));
+    const QByteArray ru = ReadFile(Offered_);
+    QVERIFY(ru.startsWith("\xEF\xBB\xBFrun;pid;"));
+    QCOMPARE(ru, ReadFile("runner-ru.csv"));
+    Filter_ = 0;
+    Action("Save &statistics as CSV...")->trigger();
+    QCOMPARE(ReadFile(Offered_), QByteArray::fromStdString(Explorer_->StatsCsv()));
+    QVERIFY(ReadFile(Offered_).startsWith("run,pid,"));
     QVERIFY(Messages_.isEmpty());
   }
 
@@ -363,11 +391,12 @@ private Q_SLOTS:
       }
     }});
     const vorlik::test::Watchdog watchdog;
-    const QString chosen =
-        vorlik::ui::AskSaveFileName(Explorer_.get(), "Save", suggested, "CSV files (*.csv)");
+    const vorlik::ui::SaveAnswer chosen =
+        vorlik::ui::AskSaveFileName(Explorer_.get(), "Save", suggested, vorlik::ui::CsvFilters());
     QVERIFY(!watchdog.Fired());
     QCOMPARE(answerer.Answered(), 1);
-    QCOMPARE(chosen, accepted ? suggested : QString());
+    QCOMPARE(chosen.Path, accepted ? suggested : QString());
+    QCOMPARE(chosen.Filter, 0); // the default dialect, unless another is chosen
   }
 
   // A save that fails says why and does not say it saved. (That a failed save keeps the old

@@ -1,0 +1,247 @@
+#pragma once
+
+// The numbers that cross between the page and its engine module, named once. The page's
+// side (web/src/abi.ts) is generated from this file by web/gen-abi.mjs, so both sides read
+// the same values: keep every enum here in the form `enum class Name : int { A = 0, ... };`
+// with an explicit value for each entry, and a `///` comment before it for the generated
+// file.
+
+namespace vorlik::web::abi {
+
+/// What vk_run answers.
+enum class RunStatus : int {
+  Ok = 0,
+  OutOfMemory = 1,
+  Failed = 2,
+  /// The parameters lie outside the accepted ranges.
+  BadParams = 3,
+};
+
+/// The shown run's texts (vk_text). While a quiz shows the run only through a line, the
+/// logs, the English lines and the timeline hold what is shown; the statistics and the
+/// events, which tell the whole run, are empty.
+enum class Text : int {
+  /// The log as the window writes it (code page 1251, CR LF): the bytes of vorlik.out.
+  Log = 0,
+  /// The log in UTF-8, CR LF kept.
+  LogUtf8 = 1,
+  /// The English lines, each ending in LF.
+  English = 2,
+  /// The statistics CSV: the header and this run's rows.
+  StatsCsv = 3,
+  /// The events as JSON Lines.
+  EventsJsonl = 4,
+  /// The vorlik-cli command that replays the run.
+  ReplayCommand = 5,
+  /// The timeline (JSON).
+  Timeline = 6,
+  /// The statistics with the means (JSON).
+  Stats = 7,
+  /// The glossary (JSON): the terms both explorers show, in English and Russian, by group in
+  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord and TimelineWord; without a
+  /// run too.
+  Glossary = 9,
+  /// The timeline's style (JSON): per MarkKind its MarkShape and colour, and the
+  /// LaneColour colours, each colour as CSS writes it; without a run too.
+  TimelineStyle = 10,
+  /// The names suggested for the run's exports.
+  StatsCsvName = 11,
+  EventsJsonlName = 12,
+  TimelineSvgName = 13,
+  TimelinePngName = 14,
+};
+
+/// Facts of the shown run (vk_run_info).
+enum class RunInfo : int {
+  /// Its run number.
+  Run = 0,
+  Seed = 1,
+  /// 1 when its seed is the random state before it rather than the seed set.
+  FromState = 2,
+  /// The number of events shown.
+  EventCount = 3,
+  /// The largest segment table in KB, of the events shown.
+  LargestTableKb = 4,
+  /// 1 while a quiz hides the run's end.
+  Partial = 5,
+};
+
+/// The 32-bit columns of vk_event_table, one row per shown event.
+enum class Column : int {
+  Kind = 0,
+  /// EventFlag bits.
+  Flags = 1,
+  Clock = 2,
+  FreeKb = 3,
+  Pid = 4,
+  Segment = 5,
+  SizeKb = 6,
+  /// The number of columns.
+  Count = 7,
+};
+
+/// The bits of an event's Flags column: which of its columns hold a value.
+enum class EventFlag : int {
+  Pid = 1,
+  Segment = 2,
+  Size = 4,
+};
+
+/// The kinds of a timeline's marks, as trace::MarkKind.
+enum class MarkKind : int {
+  SegmentFault = 0,
+  Swap = 1,
+  AddressError = 2,
+  Finished = 3,
+  Removed = 4,
+  Shortage = 5,
+};
+
+/// A move of the selection over the events that the filter shows (vk_move), each answering
+/// the event to select or none.
+enum class Move : int {
+  /// By arg shown events.
+  Step = 0,
+  /// To the previous (arg < 0) or next shown turn.
+  Turn = 1,
+  First = 2,
+  Last = 3,
+  /// To the next (arg > 0) or previous shown event whose lines hold the text given through
+  /// vk_input, ignoring case, around the end.
+  Find = 4,
+};
+
+/// The shapes of a timeline's marks, as explore::timeline::MarkShape.
+enum class MarkShape : int {
+  TriangleDown = 0,
+  Diamond = 1,
+  Cross = 2,
+  Disc = 3,
+  Square = 4,
+};
+
+/// The timeline's other colours, as explore::timeline::LaneColours holds them.
+enum class LaneColour : int {
+  Turn = 0,
+  Life = 1,
+  Free = 2,
+  InMemory = 3,
+  Reference = 4,
+  Wrap = 5,
+  Cursor = 6,
+  SelectedLane = 7,
+  Overfull = 8,
+  /// The number of colours.
+  Count = 9,
+};
+
+/// What the timeline's legend shows, in its order, as explore::timeline::LegendSymbol.
+enum class LegendSymbol : int {
+  Life = 0,
+  Turn = 1,
+  SegmentFault = 2,
+  Swap = 3,
+  AddressError = 4,
+  Finished = 5,
+  Removed = 6,
+  Shortage = 7,
+  Free = 8,
+  InMemory = 9,
+  MemorySize = 10,
+  Wrapped = 11,
+  Overfull = 12,
+  Selected = 13,
+};
+
+/// The quiz's words in the glossary, as explore::QuizWord.
+enum class QuizWord : int {
+  Quiz = 0,
+  QuizAction = 1,
+  Questions = 2,
+  Answer = 3,
+  NextQuestion = 4,
+  AfterLine = 5,
+  AboutWholeRun = 6,
+  Process = 7,
+  ProcessSegment = 8,
+  Finished = 9,
+  Removed = 10,
+  Right = 11,
+  Wrong = 12,
+  Score = 13,
+  Ended = 14,
+};
+
+/// The timeline's words in the glossary, as explore::TimelineWord.
+enum class TimelineWord : int {
+  ProcessLane = 0,
+  Memory = 1,
+  Kb = 2,
+  FreeCounter = 3,
+  InMemory = 4,
+  MemorySize = 5,
+  CounterWrapped = 6,
+  ClockAxis = 7,
+};
+
+/// The number fields that vk_field_bound tells the range of.
+enum class Field : int {
+  ProcessCount = 0,
+  MaxDuration = 1,
+  MemorySize = 2,
+  MaxSegmentSize = 3,
+  /// A quiz's question count.
+  QuizQuestions = 4,
+  /// The number of fields.
+  Count = 5,
+};
+
+/// Which end of a field's range, or its first value, vk_field_bound answers.
+enum class Bound : int {
+  Min = 0,
+  Max = 1,
+  Default = 2,
+};
+
+/// The language of a text (vk_explain, the glossary).
+enum class Lang : int {
+  English = 0,
+  Russian = 1,
+};
+
+/// A quiz question's texts (vk_quiz_text); the explanations and the answer once answered.
+enum class QuizText : int {
+  QuestionEn = 0,
+  QuestionRu = 1,
+  ExplanationEn = 2,
+  ExplanationRu = 3,
+  /// The right answer as the key gives it.
+  Answer = 4,
+};
+
+/// How a quiz question is answered, as explore::AnswerInput.
+enum class AnswerInput : int {
+  /// One of its choices.
+  Choice = 0,
+  /// Some of its choices, ticked in order.
+  Segments = 1,
+  /// A typed whole number.
+  Number = 2,
+};
+
+/// The mark of a quiz question, as explore::Mark.
+enum class QuizMark : int {
+  /// Not answered, or no such question open.
+  Unanswered = -1,
+  Wrong = 0,
+  Right = 1,
+};
+
+/// A segment's state in the memory map, as trace::SegmentState.
+enum class SegmentState : int {
+  InMemory = 0,
+  OnDisk = 1,
+  Deleted = 2,
+};
+
+} // namespace vorlik::web::abi

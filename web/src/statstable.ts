@@ -1,0 +1,55 @@
+// The statistics of the shown run: a row per process, the means and the totals. A quiz that
+// hides part of the run hides them all.
+import { byId, el } from "./dom";
+import { t } from "./i18n";
+import type { RunResult } from "./protocol";
+import type { ExplorerSelection } from "./selection";
+
+export class StatsTable {
+  constructor(private readonly selection: ExplorerSelection) {
+    selection.onRun((run) =>
+      // The statistics lie below the other views: they follow once those are painted.
+      requestAnimationFrame(() =>
+        setTimeout(() => {
+          if (selection.run === run) {
+            this.show(run);
+          }
+        }, 0),
+      ),
+    );
+  }
+
+  /// The column headers, and the shown run's statistics, in the page's language.
+  relabel(): void {
+    const head = byId<HTMLTableRowElement>("stats-head");
+    head.replaceChildren(...t("statsCols").split(",").map((c) => el("th", { scope: "col" }, c)));
+    if (this.selection.run !== null) {
+      this.show(this.selection.run);
+    }
+  }
+
+  private show(run: RunResult): void {
+    const body = byId<HTMLTableSectionElement>("stats-body");
+    const means = byId<HTMLParagraphElement>("stats-means");
+    const totals = byId<HTMLParagraphElement>("stats-totals");
+    if (run.stats === null) {
+      body.replaceChildren();
+      means.textContent = "";
+      totals.textContent = "";
+      return;
+    }
+    body.replaceChildren(
+      ...run.stats.processes.map((row) =>
+        el("tr", {}, ...row.map((value, i) => {
+          const text = i === 3 ? (value === "removed" ? t("endRemoved") : t("endFinished")) : String(value);
+          return i === 0 ? el("th", { scope: "row" }, text) : el("td", {}, text);
+        })),
+      ),
+    );
+    means.textContent = t("means", run.stats.meanTurnaround, run.stats.meanWaiting);
+    const s = run.stats.totals;
+    totals.textContent = t("totals", String(s.lines), String(s.endClock), String(s.finished),
+      String(s.removed), String(s.faults), String(s.swaps), String(s.shortages),
+      String(s.addressErrors), String(s.peakUsedKb));
+  }
+}

@@ -1,0 +1,175 @@
+// Stepping, finding and playing with the explorer's keys: Left and Right by a shown event,
+// Page Up and Page Down by a shown turn, Home and End to the first and the last shown event,
+// Space to play and pause, and Find's next and previous. Every move is explore's Stepper's,
+// in the engine, over the events that the table's filter shows, so the selection never
+// lands on a hidden row; Find jumps and hides nothing.
+import { Move } from "./abi";
+import { byId } from "./dom";
+import type { EngineProxy } from "./engine";
+import { t } from "./i18n";
+import type { ExplorerSelection } from "./selection";
+import type { StepTiming } from "./steptiming";
+
+/// The time between two events while playing.
+const PLAY_INTERVAL_MS = 120;
+
+export class StepControls {
+  private readonly playButton = byId<HTMLButtonElement>("play");
+  private readonly find = byId<HTMLInputElement>("find");
+  private readonly findStatus = byId<HTMLSpanElement>("find-status");
+  private playTimer = 0;
+  /// The moves under way, one after another: each starts from the selection the one
+  /// before left.
+  private moves: Promise<void> = Promise.resolve();
+
+  constructor(
+    private readonly engine: EngineProxy,
+    private readonly selection: ExplorerSelection,
+    private readonly timing: StepTiming,
+  ) {
+    selection.onRun(() => {
+      this.playButton.disabled = false;
+      this.findStatus.textContent = "";
+      this.stopPlaying();
+    });
+    this.playButton.addEventListener("click", () => this.togglePlay());
+    document.addEventListener("keydown", (event) => this.key(event));
+    this.find.addEventListener("keydown", (event) => {
+      if (event.key === "Enter") {
+        event.preventDefault();
+        this.findNext(!event.shiftKey);
+      }
+    });
+    this.find.addEventListener("input", () => (this.findStatus.textContent = ""));
+    byId<HTMLButtonElement>("find-next").addEventListener("click", () => this.findNext(true));
+    byId<HTMLButtonElement>("find-previous").addEventListener("click", () => this.findNext(false));
+  }
+
+  /// The play button's text in the page's language.
+  relabel(): void {
+    this.playButton.textContent = this.playTimer !== 0 ? t("pause") : t("play");
+  }
+
+  /// Runs step after the moves before it, while the run it was asked for is shown; step
+  /// answers where it moved (-1: nowhere).
+  private queue(step: (from: number, ask: (move: Move, arg?: number, needle?: string) => Promise<number>) => Promise<number>): Promise<number> {
+    const run = this.selection.run;
+    const ask = async (move: Move, arg = 0, needle?: string) => {
+      const to = await this.engine.move(move, this.selection.current, arg, needle);
+      return this.selection.run === run ? to : -1;
+    };
+    const done = this.moves.then(() => (run === null || this.selection.run !== run ? -1 : step(this.selection.current, ask)));
+    this.moves = done.then(
+      () => undefined,
+      () => undefined,
+    );
+    return done;
+  }
+
+  /// A move from the selection the moves before left; selects the event the engine answers,
+  /// and answers it (-1: none).
+  private move(move: Move, arg = 0, needle?: string): Promise<number> {
+    return this.queue(async (_, ask) => {
+      const to = await ask(move, arg, needle);
+      if (to >= 0) {
+        const start = performance.now();
+        this.selection.select(to);
+        this.timing.work(performance.now() - start);
+      }
+      return to;
+    });
+  }
+
+  private findNext(forward: boolean): void {
+    const needle = this.find.value.trim();
+    if (this.selection.run === null || needle === "") {
+      return;
+    }
+    this.stopPlaying();
+    void this.move(Move.Find, forward ? 1 : -1, needle).then((found) => {
+      this.findStatus.textContent = found >= 0 ? "" : t("findNone", needle);
+    });
+  }
+
+  private stopPlaying(): void {
+    if (this.playTimer !== 0) {
+      clearInterval(this.playTimer);
+      this.playTimer = 0;
+    }
+    this.relabel();
+  }
+
+  private togglePlay(): void {
+    if (this.selection.run === null) {
+      return;
+    }
+    if (this.playTimer !== 0) {
+      this.stopPlaying();
+      return;
+    }
+    // From the last shown event, play starts over at the first.
+    void this.queue(async (from, ask) => {
+      const last = await ask(Move.Last);
+      if (last >= 0 && from !== last) {
+        return from;
+      }
+      const first = await ask(Move.First);
+      if (first >= 0) {
+        this.selection.select(first);
+      }
+      return first;
+    });
+    this.playTimer = window.setInterval(() => this.playStep(), PLAY_INTERVAL_MS);
+    this.relabel();
+  }
+
+  private playStep(): void {
+    void this.queue(async (from, ask) => {
+      const to = await ask(Move.Step, 1);
+      if (to < 0 || to === from) {
+        this.stopPlaying(); // the end: pause there
+        return -1;
+      }
+      this.selection.select(to);
+      return to;
+    });
+  }
+
+  private key(event: KeyboardEvent): void {
+    if (this.selection.run === null || event.altKey || event.ctrlKey || event.metaKey) {
+      return;
+    }
+    const target = event.target as HTMLElement;
+    const tag = target.tagName;
+    // Keys typed into a field, a list or the log box are theirs; Space also presses buttons.
+    if (tag === "INPUT" || tag === "SELECT" || tag === "TEXTAREA" || target.id === "log") {
+      return;
+    }
+    if ((tag === "BUTTON" || tag === "A") && (event.key === " " || event.key === "Enter")) {
+      return;
+    }
+    const moves: Record<string, [Move, number]> = {
+      ArrowLeft: [Move.Step, -1],
+      ArrowRight: [Move.Step, 1],
+      PageUp: [Move.Turn, -1],
+      PageDown: [Move.Turn, 1],
+      Home: [Move.First, 0],
+      End: [Move.Last, 0],
+    };
+    if (event.key === " ") {
+      event.preventDefault();
+      this.togglePlay();
+      return;
+    }
+    const move = moves[event.key];
+    if (move === undefined) {
+      return;
+    }
+    event.preventDefault();
+    const start = performance.now();
+    this.stopPlaying();
+    this.timing.begin(start);
+    void this.move(move[0], move[1]);
+    this.timing.work(performance.now() - start);
+  }
+}

@@ -1,0 +1,86 @@
+// The words that the page shares with the desktop explorer are the glossary's (explore's,
+// which a unit test holds to the window's Russian catalogue), in both languages: the kinds'
+// names, the timeline's legend and lanes, and the quiz's words; and the form's labels are the
+// window's.
+import { readFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { LegendSymbol, QuizWord, TimelineWord } from "../src/abi";
+import { FIELD_LABELS, ReferenceEngine, expect, fill, open, start, test } from "./support";
+
+/// What the page's legend shows, in its order: everything its timeline draws.
+const DRAWN: LegendSymbol[] = [
+  LegendSymbol.Life, LegendSymbol.Turn, LegendSymbol.SegmentFault, LegendSymbol.Swap,
+  LegendSymbol.AddressError, LegendSymbol.Finished, LegendSymbol.Removed, LegendSymbol.Shortage,
+  LegendSymbol.Free, LegendSymbol.Wrapped,
+];
+
+const plain = (text: string) => text.replace(/&(.)/g, "$1");
+
+for (const [language, column] of [["en", 0], ["ru", 1]] as const) {
+  test(`the page's shared words are the glossary's (${language})`, async ({ page }) => {
+    const glossary = new ReferenceEngine().glossary();
+    const word = (terms: [string, string][], i: number) => plain(terms[i][column]);
+    await page.addInitScript((l) => localStorage.setItem("vorlik.lang", l), language);
+    await open(page, "#seed=3790209704");
+    await fill(page, [8, 120, 30, 12]);
+    const quizToggle = page.getByRole("checkbox", { name: word(glossary.quiz, QuizWord.Quiz), exact: true });
+    await quizToggle.check();
+    await start(page);
+    await expect(page.getByText(language === "ru" ? "начальное число 3790209704, запуск 1" : "seed 3790209704, run 1", { exact: true })).toBeVisible();
+
+    const legend = page.getByRole("list", { name: language === "ru" ? "Обозначения" : "Legend" }).getByRole("listitem");
+    expect(await legend.allTextContents()).toEqual(DRAWN.map((s) => word(glossary.legend, s)));
+    const kinds = await page.getByLabel(language === "ru" ? "Вид" : "Kind", { exact: true }).locator("option").allTextContents();
+    const kindTerms = glossary.kinds.map((_, k) => word(glossary.kinds, k));
+    expect(kinds.length).toBeGreaterThan(2);
+    for (const kind of kinds.slice(1)) {
+      expect(kindTerms).toContain(kind);
+    }
+    const lanes = await page.getByRole("img", { name: language === "ru" ? /^Диаграмма запуска/ : /^Timeline of the run/ })
+      .locator("text").allTextContents();
+    expect(lanes).toEqual([
+      ...Array.from({ length: Math.max(1, lanes.length - 1) }, (_, i) => word(glossary.timeline, TimelineWord.ProcessLane).replace("%1", String(i + 1))),
+      word(glossary.timeline, TimelineWord.Memory),
+    ]);
+
+    const quiz = page.getByRole("region", { name: word(glossary.quiz, QuizWord.Quiz) });
+    await expect(quiz.getByRole("button", { name: word(glossary.quiz, QuizWord.Answer), exact: true })).toBeVisible();
+    const [before, after] = word(glossary.quiz, QuizWord.AfterLine).split("%3");
+    await expect(quiz.getByText(new RegExp(`^${before.replace("%1", "1").replace("%2", "10")}\\d+${after}$`))).toBeVisible();
+  });
+}
+
+test("the desktop's words, not the page's old ones, in Russian", async ({ page }) => {
+  await page.addInitScript(() => localStorage.setItem("vorlik.lang", "ru"));
+  await open(page, "#seed=3790209704&runs=8,120,30,12");
+  // The page's own words, without the log's lines: the legend, the statistics, the filters
+  // and the quiz's switch.
+  const stats = page.getByRole("table", { name: "Статистика" });
+  await expect(stats.getByRole("row")).toHaveCount(9);
+  const texts = [
+    ...(await page.getByRole("list", { name: "Обозначения" }).getByRole("listitem").allTextContents()),
+    ...(await stats.getByRole("columnheader").allTextContents()),
+    (await page.getByText(/^\d+ строк, конечное время/).textContent()) ?? "",
+    ...(await page.getByLabel("Вид", { exact: true }).locator("option").allTextContents()),
+    ...(await page.getByText("Опрос", { exact: true }).allTextContents()),
+  ].join("\n");
+  for (const word of ["Отказ сегмента", "откачан", "Отказы", "Откачано", "отказов сегмента", "откачек", "Опрос",
+    "отказ сегмента", "откачка сегмента"]) {
+    expect(texts).toContain(word);
+  }
+  for (const word of ["отсутстви", "Отсутстви", "выгруж", "Выгруж", "Тест"]) {
+    expect(texts).not.toContain(word);
+  }
+});
+
+test("the form's labels are the window's (ui/Strings.h)", async ({ page }) => {
+  const strings = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "..", "ui", "Strings.h"), "utf8");
+  const labels = ["kProcessCountLabel", "kDurationLabel", "kMemoryLabel", "kSegmentLabel"].map((name) =>
+    new RegExp(`${name} = QStringLiteral\\("([^"]*)"\\)`).exec(strings)?.[1]);
+  expect(labels).toEqual(FIELD_LABELS);
+  await open(page, "#seed=1");
+  for (const label of labels) {
+    await expect(page.getByLabel(label as string, { exact: true })).toBeVisible();
+  }
+});
