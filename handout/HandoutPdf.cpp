@@ -10,7 +10,8 @@
 
 // Fontconfig keeps the fonts it has matched for the life of the process, in caches that
 // cairo and pango share and never free; under LeakSanitizer they would read as leaks of
-// every program that draws a handout.
+// every program that draws a handout. The suppression is not listed at the exit either, so
+// that standard error holds only what the program says.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VORLIK_LEAK_CHECKED 1
@@ -19,6 +20,9 @@
 #if defined(__SANITIZE_ADDRESS__) || defined(VORLIK_LEAK_CHECKED)
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\n";
+}
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
 }
 #endif
 
