@@ -1,7 +1,8 @@
 // The PDF handouts: a class of 30 students with 10 questions each, every handout and key
-// from the run to the bytes (goal: the whole class's outputs, these included, in at most
-// 2 s on one core); the PDFs alone, from quizzes made already; and one 50-question handout
-// over the heaviest run known (seed 3790209704; 50, 41, 10, 9).
+// from the run to the bytes; the class's every output, the PDFs among them, as
+// --class-dir writes them (goal: at most 2 s on one core); the PDFs alone, from quizzes
+// made already; and one 50-question handout over the heaviest run known (seed 3790209704;
+// 50, 41, 10, 9).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,7 +11,10 @@
 
 #include "bench/HeavyRun.h"
 #include "handout/HandoutPdf.h"
+#include "trace/ClassDir.h"
 #include "trace/Handout.h"
+#include "trace/Moodle.h"
+#include "trace/Roster.h"
 #include "trace/Quiz.h"
 #include "trace/Replay.h"
 
@@ -50,6 +54,51 @@ void BM_ClassHandouts30(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 
+/// Takes the files of a class, the handouts drawn as the runner draws them, and keeps only
+/// their sizes.
+class CountingSink : public vorlik::trace::ClassSink {
+public:
+  void Whole(std::string_view, std::string_view bytes) override { Bytes += bytes.size(); }
+  void Part(std::string_view, std::string_view bytes) override { Bytes += bytes.size(); }
+  void PartsDone() override {}
+  void Handouts(std::string_view, const vorlik::trace::StudentQuiz& quiz, Language lang) override {
+    Bytes +=
+        vorlik::handout::HandoutPdf(vorlik::trace::MakeHandout(quiz.Questions, quiz.Events, lang))
+            .size();
+    Bytes +=
+        vorlik::handout::HandoutPdf(vorlik::trace::MakeHandoutKey(quiz.Questions, lang)).size();
+  }
+  std::size_t Bytes = 0;
+};
+
+/// A class of 30 whose quizzes Moodle imports: "Student 1", "Student 2", ... passing over
+/// any name whose quiz Moodle would refuse.
+vorlik::trace::ClassFile ClassOf30() {
+  const vorlik::trace::ClassSettings settings;
+  std::string roster;
+  for (int k = 1, kept = 0; kept < 30; ++k) {
+    const std::string name = "Student " + std::to_string(k);
+    const vorlik::trace::StudentQuiz quiz =
+        vorlik::trace::MakeStudentQuiz(settings, {1, name, vorlik::trace::StudentSeed(name)});
+    if (vorlik::trace::MoodleProblem(quiz.Questions).empty()) {
+      roster += name + "\n";
+      ++kept;
+    }
+  }
+  return {settings, vorlik::trace::ReadRoster(roster).Students};
+}
+
+void BM_ClassOf30_AllOutputsWithPdfs(benchmark::State& state) {
+  const vorlik::trace::ClassFile cls = ClassOf30();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    vorlik::trace::WriteClass(cls, sink);
+    bytes = sink.Bytes;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 void BM_ClassHandoutPdfsOnly30(benchmark::State& state) {
   std::vector<Student> students;
   for (int s = 0; s < 30; ++s) {
@@ -81,6 +130,7 @@ void BM_Handout50_Heavy(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ClassHandouts30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassOf30_AllOutputsWithPdfs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClassHandoutPdfsOnly30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Handout50_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
