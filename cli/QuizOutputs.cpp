@@ -78,8 +78,10 @@ std::string CheckQuizOptions(const Options& o) {
           std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
           std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
           std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
-          std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
-          std::pair{o.Answers, "--answers"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+          std::pair{!o.Handout.empty(), "--handout"},
+          std::pair{!o.HandoutKey.empty(), "--handout-key"}, std::pair{o.Print, "--print"},
+          std::pair{o.Summary, "--summary"}, std::pair{o.Answers, "--answers"},
+          std::pair{!o.Grade.empty(), "--grade"}}) {
       if (given) {
         return std::string("option --class-dir takes each seed from a roster name and writes "
                            "only the class's files; it cannot go with ") +

@@ -84,14 +84,21 @@ std::string NameProblem(std::string_view name) {
   return {};
 }
 
+Roster::Roster(std::vector<RosterEntry> students) : Students_(std::move(students)) {
+  ByName_.resize(Students_.size());
+  for (std::size_t i = 0; i < Students_.size(); ++i) {
+    ByName_[i] = i;
+  }
+  std::sort(ByName_.begin(), ByName_.end(),
+            [&](std::size_t a, std::size_t b) { return Students_[a].Name < Students_[b].Name; });
+}
+
 const RosterEntry* Roster::Find(std::string_view name) const {
   const std::string key = NormalizeName(name);
-  for (const RosterEntry& e : Students_) {
-    if (e.Name == key) {
-      return &e;
-    }
-  }
-  return nullptr;
+  const auto it =
+      std::lower_bound(ByName_.begin(), ByName_.end(), key,
+                       [&](std::size_t i, const std::string& k) { return Students_[i].Name < k; });
+  return it == ByName_.end() || Students_[*it].Name != key ? nullptr : &Students_[*it];
 }
 
 const RosterEntry* Roster::Closest(std::string_view name) const {

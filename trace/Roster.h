@@ -41,12 +41,12 @@ public:
   Roster() = default;
   /// A roster of students as they are (each name normalised, with its seed); the caller
   /// makes sure the names are valid and distinct.
-  explicit Roster(std::vector<RosterEntry> students) : Students_(std::move(students)) {}
+  explicit Roster(std::vector<RosterEntry> students);
 
   const std::vector<RosterEntry>& Students() const noexcept { return Students_; }
   bool Empty() const noexcept { return Students_.empty(); }
 
-  /// The student whose normalised name is NormalizeName(name), or null.
+  /// The student whose normalised name is NormalizeName(name), or null. In logarithmic time.
   const RosterEntry* Find(std::string_view name) const;
 
   /// The student whose name is nearest to name (normalised) by edit distance over code
@@ -56,6 +56,7 @@ public:
 
 private:
   std::vector<RosterEntry> Students_;
+  std::vector<std::size_t> ByName_; ///< indices into Students_, in the order of the names
 };
 
 /// What reading a roster gave: the roster, or the problems (then Students is empty).

@@ -514,6 +514,8 @@ TEST_F(ClassCli, ABadRosterWritesNothing) {
        "it cannot go with --seed"},
       {{"--roster", "roster.txt", "--class-dir", "lab", "--quiz", "3", "--moodle", "q.xml"},
        "it cannot go with --moodle"},
+      {{"--roster", "roster.txt", "--class-dir", "lab", "--quiz", "3", "--handout", "h.pdf"},
+       "it cannot go with --handout"},
       {{"--roster", "roster.txt", "--class-dir", "lab", "--sweep", "n=1:2:1", "--totals", "t"},
        "option --roster cannot be used with --sweep"},
   };

@@ -436,7 +436,8 @@ TEST(WindowProgram, IgnoresSigpipeOnceRunning) {
   // SigIgn in /proc/PID/status is the mask of ignored signals, in hex; SIGPIPE is bit 13-1.
   const fs::path status = "/proc/" + std::to_string(pid) + "/status";
   bool ignored = false;
-  for (int i = 0; i < 3000 && !ignored; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ignored && std::chrono::steady_clock::now() < deadline) {
     const std::string text = test::ReadFile(status);
     const std::size_t at = text.find("SigIgn:\t");
     if (at != std::string::npos) {
