@@ -12,10 +12,12 @@
 #include "cli/Failures.h"
 #include "cli/QuizOutputs.h"
 #include "cmdline/OptionParser.h"
+#include "handout/HandoutPdf.h"
 #include "log/OutputFile.h"
 #include "log/OutputFileError.h"
 #include "trace/ClassDir.h"
 #include "trace/ClassFile.h"
+#include "trace/Handout.h"
 #include "trace/Moodle.h"
 #include "trace/Roster.h"
 
@@ -70,6 +72,15 @@ public:
       file.Open(PathIn(Dir_, name));
     }
     file.Append(bytes);
+  }
+  void Handouts(std::string_view stem, const trace::StudentQuiz& quiz,
+                trace::Language lang) override {
+    std::string name(stem);
+    name += trace::kHandoutSuffix;
+    Whole(name, handout::HandoutPdf(trace::MakeHandout(quiz.Questions, quiz.Events, lang)));
+    name = stem;
+    name += trace::kHandoutKeySuffix;
+    Whole(name, handout::HandoutPdf(trace::MakeHandoutKey(quiz.Questions, lang)));
   }
   void PartsDone() override {
     std::vector<OutputFile*> files{&Moodle_, &Answers_};
@@ -164,7 +175,7 @@ int WriteClassDir(const Options& o) {
       throw OutputFileError("write", PathIn(o.ClassDir, trace::kClassMoodleName), 0,
                             std::string(e.what()) + "; nothing was written");
     }
-    std::printf("%s: %s, %s, %s and the worksheets and keys of %zu students (%s)\n",
+    std::printf("%s: %s, %s, %s and the worksheets, keys and PDF handouts of %zu students (%s)\n",
                 o.ClassDir.c_str(), std::string(trace::kClassJsonName).c_str(),
                 std::string(trace::kClassMoodleName).c_str(),
                 std::string(trace::kClassAnswersName).c_str(), students.size(),

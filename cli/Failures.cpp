@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <new>
 
+#include "handout/HandoutPdf.h"
 #include "log/OutputFile.h"
 #include "log/OutputFileError.h"
 
@@ -16,6 +17,8 @@ int ReportingFailures(const std::function<int()>& body) {
     if (e.FileName() != OutputFile::kStandardOutput || e.Code() != EPIPE) {
       std::fprintf(stderr, "vorlik-cli: %s\n", e.what());
     }
+  } catch (const handout::HandoutPdfError& e) {
+    std::fprintf(stderr, "vorlik-cli: %s\n", e.what());
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vorlik-cli: Out of memory.\n");
   }

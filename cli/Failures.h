@@ -10,9 +10,10 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 /// Runs body and returns the exit status it returns. An output file that fails
-/// (OutputFileError) or exhausted memory (std::bad_alloc) is reported on standard error as
-/// "vorlik-cli: ..." and gives kExitFailure; a reader of standard output that has gone
-/// (EPIPE) gives it quietly, as SIGPIPE would have ended the program.
+/// (OutputFileError), a handout that cannot be drawn (HandoutPdfError) or exhausted memory
+/// (std::bad_alloc) is reported on standard error as "vorlik-cli: ..." and gives kExitFailure; a
+/// reader of standard output that has gone (EPIPE) gives it quietly, as SIGPIPE would have ended
+/// the program.
 int ReportingFailures(const std::function<int()>& body);
 
 } // namespace vorlik::cli

@@ -40,6 +40,8 @@ struct Options {
   bool Answers = false;   ///< --answers: the worksheet's key
   std::string QuizJson;   ///< --quiz-json FILE, as Events
   std::string Moodle;     ///< --moodle FILE, as Events
+  std::string Handout;    ///< --handout FILE: the worksheet as a PDF, as Events
+  std::string HandoutKey; ///< --handout-key FILE: its answer key as a PDF, as Events
   std::string Student;    ///< --student NAME; empty: none
   std::string Grade;      ///< --grade FILE; empty: none
   std::string Roster;     ///< --roster FILE: one student's name per line; empty: none

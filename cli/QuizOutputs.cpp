@@ -11,10 +11,12 @@
 #include "cli/ClassOutputs.h"
 #include "cli/Failures.h"
 #include "cmdline/OptionParser.h"
+#include "handout/HandoutPdf.h"
 #include "log/OutputFileError.h"
 #include "log/PendingFiles.h"
 #include "trace/ClassFile.h"
 #include "trace/Grade.h"
+#include "trace/Handout.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
 #include "trace/Roster.h"
@@ -39,7 +41,9 @@ std::string CheckQuizOptions(const Options& o) {
   if (o.Quiz == 0 && (o.Grade.empty() || o.ClassFile.empty())) {
     for (const auto& [given, name] :
          {std::pair{o.Answers, "--answers"}, std::pair{!o.QuizJson.empty(), "--quiz-json"},
-          std::pair{!o.Moodle.empty(), "--moodle"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+          std::pair{!o.Moodle.empty(), "--moodle"}, std::pair{!o.Handout.empty(), "--handout"},
+          std::pair{!o.HandoutKey.empty(), "--handout-key"},
+          std::pair{!o.Grade.empty(), "--grade"}}) {
       if (given) {
         return std::string("option ") + name + " needs --quiz N" +
                (name == std::string_view("--grade") ? " (or --class FILE)" : "");
@@ -74,8 +78,10 @@ std::string CheckQuizOptions(const Options& o) {
           std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
           std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
           std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
-          std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
-          std::pair{o.Answers, "--answers"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+          std::pair{!o.Handout.empty(), "--handout"},
+          std::pair{!o.HandoutKey.empty(), "--handout-key"}, std::pair{o.Print, "--print"},
+          std::pair{o.Summary, "--summary"}, std::pair{o.Answers, "--answers"},
+          std::pair{!o.Grade.empty(), "--grade"}}) {
       if (given) {
         return std::string("option --class-dir takes each seed from a roster name and writes "
                            "only the class's files; it cannot go with ") +
@@ -92,8 +98,9 @@ std::string CheckQuizOptions(const Options& o) {
         std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
         std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
         std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
-        std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
-        std::pair{o.Answers, "--answers"}}) {
+        std::pair{!o.Handout.empty(), "--handout"},
+        std::pair{!o.HandoutKey.empty(), "--handout-key"}, std::pair{o.Print, "--print"},
+        std::pair{o.Summary, "--summary"}, std::pair{o.Answers, "--answers"}}) {
     if (given) {
       return std::string("option --grade takes each seed from a student's name and writes only "
                          "the grades; it cannot go with ") +
@@ -114,6 +121,14 @@ void QuizOutputs::Open() {
   // Written after the last run and committed with the other outputs (AddFiles).
   JsonFile_.SetDeferredCommit(true);
   MoodleFile_.SetDeferredCommit(true);
+  HandoutFile_.SetDeferredCommit(true);
+  HandoutKeyFile_.SetDeferredCommit(true);
+  if (!Options_.Handout.empty()) {
+    HandoutFile_.Open(Options_.Handout);
+  }
+  if (!Options_.HandoutKey.empty()) {
+    HandoutKeyFile_.Open(Options_.HandoutKey);
+  }
   if (!Options_.QuizJson.empty()) {
     JsonFile_.Open(Options_.QuizJson);
   }
@@ -146,11 +161,17 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
     }
     MoodleFile_.Write(bytes);
   }
+  if (HandoutFile_.IsOpen()) {
+    HandoutFile_.Write(handout::HandoutPdf(trace::MakeHandout(quiz, events, lang)));
+  }
+  if (HandoutKeyFile_.IsOpen()) {
+    HandoutKeyFile_.Write(handout::HandoutPdf(trace::MakeHandoutKey(quiz, lang)));
+  }
   trace::AppendWorksheet(worksheet, quiz, events, lang, Options_.Answers);
 }
 
 void QuizOutputs::AddFiles(std::vector<OutputFile*>& files) {
-  for (OutputFile* f : {&JsonFile_, &MoodleFile_}) {
+  for (OutputFile* f : {&JsonFile_, &MoodleFile_, &HandoutFile_, &HandoutKeyFile_}) {
     if (f->IsOpen()) {
       files.push_back(f);
     }

@@ -12,12 +12,12 @@
 
 namespace vorlik::cli {
 
-/// The usage errors of the exercise options, or empty: --answers, --quiz-json, --moodle
-/// and --grade need --quiz; --explain needs --print; --student must be a valid name and
-/// cannot go with --seed; --grade writes nothing but its grades, so it takes none of the
-/// options that run or write a run; --roster needs --class-dir, which needs --roster and
-/// --quiz and, taking each seed from a name and writing only the class's files, takes none
-/// of the options that give a seed or write other files.
+/// The usage errors of the exercise options, or empty: --answers, --quiz-json, --moodle,
+/// --handout, --handout-key and --grade need --quiz; --explain needs --print; --student must
+/// be a valid name and cannot go with --seed; --grade writes nothing but its grades, so it
+/// takes none of the options that run or write a run; --roster needs --class-dir, which
+/// needs --roster and --quiz and, taking each seed from a name and writing only the class's
+/// files, takes none of the options that give a seed or write other files.
 std::string CheckQuizOptions(const Options& o);
 
 /// The language of the texts the options ask for.
@@ -29,8 +29,8 @@ constexpr trace::Language LanguageOf(const Options& o) {
 std::uint32_t SeedOf(const Options& o, std::uint32_t fromClock);
 
 /// The runner's exercises about the last run: the --quiz worksheet on standard output and
-/// the --quiz-json and --moodle files, saved as the trace files are (opened before the
-/// runs, replaced whole after the last one). options must outlive it.
+/// the --quiz-json, --moodle, --handout and --handout-key files, saved as the trace files are
+/// (opened before the runs, replaced whole after the last one). options must outlive it.
 class QuizOutputs {
 public:
   explicit QuizOutputs(const Options& options) : Options_(options) {}
@@ -54,6 +54,8 @@ private:
   const Options& Options_;
   OutputFile JsonFile_;
   OutputFile MoodleFile_;
+  OutputFile HandoutFile_;
+  OutputFile HandoutKeyFile_;
 };
 
 /// --grade: reads the answers file, grades each student's quiz and appends the grades

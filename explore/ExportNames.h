@@ -13,6 +13,7 @@ inline constexpr std::string_view kStatsSuffix = "stats.csv";
 inline constexpr std::string_view kEventsSuffix = "events.jsonl";
 inline constexpr std::string_view kTimelinePngSuffix = "timeline.png";
 inline constexpr std::string_view kTimelineSvgSuffix = "timeline.svg";
+inline constexpr std::string_view kHandoutSuffix = "handout.pdf";
 
 /// "vorlik-seedS-runK-" and suffix: the file name (without a directory) suggested for an
 /// export of run K of seed S.

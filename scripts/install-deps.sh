@@ -10,16 +10,20 @@ run_packages=(
   cmake ninja-build g++
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev
+  # the PDF handouts (handout/), found through pkg-config
+  libcairo2-dev libpango1.0-dev pkg-config
   # the Unicode normalisation tables of trace/ (names of a class), made at build time
   python3 unicode-data
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # the main window under Xvfb as the window manager sees it (tests/ui/X11WindowTest)
-  xvfb xauth pkg-config libxcb1-dev
+  xvfb xauth libxcb1-dev
   # the on-screen benchmark, bench/display
   openbox libx11-dev libxdamage-dev libxfixes-dev libxtst-dev libxi-dev
   python3 clang-format
+  # the handouts' tests read the PDFs back as text
+  poppler-utils
   clang libclang-rt-14-dev
   help2man desktop-file-utils appstream groff-base man-db
   emscripten chromium

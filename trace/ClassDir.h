@@ -47,6 +47,8 @@ inline constexpr std::string_view kClassMoodleName = "moodle.xml";
 inline constexpr std::string_view kClassAnswersName = "answers.csv";
 inline constexpr std::string_view kWorksheetSuffix = ".worksheet.txt";
 inline constexpr std::string_view kKeySuffix = ".key.txt";
+inline constexpr std::string_view kHandoutSuffix = ".handout.pdf";
+inline constexpr std::string_view kHandoutKeySuffix = ".key.pdf";
 
 /// The Moodle category of the lab, under the course's top category: "Vorlik lab CODE".
 std::string LabCategoryName(const ClassSettings& settings);

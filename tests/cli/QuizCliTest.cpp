@@ -14,7 +14,9 @@
 #include "trace/English.h"
 #include "trace/ClassFile.h"
 #include "trace/Explain.h"
+#include "handout/HandoutPdf.h"
 #include "trace/Grade.h"
+#include "trace/Handout.h"
 #include "trace/Quiz.h"
 #include "trace/Replay.h"
 
@@ -150,6 +152,13 @@ TEST_F(QuizCli, BadValuesWriteNothing) {
       {{"--answers"}, "option --answers needs --quiz N"},
       {{"--quiz-json", "q.json"}, "option --quiz-json needs --quiz N"},
       {{"--moodle", "q.xml"}, "option --moodle needs --quiz N"},
+      {{"--handout", "h.pdf"}, "option --handout needs --quiz N"},
+      {{"--handout-key", "k.pdf"}, "option --handout-key needs --quiz N"},
+      {{"--quiz", "3", "--grade", "answers.csv", "--handout", "h.pdf"}, "cannot go with --handout"},
+      {{"--quiz", "3", "--handout", "h", "--handout-key", "h"},
+       "options --handout and --handout-key name the same file 'h'"},
+      {{"--quiz", "3", "--handout", "-"},
+       "option --handout writes to standard output, which --quiz also uses"},
       {{"--grade", "answers.csv"}, "option --grade needs --quiz N"},
       {{"--explain"}, "option --explain needs --print"},
       {{"--student", ""}, "option --student needs a name"},
@@ -177,6 +186,31 @@ TEST_F(QuizCli, BadValuesWriteNothing) {
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(Entries(Dir), std::vector<std::string>{"answers.csv"}) << c.Message;
   }
+}
+
+// --handout and --handout-key write the library's PDFs of the last run's quiz, in --lang, and
+// change nothing else: the worksheet and the log keep their bytes.
+TEST_F(QuizCli, WritesTheHandoutAndItsKeyAsPdf) {
+  const std::vector<std::string> run = {"--student", "Lee",    "-n", "3",      "--runs",
+                                        "2",         "--quiz", "5",  "--lang", "en"};
+  std::vector<std::string> withPdf = run;
+  withPdf.insert(withPdf.end(), {"--handout", "h.pdf", "--handout-key", "k.pdf", "-o", "a.out"});
+  const Result r = Run(withPdf);
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::vector<std::string> plain = run;
+  plain.insert(plain.end(), {"-o", "b.out"});
+  const Result p = Run(plain);
+  ASSERT_EQ(p.Status, 0) << p.Err;
+  EXPECT_EQ(r.Out, p.Out);
+  EXPECT_EQ(File("a.out"), File("b.out"));
+
+  const vorlik::trace::RunInfo info{2, vorlik::trace::StudentSeed("Lee"), {3, 500, 100, 16}};
+  const std::vector<vorlik::TraceEvent> events = vorlik::trace::RecordRun(info);
+  const vorlik::trace::Quiz quiz = vorlik::trace::MakeQuiz(info, events, 5, "Lee");
+  const vorlik::trace::Language en = vorlik::trace::Language::English;
+  EXPECT_EQ(File("h.pdf"),
+            vorlik::handout::HandoutPdf(vorlik::trace::MakeHandout(quiz, events, en)));
+  EXPECT_EQ(File("k.pdf"), vorlik::handout::HandoutPdf(vorlik::trace::MakeHandoutKey(quiz, en)));
 }
 
 // A file that cannot be created is reported before any run, and nothing else is written.
@@ -321,11 +355,13 @@ TEST_F(QuizCli, GradingStaysWithinItsBounds) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
 #else
-  // One answer of a whole megabyte, graded within 16 MB of address space.
+  // One answer of a whole megabyte, graded within 28 MB of address space: the runner maps
+  // about 24 MB at its start (cairo and pango for the handouts among them), and a megabyte
+  // answer needs more than the rest.
   WriteFile(Dir / "answers.csv",
             "student,question,answer\nAnna,1," + std::string(1 << 20, '1') + "\n");
   vorlik::test::Launch small;
-  small.AddressSpaceLimit = 16u << 20;
+  small.AddressSpaceLimit = 28u << 20;
   const Result oom = Run({"--quiz", "4", "--grade", "answers.csv"}, small);
   EXPECT_EQ(oom.Signal, 0);
   EXPECT_EQ(oom.Status, 1);
@@ -390,20 +426,23 @@ TEST_F(ClassCli, WritesTheClassOfARoster) {
   const Result r = Run(args);
   ASSERT_EQ(r.Status, 0) << r.Err;
   EXPECT_EQ(r.Err, "");
-  EXPECT_EQ(r.Out, "lab: class.json, moodle.xml, answers.csv and the worksheets and keys of 3 "
-                   "students (V1-n3-d500-m40-s16-q6-r1-en)\n");
+  EXPECT_EQ(r.Out, "lab: class.json, moodle.xml, answers.csv and the worksheets, keys and PDF "
+                   "handouts of 3 students (V1-n3-d500-m40-s16-q6-r1-en)\n");
   EXPECT_EQ(Entries(Dir), (std::vector<std::string>{"lab", "roster.txt"}));
-  EXPECT_EQ(Entries(Dir / "lab"),
-            (std::vector<std::string>{"01-Иванова_Анна.key.txt", "01-Иванова_Анна.worksheet.txt",
-                                      "03-_up.key.txt", "03-_up.worksheet.txt", "04-Ёлкин.key.txt",
-                                      "04-Ёлкин.worksheet.txt", "answers.csv", "class.json",
-                                      "moodle.xml"}));
+  EXPECT_EQ(
+      Entries(Dir / "lab"),
+      (std::vector<std::string>{
+          "01-Иванова_Анна.handout.pdf", "01-Иванова_Анна.key.pdf", "01-Иванова_Анна.key.txt",
+          "01-Иванова_Анна.worksheet.txt", "03-_up.handout.pdf", "03-_up.key.pdf", "03-_up.key.txt",
+          "03-_up.worksheet.txt", "04-Ёлкин.handout.pdf", "04-Ёлкин.key.pdf", "04-Ёлкин.key.txt",
+          "04-Ёлкин.worksheet.txt", "answers.csv", "class.json", "moodle.xml"}));
   const struct {
     const char* Name;
     const char* Stem;
   } students[] = {{"Иванова Анна", "01-Иванова_Анна"}, {"../up", "03-_up"}, {"Ёлкин", "04-Ёлкин"}};
   for (const auto& s : students) {
-    std::vector<std::string> one = {"--student", s.Name, "--answers", "-o", "one.out"};
+    std::vector<std::string> one = {"--student", s.Name,  "--answers",     "-o",   "one.out",
+                                    "--handout", "h.pdf", "--handout-key", "k.pdf"};
     one.insert(one.end(), settings.begin(), settings.end());
     const Result sheet = Run(one);
     ASSERT_EQ(sheet.Status, 0) << sheet.Err;
@@ -413,6 +452,8 @@ TEST_F(ClassCli, WritesTheClassOfARoster) {
     EXPECT_EQ(File("lab/" + std::string(s.Stem) + ".key.txt"),
               sheet.Out.substr(0, sheet.Out.find("\n\n")) + "\n" + sheet.Out.substr(key));
     EXPECT_NE(sheet.Out.find("\nSettings code: V1-n3-d500-m40-s16-q6-r1-en\n"), std::string::npos);
+    EXPECT_EQ(File("lab/" + std::string(s.Stem) + ".handout.pdf"), File("h.pdf"));
+    EXPECT_EQ(File("lab/" + std::string(s.Stem) + ".key.pdf"), File("k.pdf"));
   }
   const std::string json = File("lab/class.json");
   EXPECT_NE(json.find("{\"line\":3,\"name\":\"../up\",\"seed\":" +
@@ -473,6 +514,8 @@ TEST_F(ClassCli, ABadRosterWritesNothing) {
        "it cannot go with --seed"},
       {{"--roster", "roster.txt", "--class-dir", "lab", "--quiz", "3", "--moodle", "q.xml"},
        "it cannot go with --moodle"},
+      {{"--roster", "roster.txt", "--class-dir", "lab", "--quiz", "3", "--handout", "h.pdf"},
+       "it cannot go with --handout"},
       {{"--roster", "roster.txt", "--class-dir", "lab", "--sweep", "n=1:2:1", "--totals", "t"},
        "option --roster cannot be used with --sweep"},
   };

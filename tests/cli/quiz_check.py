@@ -330,7 +330,8 @@ def check_class(cli, tmp):
     stems = ["01-Иванова_Анна", "02-Petrov,_Ivan", "04-_up_.._etc", "05-A_B__x__&__q_",
              "06-Ёлкин"]
     wanted = sorted(["answers.csv", "class.json", "moodle.xml"]
-                    + [s + ".worksheet.txt" for s in stems] + [s + ".key.txt" for s in stems])
+                    + [s + ".worksheet.txt" for s in stems] + [s + ".key.txt" for s in stems]
+                    + [s + ".handout.pdf" for s in stems] + [s + ".key.pdf" for s in stems])
     if files != wanted:
         problems.append("files %s" % files)
         return problems
@@ -352,8 +353,16 @@ def check_class(cli, tmp):
     for s, stem in zip(cls["students"], stems):
         # Each student's questions are the --student quiz of the same settings.
         jpath = os.path.join(tmp, "s.json")
+        hpath = os.path.join(tmp, "s.pdf")
+        kpath = os.path.join(tmp, "s-key.pdf")
         subprocess.run([cli, "--student", s["name"], "--quiz", "10", "-n", "4",
-                        "--quiz-json", jpath], stdout=subprocess.DEVNULL, check=True)
+                        "--quiz-json", jpath, "--lang", "en", "--handout", hpath,
+                        "--handout-key", kpath], stdout=subprocess.DEVNULL, check=True)
+        # The PDFs are the student's --handout and --handout-key, byte for byte.
+        for name, single in ((stem + ".handout.pdf", hpath), (stem + ".key.pdf", kpath)):
+            with open(os.path.join(out, name), "rb") as f, open(single, "rb") as g:
+                if f.read() != g.read():
+                    problems.append(name + " differs from the student's own")
         with open(jpath, "rb") as f:
             doc = json.loads(f.read().decode("utf-8"))
         if doc["seed"] != s["seed"]:

@@ -128,6 +128,10 @@ bool CQuizPane::Start() {
   return true;
 }
 
+std::uint32_t CQuizPane::ChosenCount() const {
+  return static_cast<std::uint32_t>(Count_->value());
+}
+
 int CQuizPane::Current() const {
   return Session_.Current() ? static_cast<int>(*Session_.Current()) : -1;
 }

@@ -45,6 +45,9 @@ public:
   void Stop();
   bool Active() const { return Session_.Active(); }
 
+  /// The number of questions chosen beside the toggle: a quiz's --quiz N.
+  std::uint32_t ChosenCount() const;
+
   /// The quiz being asked; its questions equal the runner's --quiz-json for the run.
   const trace::Quiz& Quiz() const { return Session_.Quiz(); }
   /// The open question's index, or -1 when none is open (before the start, or at the end).

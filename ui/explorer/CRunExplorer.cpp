@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include "explore/ExportNames.h"
+#include "handout/HandoutPdf.h"
 #include "trace/Summary.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
@@ -411,6 +412,7 @@ void CRunExplorer::BuildActions() {
       &CRunExplorer::ExportEvents);
   add(file, tr("Save the &timeline as PNG or SVG..."),
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &CRunExplorer::ExportTimeline);
+  add(file, tr("Save the &handout as PDF..."), {}, &CRunExplorer::ExportHandout);
   file->addSeparator();
   add(file, tr("&Close"), QKeySequence::keyBindings(QKeySequence::Close), &QWidget::close, false);
 
@@ -928,6 +930,24 @@ void CRunExplorer::ExportEvents() {
   SaveExport(tr("Save the events"), Latin1(explore::kEventsSuffix),
              tr("JSON Lines files (*.jsonl)"),
              [this](const QString&, int) { return Bytes(EventsJsonLines()); });
+}
+
+// The handout of the quiz that the quiz pane asks (or would ask) about the run, in the
+// explanations' language: the runner's --handout for the same run.
+void CRunExplorer::ExportHandout() {
+  SaveExport(tr("Save the handout"), Latin1(explore::kHandoutSuffix), tr("PDF files (*.pdf)"),
+             [this](const QString& path, int) {
+               try {
+                 return Bytes(ui::exports::HandoutPdf(*Run_, QuizPane_->ChosenCount(),
+                                                      CWhyPane::ExplanationLanguage()));
+               } catch (const handout::HandoutPdfError& e) {
+                 MessageBoxes_(
+                     this, QMessageBox::Critical,
+                     tr("The handout could not be drawn (%1); nothing was saved to %2.")
+                         .arg(QString::fromUtf8(e.what()), QDir::toNativeSeparators(path)));
+                 return QByteArray();
+               }
+             });
 }
 
 void CRunExplorer::ExportTimeline() {

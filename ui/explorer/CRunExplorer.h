@@ -121,6 +121,7 @@ public:
   void ExportStats();
   void ExportEvents();
   void ExportTimeline();
+  void ExportHandout();
 
   /// The speed of Play, in events per second: one of the speeds that the box offers.
   int PlaySpeed() const noexcept { return PlaySpeed_; }

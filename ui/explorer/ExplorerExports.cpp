@@ -8,6 +8,9 @@
 
 #include "explore/ExportNames.h"
 #include "explore/RunSession.h"
+#include "handout/HandoutPdf.h"
+#include "trace/Handout.h"
+#include "trace/Quiz.h"
 #include "ui/explorer/TimelinePainter.h"
 
 namespace vorlik::ui::exports {
@@ -18,6 +21,11 @@ std::string StatsCsv(const ExplorerRun& run, const trace::CsvDialect& dialect) {
 
 std::string EventsJsonLines(const ExplorerRun& run) {
   return explore::EventsJsonLines(run.Origin.Info, run.Events);
+}
+
+std::string HandoutPdf(const ExplorerRun& run, std::uint32_t count, trace::Language lang) {
+  const trace::Quiz quiz = trace::MakeQuiz(run.Origin.Info, run.Events, count);
+  return handout::HandoutPdf(trace::MakeHandout(quiz, run.Events, lang));
 }
 
 QByteArray TimelineImage(const ExplorerRun& run, const TimelineImageOptions& options) {

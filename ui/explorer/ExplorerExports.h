@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "trace/Csv.h"
+#include "trace/Explain.h"
 #include "trace/RunInfo.h"
 #include "ui/explorer/ExplorerRun.h"
 
@@ -28,6 +29,10 @@ struct TimelineImageOptions {
   QString Title;       ///< the SVG's title
   QString Description; ///< the SVG's description
 };
+
+/// The PDF handout of the run's quiz of count questions in lang, as "vorlik-cli --quiz count
+/// --handout" writes it for that run (handout::HandoutPdf; throws its HandoutPdfError).
+std::string HandoutPdf(const ExplorerRun& run, std::uint32_t count, trace::Language lang);
 
 /// The font family that the pictures name: any viewer draws it in its own sans-serif face.
 inline constexpr const char* kImageFontFamily = "sans-serif";

@@ -427,6 +427,10 @@ runs: %5</source>
         <translation>Сохранить &amp;временную диаграмму в PNG или SVG...</translation>
     </message>
     <message>
+        <source>Save the &amp;handout as PDF...</source>
+        <translation>Сохранить &amp;раздаточный лист в PDF...</translation>
+    </message>
+    <message>
         <source>&amp;Close</source>
         <translation>&amp;Закрыть</translation>
     </message>
@@ -561,6 +565,18 @@ runs: %5</source>
     <message>
         <source>Save the timeline</source>
         <translation>Сохранить временную диаграмму</translation>
+    </message>
+    <message>
+        <source>Save the handout</source>
+        <translation>Сохранить раздаточный лист</translation>
+    </message>
+    <message>
+        <source>PDF files (*.pdf)</source>
+        <translation>Файлы PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>The handout could not be drawn (%1); nothing was saved to %2.</source>
+        <translation>Раздаточный лист не удалось нарисовать (%1); в %2 ничего не сохранено.</translation>
     </message>
     <message>
         <source>Images (*.png *.svg)</source>

@@ -27,6 +27,7 @@
 #include <QBrush>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QSplitter>
@@ -47,6 +48,7 @@
 #include "trace/MemoryMap.h"
 #include "trace/Summary.h"
 #include "ui/explorer/CRunExplorer.h"
+#include "ui/explorer/CWhyPane.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/FileDialogs.h"
@@ -238,6 +240,25 @@ private Q_SLOTS:
     const QByteArray events = ReadFile(prefix + "events.jsonl");
     QCOMPARE(events, RunPart(ReadFile("runner.jsonl"), runs, false));
     QCOMPARE(events.count('\n'), static_cast<qsizetype>(Explorer_->Run()->Events.size() + 1));
+    QVERIFY(Messages_.isEmpty());
+  }
+
+  // The handout is the runner's --handout PDF of the same run, byte for byte, with the quiz
+  // pane's number of questions, in the explanations' language.
+  void savesTheRunnersHandout() {
+    Find<QSpinBox>("quizCount")->setValue(7);
+    const bool ru = vorlik::CWhyPane::ExplanationLanguage() == vorlik::trace::Language::Russian;
+    QCOMPARE(vorlik::test::RunRunner(
+                 vorlik::test::RunnerArguments(6903, 2, {"5", "500", "100", "16"}) +
+                 QStringList{"--quiz", "7", "--lang", ru ? "ru" : "en", "--handout", "runner.pdf"}),
+             0);
+    Explorer_->ShowRun(PlayRuns(6903, 2, SimParams{}));
+    Action("Save the &handout as PDF...")->trigger();
+    const QString name = QStringLiteral("vorlik-seed6903-run2-handout.pdf");
+    QCOMPARE(Offered_, QDir::current().absoluteFilePath(name));
+    const QByteArray pdf = ReadFile(name);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(pdf, ReadFile("runner.pdf"));
     QVERIFY(Messages_.isEmpty());
   }
 
