@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include "engine/SimContext.h"
 #include "engine/TraceLines.h"
 #include "engine/VariantFormats.h"
 
@@ -453,7 +454,7 @@ void VariantContext::LoadSegm(VariantProcess& p, std::uint32_t n, SegmentRole ro
   p.Segments[n].InMemory = 1;
   Line<SegmentLoaded>({.Role = role, .Pid = p.Id, .Segment = n});
   if (placed && Log_ != nullptr) {
-    Log_->AppendFormat(formats::kPlaced, n, p.Id, p.Segments[n].BaseKb, formats::kCrLf);
+    Log_->AppendFormat(formats::kPlacedLoad, n, p.Id, p.Segments[n].BaseKb, formats::kCrLf);
   }
   Clock += Costs.LoadSegmCost;
 }
@@ -596,6 +597,21 @@ void VariantContext::Execute() {
 void RunVariant(const Workload& work, const Model& model, EventLog* log, TraceObserver* observer) {
   auto ctx = std::make_unique<VariantContext>();
   ctx->Run(work, model, log, observer);
+}
+
+void PlayRun(SimContext& ctx, const SimParams& params, const Model& model, EventLog* log,
+             TraceObserver* observer) {
+  if (IsDesignModel(model, params)) {
+    if (log != nullptr) {
+      ctx.RunSimulation(params, *log, observer);
+    } else {
+      ctx.RunWithoutLog(params, observer);
+    }
+    return;
+  }
+  WorkloadRecorder recorder(params, ctx.Random.State());
+  ctx.RunWithoutLog(params, &recorder);
+  RunVariant(recorder.Result(), model, log, observer);
 }
 
 } // namespace vorlik

@@ -136,4 +136,14 @@ private:
 void RunVariant(const Workload& work, const Model& model, EventLog* log,
                 TraceObserver* observer = nullptr);
 
+class SimContext;
+
+/// The next run of ctx's random sequence under model: the design's run itself when every
+/// policy of model is the design's (IsDesignModel), otherwise the design's run played
+/// without a log to record its workload, which model then plays into log. Either way the
+/// random sequence moves on as the design's run moves it. log may be null: no text is
+/// formatted and no file written.
+void PlayRun(SimContext& ctx, const SimParams& params, const Model& model, EventLog* log,
+             TraceObserver* observer = nullptr);
+
 } // namespace vorlik

@@ -12,7 +12,10 @@ namespace vorlik::formats {
 inline constexpr auto kModelHeader =
     LogFmt<u8"Модель: планировщик %s, квант %i, выбор после удаления %s, память %s, "
            u8"размещение %s%s">;
-/// Sound memory: where a created or loaded segment was put (segment, process, base in KB).
+/// Sound memory: where a created segment (kPlaced) or a loaded one (kPlacedLoad) was put:
+/// segment, process, base in KB.
+inline constexpr auto kPlacedLoad =
+    LogFmt<u8"LoadSegm: Сегмент %i процесса %i размещен с адреса %i Кбайт%s">;
 inline constexpr auto kPlaced =
     LogFmt<u8"MAlloc      : Сегмент %i процесса %i размещен с адреса %i Кбайт%s">;
 /// Sound memory: a shortage while the free total would suffice (free KB, largest hole KB).
