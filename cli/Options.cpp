@@ -287,13 +287,16 @@ constexpr NotInSweep kNotInSweep[] = {
 
 /// The options that a variant's runs refuse, and why.
 constexpr NotInSweep kNotWithVariant[] = {
-    {"sweep", "a sweep plays the design's model only"},
     {"explain", "the explanations know the design's model only"},
     {"quiz", "the questions know the design's model only"},
     {"answers", "the questions know the design's model only"},
     {"quiz-json", "the questions know the design's model only"},
     {"moodle", "the questions know the design's model only"},
     {"grade", "the questions know the design's model only"},
+    {"events", "the trace files know the design's model only"},
+    {"stats", "the trace files know the design's model only"},
+    {"totals", "the trace files know the design's model only"},
+    {"summary", "the summary knows the design's model only"},
 };
 
 // The model's options; given[i] tells whether kOptions[i] was on the command line.
@@ -308,6 +311,15 @@ std::string CheckModel(const Options& o, const std::vector<bool>& given) {
   }
   if (!PlaysVariant(o)) {
     return {};
+  }
+  if (!o.Sweep.empty()) {
+    // Named first: a sweep's own --totals would be refused for a reason that is no reason.
+    return "option --sweep cannot be used with a model other than the design's: a sweep plays "
+           "the design's model only";
+  }
+  if (o.Print && o.Lang == Language::English) {
+    return "option --lang en prints the design's events; a model other than the design's "
+           "prints its Russian log";
   }
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (!given[i]) {

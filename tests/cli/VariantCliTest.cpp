@@ -72,6 +72,12 @@ TEST(ModelOptions, BadUsage) {
       {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
        "option --sweep cannot be used with a model other than the design's: a sweep plays the "
        "design's model only"},
+      {{"--fit", "best", "--memory-model", "sound", "--events", "e.jsonl"},
+       "option --events cannot be used with a model other than the design's: the trace files "
+       "know the design's model only"},
+      {{"--scheduler", "fcfs", "--print", "--lang", "en"},
+       "option --lang en prints the design's events; a model other than the design's prints "
+       "its Russian log"},
       // "--d" is still --duration.
       {{"--d"}, "option -d/--duration needs a value from 40 to 4294967295"},
   };
