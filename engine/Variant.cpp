@@ -30,7 +30,7 @@ void VariantContext::Stamp(TraceEvent& e) const {
   e.FreeKb = FreeMemory;
 }
 
-template <EventKind K> void VariantContext::Line(TraceEvent e) {
+template <EventKind K> [[gnu::always_inline]] inline void VariantContext::Line(TraceEvent e) {
   e.Kind = K;
   Stamp(e);
   if (Observer_ != nullptr) {
@@ -248,12 +248,14 @@ void VariantContext::MAlloc(VariantProcess& p, std::uint32_t size, bool atCreati
   }
   const auto position = static_cast<std::uint32_t>(p.Segments.size());
   if (Sound()) {
-    if (!FindHole(size)) {
+    std::optional<std::uint32_t> base = FindHole(size);
+    if (!base) {
       MakeRoom(size, atCreation ? &p : nullptr);
+      base = FindHole(size);
     }
     p.Segments.push_back(VariantSegment{1, 1, size, 0});
     p.SegCount += 1;
-    Place(p, position);
+    Place(p, position, *base);
   } else {
     if (FreeMemory < size) {
       Line<Shortage>({.Pid = p.Id, .SizeKb = size});
@@ -291,13 +293,15 @@ void VariantContext::MakeRoom(std::uint32_t size, VariantProcess* creating) {
   }
   // The design's walk, over what is in memory only; a segment being admitted may also take
   // the new process's own earlier segments, which are in no queue yet.
+  // No hole fits before the first swap-out, and each swap-out makes one new hole, the one
+  // around the range it freed: that one alone needs looking at.
   const auto walk = [&](VariantProcess& owner) {
     for (std::size_t n = owner.Segments.size(); n-- > 0;) {
-      if (FindHole(size)) {
-        return true;
-      }
       if (owner.Segments[n].InMemory != 0) {
         SwapSegm(owner, static_cast<std::uint32_t>(n));
+        if (FreedHoleKb_ >= size) {
+          return true;
+        }
       }
     }
     return false;
@@ -380,11 +384,9 @@ std::optional<std::uint32_t> VariantContext::FindHole(std::uint32_t size) const 
   return std::nullopt;
 }
 
-void VariantContext::Place(VariantProcess& p, std::uint32_t n) {
+void VariantContext::Place(VariantProcess& p, std::uint32_t n, std::uint32_t base) {
   VariantSegment& s = p.Segments[n];
-  const std::optional<std::uint32_t> base = FindHole(s.SizeKb);
-  assert(base.has_value());
-  s.BaseKb = *base;
+  s.BaseKb = base;
   s.InMemory = 1;
   NextFitKb = s.BaseKb + s.SizeKb;
   FreeMemory -= s.SizeKb;
@@ -405,13 +407,17 @@ void VariantContext::Release(VariantProcess& p, std::uint32_t n) {
   }
   s.InMemory = 0;
   FreeMemory += s.SizeKb;
+  FreedHoleKb_ = 0;
   if (s.SizeKb == 0) {
     return;
   }
-  const auto at = std::find_if(Used.begin(), Used.end(), [&](const MemoryRange& r) {
-    return r.Pid == p.Id && r.Segment == n;
-  });
-  assert(at != Used.end());
+  const auto at =
+      std::lower_bound(Used.begin(), Used.end(), s.BaseKb,
+                       [](const MemoryRange& r, std::uint32_t base) { return r.BaseKb < base; });
+  assert(at != Used.end() && at->Pid == p.Id && at->Segment == n);
+  const std::uint32_t from = at == Used.begin() ? 0 : (at - 1)->BaseKb + (at - 1)->SizeKb;
+  const std::uint32_t to = at + 1 == Used.end() ? Params.MemorySize : (at + 1)->BaseKb;
+  FreedHoleKb_ = to - from;
   Used.erase(at);
 }
 
@@ -446,10 +452,13 @@ void VariantContext::LoadSegm(VariantProcess& p, std::uint32_t n, SegmentRole ro
   }
   const bool placed = Sound() && p.Segments[n].InMemory == 0;
   if (placed) {
-    if (!FindHole(p.Segments[n].SizeKb)) {
-      MakeRoom(p.Segments[n].SizeKb, nullptr);
+    const std::uint32_t size = p.Segments[n].SizeKb;
+    std::optional<std::uint32_t> base = FindHole(size);
+    if (!base) {
+      MakeRoom(size, nullptr);
+      base = FindHole(size);
     }
-    Place(p, n);
+    Place(p, n, *base);
   }
   p.Segments[n].InMemory = 1;
   Line<SegmentLoaded>({.Role = role, .Pid = p.Id, .Segment = n});

@@ -122,7 +122,10 @@ private:
   void MakeRoom(std::uint32_t size, VariantProcess* creating);
   /// Sound memory: the base the fit rule gives a segment of size, or none.
   std::optional<std::uint32_t> FindHole(std::uint32_t size) const;
-  void Place(VariantProcess& p, std::uint32_t n);
+  /// Sound memory: puts segment n of p into memory at base.
+  void Place(VariantProcess& p, std::uint32_t n, std::uint32_t base);
+  /// Sound memory: frees the range of segment n of p, if it is in memory; FreedHoleKb_ is
+  /// then the size of the hole around it.
   void Release(VariantProcess& p, std::uint32_t n);
 
   template <EventKind K> void Line(TraceEvent e);
@@ -130,6 +133,7 @@ private:
 
   EventLog* Log_ = nullptr;
   TraceObserver* Observer_ = nullptr;
+  std::uint32_t FreedHoleKb_ = 0;
 };
 
 /// Plays work under model into log (see VariantContext::Run).
