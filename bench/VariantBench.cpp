@@ -1,6 +1,6 @@
-// A variant's run against the design's run of the same workload: the heavy run, played by the
-// design's engine, and its recorded workload played by the variant engine under the design's
-// policies and under others. The goal is a variant run within 1.5 times the design's.
+// A variant's run against the standard run of the same workload: the heavy run, played by the
+// standard engine, and its recorded workload played by the variant engine under the standard
+// policies and under others. The goal is a variant run within 1.5 times the standard.
 #include <benchmark/benchmark.h>
 
 #include "bench/HeavyRun.h"
@@ -55,7 +55,7 @@ void BM_Variant_FcfsSoundFirst_Heavy(benchmark::State& state) {
   VariantCase(state, m);
 }
 
-// What a variant's run costs the runner in all: the design's run without a log to record the
+// What a variant's run costs the runner in all: the standard run without a log to record the
 // workload, then the variant's run.
 void BM_PlayRun_SrtfSoundBest_Heavy(benchmark::State& state) {
   Model m;

@@ -192,7 +192,7 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "NAME",
               .Kind = Takes::Choice,
               .Choices = kSchedulerNames,
-              .Help = "who gets the processor: rr, the design's round robin; fcfs, the earliest "
+              .Help = "who gets the processor: rr, round robin in turn; fcfs, the earliest "
                       "arrival until it ends; sjf, the shortest duration until it ends; or srtf, "
                       "the shortest remaining time, chosen again after every turn",
               .Shortest = 2},
@@ -205,7 +205,7 @@ constexpr Option<Options> kOptions[] = {
               .Min = kMinQuantum,
               .Max = kMaxQuantum,
               .Help = "the time slice of rr and srtf in ms,",
-              .Note = "; by default the design's, the duration / 20; the costs stay the design's",
+              .Note = "; by default the duration / 20; the costs stay as the duration gives them",
               .Shortest = 3},
      .Store = [](Options& o, const OptionValue& v) { o.Policy.Quantum = v.Number; }},
     {.Spec = {.Long = "dispatch",
@@ -287,16 +287,16 @@ constexpr NotInSweep kNotInSweep[] = {
 
 /// The options that a variant's runs refuse, and why.
 constexpr NotInSweep kNotWithVariant[] = {
-    {"explain", "the explanations know the design's model only"},
-    {"quiz", "the questions know the design's model only"},
-    {"answers", "the questions know the design's model only"},
-    {"quiz-json", "the questions know the design's model only"},
-    {"moodle", "the questions know the design's model only"},
-    {"grade", "the questions know the design's model only"},
-    {"events", "the trace files know the design's model only"},
-    {"stats", "the trace files know the design's model only"},
-    {"totals", "the trace files know the design's model only"},
-    {"summary", "the summary knows the design's model only"},
+    {"explain", "the explanations know the standard model only"},
+    {"quiz", "the questions know the standard model only"},
+    {"answers", "the questions know the standard model only"},
+    {"quiz-json", "the questions know the standard model only"},
+    {"moodle", "the questions know the standard model only"},
+    {"grade", "the questions know the standard model only"},
+    {"events", "the trace files know the standard model only"},
+    {"stats", "the trace files know the standard model only"},
+    {"totals", "the trace files know the standard model only"},
+    {"summary", "the summary knows the standard model only"},
 };
 
 // The model's options; given[i] tells whether kOptions[i] was on the command line.
@@ -314,12 +314,12 @@ std::string CheckModel(const Options& o, const std::vector<bool>& given) {
   }
   if (!o.Sweep.empty()) {
     // Named first: a sweep's own --totals would be refused for a reason that is no reason.
-    return "option --sweep cannot be used with a model other than the design's: a sweep plays "
-           "the design's model only";
+    return "option --sweep cannot be used with a model other than the standard one: a sweep plays "
+           "the standard model only";
   }
   if (o.Print && o.Lang == Language::English) {
-    return "option --lang en prints the design's events; a model other than the design's "
-           "prints its Russian log";
+    return "option --lang en prints the standard model's events; a model other than the "
+           "standard one prints its Russian log";
   }
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (!given[i]) {
@@ -328,7 +328,7 @@ std::string CheckModel(const Options& o, const std::vector<bool>& given) {
     for (const NotInSweep& n : kNotWithVariant) {
       if (n.Long == kOptions[i].Spec.Long) {
         return "option --" + std::string(n.Long) + " cannot be used with a model other than " +
-               "the design's: " + std::string(n.Why);
+               "the standard one: " + std::string(n.Why);
       }
     }
   }

@@ -46,7 +46,7 @@ struct Options {
   bool Explain = false;   ///< --explain: each --print line with its explanation
   Language Lang = Language::Russian;
   bool LangGiven = false; ///< --lang was on the command line
-  // The model of the runs (engine/Model.h); the design's unless --scheduler, --quantum,
+  // The model of the runs (engine/Model.h); the standard unless --scheduler, --quantum,
   // --dispatch or --memory-model choose another.
   vorlik::Model Policy;
   bool FitGiven = false; ///< --fit was on the command line
@@ -54,7 +54,7 @@ struct Options {
   bool Version = false;
 };
 
-/// True when the options choose a model other than the design's: the runs are then played
+/// True when the options choose a model other than the standard one: the runs are then played
 /// by the variant engine.
 bool PlaysVariant(const Options& o);
 

@@ -11,7 +11,7 @@ namespace vorlik {
 
 /// Who gets the processor at a Select that starts a turn.
 enum class Scheduler : std::uint8_t {
-  RoundRobin, ///< the design's: cyclic through the queue, a quantum per turn
+  RoundRobin, ///< the standard one: cyclic through the queue, a quantum per turn
   Fcfs,       ///< the earliest arrival keeps the processor until it ends
   Sjf,        ///< the shortest Duration, kept until it ends
   Srtf,       ///< the shortest remaining time (Duration - Elapsed), re-chosen every turn
@@ -25,7 +25,7 @@ enum class DispatchRule : std::uint8_t {
 
 /// How main memory is kept.
 enum class MemoryRule : std::uint8_t {
-  Design, ///< a counter of free KB alone (FreeMemory), with the design's swap-out
+  Design, ///< a counter of free KB alone (FreeMemory), with the standard swap-out
   Sound,  ///< a range of addresses with holes; segments placed by the fit rule
 };
 
@@ -61,8 +61,8 @@ constexpr std::uint32_t QuantumOf(const Model& model, const SimParams& params) {
   return model.Quantum.value_or(params.MaxDuration / 20);
 }
 
-/// True when every policy of model is the design's (a chosen quantum equal to m / 20
-/// included): such a model plays the design's run itself.
+/// True when every policy of model is the standard one (a chosen quantum equal to m / 20
+/// included): such a model plays the standard run itself.
 constexpr bool IsDesignModel(const Model& model, const SimParams& params) {
   return model.Sched == Scheduler::RoundRobin && model.Dispatch == DispatchRule::Design &&
          model.Memory == MemoryRule::Design && QuantumOf(model, params) == params.MaxDuration / 20;

@@ -14,7 +14,7 @@ using enum EventKind;
 
 namespace {
 
-// The design's offset of a read or write of a segment of sizeKb (engine/ProcessActions.cpp).
+// The standard offset of a read or write of a segment of sizeKb (engine/ProcessActions.cpp).
 std::uint32_t DrawOffset(std::uint32_t sizeKb, RandomSource& random) {
   const std::uint32_t w = (sizeKb * 1024u) % 65536u;
   if (w == 0) {
@@ -164,7 +164,7 @@ void VariantContext::Select() {
 }
 
 void VariantContext::SelectSame() {
-  // The design's NextIndex = CurrentIndex before its Select.
+  // The standard NextIndex = CurrentIndex before its Select.
   NextIndex = CurrentIndex;
   CurrentIndex = NextIndex;
   Current = Queue[static_cast<std::size_t>(CurrentIndex)].get();
@@ -211,7 +211,8 @@ void VariantContext::INT_AdrErr(VariantProcess& p, AddressErrorCause cause, std:
 }
 
 void VariantContext::TooLarge(VariantProcess& p, std::uint32_t size) {
-  // The design has no detail text for it: the event carries no cause, the line its own text.
+  // The standard model has no detail text for it: the event carries no cause, the line its own
+  // text.
   TraceEvent e{.Pid = p.Id, .SizeKb = size};
   e.Kind = AddressError;
   Stamp(e);
@@ -291,7 +292,7 @@ void VariantContext::MakeRoom(std::uint32_t size, VariantProcess* creating) {
   if (FreeMemory >= size && Log_ != nullptr) {
     Log_->AppendFormat(formats::kFragmentation, FreeMemory, LargestHole(), formats::kCrLf);
   }
-  // The design's walk, over what is in memory only; a segment being admitted may also take
+  // The standard walk, over what is in memory only; a segment being admitted may also take
   // the new process's own earlier segments, which are in no queue yet.
   // No hole fits before the first swap-out, and each swap-out makes one new hole, the one
   // around the range it freed: that one alone needs looking at.
@@ -523,7 +524,7 @@ WorkAction VariantContext::NextActionOf(VariantProcess& p) {
   if (p.NextAction < p.Script->Actions.size()) {
     return p.Script->Actions[p.NextAction++];
   }
-  // Past the recorded script: the design's draws of a fresh step, from the process's own
+  // Past the recorded script: the standard draws of a fresh step, from the process's own
   // stream.
   RandomSource& random = p.Extension;
   WorkAction a;

@@ -17,7 +17,7 @@
 
 namespace vorlik {
 
-/// A segment of a variant's process: the design's descriptor and, under sound memory, the
+/// A segment of a variant's process: the standard descriptor and, under sound memory, the
 /// address of its range while it is in memory.
 struct VariantSegment {
   std::uint8_t InMemory = 0;
@@ -26,7 +26,7 @@ struct VariantSegment {
   std::uint32_t BaseKb = 0; ///< sound memory, while in memory
 };
 
-/// A process of a variant's run: the design's control block, playing its script from the
+/// A process of a variant's run: the standard control block, playing its script from the
 /// workload instead of drawing from the run's random sequence.
 struct VariantProcess {
   std::int32_t Id = 0;
@@ -57,10 +57,11 @@ struct MemoryRange {
   std::uint32_t Segment = 0;
 };
 
-/// Plays a workload under a Model: the design's operations with the policy at each point
-/// where a policy decides, reporting through the same events and log lines as the design's
-/// engine, plus the lines only a variant has (engine/VariantFormats.h). With every policy
-/// the design's, the log is the design's log for the recorded run, after the model's line.
+/// Plays a workload under a Model: the standard operations with the policy at each point
+/// where a policy decides, reporting through the same events and log lines as the standard
+/// engine (SimContext), plus the lines only a variant has (engine/VariantFormats.h). With
+/// every policy the standard one, the log is the standard engine's log of the recorded run,
+/// after the model's line.
 ///
 /// Processes arrive at their recorded clock: after each turn every process whose arrival
 /// has come is admitted; with the queue empty the clock moves on to the next arrival.
@@ -71,7 +72,7 @@ public:
   VariantContext& operator=(const VariantContext&) = delete;
 
   /// Plays work under model into log (may be null: no text is formatted), ending with the
-  /// log's WriteOutput; observer, when given, receives one event per design line, one at a
+  /// log's WriteOutput; observer, when given, receives one event per standard line, one at a
   /// time, and may look at this context's state meanwhile.
   void Run(const Workload& work, const Model& model, EventLog* log,
            TraceObserver* observer = nullptr);
@@ -84,7 +85,7 @@ public:
   std::int32_t NextIndex = 0;
   std::int32_t CurrentIndex = 0;
   std::uint64_t Clock = 0;      ///< unwrapped; the lines print its low 32 bits
-  std::uint32_t FreeMemory = 0; ///< the design's counter, or the free KB of sound memory
+  std::uint32_t FreeMemory = 0; ///< the standard counter, or the free KB of sound memory
   /// Sound memory: the ranges in memory, by address. Zero-sized segments hold none.
   std::vector<MemoryRange> Used;
   std::uint32_t NextFitKb = 0; ///< the end of the last placement (FitRule::Next)
@@ -117,7 +118,7 @@ private:
   void Access(ProcessAction action, VariantProcess& p, std::uint32_t n, std::uint32_t offset);
   void INT_SegmErr(VariantProcess& p, std::uint32_t n);
   void SwapOutDesign(std::uint32_t size);
-  /// Sound memory: makes room for size by the design's walk over what is in memory, then
+  /// Sound memory: makes room for size by the standard walk over what is in memory, then
   /// (at creation) over the new process's own segments; logs the shortage.
   void MakeRoom(std::uint32_t size, VariantProcess* creating);
   /// Sound memory: the base the fit rule gives a segment of size, or none.
@@ -142,10 +143,10 @@ void RunVariant(const Workload& work, const Model& model, EventLog* log,
 
 class SimContext;
 
-/// The next run of ctx's random sequence under model: the design's run itself when every
-/// policy of model is the design's (IsDesignModel), otherwise the design's run played
+/// The next run of ctx's random sequence under model: the standard run itself when every
+/// policy of model is the standard (IsDesignModel), otherwise the standard run played
 /// without a log to record its workload, which model then plays into log. Either way the
-/// random sequence moves on as the design's run moves it. log may be null: no text is
+/// random sequence moves on as the standard run moves it. log may be null: no text is
 /// formatted and no file written.
 void PlayRun(SimContext& ctx, const SimParams& params, const Model& model, EventLog* log,
              TraceObserver* observer = nullptr);

@@ -3,12 +3,12 @@
 #include "log/Cp1251.h"
 #include "log/LogFormat.h"
 
-/// The lines that only a variant's log has, in the style of the design's lines
+/// The lines that only a variant's log has, in the style of the standard lines
 /// (engine/LogFormats.h): code page 1251, each ending with "%s" for CR LF.
 namespace vorlik::formats {
 
 /// The first line of a variant's log: its policies, so that it never passes for the
-/// design's log. Scheduler, quantum, dispatch after a removal, memory, placement.
+/// standard log. Scheduler, quantum, dispatch after a removal, memory, placement.
 inline constexpr auto kModelHeader =
     LogFmt<u8"Модель: планировщик %s, квант %i, выбор после удаления %s, память %s, "
            u8"размещение %s%s">;

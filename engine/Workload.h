@@ -21,7 +21,7 @@ struct WorkAction {
   friend bool operator==(const WorkAction&, const WorkAction&) = default;
 };
 
-/// One process of a workload: what the design's run drew for it.
+/// One process of a workload: what the standard run drew for it.
 struct WorkProcess {
   std::int32_t Id = 0;
   std::uint64_t Arrival = 0; ///< the clock at its admission, counted without the 32-bit wrap
@@ -29,8 +29,8 @@ struct WorkProcess {
   std::uint32_t CodeSize = 0;
   std::uint32_t DataSize = 0;
   std::uint32_t StackSize = 0;
-  /// The actions it took in the design's run, in order. A replay that needs more draws them
-  /// from the process's own stream (ExtensionSeed), by the design's rules for a fresh step.
+  /// The actions it took in the standard run, in order. A replay that needs more draws them
+  /// from the process's own stream (ExtensionSeed), by the standard rules for a fresh step.
   std::vector<WorkAction> Actions;
   std::uint32_t ExtensionSeed = 0;
 };
@@ -46,7 +46,7 @@ struct Workload {
 /// depends on the seed, the run number and the process alone.
 std::uint32_t ExtensionSeedOf(std::uint32_t runStartState, std::int32_t pid);
 
-/// Builds the workload of a run from its events, as they arrive (an observer of the design's
+/// Builds the workload of a run from its events, as they arrive (an observer of the standard
 /// run). Every action of a process shows in its events: a request and the created segment's
 /// size; a deletion or its address error; a read or write, its address error, or a segment
 /// fault and the repeat that gives its offset.
@@ -73,7 +73,7 @@ private:
   std::int32_t RequestPid_ = 0; ///< a NewSegment request waiting for its created segment
 };
 
-/// The workload of run number run (1 for the first) of the design's runs from seed with
+/// The workload of run number run (1 for the first) of the standard runs from seed with
 /// params, as if each run before it had been played with the same params.
 Workload RecordWorkload(std::uint32_t seed, const SimParams& params, std::uint32_t run = 1);
 

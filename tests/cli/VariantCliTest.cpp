@@ -37,7 +37,7 @@ TEST(ModelOptions, NamesAndAbbreviations) {
   EXPECT_EQ(r.Opts.Params.MaxDuration, 41u);
   EXPECT_EQ(r.Opts.Params.MemorySize, 7u);
   EXPECT_TRUE(cli::PlaysVariant(r.Opts));
-  // Options that name the design's own policies play the design's run.
+  // Options that name the standard policies alone play the standard run.
   for (const auto& args : {std::vector<std::string>{"--scheduler", "rr"},
                            {"--quantum", "25"},
                            {"-d", "1000", "--quantum", "50"},
@@ -64,20 +64,20 @@ TEST(ModelOptions, BadUsage) {
        "option --quantum sets the time slice of rr and srtf; --scheduler sjf keeps the "
        "processor until the process ends"},
       {{"--scheduler", "fcfs", "--quiz", "3"},
-       "option --quiz cannot be used with a model other than the design's: the questions know "
-       "the design's model only"},
+       "option --quiz cannot be used with a model other than the standard one: the questions know "
+       "the standard model only"},
       {{"--dispatch", "sound", "--print", "--explain"},
-       "option --explain cannot be used with a model other than the design's: the "
-       "explanations know the design's model only"},
+       "option --explain cannot be used with a model other than the standard one: the "
+       "explanations know the standard model only"},
       {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
-       "option --sweep cannot be used with a model other than the design's: a sweep plays the "
-       "design's model only"},
+       "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
+       "standard model only"},
       {{"--fit", "best", "--memory-model", "sound", "--events", "e.jsonl"},
-       "option --events cannot be used with a model other than the design's: the trace files "
-       "know the design's model only"},
+       "option --events cannot be used with a model other than the standard one: the trace files "
+       "know the standard model only"},
       {{"--scheduler", "fcfs", "--print", "--lang", "en"},
-       "option --lang en prints the design's events; a model other than the design's prints "
-       "its Russian log"},
+       "option --lang en prints the standard model's events; a model other than the standard "
+       "one prints its Russian log"},
       // "--d" is still --duration.
       {{"--d"}, "option -d/--duration needs a value from 40 to 4294967295"},
   };
@@ -95,7 +95,7 @@ TEST_F(Cli, TheDesignsPoliciesByNameWriteTheDesignsLog) {
 }
 
 // A variant plays the workload of the run of the same number: its log is the variant
-// engine's, after the model's line, and the random sequence goes on as the design's does.
+// engine's, after the model's line, and the random sequence goes on as the standard does.
 TEST_F(Cli, AVariantPlaysTheWorkloadOfItsRun) {
   const Result r = Run({"--seed", "9", "--runs", "2", "-n", "8", "-m", "40", "-o", "v.out",
                         "--scheduler", "sjf", "--memory-model", "sound", "--fit", "next"});

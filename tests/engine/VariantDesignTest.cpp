@@ -1,5 +1,5 @@
-// The variant engine with every policy the design's replays the recorded workload into the
-// design's log, byte for byte, after its model line: over the cases of the model cross-check.
+// The variant engine with every policy the standard one replays the recorded workload into the
+// standard log, byte for byte, after its model line: over the cases of the model cross-check.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@
 namespace vorlik::test {
 namespace {
 
-// The design's log of the last of c.Runs runs.
+// The standard log of the last of c.Runs runs.
 std::string DesignLog(const ModelCase& c) {
   auto ctx = std::make_unique<SimContext>();
   ctx->Random.Seed(c.Seed);
@@ -30,7 +30,7 @@ std::string DesignLog(const ModelCase& c) {
   return std::string(log.Text());
 }
 
-// The design's events of the last run.
+// The standard events of the last run.
 std::vector<TraceEvent> DesignEvents(const ModelCase& c) {
   auto ctx = std::make_unique<SimContext>();
   ctx->Random.Seed(c.Seed);

@@ -16,7 +16,7 @@ namespace vorlik::test {
 namespace {
 
 // Every model: the four schedulers (rr and srtf with their own quantum and two chosen ones),
-// both dispatch rules, the design's memory and the sound one with each fit.
+// both dispatch rules, the standard memory and the sound one with each fit.
 std::vector<Model> AllModels() {
   std::vector<Model> models;
   for (const Scheduler sched :

@@ -33,7 +33,7 @@ Lines Header(const std::string& model, std::uint32_t memory) {
               std::to_string(memory * 1024)};
 }
 
-// The admission of a process whose three segments are empty (design memory).
+// The admission of a process whose three segments are empty (standard memory).
 Lines Admission(std::int32_t pid) {
   Lines lines{"Create      : Создание ТС и БУП процесса " + P(pid)};
   const char* roles[] = {"кода", "данных", "стека"};
