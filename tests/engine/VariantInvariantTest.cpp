@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 #include "engine/Variant.h"
 #include "engine/Workload.h"
+#include "tests/support/ModelCases.h"
 #include "tests/support/VariedParams.h"
 
 namespace vorlik::test {
@@ -278,6 +280,34 @@ TEST(VariantInvariants, HoldAtEveryEventOfEveryModel) {
             << RunName(seed * 7919u + 3u, params) << ", " << NameOfModel(model) << ": "
             << checker.Failures.front();
       }
+    }
+  }
+}
+
+// The parameters at their extremes (the model cross-check's cases: memory 0 and 2^32 - 1,
+// durations to 2^32 - 1, segments larger than the memory) under a model of each kind, the
+// smallest and largest quantum included: every run ends and keeps every invariant.
+TEST(VariantInvariants, HoldOverTheModelCrossChecksCases) {
+  std::vector<Model> models;
+  for (const Scheduler sched :
+       {Scheduler::RoundRobin, Scheduler::Fcfs, Scheduler::Sjf, Scheduler::Srtf}) {
+    for (const FitRule fit : {FitRule::First, FitRule::Next, FitRule::Best, FitRule::Worst}) {
+      models.push_back({sched, std::nullopt, DispatchRule::Sound, MemoryRule::Sound, fit});
+    }
+  }
+  models.push_back(
+      {Scheduler::Srtf, kMinQuantum, DispatchRule::Design, MemoryRule::Sound, FitRule::Best});
+  models.push_back({Scheduler::RoundRobin, kMaxQuantum, DispatchRule::Sound, MemoryRule::Design,
+                    FitRule::First});
+  for (const ModelCase& c : BuildModelCases(600)) {
+    const Workload work = RecordWorkload(c.Seed, c.Params, c.Runs);
+    for (const Model& model : models) {
+      auto ctx = std::make_unique<VariantContext>();
+      InvariantChecker checker(*ctx);
+      ctx->Run(work, model, nullptr, &checker);
+      ASSERT_TRUE(checker.Failures.empty())
+          << c.Label << ", " << RunName(c.Seed, c.Params) << ", " << NameOfModel(model) << ": "
+          << checker.Failures.front();
     }
   }
 }
