@@ -293,7 +293,6 @@ constexpr NotInSweep kNotWithVariant[] = {
     {"quiz-json", "the questions know the standard model only"},
     {"moodle", "the questions know the standard model only"},
     {"grade", "the questions know the standard model only"},
-    {"events", "the trace files know the standard model only"},
     {"stats", "the trace files know the standard model only"},
     {"totals", "the trace files know the standard model only"},
     {"summary", "the summary knows the standard model only"},

@@ -68,6 +68,19 @@ constexpr bool IsDesignModel(const Model& model, const SimParams& params) {
          model.Memory == MemoryRule::Design && QuantumOf(model, params) == params.MaxDuration / 20;
 }
 
+/// model with what it leaves unsaid made plain: no chosen quantum where it is m / 20, the
+/// first fit where the memory has no addresses. Two models play alike exactly when their
+/// normal forms are equal.
+constexpr Model Normalized(Model model, const SimParams& params) {
+  if (model.Quantum == params.MaxDuration / 20) {
+    model.Quantum.reset();
+  }
+  if (model.Memory == MemoryRule::Design) {
+    model.Fit = FitRule::First;
+  }
+  return model;
+}
+
 constexpr std::string_view NameOf(Scheduler s) {
   return kSchedulerNames[static_cast<int>(s)];
 }

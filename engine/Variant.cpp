@@ -211,20 +211,11 @@ void VariantContext::INT_AdrErr(VariantProcess& p, AddressErrorCause cause, std:
 }
 
 void VariantContext::TooLarge(VariantProcess& p, std::uint32_t size) {
-  // The standard model has no detail text for it: the event carries no cause, the line its own
-  // text.
-  TraceEvent e{.Pid = p.Id, .SizeKb = size};
-  e.Kind = AddressError;
-  Stamp(e);
-  if (Observer_ != nullptr) {
-    Observer_->OnEvent(e);
-  }
-  if (Log_ != nullptr) {
-    char detail[FormattedMaxSize(formats::kTooLarge, std::uint32_t{})];
-    const std::string_view text{
-        detail, static_cast<std::size_t>(FormatInto(detail, formats::kTooLarge, size) - detail)};
-    Log_->AppendFormat(formats::kAdrErr, p.Id, text, formats::kCrLf);
-  }
+  // Segment: the number the segment would have had.
+  Line<AddressError>({.Cause = AddressErrorCause::TooLarge,
+                      .Pid = p.Id,
+                      .Segment = static_cast<std::uint32_t>(p.Segments.size()),
+                      .SizeKb = size});
   Line<RemovalMarked>({.Pid = p.Id});
 }
 
@@ -266,7 +257,11 @@ void VariantContext::MAlloc(VariantProcess& p, std::uint32_t size, bool atCreati
     p.SegCount += 1;
     FreeMemory -= size;
   }
-  Line<SegmentCreated>({.Pid = p.Id, .Segment = position, .Shown = p.SegCount - 1, .SizeKb = size});
+  Line<SegmentCreated>({.Pid = p.Id,
+                        .Segment = position,
+                        .Shown = p.SegCount - 1,
+                        .SizeKb = size,
+                        .BaseKb = p.Segments[position].BaseKb});
   if (Sound() && Log_ != nullptr) {
     Log_->AppendFormat(formats::kPlaced, position, p.Id, p.Segments[position].BaseKb,
                        formats::kCrLf);
@@ -462,7 +457,7 @@ void VariantContext::LoadSegm(VariantProcess& p, std::uint32_t n, SegmentRole ro
     Place(p, n, *base);
   }
   p.Segments[n].InMemory = 1;
-  Line<SegmentLoaded>({.Role = role, .Pid = p.Id, .Segment = n});
+  Line<SegmentLoaded>({.Role = role, .Pid = p.Id, .Segment = n, .BaseKb = p.Segments[n].BaseKb});
   if (placed && Log_ != nullptr) {
     Log_->AppendFormat(formats::kPlacedLoad, n, p.Id, p.Segments[n].BaseKb, formats::kCrLf);
   }

@@ -21,7 +21,5 @@ inline constexpr auto kPlaced =
 /// Sound memory: a shortage while the free total would suffice (free KB, largest hole KB).
 inline constexpr auto kFragmentation =
     LogFmt<u8"MAlloc      : фрагментация: свободно %i Кбайт, наибольшая дыра %i Кбайт%s">;
-/// Sound memory: the detail text of the address error of a segment larger than the memory.
-inline constexpr auto kTooLarge = LogFmt<u8" - сегмент %i Кбайт больше всей памяти">;
 
 } // namespace vorlik::formats

@@ -90,6 +90,7 @@ void WorkloadRecorder::OnEvent(const TraceEvent& e) {
     case AddressErrorCause::DeleteDeleted:
       p->Actions.push_back({ProcessAction::DeleteSegment, e.Segment, 0});
       return;
+    case AddressErrorCause::TooLarge: // a variant's; the standard run has none
     case AddressErrorCause::None:
       return;
     }

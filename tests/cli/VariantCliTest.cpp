@@ -72,8 +72,8 @@ TEST(ModelOptions, BadUsage) {
       {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
        "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
        "standard model only"},
-      {{"--fit", "best", "--memory-model", "sound", "--events", "e.jsonl"},
-       "option --events cannot be used with a model other than the standard one: the trace files "
+      {{"--fit", "best", "--memory-model", "sound", "--stats", "s.csv"},
+       "option --stats cannot be used with a model other than the standard one: the trace files "
        "know the standard model only"},
       {{"--scheduler", "fcfs", "--print", "--lang", "en"},
        "option --lang en prints the standard model's events; a model other than the standard "
