@@ -614,6 +614,11 @@ void PlayRun(SimContext& ctx, const SimParams& params, const Model& model, Event
     }
     return;
   }
+  if (log == nullptr && observer == nullptr) {
+    // Nothing reads the variant's run: only the random sequence must move on.
+    ctx.RunWithoutLog(params);
+    return;
+  }
   WorkloadRecorder recorder(params, ctx.Random.State());
   ctx.RunWithoutLog(params, &recorder);
   RunVariant(recorder.Result(), model, log, observer);
