@@ -244,6 +244,63 @@ constexpr Option<Options> kOptions[] = {
               .Help = "with --grade, also write a report of the class to FILE (text): the share "
                       "right per question and per kind, the scores, the absent and unknown names"},
      .Store = [](Options& o, const OptionValue& v) { o.ClassReport = v.Text; }},
+    // The model. Each name sets Shortest so that the abbreviations of the older options keep
+    // their meaning ("--d" stays --duration, "--mem" --memory).
+    {.Spec = {.Long = "scheduler",
+              .Argument = "NAME",
+              .Kind = Takes::Choice,
+              .Choices = kSchedulerNames,
+              .Help = "who gets the processor: rr, round robin in turn; fcfs, the earliest "
+                      "arrival until it ends; sjf, the shortest duration until it ends; or srtf, "
+                      "the shortest remaining time, chosen again after every turn",
+              .Shortest = 2},
+     .Store = [](Options& o,
+                 const OptionValue& v) { o.Policy.Sched = static_cast<Scheduler>(v.Number); },
+     .Default = [](const Options& o) { return std::string(NameOf(o.Policy.Sched)); }},
+    {.Spec = {.Long = "quantum",
+              .Argument = "MS",
+              .Kind = Takes::Number,
+              .Min = kMinQuantum,
+              .Max = kMaxQuantum,
+              .Help = "the time slice of rr and srtf in ms,",
+              .Note = "; by default the duration / 20; the costs stay as the duration gives them",
+              .Shortest = 3},
+     .Store = [](Options& o, const OptionValue& v) { o.Policy.Quantum = v.Number; }},
+    {.Spec = {.Long = "dispatch",
+              .Argument = "RULE",
+              .Kind = Takes::Choice,
+              .Choices = kRuleNames,
+              .Help = "where rr goes on after a removal: design, one past the removed position, "
+                      "so that the process moved into it is passed over; or sound, to that "
+                      "process",
+              .Shortest = 2},
+     .Store = [](Options& o,
+                 const OptionValue& v) { o.Policy.Dispatch = static_cast<DispatchRule>(v.Number); },
+     .Default = [](const Options& o) { return std::string(NameOf(o.Policy.Dispatch)); }},
+    {.Spec = {.Long = "memory-model",
+              .Argument = "RULE",
+              .Kind = Takes::Choice,
+              .Choices = kRuleNames,
+              .Help = "main memory: design, a count of free KB alone; or sound, a range of "
+                      "addresses with holes, where removal and deletion free a segment's range "
+                      "and a segment larger than the memory is an address error",
+              .Shortest = 7},
+     .Store = [](Options& o,
+                 const OptionValue& v) { o.Policy.Memory = static_cast<MemoryRule>(v.Number); },
+     .Default = [](const Options& o) { return std::string(NameOf(o.Policy.Memory)); }},
+    {.Spec = {.Long = "fit",
+              .Argument = "RULE",
+              .Kind = Takes::Choice,
+              .Choices = kFitNames,
+              .Help = "the hole a segment goes into, with --memory-model sound: first, the "
+                      "lowest that fits; next, the first from the last placement on; best, the "
+                      "smallest; or worst, the largest"},
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Policy.Fit = static_cast<FitRule>(v.Number);
+           o.FitGiven = true;
+         },
+     .Default = [](const Options& o) { return std::string(NameOf(o.Policy.Fit)); }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
 };
@@ -296,6 +353,62 @@ constexpr NotInSweep kNotInSweep[] = {
     {"marks-detail", "a sweep grades no answers"},
     {"class-report", "a sweep grades no answers"},
 };
+
+/// The options that a variant's runs refuse, and why.
+constexpr NotInSweep kNotWithVariant[] = {
+    {"explain", "the explanations know the standard model only"},
+    {"quiz", "the questions know the standard model only"},
+    {"answers", "the questions know the standard model only"},
+    {"quiz-json", "the questions know the standard model only"},
+    {"moodle", "the questions know the standard model only"},
+    {"grade", "the questions know the standard model only"},
+    {"handout", "the questions know the standard model only"},
+    {"handout-key", "the questions know the standard model only"},
+    {"roster", "the questions know the standard model only"},
+    {"class-dir", "the questions know the standard model only"},
+    {"class", "the questions know the standard model only"},
+    {"marks-detail", "the questions know the standard model only"},
+    {"class-report", "the questions know the standard model only"},
+    {"stats", "the trace files know the standard model only"},
+    {"totals", "the trace files know the standard model only"},
+    {"summary", "the summary knows the standard model only"},
+};
+
+// The model's options; given[i] tells whether kOptions[i] was on the command line.
+std::string CheckModel(const Options& o, const std::vector<bool>& given) {
+  const Model& m = o.Policy;
+  if (o.FitGiven && m.Memory != MemoryRule::Sound) {
+    return "option --fit places segments at addresses, which only --memory-model sound has";
+  }
+  if (m.Quantum && (m.Sched == Scheduler::Fcfs || m.Sched == Scheduler::Sjf)) {
+    return "option --quantum sets the time slice of rr and srtf; --scheduler " +
+           std::string(NameOf(m.Sched)) + " keeps the processor until the process ends";
+  }
+  if (!PlaysVariant(o)) {
+    return {};
+  }
+  if (!o.Sweep.empty()) {
+    // Named first: a sweep's own --totals would be refused for a reason that is no reason.
+    return "option --sweep cannot be used with a model other than the standard one: a sweep plays "
+           "the standard model only";
+  }
+  if (o.Print && o.Lang == Language::English) {
+    return "option --lang en prints the standard model's events; a model other than the "
+           "standard one prints its Russian log";
+  }
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (!given[i]) {
+      continue;
+    }
+    for (const NotInSweep& n : kNotWithVariant) {
+      if (n.Long == kOptions[i].Spec.Long) {
+        return "option --" + std::string(n.Long) + " cannot be used with a model other than " +
+               "the standard one: " + std::string(n.Why);
+      }
+    }
+  }
+  return {};
+}
 
 /// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and change
 /// nothing without one; like every number option, each is accepted alone.)
@@ -389,6 +502,10 @@ std::string CheckOutputs(const Options& o) {
 
 } // namespace
 
+bool PlaysVariant(const Options& o) {
+  return !IsDesignModel(o.Policy, o.Params);
+}
+
 std::vector<OptionSpec> OptionTable() {
   return Specs<Options>(kOptions);
 }
@@ -442,6 +559,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     // Like --lang, alone it would do nothing.
     result.Error = "option --csv-dialect sets the form of --stats, --totals, "
                    "--sweep-summary and --grade, none of which is given";
+  }
+  if (result.Error.empty()) {
+    result.Error = CheckModel(result.Opts, given);
   }
   if (result.Error.empty()) {
     // First, so that an option a sweep refuses is refused for that reason.

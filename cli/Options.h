@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cmdline/OptionParser.h"
+#include "engine/Model.h"
 #include "engine/SimParams.h"
 #include "trace/Csv.h"
 
@@ -55,9 +56,17 @@ struct Options {
   bool Explain = false;     ///< --explain: each --print line with its explanation
   Language Lang = Language::Russian;
   bool LangGiven = false; ///< --lang was on the command line
+  // The model of the runs (engine/Model.h); the standard unless --scheduler, --quantum,
+  // --dispatch or --memory-model choose another.
+  vorlik::Model Policy;
+  bool FitGiven = false; ///< --fit was on the command line
   bool Help = false;
   bool Version = false;
 };
+
+/// True when the options choose a model other than the standard one: the runs are then played
+/// by the variant engine.
+bool PlaysVariant(const Options& o);
 
 /// The outcome of parsing: the options, or a one-line message for a usage error.
 struct ParseResult {

@@ -49,7 +49,10 @@ void TraceExports::EndRun(std::uint32_t run, std::string& english) {
     return;
   }
   const std::span<const TraceEvent> events = Recorder_.Events;
-  const trace::RunInfo info{run, Seed_, Options_.Params};
+  trace::RunInfo info{run, Seed_, Options_.Params};
+  if (PlaysVariant(Options_)) {
+    info.Variant = Normalized(Options_.Policy, Options_.Params);
+  }
   if (EventsFile_.IsOpen()) {
     // A run's JSON text is about twice its log, which is in memory anyway.
     Buffer_.clear();

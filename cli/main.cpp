@@ -18,6 +18,7 @@
 #include "cmdline/VersionText.h"
 #include "engine/RandomSource.h"
 #include "engine/SimContext.h"
+#include "engine/Variant.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "log/PendingFiles.h"
@@ -148,11 +149,8 @@ int Main(int argc, char** argv) {
     for (vorlik::cli::RunCount run(o.Runs); !run.Finished(); run.Next()) {
       vorlik::EventLog& target = run.IsLast() ? log : scratch;
       target.Clear();
-      if (run.IsLast() || printsLog) {
-        ctx.RunSimulation(o.Params, target, exports.BeginRun());
-      } else {
-        ctx.RunWithoutLog(o.Params, exports.BeginRun());
-      }
+      vorlik::PlayRun(ctx, o.Params, o.Policy, run.IsLast() || printsLog ? &target : nullptr,
+                      exports.BeginRun());
       text.clear();
       exports.EndRun(run.Number(), text);
       if (!o.Print) {

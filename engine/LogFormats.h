@@ -39,6 +39,8 @@ inline constexpr auto kMAllocCreated =
 /// MFree: the two detail texts of an invalid deletion, then the deletion's lines.
 inline constexpr auto kMFreeNoPosition = LogFmt<u8" - 1 попытка удалить несуществующий сегмент %i">;
 inline constexpr auto kMFreeDeleted = LogFmt<u8" - 2 попытка удалить несуществующий сегмент %i">;
+/// A variant with sound memory: the detail text of a segment larger than the whole memory.
+inline constexpr auto kTooLarge = LogFmt<u8" - сегмент %i Кбайт больше всей памяти">;
 inline constexpr auto kMFreeRequest =
     LogFmt<u8"Execute    : Процесс %i удалил сегмент %i, сегмент поставлена на удаление%s">;
 inline constexpr auto kMFreeDone =

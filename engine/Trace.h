@@ -57,6 +57,7 @@ enum class AddressErrorCause : std::uint8_t {
   WriteMissing, ///< " - попытка записи несуществующего сегмента"
   DeleteMissing, ///< " - 1 попытка удалить ..." (no such position)
   DeleteDeleted, ///< " - 2 попытка удалить ..." (already deleted)
+  TooLarge, ///< a variant with sound memory: " - сегмент ... больше всей памяти"; SizeKb
 };
 
 /// One event of a run, as the engine reports it with its log line. Fields that a kind does
@@ -78,6 +79,9 @@ struct TraceEvent {
   std::uint32_t CodeKb = 0;
   std::uint32_t DataKb = 0;
   std::uint32_t StackKb = 0;
+  /// A variant with sound memory: the base address in KB of the segment in memory
+  /// (segment-created, segment-loaded); 0 otherwise.
+  std::uint32_t BaseKb = 0;
 
   friend bool operator==(const TraceEvent&, const TraceEvent&) = default;
 };
@@ -138,15 +142,16 @@ constexpr std::string_view KindName(EventKind kind) {
 /// The names of the roles and the causes in the exports, by value; None has no name. The
 /// writer and the reader of traces both spell them from here.
 inline constexpr std::array<std::string_view, 4> kRoleNames = {"", "code", "data", "stack"};
-inline constexpr std::array<std::string_view, 7> kCauseNames = {"",
+inline constexpr std::array<std::string_view, 8> kCauseNames = {"",
                                                                 "read-offset",
                                                                 "read-missing",
                                                                 "write-offset",
                                                                 "write-missing",
                                                                 "delete-missing",
-                                                                "delete-deleted"};
+                                                                "delete-deleted",
+                                                                "too-large"};
 static_assert(kRoleNames.size() == static_cast<std::size_t>(SegmentRole::Stack) + 1);
-static_assert(kCauseNames.size() == static_cast<std::size_t>(AddressErrorCause::DeleteDeleted) + 1);
+static_assert(kCauseNames.size() == static_cast<std::size_t>(AddressErrorCause::TooLarge) + 1);
 
 /// "code", "data", "stack", or empty for None.
 constexpr std::string_view RoleName(SegmentRole role) {

@@ -34,8 +34,9 @@ constexpr std::string_view SuffixOf(SegmentRole role) {
 /// Room for the detail text of either deletion error with its segment number; the other
 /// details are fixed texts that need no room.
 inline constexpr std::size_t kDetailMaxSize =
-    std::max(FormattedMaxSize(kMFreeNoPosition, std::uint32_t{}),
-             FormattedMaxSize(kMFreeDeleted, std::uint32_t{}));
+    std::max({FormattedMaxSize(kMFreeNoPosition, std::uint32_t{}),
+              FormattedMaxSize(kMFreeDeleted, std::uint32_t{}),
+              FormattedMaxSize(kTooLarge, std::uint32_t{})});
 
 /// Writes the detail text of an address error into out (kDetailMaxSize bytes).
 inline std::string_view DetailOf(const TraceEvent& e, char* out) {
@@ -52,6 +53,8 @@ inline std::string_view DetailOf(const TraceEvent& e, char* out) {
     return {out, static_cast<std::size_t>(FormatInto(out, kMFreeNoPosition, e.Segment) - out)};
   case AddressErrorCause::DeleteDeleted:
     return {out, static_cast<std::size_t>(FormatInto(out, kMFreeDeleted, e.Segment) - out)};
+  case AddressErrorCause::TooLarge:
+    return {out, static_cast<std::size_t>(FormatInto(out, kTooLarge, e.SizeKb) - out)};
   case AddressErrorCause::None:
     break;
   }

@@ -47,6 +47,9 @@ void AddressError(std::string& out, const TraceEvent& e) {
   case AddressErrorCause::DeleteDeleted:
     Say(out, "attempt to delete segment ", e.Segment, ", which is already deleted (error 2)");
     return;
+  case AddressErrorCause::TooLarge:
+    Say(out, "a segment of ", e.SizeKb, " KB, larger than the whole memory");
+    return;
   case AddressErrorCause::None:
     break;
   }

@@ -837,6 +837,11 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                        : Say(out, ", which it already deleted at line ", f.Ref, "."))
                  : (ru ? Say(out, ", который уже удалён.") : Say(out, ", already deleted."));
       break;
+    case AddressErrorCause::TooLarge:
+      ru ? Say(out, "Процесс ", pid, " просит сегмент в ", e.SizeKb, " Кбайт, больше всей памяти.")
+         : Say(out, "Process ", pid, " asks for a segment of ", e.SizeKb,
+               " KB, larger than the whole memory.");
+      break;
     case AddressErrorCause::DeleteMissing:
     case AddressErrorCause::None:
       ru ? Say(out, "Процесс ", pid, " обращается к сегменту ", e.Segment,

@@ -31,7 +31,7 @@ template <std::size_t N> char* Name(char* p, const char (&key)[N], std::string_v
   return p;
 }
 
-char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent& e) {
+char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent& e, bool bases) {
   p = Field(p, R"({"type":"event","run":)", run);
   p = Field(p, R"(,"seq":)", seq);
   p = Name(p, R"(,"kind":")", KindName(e.Kind));
@@ -61,11 +61,17 @@ char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent
     p = Field(p, R"(,"segment":)", e.Segment);
     p = Field(p, R"(,"shown":)", e.Shown);
     p = Field(p, R"(,"size_kb":)", e.SizeKb);
+    if (bases) {
+      p = Field(p, R"(,"base_kb":)", e.BaseKb);
+    }
     break;
   case EventKind::SegmentLoaded:
     p = Field(p, R"(,"segment":)", e.Segment);
     if (e.Role != SegmentRole::None) {
       p = Name(p, R"(,"role":")", RoleName(e.Role));
+    }
+    if (bases) {
+      p = Field(p, R"(,"base_kb":)", e.BaseKb);
     }
     break;
   case EventKind::SegmentSwapped:
@@ -85,6 +91,9 @@ char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent
   case EventKind::AddressError:
     p = Name(p, R"(,"cause":")", CauseName(e.Cause));
     p = Field(p, R"(,"segment":)", e.Segment);
+    if (e.Cause == AddressErrorCause::TooLarge) {
+      p = Field(p, R"(,"size_kb":)", e.SizeKb);
+    }
     if (CauseHasOffset(e.Cause)) {
       p = Field(p, R"(,"offset":)", e.Offset);
     }
@@ -109,15 +118,32 @@ void AppendRunRecord(std::string& out, const RunInfo& info) {
   p = Field(p, R"(,"max_duration":)", info.Params.MaxDuration);
   p = Field(p, R"(,"memory_kb":)", info.Params.MemorySize);
   p = Field(p, R"(,"max_segment_kb":)", info.Params.MaxSegmentSize);
+  if (info.Variant) {
+    const Model& m = *info.Variant;
+    p = Name(p, R"(,"model":{"scheduler":")", NameOf(m.Sched));
+    p = Field(p, R"(,"quantum":)", QuantumOf(m, info.Params));
+    p = Name(p, R"(,"dispatch":")", NameOf(m.Dispatch));
+    p = Name(p, R"(,"memory":")", NameOf(m.Memory));
+    if (m.Memory == MemoryRule::Sound) {
+      p = Name(p, R"(,"fit":")", NameOf(m.Fit));
+    } else {
+      p = Key(p, R"(,"fit":null)");
+    }
+    *p++ = '}';
+  }
   *p++ = '}';
   *p++ = '\n';
   out.append(buf, p);
 }
 
+bool HasBases(const RunInfo& info) {
+  return info.Variant && info.Variant->Memory == MemoryRule::Sound;
+}
+
 void AppendEventRecord(std::string& out, std::uint32_t run, std::uint32_t seq,
-                       const TraceEvent& event) {
+                       const TraceEvent& event, bool bases) {
   char buf[kEventMax];
-  out.append(buf, WriteEvent(buf, run, seq, event));
+  out.append(buf, WriteEvent(buf, run, seq, event, bases));
 }
 
 void AppendJsonLines(std::string& out, const RunInfo& info, std::span<const TraceEvent> events) {
@@ -126,12 +152,13 @@ void AppendJsonLines(std::string& out, const RunInfo& info, std::span<const Trac
   char block[16384];
   char* p = block;
   std::uint32_t seq = 0;
+  const bool bases = HasBases(info);
   for (const TraceEvent& e : events) {
     if (block + sizeof block - p < static_cast<std::ptrdiff_t>(kEventMax)) {
       out.append(block, p);
       p = block;
     }
-    p = WriteEvent(p, info.Run, ++seq, e);
+    p = WriteEvent(p, info.Run, ++seq, e, bases);
   }
   out.append(block, p);
 }

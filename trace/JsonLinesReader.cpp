@@ -49,15 +49,17 @@ enum class Key : std::uint8_t {
   SizeKb,
   Offset,
   Role,
+  Model,  ///< a variant's run record: an object of its own (ModelMember)
+  BaseKb, ///< a variant's segment-created and segment-loaded with sound memory
 };
 
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Role) + 1;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::BaseKb) + 1;
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "type",           "format",  "run",     "seed",     "processes", "max_duration", "memory_kb",
     "max_segment_kb", "seq",     "kind",    "clock",    "free_kb",   "area_bytes",   "pid",
     "duration",       "code_kb", "data_kb", "stack_kb", "cause",     "segment",      "shown",
-    "size_kb",        "offset",  "role",
+    "size_kb",        "offset",  "role",    "model",    "base_kb",
 };
 
 /// a == b for the short names of a trace, without a call to memcmp.
@@ -79,7 +81,7 @@ constexpr std::size_t KeyHash(std::string_view name) {
   const auto c = [&](std::size_t i) {
     return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
   };
-  return (name.size() * 2 + c(0) * 7 + c(name.size() - 1) * 29 + c(name.size() / 2)) % 64;
+  return (name.size() + c(0) * 5 + c(name.size() - 1) * 4 + c(name.size() / 2) * 2) % 64;
 }
 
 constexpr std::array<std::int8_t, 64> kKeyByHash = [] {
@@ -205,6 +207,7 @@ struct Record {
   };
 
   KeySet Present = 0;
+  vorlik::Model Policy; ///< the "model" member, when present
   std::array<TextSpan, kKeyCount> Text;
   std::array<std::int64_t, kKeyCount> Number{};
 
@@ -282,7 +285,11 @@ public:
       }
       r.Present |= Bit(*key);
       const auto index = static_cast<std::size_t>(*key);
-      if (IsText(*key)) {
+      if (*key == Key::Model) {
+        if (std::string error = ModelObject(r.Policy); !error.empty()) {
+          return error;
+        }
+      } else if (IsText(*key)) {
         std::string_view text;
         if (!String(text)) {
           return Error_.empty() ? "member " + Quoted(name) + " must be a name in double quotes"
@@ -303,6 +310,102 @@ public:
   }
 
 private:
+  /// The "model" member's object: its five members, each once, in any order.
+  std::string ModelObject(vorlik::Model& m) {
+    constexpr std::string_view kNames[] = {"scheduler", "quantum", "dispatch", "memory", "fit"};
+    if (!Eat('{')) {
+      return "member \"model\" must be an object: {...}";
+    }
+    unsigned seen = 0;
+    bool fitNull = false;
+    for (;;) {
+      Blanks();
+      std::string_view name;
+      if (!String(name)) {
+        return Error_.empty() ? "expected a member's name in \"model\"" : Error_;
+      }
+      Blanks();
+      if (!Eat(':')) {
+        return "expected ':' after " + Quoted(name);
+      }
+      Blanks();
+      std::size_t which = 0;
+      while (which < std::size(kNames) && kNames[which] != name) {
+        ++which;
+      }
+      if (which == std::size(kNames)) {
+        return "unknown member " + Quoted(name) + " of \"model\"";
+      }
+      if ((seen & (1u << which)) != 0) {
+        return "member " + Quoted(name) + " of \"model\" given twice";
+      }
+      seen |= 1u << which;
+      std::string_view text;
+      const auto named = [&](const auto& names, auto& out) -> std::string {
+        using E = std::remove_reference_t<decltype(out)>;
+        if (!String(text)) {
+          return Error_.empty() ? "member " + Quoted(name) + " must be a name in double quotes"
+                                : Error_;
+        }
+        const std::optional<E> value = ByName<E>(names, text);
+        if (!value) {
+          return "unknown " + std::string(name) + " " + Quoted(text);
+        }
+        out = *value;
+        return {};
+      };
+      std::string error;
+      switch (which) {
+      case 0:
+        error = named(kSchedulerNames, m.Sched);
+        break;
+      case 1: {
+        std::int64_t q = 0;
+        error = Integer(name, Key::Run, q);
+        if (error.empty() && (q < kMinQuantum || q > kMaxQuantum)) {
+          error = "member \"quantum\" must be from " + std::to_string(kMinQuantum) + " to " +
+                  std::to_string(kMaxQuantum);
+        }
+        m.Quantum = static_cast<std::uint32_t>(q);
+        break;
+      }
+      case 2:
+        error = named(kRuleNames, m.Dispatch);
+        break;
+      case 3:
+        error = named(kRuleNames, m.Memory);
+        break;
+      default:
+        if (S_.substr(I_, 4) == "null") {
+          I_ += 4;
+          fitNull = true;
+        } else {
+          error = named(kFitNames, m.Fit);
+        }
+        break;
+      }
+      if (!error.empty()) {
+        return error;
+      }
+      Blanks();
+      if (Eat('}')) {
+        break;
+      }
+      if (!Eat(',')) {
+        return "expected ',' or '}' after " + Quoted(name);
+      }
+    }
+    for (std::size_t i = 0; i < std::size(kNames); ++i) {
+      if ((seen & (1u << i)) == 0) {
+        return "member \"model\" needs a member " + Quoted(kNames[i]);
+      }
+    }
+    if (fitNull != (m.Memory == MemoryRule::Design)) {
+      return "member \"fit\" of \"model\" is null exactly when \"memory\" is \"design\"";
+    }
+    return {};
+  }
+
   std::string Finish() {
     Blanks();
     if (I_ != S_.size()) {
@@ -587,7 +690,7 @@ private:
 
   std::string TakeRun(const Record& r, std::size_t line, std::uint64_t offset) {
     if (std::string error =
-            CheckMembers(r, kRunKeys, 0, [] { return std::string("a run record"); });
+            CheckMembers(r, kRunKeys, Bit(Key::Model), [] { return std::string("a run record"); });
         !error.empty()) {
       return error;
     }
@@ -602,6 +705,9 @@ private:
     entry.Info.Seed = r.U32(Key::Seed);
     entry.Info.Params = {r.U32(Key::Processes), r.U32(Key::MaxDuration), r.U32(Key::MemoryKb),
                          r.U32(Key::MaxSegmentKb)};
+    if (r.Has(Key::Model)) {
+      entry.Info.Variant = Normalized(r.Policy, entry.Info.Params);
+    }
     const SimParams& p = entry.Info.Params;
     if (entry.Info.Run == 0) {
       return "\"run\" counts from 1";
@@ -670,6 +776,14 @@ private:
     if (CauseHasOffset(e.Cause)) {
       required |= Bit(Key::Offset);
     }
+    if (e.Cause == AddressErrorCause::TooLarge) {
+      required |= Bit(Key::SizeKb);
+    }
+    // A variant's run with addresses gives the base of every segment it puts in memory.
+    if ((e.Kind == EventKind::SegmentCreated || e.Kind == EventKind::SegmentLoaded) &&
+        HasBases(Entry_.Info)) {
+      required |= Bit(Key::BaseKb);
+    }
     if (std::string error = CheckMembers(r, required, optional, what); !error.empty()) {
       return error;
     }
@@ -710,6 +824,7 @@ private:
     e.CodeKb = r.U32(Key::CodeKb);
     e.DataKb = r.U32(Key::DataKb);
     e.StackKb = r.U32(Key::StackKb);
+    e.BaseKb = r.U32(Key::BaseKb);
     if (KindHasPid(e.Kind) &&
         (e.Pid < 1 || static_cast<std::uint32_t>(e.Pid) > run.Params.ProcessCount)) {
       return "\"pid\" " + std::to_string(e.Pid) + " is not a process of the run (1 to " +
@@ -726,6 +841,13 @@ private:
         return "run " + std::to_string(run.Run) + " creates more than " +
                std::to_string(kTraceMaxRunSegments) + " segments";
       }
+      created += e.Segment == created ? 1 : 0;
+    }
+    if (e.Kind == EventKind::AddressError && e.Cause == AddressErrorCause::TooLarge &&
+        e.Segment < 3) {
+      // A variant's segment larger than the memory at admission (segments 0 to 2) keeps its
+      // position in the table; one asked for later (3 and up) takes none.
+      std::uint32_t& created = Created_[static_cast<std::size_t>(e.Pid)];
       created += e.Segment == created ? 1 : 0;
     }
     ++Entry_.Events;

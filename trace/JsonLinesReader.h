@@ -57,7 +57,8 @@ struct TraceFileRun {
   RunCheck Check; ///< what its events prove
 };
 
-/// One run of a trace file as listed while reading, without its events: 40 bytes, so that
+/// One run of a trace file as listed while reading, without its events: 64 bytes (40 before
+/// a run record could name a variant's model), so that
 /// the list of the most runs a file can hold (over a million) stays small.
 struct TraceRunEntry {
   RunInfo Info;

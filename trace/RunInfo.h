@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include <optional>
+
+#include "engine/Model.h"
 #include "engine/SimParams.h"
 
 namespace vorlik::trace {
@@ -12,6 +15,9 @@ struct RunInfo {
   std::uint32_t Run = 1;
   std::uint32_t Seed = 0;
   SimParams Params;
+  /// The model of a variant's run (engine/Variant.h), in its normal form (Normalized); none
+  /// for the standard model.
+  std::optional<Model> Variant = std::nullopt;
 
   friend bool operator==(const RunInfo&, const RunInfo&) = default;
 };

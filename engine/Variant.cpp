@@ -1,0 +1,627 @@
+#include "engine/Variant.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+#include "engine/SimContext.h"
+#include "engine/TraceLines.h"
+#include "engine/VariantFormats.h"
+
+namespace vorlik {
+
+using enum EventKind;
+
+namespace {
+
+// The standard offset of a read or write of a segment of sizeKb (engine/ProcessActions.cpp).
+std::uint32_t DrawOffset(std::uint32_t sizeKb, RandomSource& random) {
+  const std::uint32_t w = (sizeKb * 1024u) % 65536u;
+  if (w == 0) {
+    return 0;
+  }
+  return random.Next() % (w + 80u);
+}
+
+} // namespace
+
+void VariantContext::Stamp(TraceEvent& e) const {
+  e.Clock = static_cast<std::uint32_t>(Clock);
+  e.FreeKb = FreeMemory;
+}
+
+template <EventKind K> [[gnu::always_inline]] inline void VariantContext::Line(TraceEvent e) {
+  e.Kind = K;
+  Stamp(e);
+  if (Observer_ != nullptr) {
+    Observer_->OnEvent(e);
+  }
+  if (Log_ != nullptr) {
+    AppendLineOf<K>(*Log_, e);
+    Log_->Refresh();
+  }
+}
+
+void VariantContext::Reset(const Workload& work, const Model& model) {
+  Queue.clear();
+  Current = nullptr;
+  LiveCount = 0;
+  KillPending = 0;
+  NextIndex = 0;
+  CurrentIndex = 0;
+  Clock = 0;
+  Policy = model;
+  Params = work.Params;
+  FreeMemory = Params.MemorySize;
+  Used.clear();
+  NextFitKb = 0;
+  Costs = TimeCosts::FromMaxDuration(Params.MaxDuration);
+  Quantum = QuantumOf(model, Params);
+}
+
+void VariantContext::Run(const Workload& work, const Model& model, EventLog* log,
+                         TraceObserver* observer) {
+  assert(!work.Processes.empty());
+  Log_ = log;
+  Observer_ = observer;
+  Reset(work, model);
+  if (Log_ != nullptr) {
+    const std::string_view fit = Sound() ? NameOf(Policy.Fit) : std::string_view("-");
+    Log_->AppendFormat(formats::kModelHeader, NameOf(Policy.Sched), Quantum,
+                       NameOf(Policy.Dispatch), NameOf(Policy.Memory), fit, formats::kCrLf);
+  }
+  Line<MemoryInit>({.MemoryKb = Params.MemorySize});
+  Line<WorkArea>({.AreaBytes = Params.MemorySize * 1024u});
+  std::size_t next = 0;
+  Create(work.Processes[next++]);
+  while (LiveCount != 0) {
+    Select();
+    Execute();
+    // Every process whose arrival has come; an idle processor waits for the next one.
+    while (next < work.Processes.size()) {
+      const WorkProcess& arriving = work.Processes[next];
+      if (arriving.Arrival > Clock && LiveCount != 0) {
+        break;
+      }
+      Clock = std::max(Clock, arriving.Arrival);
+      Create(arriving);
+      ++next;
+    }
+  }
+  Line<AllFinished>({});
+  Observer_ = nullptr;
+  if (Log_ != nullptr) {
+    Log_->WriteOutput();
+  }
+}
+
+void VariantContext::Create(const WorkProcess& script) {
+  assert(KillPending == 0);
+  auto process = std::make_unique<VariantProcess>();
+  VariantProcess& p = *process;
+  p.Id = script.Id;
+  p.Duration = script.Duration;
+  p.CodeSize = script.CodeSize;
+  p.DataSize = script.DataSize;
+  p.StackSize = script.StackSize;
+  p.Arrival = script.Arrival;
+  p.Script = &script;
+  p.Extension.Seed(script.ExtensionSeed);
+  LiveCount += 1;
+  Line<EventKind::Create>({.Pid = p.Id,
+                           .Duration = p.Duration,
+                           .CodeKb = p.CodeSize,
+                           .DataKb = p.DataSize,
+                           .StackKb = p.StackSize});
+  p.Segments.reserve(4);
+  const std::uint32_t sizes[3] = {p.CodeSize, p.DataSize, p.StackSize};
+  const SegmentRole roles[3] = {SegmentRole::Code, SegmentRole::Data, SegmentRole::Stack};
+  for (std::uint32_t n = 0; n < 3; ++n) {
+    MAlloc(p, sizes[n], true);
+    if (p.Segments[n].Valid != 0) {
+      LoadSegm(p, n, roles[n]);
+    }
+  }
+  Queue.push_back(std::move(process));
+  Line<Queued>({.Pid = p.Id});
+  Clock += Costs.CreateCost;
+}
+
+void VariantContext::Select() {
+  assert(LiveCount >= 1 && Queue.size() == static_cast<std::size_t>(LiveCount));
+  std::int32_t i = 0;
+  switch (Policy.Sched) {
+  case Scheduler::RoundRobin:
+    i = NextIndex;
+    if (i >= LiveCount) {
+      i = LiveCount - 1;
+      NextIndex = i;
+    }
+    break;
+  case Scheduler::Fcfs:
+    i = 0; // the queue is in the order of arrival
+    break;
+  case Scheduler::Sjf:
+  case Scheduler::Srtf:
+    // The first of the shortest: ties go to the earlier arrival.
+    for (std::int32_t k = 1; k < LiveCount; ++k) {
+      const VariantProcess& a = *Queue[static_cast<std::size_t>(k)];
+      const VariantProcess& b = *Queue[static_cast<std::size_t>(i)];
+      const bool shorter = Policy.Sched == Scheduler::Sjf
+                               ? a.Duration < b.Duration
+                               : a.Duration - a.Elapsed < b.Duration - b.Elapsed;
+      if (shorter) {
+        i = k;
+      }
+    }
+    break;
+  }
+  CurrentIndex = i;
+  Current = Queue[static_cast<std::size_t>(i)].get();
+  Line<EventKind::Select>({.Pid = Current->Id});
+  NextIndex = i == LiveCount - 1 ? 0 : i + 1;
+  Clock += Costs.SelectCost;
+}
+
+void VariantContext::SelectSame() {
+  // The standard NextIndex = CurrentIndex before its Select.
+  NextIndex = CurrentIndex;
+  CurrentIndex = NextIndex;
+  Current = Queue[static_cast<std::size_t>(CurrentIndex)].get();
+  Line<EventKind::Select>({.Pid = Current->Id});
+  NextIndex = NextIndex == LiveCount - 1 ? 0 : NextIndex + 1;
+  Clock += Costs.SelectCost;
+}
+
+void VariantContext::Deattach() {
+  Line<EventKind::Deattach>({.Pid = Current->Id});
+  Clock += Costs.DeattachCost;
+}
+
+void VariantContext::Kill() {
+  const auto at = Queue.begin() + CurrentIndex;
+  std::unique_ptr<VariantProcess> removed = std::move(*at);
+  if (Sound()) {
+    for (std::uint32_t n = 0; n < removed->Segments.size(); ++n) {
+      Release(*removed, n);
+    }
+  }
+  removed->Segments.clear();
+  Queue.erase(at);
+  LiveCount -= 1;
+  if (Policy.Dispatch == DispatchRule::Sound && NextIndex > CurrentIndex) {
+    NextIndex -= 1;
+  }
+  const TraceEvent of{.Pid = removed->Id};
+  Line<KillDequeued>(of);
+  Line<KillSegments>(of);
+  Line<KillTable>(of);
+  Line<KillRemoval>(of);
+  Line<KillDone>(of);
+  Clock += Costs.KillCost;
+  Current = nullptr;
+}
+
+void VariantContext::INT_AdrErr(VariantProcess& p, AddressErrorCause cause, std::uint32_t n,
+                                std::uint32_t offset) {
+  Line<AddressError>({.Cause = cause, .Pid = p.Id, .Segment = n, .Offset = offset});
+  Line<RemovalMarked>({.Pid = p.Id});
+  KillPending = p.Id;
+  Deattach();
+}
+
+void VariantContext::TooLarge(VariantProcess& p, std::uint32_t size) {
+  // Segment: the number the segment would have had.
+  Line<AddressError>({.Cause = AddressErrorCause::TooLarge,
+                      .Pid = p.Id,
+                      .Segment = static_cast<std::uint32_t>(p.Segments.size()),
+                      .SizeKb = size});
+  Line<RemovalMarked>({.Pid = p.Id});
+}
+
+void VariantContext::MAlloc(VariantProcess& p, std::uint32_t size, bool atCreation) {
+  if (Sound() && size > Params.MemorySize) {
+    TooLarge(p, size);
+    if (atCreation) {
+      // Admitted all the same, to be removed at its first turn; the segment is no segment.
+      p.Doomed = true;
+      p.Segments.push_back(VariantSegment{0, 0, size, 0});
+      p.SegCount += 1;
+      return;
+    }
+    KillPending = p.Id;
+    Deattach();
+    return;
+  }
+  if (!atCreation) {
+    Line<SegmentRequest>({.Pid = p.Id});
+    Deattach();
+    NextIndex = CurrentIndex;
+  }
+  const auto position = static_cast<std::uint32_t>(p.Segments.size());
+  if (Sound()) {
+    std::optional<std::uint32_t> base = FindHole(size);
+    if (!base) {
+      MakeRoom(size, atCreation ? &p : nullptr);
+      base = FindHole(size);
+    }
+    p.Segments.push_back(VariantSegment{1, 1, size, 0});
+    p.SegCount += 1;
+    Place(p, position, *base);
+  } else {
+    if (FreeMemory < size) {
+      Line<Shortage>({.Pid = p.Id, .SizeKb = size});
+      SwapOutDesign(size);
+    }
+    p.Segments.push_back(VariantSegment{1, 1, size, 0});
+    p.SegCount += 1;
+    FreeMemory -= size;
+  }
+  Line<SegmentCreated>({.Pid = p.Id,
+                        .Segment = position,
+                        .Shown = p.SegCount - 1,
+                        .SizeKb = size,
+                        .BaseKb = p.Segments[position].BaseKb});
+  if (Sound() && Log_ != nullptr) {
+    Log_->AppendFormat(formats::kPlaced, position, p.Id, p.Segments[position].BaseKb,
+                       formats::kCrLf);
+  }
+  if (!atCreation) {
+    SelectSame();
+  }
+}
+
+void VariantContext::SwapOutDesign(std::uint32_t size) {
+  for (const auto& queued : Queue) {
+    for (std::size_t n = queued->Segments.size(); n-- > 0;) {
+      if (FreeMemory >= size) {
+        return;
+      }
+      SwapSegm(*queued, static_cast<std::uint32_t>(n));
+    }
+  }
+}
+
+void VariantContext::MakeRoom(std::uint32_t size, VariantProcess* creating) {
+  Line<Shortage>({.Pid = creating != nullptr ? creating->Id : Current->Id, .SizeKb = size});
+  if (FreeMemory >= size && Log_ != nullptr) {
+    Log_->AppendFormat(formats::kFragmentation, FreeMemory, LargestHole(), formats::kCrLf);
+  }
+  // The standard walk, over what is in memory only; a segment being admitted may also take
+  // the new process's own earlier segments, which are in no queue yet.
+  // No hole fits before the first swap-out, and each swap-out makes one new hole, the one
+  // around the range it freed: that one alone needs looking at.
+  const auto walk = [&](VariantProcess& owner) {
+    for (std::size_t n = owner.Segments.size(); n-- > 0;) {
+      if (owner.Segments[n].InMemory != 0) {
+        SwapSegm(owner, static_cast<std::uint32_t>(n));
+        if (FreedHoleKb_ >= size) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
+  for (const auto& queued : Queue) {
+    if (walk(*queued)) {
+      return;
+    }
+  }
+  if (creating != nullptr) {
+    walk(*creating);
+  }
+}
+
+std::uint32_t VariantContext::LargestHole() const {
+  std::uint32_t largest = 0;
+  std::uint32_t at = 0;
+  for (const MemoryRange& r : Used) {
+    largest = std::max(largest, r.BaseKb - at);
+    at = r.BaseKb + r.SizeKb;
+  }
+  return std::max(largest, Params.MemorySize - at);
+}
+
+std::optional<std::uint32_t> VariantContext::FindHole(std::uint32_t size) const {
+  std::optional<std::uint32_t> chosen;
+  std::uint32_t chosenSize = 0;
+  std::optional<std::uint32_t> wrapped; // Next: the first fit below NextFitKb
+  // Returns true when the search may end at this hole.
+  const auto consider = [&](std::uint32_t base, std::uint32_t hole) {
+    if (hole == 0 || hole < size) {
+      return false;
+    }
+    switch (Policy.Fit) {
+    case FitRule::First:
+      chosen = base;
+      return true;
+    case FitRule::Next:
+      if (base >= NextFitKb) {
+        chosen = base;
+        return true;
+      }
+      if (!wrapped) {
+        wrapped = base;
+      }
+      return false;
+    case FitRule::Best:
+      if (!chosen || hole < chosenSize) {
+        chosen = base;
+        chosenSize = hole;
+      }
+      return false;
+    case FitRule::Worst:
+      if (!chosen || hole > chosenSize) {
+        chosen = base;
+        chosenSize = hole;
+      }
+      return false;
+    }
+    return false;
+  };
+  std::uint32_t at = 0;
+  for (const MemoryRange& r : Used) {
+    if (consider(at, r.BaseKb - at)) {
+      return chosen;
+    }
+    at = r.BaseKb + r.SizeKb;
+  }
+  consider(at, Params.MemorySize - at);
+  if (chosen) {
+    return chosen;
+  }
+  if (wrapped) {
+    return wrapped;
+  }
+  // A zero-sized segment needs no room: with no hole at all it goes at the end.
+  if (size == 0) {
+    return Params.MemorySize;
+  }
+  return std::nullopt;
+}
+
+void VariantContext::Place(VariantProcess& p, std::uint32_t n, std::uint32_t base) {
+  VariantSegment& s = p.Segments[n];
+  s.BaseKb = base;
+  s.InMemory = 1;
+  NextFitKb = s.BaseKb + s.SizeKb;
+  FreeMemory -= s.SizeKb;
+  if (s.SizeKb == 0) {
+    return;
+  }
+  const MemoryRange range{s.BaseKb, s.SizeKb, p.Id, n};
+  const auto at = std::upper_bound(
+      Used.begin(), Used.end(), range,
+      [](const MemoryRange& a, const MemoryRange& b) { return a.BaseKb < b.BaseKb; });
+  Used.insert(at, range);
+}
+
+void VariantContext::Release(VariantProcess& p, std::uint32_t n) {
+  VariantSegment& s = p.Segments[n];
+  if (s.InMemory == 0) {
+    return;
+  }
+  s.InMemory = 0;
+  FreeMemory += s.SizeKb;
+  FreedHoleKb_ = 0;
+  if (s.SizeKb == 0) {
+    return;
+  }
+  const auto at =
+      std::lower_bound(Used.begin(), Used.end(), s.BaseKb,
+                       [](const MemoryRange& r, std::uint32_t base) { return r.BaseKb < base; });
+  assert(at != Used.end() && at->Pid == p.Id && at->Segment == n);
+  const std::uint32_t from = at == Used.begin() ? 0 : (at - 1)->BaseKb + (at - 1)->SizeKb;
+  const std::uint32_t to = at + 1 == Used.end() ? Params.MemorySize : (at + 1)->BaseKb;
+  FreedHoleKb_ = to - from;
+  Used.erase(at);
+}
+
+void VariantContext::MFree(VariantProcess& p, std::uint32_t n) {
+  if (n >= p.Segments.size()) {
+    INT_AdrErr(p, AddressErrorCause::DeleteMissing, n);
+    return;
+  }
+  VariantSegment& segment = p.Segments[n];
+  if (segment.Valid == 0) {
+    INT_AdrErr(p, AddressErrorCause::DeleteDeleted, n);
+    return;
+  }
+  Line<DeleteRequest>({.Pid = p.Id, .Segment = n});
+  Deattach();
+  NextIndex = CurrentIndex;
+  if (Sound()) {
+    Release(p, n);
+  } else {
+    FreeMemory += segment.SizeKb;
+  }
+  segment.InMemory = 0;
+  segment.Valid = 0;
+  p.SegCount -= 1;
+  Line<SegmentDeleted>({.Pid = p.Id, .Segment = n, .SizeKb = segment.SizeKb});
+  SelectSame();
+}
+
+void VariantContext::LoadSegm(VariantProcess& p, std::uint32_t n, SegmentRole role) {
+  if (n >= p.Segments.size()) {
+    return;
+  }
+  const bool placed = Sound() && p.Segments[n].InMemory == 0;
+  if (placed) {
+    const std::uint32_t size = p.Segments[n].SizeKb;
+    std::optional<std::uint32_t> base = FindHole(size);
+    if (!base) {
+      MakeRoom(size, nullptr);
+      base = FindHole(size);
+    }
+    Place(p, n, *base);
+  }
+  p.Segments[n].InMemory = 1;
+  Line<SegmentLoaded>({.Role = role, .Pid = p.Id, .Segment = n, .BaseKb = p.Segments[n].BaseKb});
+  if (placed && Log_ != nullptr) {
+    Log_->AppendFormat(formats::kPlacedLoad, n, p.Id, p.Segments[n].BaseKb, formats::kCrLf);
+  }
+  Clock += Costs.LoadSegmCost;
+}
+
+void VariantContext::SwapSegm(VariantProcess& p, std::uint32_t n) {
+  if (n >= p.Segments.size()) {
+    return;
+  }
+  VariantSegment& segment = p.Segments[n];
+  if (Sound()) {
+    Release(p, n);
+  } else {
+    segment.InMemory = 0;
+    FreeMemory += segment.SizeKb;
+  }
+  Line<SegmentSwapped>({.Pid = p.Id, .Segment = n, .SizeKb = segment.SizeKb});
+  Clock += Costs.SwapSegmCost;
+}
+
+void VariantContext::Access(ProcessAction action, VariantProcess& p, std::uint32_t n,
+                            std::uint32_t offset) {
+  const bool read = action == ProcessAction::Read;
+  if (n >= p.Segments.size() || p.Segments[n].Valid == 0) {
+    INT_AdrErr(p, read ? AddressErrorCause::ReadMissing : AddressErrorCause::WriteMissing, n,
+               offset);
+    return;
+  }
+  const VariantSegment& segment = p.Segments[n];
+  if (segment.InMemory == 0) {
+    p.Pending = static_cast<std::int32_t>(action);
+    INT_SegmErr(p, n);
+    return;
+  }
+  if (segment.SizeKb * 1024u < offset) {
+    INT_AdrErr(p, read ? AddressErrorCause::ReadOffset : AddressErrorCause::WriteOffset, n, offset);
+    return;
+  }
+  const TraceEvent access{.Pid = p.Id, .Segment = n, .Offset = offset};
+  if (read) {
+    Line<EventKind::Read>(access);
+  } else {
+    Line<EventKind::Write>(access);
+  }
+  p.Pending = -1;
+}
+
+void VariantContext::INT_SegmErr(VariantProcess& p, std::uint32_t n) {
+  Line<SegmentFault>({.Pid = p.Id, .Segment = n});
+  Deattach();
+  LoadSegm(p, n);
+  SelectSame();
+  Line<Resumed>({.Pid = p.Id});
+  Step(p);
+}
+
+WorkAction VariantContext::NextActionOf(VariantProcess& p) {
+  if (p.NextAction < p.Script->Actions.size()) {
+    return p.Script->Actions[p.NextAction++];
+  }
+  // Past the recorded script: the standard draws of a fresh step, from the process's own
+  // stream.
+  RandomSource& random = p.Extension;
+  WorkAction a;
+  do {
+    a.Kind = static_cast<ProcessAction>(random.Next() % 4);
+  } while (a.Kind == ProcessAction::DeleteSegment && p.SegCount == 3);
+  switch (a.Kind) {
+  case ProcessAction::NewSegment:
+    a.SegArg = random.Next() % Params.MaxSegmentSize;
+    break;
+  case ProcessAction::DeleteSegment:
+    a.SegArg = std::max(random.Next() % p.SegCount, 3u);
+    break;
+  case ProcessAction::Read:
+  case ProcessAction::Write:
+    a.SegArg = random.Next() % p.SegCount;
+    a.Offset = DrawOffset(p.Segments[a.SegArg].SizeKb, random);
+    break;
+  }
+  return a;
+}
+
+void VariantContext::Step(VariantProcess& p) {
+  const bool fresh = p.Pending == -1;
+  auto action = static_cast<ProcessAction>(p.Pending);
+  if (fresh) {
+    const WorkAction a = NextActionOf(p);
+    action = a.Kind;
+    p.SegArg = a.SegArg;
+    p.Offset = a.Offset;
+  }
+  std::uint32_t cost = 0;
+  switch (action) {
+  case ProcessAction::NewSegment:
+    MAlloc(p, p.SegArg, false);
+    cost = Costs.SegCreateCost;
+    break;
+  case ProcessAction::DeleteSegment:
+    MFree(p, p.SegArg);
+    cost = Costs.SegDeleteCost;
+    break;
+  case ProcessAction::Read:
+    Access(action, p, p.SegArg, p.Offset);
+    cost = Costs.ReadCost;
+    break;
+  case ProcessAction::Write:
+    Access(action, p, p.SegArg, p.Offset);
+    cost = Costs.WriteCost;
+    break;
+  }
+  p.Elapsed += cost;
+  Clock += cost;
+}
+
+void VariantContext::Execute() {
+  VariantProcess& p = *Current;
+  const std::uint32_t start = p.Elapsed;
+  Line<Turn>({.Pid = p.Id});
+  if (p.Doomed) {
+    KillPending = p.Id;
+  }
+  const bool sliced = Policy.Sched == Scheduler::RoundRobin || Policy.Sched == Scheduler::Srtf;
+  while ((!sliced || p.Elapsed - start < Quantum) && KillPending == 0 && p.Elapsed < p.Duration) {
+    Step(p);
+  }
+  if (KillPending != 0) {
+    Kill();
+    KillPending = 0;
+    return;
+  }
+  if (p.Elapsed < p.Duration) {
+    Line<QuantumUsed>({.Pid = p.Id});
+    Deattach();
+    return;
+  }
+  Line<Finished>({.Pid = p.Id});
+  Kill();
+}
+
+void RunVariant(const Workload& work, const Model& model, EventLog* log, TraceObserver* observer) {
+  auto ctx = std::make_unique<VariantContext>();
+  ctx->Run(work, model, log, observer);
+}
+
+void PlayRun(SimContext& ctx, const SimParams& params, const Model& model, EventLog* log,
+             TraceObserver* observer) {
+  if (IsDesignModel(model, params)) {
+    if (log != nullptr) {
+      ctx.RunSimulation(params, *log, observer);
+    } else {
+      ctx.RunWithoutLog(params, observer);
+    }
+    return;
+  }
+  if (log == nullptr && observer == nullptr) {
+    // Nothing reads the variant's run: only the random sequence must move on.
+    ctx.RunWithoutLog(params);
+    return;
+  }
+  WorkloadRecorder recorder(params, ctx.Random.State());
+  ctx.RunWithoutLog(params, &recorder);
+  RunVariant(recorder.Result(), model, log, observer);
+}
+
+} // namespace vorlik

@@ -1,0 +1,116 @@
+// The runner's model options: what they accept and refuse, and what a variant's run writes.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cli/Options.h"
+#include "engine/Variant.h"
+#include "engine/Workload.h"
+#include "log/EventLog.h"
+#include "tests/cli/CliFixture.h"
+#include "tests/support/FileHelpers.h"
+
+namespace vorlik::test {
+namespace {
+
+cli::ParseResult Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "vorlik-cli");
+  std::vector<char*> argv;
+  for (auto& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  return cli::ParseOptions(static_cast<int>(args.size()), argv.data());
+}
+
+TEST(ModelOptions, NamesAndAbbreviations) {
+  const cli::ParseResult r = Parse({"--sc", "srtf", "--qua=9", "--di", "sound", "--memory-model",
+                                    "sound", "--fit", "worst", "--d", "41", "--mem", "7"});
+  ASSERT_EQ(r.Error, "");
+  EXPECT_EQ(r.Opts.Policy.Sched, Scheduler::Srtf);
+  EXPECT_EQ(r.Opts.Policy.Quantum, 9u);
+  EXPECT_EQ(r.Opts.Policy.Dispatch, DispatchRule::Sound);
+  EXPECT_EQ(r.Opts.Policy.Memory, MemoryRule::Sound);
+  EXPECT_EQ(r.Opts.Policy.Fit, FitRule::Worst);
+  // The older abbreviations keep their meaning.
+  EXPECT_EQ(r.Opts.Params.MaxDuration, 41u);
+  EXPECT_EQ(r.Opts.Params.MemorySize, 7u);
+  EXPECT_TRUE(cli::PlaysVariant(r.Opts));
+  // Options that name the standard policies alone play the standard run.
+  for (const auto& args : {std::vector<std::string>{"--scheduler", "rr"},
+                           {"--quantum", "25"},
+                           {"-d", "1000", "--quantum", "50"},
+                           {"--dispatch", "design", "--memory-model", "design"}}) {
+    const cli::ParseResult design = Parse(args);
+    ASSERT_EQ(design.Error, "") << args.front();
+    EXPECT_FALSE(cli::PlaysVariant(design.Opts)) << args.front();
+  }
+}
+
+TEST(ModelOptions, BadUsage) {
+  const struct {
+    std::vector<std::string> Args;
+    std::string Message;
+  } cases[] = {
+      {{"--scheduler", "lifo"}, "--scheduler: 'lifo' is not rr or fcfs or sjf or srtf"},
+      {{"--fit", "first"},
+       "option --fit places segments at addresses, which only --memory-model sound has"},
+      {{"--memory-model", "design", "--fit", "best"},
+       "option --fit places segments at addresses, which only --memory-model sound has"},
+      {{"--quantum", "0"}, "--quantum: '0' is not an integer from 1 to 1000000"},
+      {{"--quantum", "1000001"}, "--quantum: '1000001' is not an integer from 1 to 1000000"},
+      {{"--scheduler", "sjf", "--quantum", "5"},
+       "option --quantum sets the time slice of rr and srtf; --scheduler sjf keeps the "
+       "processor until the process ends"},
+      {{"--scheduler", "fcfs", "--quiz", "3"},
+       "option --quiz cannot be used with a model other than the standard one: the questions know "
+       "the standard model only"},
+      {{"--dispatch", "sound", "--print", "--explain"},
+       "option --explain cannot be used with a model other than the standard one: the "
+       "explanations know the standard model only"},
+      {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
+       "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
+       "standard model only"},
+      {{"--fit", "best", "--memory-model", "sound", "--stats", "s.csv"},
+       "option --stats cannot be used with a model other than the standard one: the trace files "
+       "know the standard model only"},
+      {{"--scheduler", "fcfs", "--print", "--lang", "en"},
+       "option --lang en prints the standard model's events; a model other than the standard "
+       "one prints its Russian log"},
+      // "--d" is still --duration.
+      {{"--d"}, "option -d/--duration needs a value from 40 to 4294967295"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Parse(c.Args).Error, c.Message) << c.Args.front();
+  }
+}
+
+TEST_F(Cli, TheDesignsPoliciesByNameWriteTheDesignsLog) {
+  ASSERT_EQ(Run({"--seed", "9", "-o", "plain.out"}).Status, 0);
+  const Result named = Run({"--seed", "9", "-o", "named.out", "--scheduler", "rr", "--quantum",
+                            "25", "--dispatch", "design", "--memory-model", "design"});
+  ASSERT_EQ(named.Status, 0) << named.Err;
+  EXPECT_EQ(ReadFile(Dir / "named.out"), ReadFile(Dir / "plain.out"));
+}
+
+// A variant plays the workload of the run of the same number: its log is the variant
+// engine's, after the model's line, and the random sequence goes on as the standard does.
+TEST_F(Cli, AVariantPlaysTheWorkloadOfItsRun) {
+  const Result r = Run({"--seed", "9", "--runs", "2", "-n", "8", "-m", "40", "-o", "v.out",
+                        "--scheduler", "sjf", "--memory-model", "sound", "--fit", "next"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  SimParams params{8, 500, 40, 16};
+  Model model;
+  model.Sched = Scheduler::Sjf;
+  model.Memory = MemoryRule::Sound;
+  model.Fit = FitRule::Next;
+  EventLog log;
+  RunVariant(RecordWorkload(9, params, 2), model, &log);
+  EXPECT_EQ(ReadFile(Dir / "v.out"), std::string(log.Text()));
+  EXPECT_EQ(Cp1251ToUtf8(ReadFile(Dir / "v.out")).rfind("Модель: планировщик sjf, квант 25, ", 0),
+            0u);
+}
+
+} // namespace
+} // namespace vorlik::test

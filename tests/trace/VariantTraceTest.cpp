@@ -1,0 +1,115 @@
+// A variant's trace: its run record names the model, its events with sound memory give the
+// segments' bases, and the reader takes back exactly what the writer wrote.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Variant.h"
+#include "engine/Workload.h"
+#include "trace/JsonLines.h"
+#include "trace/JsonLinesReader.h"
+#include "tests/support/VariedParams.h"
+
+namespace vorlik::test {
+namespace {
+
+std::vector<Model> SomeModels() {
+  std::vector<Model> models(4);
+  models[0].Sched = Scheduler::Fcfs;
+  models[1].Sched = Scheduler::Srtf;
+  models[1].Quantum = 7;
+  models[1].Memory = MemoryRule::Sound;
+  models[1].Fit = FitRule::Worst;
+  models[2].Dispatch = DispatchRule::Sound;
+  models[2].Memory = MemoryRule::Sound;
+  models[2].Fit = FitRule::Next;
+  models[3].Sched = Scheduler::Sjf;
+  models[3].Memory = MemoryRule::Sound;
+  return models;
+}
+
+TEST(VariantTrace, ReadsBackWhatItWrote) {
+  for (const SimParams& params : kVariedParams) {
+    for (const Model& model : SomeModels()) {
+      for (std::uint32_t seed = 0; seed < 5; ++seed) {
+        TraceRecorder recorder;
+        RunVariant(RecordWorkload(seed, params), model, nullptr, &recorder);
+        trace::RunInfo info{1, seed, params};
+        info.Variant = model;
+        std::string text;
+        trace::AppendJsonLines(text, info, recorder.Events);
+        const trace::TraceReadResult read = trace::ReadJsonLines(text);
+        ASSERT_TRUE(read.Ok()) << RunName(seed, params) << ": " << read.Error;
+        ASSERT_EQ(read.Runs.size(), 1u);
+        EXPECT_EQ(read.Runs[0].Info, info);
+        EXPECT_EQ(read.Runs[0].Events, recorder.Events) << RunName(seed, params);
+        EXPECT_EQ(read.Runs[0].Check.Verdict, trace::RunVerdict::Complete)
+            << RunName(seed, params) << ": " << read.Runs[0].Check.Problem;
+      }
+    }
+  }
+}
+
+TEST(VariantTrace, TheRunRecordNamesTheModel) {
+  trace::RunInfo info{2, 7, SimParams{}};
+  std::string plain;
+  trace::AppendRunRecord(plain, info);
+  EXPECT_EQ(plain.find("model"), std::string::npos) << "the standard model writes no model";
+  Model m;
+  m.Sched = Scheduler::Srtf;
+  m.Memory = MemoryRule::Sound;
+  m.Fit = FitRule::Best;
+  info.Variant = m;
+  std::string variant;
+  trace::AppendRunRecord(variant, info);
+  EXPECT_EQ(variant, plain.substr(0, plain.size() - 2) +
+                         R"(,"model":{"scheduler":"srtf","quantum":25,"dispatch":"design",)"
+                         R"("memory":"sound","fit":"best"}})"
+                         "\n");
+  info.Variant->Memory = MemoryRule::Design;
+  info.Variant->Quantum = 5;
+  std::string design;
+  trace::AppendRunRecord(design, info);
+  EXPECT_NE(design.find(R"("quantum":5,"dispatch":"design","memory":"design","fit":null})"),
+            std::string::npos);
+}
+
+TEST(VariantTrace, TheReaderRefusesAModelThatNoRunHas) {
+  const std::string head = R"({"type":"run","format":"vorlik-trace/1","run":1,"seed":1,)"
+                           R"("processes":5,"max_duration":500,"memory_kb":100,)"
+                           R"("max_segment_kb":16,"model":)";
+  const struct {
+    std::string Model;
+    std::string Error;
+  } cases[] = {
+      {R"({"scheduler":"lifo","quantum":25,"dispatch":"design","memory":"design","fit":null})",
+       "unknown scheduler \"lifo\""},
+      {R"({"scheduler":"rr","quantum":0,"dispatch":"design","memory":"design","fit":null})",
+       "member \"quantum\" must be from 1 to 1000000"},
+      {R"({"scheduler":"rr","quantum":25,"dispatch":"design","memory":"design"})",
+       "member \"model\" needs a member \"fit\""},
+      {R"({"scheduler":"rr","quantum":25,"dispatch":"design","memory":"sound","fit":null})",
+       "member \"fit\" of \"model\" is null exactly when \"memory\" is \"design\""},
+      {R"({"scheduler":"rr","scheduler":"rr"})", "member \"scheduler\" of \"model\" given twice"},
+      {R"({"speed":1})", "unknown member \"speed\" of \"model\""},
+      {R"("rr")", "member \"model\" must be an object: {...}"},
+  };
+  for (const auto& c : cases) {
+    const trace::TraceReadResult read = trace::ReadJsonLines(head + c.Model + "}\n");
+    EXPECT_EQ(read.ErrorLine, 1u) << c.Model;
+    EXPECT_EQ(read.Error, c.Error) << c.Model;
+  }
+  // With sound memory every segment put into memory gives its base.
+  const std::string sound = head + R"({"scheduler":"rr","quantum":25,"dispatch":"design",)" +
+                            R"("memory":"sound","fit":"first"}})" + "\n" +
+                            R"({"type":"event","run":1,"seq":1,"kind":"segment-created",)" +
+                            R"("clock":0,"free_kb":90,"pid":1,"segment":0,"shown":0,)" +
+                            R"("size_kb":10})" + "\n";
+  EXPECT_EQ(trace::ReadJsonLines(sound).Error,
+            "an event of kind \"segment-created\" needs a member \"base_kb\"");
+}
+
+} // namespace
+} // namespace vorlik::test
