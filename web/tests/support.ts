@@ -85,12 +85,43 @@ export async function downloadBytes(download: Download): Promise<Buffer> {
   return Buffer.concat(chunks);
 }
 
+/// Chromium drops a frame's download without a word when ten came before it and the first
+/// of them less than a second ago (blink's LocalFrame::ShouldThrottleDownload), against pages
+/// that flood the user with files; after a second it counts afresh from that download. No
+/// person clicks that fast, but a test that takes every file of several runs does: take()
+/// keeps the same count for each page and lets an eleventh download wait for the end of that
+/// second. A download is counted once its event has come, later than the browser counted it.
+const BURST_DOWNLOADS = 10;
+const BURST_MS = 1000;
+const bursts = new WeakMap<Page, { count: number; start: number }>();
+
+async function awaitDownloadRoom(page: Page): Promise<void> {
+  const burst = bursts.get(page);
+  if (burst !== undefined && burst.count >= BURST_DOWNLOADS) {
+    const left = burst.start + BURST_MS - performance.now();
+    if (left >= 0) {
+      await new Promise((resolve) => setTimeout(resolve, left + 1));
+    }
+  }
+}
+
+function countDownload(page: Page): void {
+  const burst = bursts.get(page);
+  if (burst === undefined || burst.count >= BURST_DOWNLOADS) {
+    bursts.set(page, { count: 1, start: performance.now() });
+  } else {
+    burst.count++;
+  }
+}
+
 /// Presses a control and takes the file it downloads.
 export async function take(page: Page, name: RegExp): Promise<{ name: string; bytes: Buffer }> {
+  await awaitDownloadRoom(page);
   const [download] = await Promise.all([
     page.waitForEvent("download"),
     page.getByRole("button", { name }).click(),
   ]);
+  countDownload(page);
   return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
 }
 
