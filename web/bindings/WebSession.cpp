@@ -681,13 +681,16 @@ double vk_field_bound(int field, int which) {
 
 /// Reads the text given through vk_input (UTF-16 code units) as a number field's whose range
 /// is min to max, by the window's rule (cmdline::FieldMessage): returns the value, or -1
-/// with the window's message as the result.
-double vk_field(std::uint32_t min, std::uint32_t max) {
+/// with the window's message in lang (abi::Lang) as the result.
+double vk_field(std::uint32_t min, std::uint32_t max, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   std::u16string text(s.Input.size() / 2, u'\0');
   std::memcpy(text.data(), s.Input.data(), text.size() * sizeof(char16_t));
-  s.Result = cmdline::FieldMessage(text, min, max);
+  s.Result = cmdline::FieldMessage(text, min, max,
+                                   lang == web::Num(web::abi::Lang::Russian)
+                                       ? cmdline::MessageLanguage::Russian
+                                       : cmdline::MessageLanguage::English);
   return s.Result.empty() ? static_cast<double>(*cmdline::ParseUIntField(text)) : -1.0;
 }
 

@@ -7,7 +7,7 @@ import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
 import { SimulatorForm } from "./form";
 import { parseFragment } from "./fragment";
-import { lang, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
+import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { MemoryMapView } from "./memorymapview";
 import { RunOriginView } from "./origin";
@@ -29,7 +29,7 @@ const timing = new StepTiming();
 
 // The views, in the order in which they follow a step: the table first.
 const table = new EventTable(engine, selection);
-new LogView(selection);
+const log = new LogView(selection);
 const origin = new RunOriginView(session, selection);
 new ExplorerExports(selection);
 const timeline = new TimelineView(selection);
@@ -69,6 +69,7 @@ function applyTexts(): void {
   steps.relabel();
   origin.show();
   table.relabel();
+  log.relabel();
   stats.relabel();
   timeline.relabel();
   if (selection.run !== null) {
@@ -159,7 +160,7 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 /// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
 /// leaves the session as it was.
 async function openFragment(opening: boolean): Promise<void> {
-  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f), bounds: form.fieldBounds });
+  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
   fragmentMessage.textContent = "";
   if ("error" in parsed) {
     fragmentMessage.textContent = t("badFragment", parsed.error);
@@ -200,7 +201,7 @@ async function openFragment(opening: boolean): Promise<void> {
     session.runs = runs.slice(0, outcome.played ?? runs.length);
     applyOutcome(outcome);
     if (outcome.cancelled) {
-      status.textContent = t("cancelled", outcome.played ?? 0, runs.length);
+      status.textContent = t("cancelled", outcome.played ?? 0, plural("ofRuns", runs.length));
     }
     form.write(session.runs[session.runs.length - 1] ?? form.defaults);
   } catch (e) {

@@ -172,7 +172,7 @@ export type Request =
   | { op: "explain"; index: number; lang: "en" | "ru" }
   | { op: "filter"; pid: number | null; kind: number | null }
   | { op: "move"; move: Move; selected: number; arg: number; needle?: string }
-  | { op: "checkFields"; fields: FieldText[] }
+  | { op: "checkFields"; fields: FieldText[]; lang: "en" | "ru" }
   | { op: "quiz"; count: number }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }

@@ -45,7 +45,7 @@ interface Exports {
   vk_explain(index: number, lang: number): number;
   vk_input(size: number): number;
   vk_field_bound(field: number, which: number): number;
-  vk_field(min: number, max: number): number;
+  vk_field(min: number, max: number, lang: number): number;
   vk_quiz(count: number): number;
   vk_quiz_question(index: number): number;
   vk_quiz_text(index: number, what: number): number;
@@ -118,7 +118,7 @@ function statsOrNull(json: string): StatsData | null {
   return json === "" ? null : (JSON.parse(json) as StatsData);
 }
 
-function checkFields(fields: FieldText[]): FieldCheck[] {
+function checkFields(fields: FieldText[], lang: Lang): FieldCheck[] {
   return fields.map(({ text, min, max }) => {
     const units = new Uint16Array(text.length);
     for (let i = 0; i < text.length; i++) {
@@ -127,7 +127,7 @@ function checkFields(fields: FieldText[]): FieldCheck[] {
     // As bytes: the buffer need not lie on an even address.
     const bytes = new Uint8Array(units.buffer);
     new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
-    const value = engine.vk_field(min, max);
+    const value = engine.vk_field(min, max, lang);
     return value < 0
       ? { value: null, message: utf8.decode(resultBytes(engine.vk_result_size())) }
       : { value, message: "" };
@@ -374,7 +374,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return reply;
     }
     case "checkFields":
-      return checkFields(request.fields);
+      return checkFields(request.fields, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "quiz":
       return quiz(request.count);
     case "quizAnswer":
