@@ -721,8 +721,8 @@ int vk_quiz(std::uint32_t count) {
 
 /// Question i of the quiz without its answer (JSON): its number, kind, line, pid,
 /// shown-through line, its heading in English and Russian, how it is answered
-/// (abi::AnswerInput) and its choices, each with what it types and its label in English and
-/// Russian.
+/// (abi::AnswerInput), whether it takes one choice only, and its choices, each with what it types
+/// and its label in English and Russian.
 std::size_t vk_quiz_question(std::uint32_t i) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -737,7 +737,8 @@ std::size_t vk_quiz_question(std::uint32_t i) {
   j.Raw(",\"shownThrough\":").Num(s.Quiz.ShownThrough(i));
   j.Raw(",\"headingEn\":").Str(s.Quiz.Heading(i, trace::Language::English));
   j.Raw(",\"headingRu\":").Str(s.Quiz.Heading(i, trace::Language::Russian));
-  j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i))).Raw(",\"choices\":[");
+  j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i)));
+  j.Raw(",\"oneChoice\":").Raw(s.Quiz.OneChoice(i) ? "true" : "false").Raw(",\"choices\":[");
   bool first = true;
   for (const explore::AnswerChoice& c : s.Quiz.Choices(i)) {
     j.Raw(first ? "{" : ",{").Raw("\"answer\":").Str(c.Answer);

@@ -6,7 +6,7 @@ import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
 import { SimulatorForm } from "./form";
-import { parseFragment } from "./fragment";
+import { formatFragment, parseFragment } from "./fragment";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { MemoryMapView } from "./memorymapview";
@@ -96,7 +96,7 @@ async function start(): Promise<void> {
   try {
     // The fields come first: a typo must not cost the last run.
     const request = await form.read();
-    if (request === null) {
+    if (request === null || !mayEndQuiz()) {
       return;
     }
     quiz.close();
@@ -113,7 +113,13 @@ async function start(): Promise<void> {
     session.busy = false;
     form.setEnabled(true);
     markDone();
+    followWantedLink();
   }
+}
+
+/// A quiz under way ends only when the user agrees.
+function mayEndQuiz(): boolean {
+  return !quiz.running || window.confirm(t("endQuiz"));
 }
 
 function applyOutcome(outcome: RunOutcome): void {
@@ -149,6 +155,55 @@ async function seedFromClock(): Promise<number> {
 }
 
 let replaying = false;
+/// The fragment of a link opened while the page was busy, to be played once it is done.
+let wantedLink: string | null = null;
+/// The address of what is shown: the replay link of the session's runs.
+let shownAddress = location.href;
+
+/// After each run shown, the address becomes the link that replays the session's runs, so
+/// that a reload, Back or a bookmark brings them back; not while a quiz hides the run's end.
+function showAddress(): void {
+  const run = selection.run;
+  if (session.seed === null || session.runs.length === 0 || run === null || run.partial) {
+    return;
+  }
+  const hash = formatFragment(session.seed, session.runs);
+  if (location.hash !== hash) {
+    history.replaceState(history.state, "", hash);
+  }
+  shownAddress = location.href;
+}
+selection.onRun(showAddress);
+
+/// Plays the link in the address: at once, or once the Start or the link under way is done;
+/// a replay under way is cancelled for it. A quiz under way ends only if the user agrees,
+/// else the address goes back to what is shown.
+async function followLink(hash = location.hash): Promise<void> {
+  if (session.busy) {
+    wantedLink = hash;
+    if (replaying) {
+      void engine.cancel();
+    }
+    return;
+  }
+  if (!mayEndQuiz()) {
+    history.replaceState(history.state, "", shownAddress);
+    markDone();
+    return;
+  }
+  if (location.hash !== hash) {
+    history.replaceState(history.state, "", hash === "" ? location.pathname + location.search : hash);
+  }
+  await openFragment(false).finally(markDone);
+}
+
+function followWantedLink(): void {
+  if (wantedLink !== null) {
+    const hash = wantedLink;
+    wantedLink = null;
+    void followLink(hash);
+  }
+}
 
 byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
   if (replaying) {
@@ -169,8 +224,10 @@ async function openFragment(opening: boolean): Promise<void> {
     }
   }
   if (session.busy) {
+    wantedLink = location.hash;
     return;
   }
+  quiz.close();
   session.runs = [];
   const fragment = "error" in parsed ? {} : parsed;
   session.fromClock = fragment.seed === undefined;
@@ -178,6 +235,9 @@ async function openFragment(opening: boolean): Promise<void> {
   await engine.seed(seed);
   session.seed = seed;
   origin.show();
+  if (!opening) {
+    shownAddress = location.href;
+  }
   if (fragment.runs === undefined) {
     return;
   }
@@ -211,11 +271,24 @@ async function openFragment(opening: boolean): Promise<void> {
     session.busy = false;
     form.setEnabled(true);
     progress.hidden = true;
+    setTimeout(followWantedLink, 0);
   }
 }
 
-window.addEventListener("hashchange", () => {
-  void openFragment(false).finally(markDone);
+window.addEventListener("hashchange", () => void followLink());
+
+// The link to the run, followed on the page, plays again even when the address holds it.
+byId<HTMLAnchorElement>("run-link").addEventListener("click", (event) => {
+  if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+    return; // a new tab or window opens it
+  }
+  event.preventDefault();
+  const hash = new URL(byId<HTMLAnchorElement>("run-link").href).hash;
+  if (location.hash !== hash) {
+    location.hash = hash; // hashchange follows it
+  } else {
+    void followLink();
+  }
 });
 
 async function main(): Promise<void> {

@@ -128,6 +128,8 @@ export interface QuizQuestion {
   headingEn: string;
   headingRu: string;
   input: AnswerInput;
+  /** exactly one of the choices is the answer (a single choice) */
+  oneChoice: boolean;
   /** what each choice types, and its label */
   choices: { answer: string; labelEn: string; labelRu: string }[];
   textEn: string;

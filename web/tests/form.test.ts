@@ -106,8 +106,10 @@ test("the page follows the browser's language; the switch overrides it and is re
   await page.getByLabel(/^(Язык|Language)$/).selectOption("en");
   await expect(page.getByRole("heading", { name: "Log" })).toBeVisible();
   await expect(page.getByText("seed 11, run 1", { exact: true })).toBeVisible();
+  // A reload keeps English, and the address brings the run back.
   await page.reload();
-  await expect(page.getByText("seed 11, no run yet")).toBeVisible();
+  await expect(page.getByText("seed 11, run 1", { exact: true })).toBeVisible();
+  await expect(page.getByRole("button", { name: "Start", exact: true })).toBeVisible();
   expect(errors).toEqual([]);
   await context.close();
 });
