@@ -3,7 +3,7 @@
 // legend.
 import { LaneColour } from "./abi";
 import { byId, el, svg } from "./dom";
-import { t } from "./i18n";
+import { lang, t } from "./i18n";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 import { laneColour } from "./timelinestyle";
@@ -37,6 +37,7 @@ export class TimelineView {
     legend.replaceChildren(...legendItems().map(({ shape, text }) => el("li", {}, shape, text)));
     if (this.selection.run !== null) {
       this.show(this.selection.run);
+      this.showSelectedLines(this.selection.current);
     }
   }
 
@@ -69,7 +70,8 @@ export class TimelineView {
     this.cursor.setAttribute("x2", x);
   }
 
-  /// The selected event's lines under the timeline: what hovering shows, for the keyboard.
+  /// The selected event's line under the timeline, in the page's language: what hovering
+  /// shows, for the keyboard.
   private showSelectedLines(index: number): void {
     const run = this.selection.run;
     const line = byId<HTMLParagraphElement>("selected-event");
@@ -77,12 +79,7 @@ export class TimelineView {
       line.replaceChildren();
       return;
     }
-    line.replaceChildren(
-      el("span", {}, `${index + 1}. `),
-      el("span", { lang: "ru" }, run.russian[index]),
-      el("br"),
-      el("span", { lang: "en" }, run.english[index]),
-    );
+    line.replaceChildren(el("span", {}, `${index + 1}. `), el("span", {}, lineOf(run, index)));
   }
 
   /// The event drawn under a pointer event; -1 for none.
@@ -103,9 +100,14 @@ export class TimelineView {
       this.tooltip.hidden = true;
       return;
     }
-    this.tooltip.textContent = `${index + 1}. ${run.russian[index]}\n${run.english[index]}`;
+    this.tooltip.textContent = `${index + 1}. ${lineOf(run, index)}`;
     this.tooltip.style.left = `${Math.min(event.clientX + 12, window.innerWidth - 420)}px`;
     this.tooltip.style.top = `${event.clientY + 14}px`;
     this.tooltip.hidden = false;
   }
+}
+
+/// The log line of event index in the page's language.
+function lineOf(run: RunResult, index: number): string {
+  return lang() === "ru" ? run.russian[index] : run.english[index];
 }

@@ -104,7 +104,7 @@ test("the events table filters by process and kind, and finds text", async ({ pa
   await find.press("Enter");
   await expect(table.getByRole("row", { selected: true }).locator("td").nth(6)).toContainText("swapped out");
   await expect(count).toHaveText(`${total} of ${total} events`);
-  // Hovering a turn shows its Russian and English lines; a click selects it.
+  // Hovering a turn shows its line in the page's language; a click selects it.
   const timeline = page.getByRole("img", { name: /^Timeline of the run/ });
   await timeline.evaluate((e) => e.scrollIntoView({ block: "start" }));
   const box = (await timeline.boundingBox())!;
@@ -115,8 +115,7 @@ test("the events table filters by process and kind, and finds text", async ({ pa
     await page.mouse.move(box.x + x * scale, box.y + (8 + 9) * scale);
   }
   await expect(tooltip).toBeVisible();
-  const [number, russian, englishLine] = /^(\d+)\. (.*)\n(.*)$/.exec((await tooltip.textContent())!)!.slice(1);
-  expect(russian).toMatch(/[Пп]роцесса? 1\b/);
+  const [number, englishLine] = /^(\d+)\. (.*)$/.exec((await tooltip.textContent())!)!.slice(1);
   expect(englishLine).toMatch(/process 1\b/i);
   await page.mouse.click(box.x + (x - 2) * scale, box.y + (8 + 9) * scale);
   await expect(page.locator("#map-caption")).toHaveText(new RegExp(`^After event ${number}:`));
