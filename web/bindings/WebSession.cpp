@@ -706,13 +706,16 @@ std::size_t vk_ticks(double low, double high, int maxIntervals) {
 
 /// Reads the text given through vk_input (UTF-16 code units) as a number field's whose range
 /// is min to max, by the window's rule (cmdline::FieldMessage): returns the value, or -1
-/// with the window's message as the result.
-double vk_field(std::uint32_t min, std::uint32_t max) {
+/// with the window's message in lang (abi::Lang) as the result.
+double vk_field(std::uint32_t min, std::uint32_t max, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   std::u16string text(s.Input.size() / 2, u'\0');
   std::memcpy(text.data(), s.Input.data(), text.size() * sizeof(char16_t));
-  s.Result = cmdline::FieldMessage(text, min, max);
+  s.Result = cmdline::FieldMessage(text, min, max,
+                                   lang == web::Num(web::abi::Lang::Russian)
+                                       ? cmdline::MessageLanguage::Russian
+                                       : cmdline::MessageLanguage::English);
   return s.Result.empty() ? static_cast<double>(*cmdline::ParseUIntField(text)) : -1.0;
 }
 
@@ -743,8 +746,8 @@ int vk_quiz(std::uint32_t count) {
 
 /// Question i of the quiz without its answer (JSON): its number, kind, line, pid,
 /// shown-through line, its heading in English and Russian, how it is answered
-/// (abi::AnswerInput) and its choices, each with what it types and its label in English and
-/// Russian.
+/// (abi::AnswerInput), whether it takes one choice only, and its choices, each with what it types
+/// and its label in English and Russian.
 std::size_t vk_quiz_question(std::uint32_t i) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -759,7 +762,8 @@ std::size_t vk_quiz_question(std::uint32_t i) {
   j.Raw(",\"shownThrough\":").Num(s.Quiz.ShownThrough(i));
   j.Raw(",\"headingEn\":").Str(s.Quiz.Heading(i, trace::Language::English));
   j.Raw(",\"headingRu\":").Str(s.Quiz.Heading(i, trace::Language::Russian));
-  j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i))).Raw(",\"choices\":[");
+  j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i)));
+  j.Raw(",\"oneChoice\":").Raw(s.Quiz.OneChoice(i) ? "true" : "false").Raw(",\"choices\":[");
   bool first = true;
   for (const explore::AnswerChoice& c : s.Quiz.Choices(i)) {
     j.Raw(first ? "{" : ",{").Raw("\"answer\":").Str(c.Answer);

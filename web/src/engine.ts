@@ -105,9 +105,9 @@ export class EngineProxy {
   init(): Promise<EngineInit> {
     return this.call({ op: "init" });
   }
-  /** The window's rule for each field's text. */
-  checkFields(fields: FieldText[]): Promise<FieldCheck[]> {
-    return this.call({ op: "checkFields", fields });
+  /** The window's rule for each field's text, with the messages in lang. */
+  checkFields(fields: FieldText[], lang: "en" | "ru"): Promise<FieldCheck[]> {
+    return this.call({ op: "checkFields", fields, lang });
   }
   seed(seed: number): Promise<void> {
     return this.call({ op: "seed", seed });

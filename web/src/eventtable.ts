@@ -3,7 +3,7 @@
 // view so that thousands of events stay fluid.
 import { byId, el } from "./dom";
 import type { EngineProxy } from "./engine";
-import { kindName, t } from "./i18n";
+import { kindName, lang, plural, t } from "./i18n";
 import { Column, EventFlag } from "./abi";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
@@ -113,7 +113,7 @@ export class EventTable {
     if (this.pid.value === "" && this.kind.value === "") {
       // The engine shows a new run's events all: nothing to ask.
       ++this.filterRequest;
-      this.count.textContent = t("shown", this.rows.length, this.rows.length);
+      this.count.textContent = t("shown", this.rows.length, plural("ofEvents", this.rows.length));
       return;
     }
     void this.filter();
@@ -148,7 +148,7 @@ export class EventTable {
       return; // a later filter or run is on its way
     }
     this.setRows(rows);
-    this.count.textContent = t("shown", rows.length, run.table.length / Column.Count);
+    this.count.textContent = t("shown", rows.length, plural("ofEvents", run.table.length / Column.Count));
     // The selected event stays in view if it is among the rows; else the rows start at the top.
     if (this.rows.includes(this.selection.current)) {
       this.pendingReveal = this.selection.current;
@@ -239,8 +239,7 @@ export class EventTable {
         el("td", {}, kindName(run.table[base + Column.Kind])),
         el("td", { class: "num" }, (flags & EventFlag.Segment) !== 0 ? String(run.table[base + Column.Segment]) : ""),
         el("td", { class: "num" }, (flags & EventFlag.Size) !== 0 ? String(run.table[base + Column.SizeKb]) : ""),
-        el("td", {}, run.english[i]),
-        el("td", { lang: "ru" }, run.russian[i]));
+        el("td", {}, lang() === "ru" ? run.russian[i] : run.english[i]));
       cells.push(tr);
     }
     if (last < this.rows.length) {
@@ -251,7 +250,7 @@ export class EventTable {
 }
 
 function spacer(height: number): HTMLTableRowElement {
-  const td = el("td", { colspan: "8" });
+  const td = el("td", { colspan: "7" });
   const tr = el("tr", { "aria-hidden": "true" }, td);
   tr.style.height = `${height}px`;
   return tr;

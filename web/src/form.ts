@@ -5,7 +5,7 @@ import { Field } from "./abi";
 import { byId } from "./dom";
 import type { EngineProxy } from "./engine";
 import { FIELD_RULES, defaultParams, fieldInput } from "./fields";
-import { t } from "./i18n";
+import { lang, t } from "./i18n";
 import type { FieldBounds, SimParams } from "./protocol";
 
 /// What the form asks for: a run with these parameters, and a quiz of quizCount questions
@@ -97,6 +97,7 @@ export class SimulatorForm {
     }));
     const checks = await this.engine.checkFields(
       inputs.map(({ input, bounds }) => ({ text: input.value, min: bounds.min, max: bounds.max })),
+      lang(),
     );
     for (const { message } of inputs) {
       message.textContent = "";

@@ -1,7 +1,8 @@
-// The log box: the shown run's lines as the window shows them, scrolled to the end. A click
-// on a line selects its event; a step marks the selected event's line and scrolls it into
-// view.
+// The log box: the shown run's lines as the window shows them, in the page's language (the
+// Russian lines, or the English ones). A click on a line selects its event; a step marks
+// the selected event's line and scrolls it into view.
 import { byId, el } from "./dom";
+import { lang } from "./i18n";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 
@@ -33,18 +34,26 @@ export class LogView {
     });
   }
 
+  /// The shown run's lines in the page's language.
+  relabel(): void {
+    if (this.selection.run !== null) {
+      this.show(this.selection.run);
+    }
+  }
+
   private show(run: RunResult): void {
+    const lines = lang() === "ru" ? run.russian : run.english;
     // In blocks of lines that the browser lays out only when they scroll into view.
     const blocks: HTMLElement[] = [];
-    for (let i = 0; i < run.russian.length; i += LOG_BLOCK) {
-      const lines = run.russian.slice(i, i + LOG_BLOCK);
-      const block = el("span", { class: "log-block" }, lines.join("\n") + "\n");
-      block.style.containIntrinsicSize = `auto ${lines.length * LOG_LINE}px`;
-      blocks.push(block);
+    for (let i = 0; i < lines.length; i += LOG_BLOCK) {
+      const block = lines.slice(i, i + LOG_BLOCK);
+      const span = el("span", { class: "log-block" }, block.join("\n") + "\n");
+      span.style.containIntrinsicSize = `auto ${block.length * LOG_LINE}px`;
+      blocks.push(span);
     }
     this.lines = run.russian.length;
     this.box.replaceChildren(this.mark, ...blocks);
-    this.mark.hidden = true;
+    this.markLine(this.selection.current);
   }
 
   /// Marks line index and scrolls it into view, at the next frame: reading the box's

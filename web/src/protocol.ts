@@ -140,6 +140,8 @@ export interface QuizQuestion {
   headingEn: string;
   headingRu: string;
   input: AnswerInput;
+  /** exactly one of the choices is the answer (a single choice) */
+  oneChoice: boolean;
   /** what each choice types, and its label */
   choices: { answer: string; labelEn: string; labelRu: string }[];
   textEn: string;
@@ -185,7 +187,7 @@ export type Request =
   | { op: "filter"; pid: number | null; kind: number | null }
   | { op: "move"; move: Move; selected: number; arg: number; needle?: string }
   | { op: "ticks"; low: number; high: number; intervals: number }
-  | { op: "checkFields"; fields: FieldText[] }
+  | { op: "checkFields"; fields: FieldText[]; lang: "en" | "ru" }
   | { op: "quiz"; count: number }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }

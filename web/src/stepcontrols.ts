@@ -87,7 +87,7 @@ export class StepControls {
     const playing = this.playTimer !== 0;
     this.playButton.textContent = playing ? "❚❚" : "▶";
     this.playButton.setAttribute("aria-label", playing ? t("pause") : t("play"));
-    this.playButton.title = `${playing ? t("pause") : t("play")} (Space)`;
+    this.playButton.title = playing ? t("pause") : t("play");
     for (const [button, , , name] of this.stepButtons) {
       button.setAttribute("aria-label", t(name));
       button.title = t(name);

@@ -6,8 +6,8 @@
 import { LaneColour } from "./abi";
 import { byId, el, svg } from "./dom";
 import type { EngineProxy } from "./engine";
-import { t } from "./i18n";
-import type { AxisTicks } from "./protocol";
+import { lang, t } from "./i18n";
+import type { AxisTicks, RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 import { laneColour } from "./timelinestyle";
 import {
@@ -97,6 +97,7 @@ export class TimelineView {
     }
     byId<HTMLButtonElement>("zoom-fit").textContent = t("zoomFit");
     void this.repaint();
+    this.showSelectedLines(this.selection.current);
   }
 
   /// The span from from to to in view, within the run.
@@ -210,8 +211,8 @@ export class TimelineView {
     this.cursor.setAttribute("visibility", time >= this.frame.from && time <= this.frame.to ? "visible" : "hidden");
   }
 
-  /// The selected event's lines in the step bar: what hovering shows, for the keyboard and
-  /// touch.
+  /// The selected event's line in the step bar, in the page's language: what hovering
+  /// shows, for the keyboard and touch.
   private showSelectedLines(index: number): void {
     const run = this.selection.run;
     const line = byId<HTMLParagraphElement>("selected-event");
@@ -219,12 +220,7 @@ export class TimelineView {
       line.replaceChildren();
       return;
     }
-    line.replaceChildren(
-      el("span", {}, `${index + 1}. `),
-      el("span", { lang: "ru" }, run.russian[index]),
-      el("br"),
-      el("span", { lang: "en" }, run.english[index]),
-    );
+    line.replaceChildren(el("span", {}, `${index + 1}. `), el("span", {}, lineOf(run, index)));
   }
 
   /// The point of a pointer event in the drawing's coordinates.
@@ -308,9 +304,14 @@ export class TimelineView {
       this.tooltip.hidden = true;
       return;
     }
-    this.tooltip.textContent = `${index + 1}. ${run.russian[index]}\n${run.english[index]}`;
+    this.tooltip.textContent = `${index + 1}. ${lineOf(run, index)}`;
     this.tooltip.style.left = `${Math.min(event.clientX + 12, window.innerWidth - 420)}px`;
     this.tooltip.style.top = `${event.clientY + 14}px`;
     this.tooltip.hidden = false;
   }
+}
+
+/// The log line of event index in the page's language.
+function lineOf(run: RunResult, index: number): string {
+  return lang() === "ru" ? run.russian[index] : run.english[index];
 }

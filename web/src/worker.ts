@@ -48,7 +48,7 @@ interface Exports {
   vk_field_bound(field: number, which: number): number;
   vk_play_speed(index: number): number;
   vk_ticks(low: number, high: number, maxIntervals: number): number;
-  vk_field(min: number, max: number): number;
+  vk_field(min: number, max: number, lang: number): number;
   vk_quiz(count: number): number;
   vk_quiz_question(index: number): number;
   vk_quiz_text(index: number, what: number): number;
@@ -121,7 +121,7 @@ function statsOrNull(json: string): StatsData | null {
   return json === "" ? null : (JSON.parse(json) as StatsData);
 }
 
-function checkFields(fields: FieldText[]): FieldCheck[] {
+function checkFields(fields: FieldText[], lang: Lang): FieldCheck[] {
   return fields.map(({ text, min, max }) => {
     const units = new Uint16Array(text.length);
     for (let i = 0; i < text.length; i++) {
@@ -130,7 +130,7 @@ function checkFields(fields: FieldText[]): FieldCheck[] {
     // As bytes: the buffer need not lie on an even address.
     const bytes = new Uint8Array(units.buffer);
     new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
-    const value = engine.vk_field(min, max);
+    const value = engine.vk_field(min, max, lang);
     return value < 0
       ? { value: null, message: utf8.decode(resultBytes(engine.vk_result_size())) }
       : { value, message: "" };
@@ -399,7 +399,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "ticks":
       return ticks(request.low, request.high, request.intervals);
     case "checkFields":
-      return checkFields(request.fields);
+      return checkFields(request.fields, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "quiz":
       return quiz(request.count);
     case "quizAnswer":

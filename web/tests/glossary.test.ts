@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { LegendSymbol, QuizWord, TimelineWord } from "../src/abi";
-import { FIELD_LABELS, ReferenceEngine, expect, fill, open, start, test } from "./support";
+import { RU_FIELD_LABELS, ReferenceEngine, expect, fill, open, start, test } from "./support";
 
 /// What the page's legend shows, in its order: everything its timeline draws.
 const DRAWN: LegendSymbol[] = [
@@ -72,11 +72,12 @@ test("the desktop's words, not the page's old ones, in Russian", async ({ page }
   const texts = [
     ...(await page.getByRole("list", { name: "Обозначения" }).getByRole("listitem").allTextContents()),
     ...(await stats.getByRole("columnheader").allTextContents()),
-    (await page.getByText(/^\d+ строк, конечное время/).textContent()) ?? "",
+    (await page.getByText(/^\d+ строк[аи]?, конечное время/).textContent()) ?? "",
     ...(await page.getByLabel("Вид", { exact: true }).locator("option").allTextContents()),
     ...(await page.getByText("Опрос", { exact: true }).allTextContents()),
   ].join("\n");
-  for (const word of ["Отказ сегмента", "откачан", "Отказы", "Откачано", "отказов сегмента", "откачек", "Опрос",
+  // (the totals in the plural forms their counts take)
+  for (const word of ["Отказ сегмента", "откачан", "Отказы", "Откачано", "4 отказа сегмента", "35 откачек", "Опрос",
     "отказ сегмента", "откачка сегмента"]) {
     expect(texts).toContain(word);
   }
@@ -89,7 +90,8 @@ test("the form's labels are the window's (ui/Strings.h)", async ({ page }) => {
   const strings = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "..", "ui", "Strings.h"), "utf8");
   const labels = ["kProcessCountLabel", "kDurationLabel", "kMemoryLabel", "kSegmentLabel"].map((name) =>
     new RegExp(`${name} = QStringLiteral\\("([^"]*)"\\)`).exec(strings)?.[1]);
-  expect(labels).toEqual(FIELD_LABELS);
+  expect(labels).toEqual(RU_FIELD_LABELS);
+  await page.addInitScript(() => localStorage.setItem("vorlik.lang", "ru"));
   await open(page, "#seed=1");
   for (const label of labels) {
     await expect(page.getByLabel(label as string, { exact: true })).toBeVisible();

@@ -27,7 +27,7 @@ test.describe("at 1366×768", () => {
     await inWindow(timeline, 1366, 768);
     for (const pane of [
       page.getByRole("heading", { name: "Log" }),
-      page.locator("pre").filter({ has: page.getByText("Все процессы завершили работу") }),
+      page.getByLabel("Log", { exact: true }),
       page.getByRole("region", { name: "Events" }),
       page.getByRole("table", { name: "Memory map" }),
       page.getByRole("region", { name: "Why?" }),
@@ -95,7 +95,7 @@ test.describe("at 1366×768", () => {
 
   test("a click on a log line selects its event, and a step marks the line", async ({ page }) => {
     await open(page, "#seed=3790209704&runs=8,120,30,12");
-    const log = page.locator("pre").filter({ hasText: "Все процессы завершили работу" });
+    const log = page.getByLabel("Log", { exact: true });
     await page.getByRole("button", { name: "First event" }).click();
     await expect(page.getByRole("status").filter({ hasText: /^After event / })).toHaveText(/^After event 1:/);
     // The third line of the log, by its place in the box.

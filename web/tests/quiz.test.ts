@@ -46,7 +46,12 @@ async function logLines(page: Page): Promise<number> {
 /// Gives q's right answer, or a wrong one.
 async function answer(page: Page, q: CliQuestion, right: boolean): Promise<void> {
   const box = page.locator("#quiz-answer");
-  if (Array.isArray(q.answer)) {
+  if (q.kind === "fault-next") {
+    // one segment: a single choice
+    const [a] = right ? (q.answer as Segment[]) : [(q.choices as Segment[]).find((c) =>
+      !(q.answer as Segment[]).some((r) => r.pid === c.pid && r.segment === c.segment)) as Segment];
+    await box.getByRole("radio", { name: `Process ${a.pid}, segment ${a.segment}`, exact: true }).check();
+  } else if (Array.isArray(q.answer)) {
     const ticks = right ? q.answer : [(q.choices as Segment[]).find((c) =>
       !(q.answer as Segment[]).some((a) => a.pid === c.pid && a.segment === c.segment)) as Segment];
     for (const a of ticks) {
@@ -55,7 +60,7 @@ async function answer(page: Page, q: CliQuestion, right: boolean): Promise<void>
   } else if (q.kind === "end" || q.choices !== undefined) {
     const values = q.kind === "end" ? ["finished", "removed"] : (q.choices as number[]).map(String);
     const value = right ? String(q.answer) : values.find((v) => v !== String(q.answer)) as string;
-    await box.getByLabel("Answer").selectOption(value);
+    await box.getByRole("radio", { name: q.kind === "end" ? value : `Process ${value}`, exact: true }).check();
   } else {
     await box.getByLabel("Answer").fill(right ? ` ${q.answer} ` : String(Number(q.answer) + 1));
   }
