@@ -22,7 +22,7 @@ import {
 } from "./timelinepainter";
 
 /// The ruler's least spacing of ticks (px).
-const TICK_SPACING = 80;
+const TICK_SPACING = 56;
 /// The least span in view (ms), and the zoom of a button or key.
 const MIN_SPAN = 4;
 const ZOOM_STEP = 2;

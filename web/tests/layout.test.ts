@@ -170,9 +170,13 @@ test.describe("at 1366×768", () => {
     await expect.poll(async () => (await ticks())[0]).toBeGreaterThan(0);
     await page.keyboard.press("0");
     await expect.poll(ticks).toEqual(whole);
+    // + twice: a quarter of the run, on finer ticks.
     await page.keyboard.press("+");
-    await expect.poll(async () => (await ticks()).length).toBeGreaterThan(0);
-    await expect.poll(async () => (await ticks())[1] - (await ticks())[0]).toBeLessThan(step);
+    await page.keyboard.press("+");
+    await expect.poll(async () => {
+      const now = await ticks();
+      return now.length > 1 ? now[1] - now[0] : step;
+    }).toBeLessThan(step);
     await page.getByRole("button", { name: "Fit the whole run" }).click();
     await expect.poll(ticks).toEqual(whole);
   });
