@@ -30,6 +30,7 @@
 #include "explore/RunSession.h"
 #include "explore/Stepper.h"
 #include "explore/TimelineStyle.h"
+#include "trace/ChartTicks.h"
 #include "trace/English.h"
 #include "trace/EventFields.h"
 #include "trace/Explain.h"
@@ -677,6 +678,30 @@ double vk_field_bound(int field, int which) {
   }
   return vorlik::web::kFieldBounds[static_cast<std::size_t>(field)]
                                   [static_cast<std::size_t>(which)];
+}
+
+/// Play's speed number index (explore::kPlaySpeeds, events per second, slowest first); -1:
+/// the one it starts with; 0 past the last.
+int vk_play_speed(int index) {
+  using namespace vorlik;
+  if (index < 0) {
+    return explore::kDefaultPlaySpeed;
+  }
+  return static_cast<std::size_t>(index) < std::size(explore::kPlaySpeeds)
+             ? explore::kPlaySpeeds[static_cast<std::size_t>(index)]
+             : 0;
+}
+
+/// A time axis's round ticks from low to high in at most maxIntervals intervals
+/// (trace::NiceTicks, never below zero), as the result: four doubles, Min, Max, Step and
+/// Decimals. Answers the result's size.
+std::size_t vk_ticks(double low, double high, int maxIntervals) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  const trace::AxisTicks ticks = trace::NiceTicks(low, high, std::max(1, maxIntervals), false);
+  const double values[] = {ticks.Min, ticks.Max, ticks.Step, static_cast<double>(ticks.Decimals)};
+  s.Result.assign(reinterpret_cast<const char*>(values), sizeof values);
+  return s.Result.size();
 }
 
 /// Reads the text given through vk_input (UTF-16 code units) as a number field's whose range

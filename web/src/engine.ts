@@ -1,6 +1,7 @@
 // The page's one way to the engine: a small typed proxy over the worker's messages.
 import type { Move } from "./abi";
 import type {
+  AxisTicks,
   BenchResult,
   EngineInit,
   FieldCheck,
@@ -154,6 +155,10 @@ export class EngineProxy {
       this.prefetched = { epoch, index: to, map };
     }
     return to;
+  }
+  /** Round ticks of a time axis from low to high in at most intervals intervals. */
+  ticks(low: number, high: number, intervals: number): Promise<AxisTicks> {
+    return this.call({ op: "ticks", low, high, intervals });
   }
   /** Opens a quiz of count questions about the shown run, showing it through the first. */
   quiz(count: number): Promise<QuizStart> {

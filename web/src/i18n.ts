@@ -103,6 +103,20 @@ const en = {
   linkCopyFailed: "Could not copy; copy the link by hand from its menu.",
   fragmentCopied: "Copied {0}. The page is a file on this computer, so the link cannot name it: open the same file and add this to its address, or serve the page from a web address, to replay the run.",
   loading: "Loading the engine…",
+  help: "Help",
+  stepBar: "Step",
+  firstEvent: "First event",
+  previousEvent: "Previous event",
+  nextEvent: "Next event",
+  lastEvent: "Last event",
+  speed: "Play speed",
+  eventsPerSecond: "{0} events/s",
+  position: "Event",
+  positionText: "event {0} of {1} shown",
+  zoom: "Zoom",
+  zoomIn: "Zoom in",
+  zoomOut: "Zoom out",
+  zoomFit: "Fit the whole run",
 };
 
 type Key = keyof typeof en;
@@ -205,6 +219,20 @@ const ru: Record<Key, string> = {
   linkCopyFailed: "Не удалось скопировать; скопируйте ссылку вручную из её меню.",
   fragmentCopied: "Скопировано: {0}. Страница открыта как файл на этом компьютере, и ссылка не может на него указать: чтобы повторить запуск, откройте этот же файл и допишите это к его адресу или откройте страницу с веб-адреса.",
   loading: "Загрузка модели…",
+  help: "Справка",
+  stepBar: "Шаг",
+  firstEvent: "Первое событие",
+  previousEvent: "Предыдущее событие",
+  nextEvent: "Следующее событие",
+  lastEvent: "Последнее событие",
+  speed: "Скорость",
+  eventsPerSecond: "{0} событий/с",
+  position: "Событие",
+  positionText: "событие {0} из {1} показанных",
+  zoom: "Масштаб",
+  zoomIn: "Увеличить",
+  zoomOut: "Уменьшить",
+  zoomFit: "Весь прогон",
 };
 
 /// The texts that hold a count, by the count's plural category (Intl.PluralRules): "{0}"

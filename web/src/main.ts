@@ -32,12 +32,12 @@ const table = new EventTable(engine, selection);
 const log = new LogView(selection);
 const origin = new RunOriginView(session, selection);
 new ExplorerExports(selection);
-const timeline = new TimelineView(selection);
+const timeline = new TimelineView(engine, selection);
 const memoryMap = new MemoryMapView(engine, selection, timing);
 const why = new WhyPane(engine, selection);
 const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
-const steps = new StepControls(engine, selection, timing);
+const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
 
 const status = byId<HTMLDivElement>("run-status");
@@ -299,6 +299,7 @@ async function main(): Promise<void> {
   setGlossary(init.glossary);
   setTimelineStyle(init.style);
   form.setBounds(init.fields);
+  steps.setSpeeds(init.speeds.speeds, init.speeds.first);
   applyTexts();
   status.textContent = "";
   performance.measure("vorlik:open", { start: 0, end: performance.now() });

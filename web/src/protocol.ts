@@ -30,6 +30,8 @@ export interface TimelineData {
   /** [event, time] */
   shortages: [number, number][];
   times: number[];
+  /** the ruler's ticks over the whole run, for the downloads (the page adds them) */
+  ticks?: AxisTicks;
 }
 
 export interface StatsData {
@@ -115,6 +117,16 @@ export interface EngineInit {
   style: TimelineStyle;
   /** per abi's Field */
   fields: FieldBounds[];
+  /** Play's speeds in events per second, slowest first, and the one it starts with */
+  speeds: { speeds: number[]; first: number };
+}
+
+/// Round ticks of an axis: min, min + step, ... up to max, each shown with decimals decimals.
+export interface AxisTicks {
+  min: number;
+  max: number;
+  step: number;
+  decimals: number;
 }
 
 /// A quiz question as the page may see it before it is answered: no answer in it.
@@ -174,6 +186,7 @@ export type Request =
   | { op: "explain"; index: number; lang: "en" | "ru" }
   | { op: "filter"; pid: number | null; kind: number | null }
   | { op: "move"; move: Move; selected: number; arg: number; needle?: string }
+  | { op: "ticks"; low: number; high: number; intervals: number }
   | { op: "checkFields"; fields: FieldText[]; lang: "en" | "ru" }
   | { op: "quiz"; count: number }
   | { op: "quizAnswer"; index: number; typed: string }

@@ -7,6 +7,13 @@ import type { ExplorerSelection } from "./selection";
 
 export class StatsTable {
   constructor(private readonly selection: ExplorerSelection) {
+    // The pane folds away to leave its room to the log.
+    const toggle = byId<HTMLButtonElement>("stats-toggle");
+    toggle.addEventListener("click", () => {
+      const open = toggle.getAttribute("aria-expanded") !== "true";
+      toggle.setAttribute("aria-expanded", String(open));
+      byId<HTMLDivElement>("stats-scroll").hidden = !open;
+    });
     selection.onRun((run) =>
       // The statistics lie below the other views: they follow once those are painted.
       requestAnimationFrame(() =>

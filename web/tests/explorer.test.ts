@@ -107,17 +107,19 @@ test("the events table filters by process and kind, and finds text", async ({ pa
   // Hovering a turn shows its line in the page's language; a click selects it.
   const timeline = page.getByRole("img", { name: /^Timeline of the run/ });
   await timeline.evaluate((e) => e.scrollIntoView({ block: "start" }));
+  // Along process 1's lane, from its label on.
+  const label = (await timeline.getByText("P1", { exact: true }).first().boundingBox())!;
+  const laneY = label.y + label.height / 2;
   const box = (await timeline.boundingBox())!;
-  const scale = box.width / 1000; // the drawing is 1000 units wide; lanes are 18 high from 8
   const tooltip = page.getByRole("tooltip");
   let x = 0;
-  for (x = 57; x < 400 && !(await tooltip.isVisible()); x += 2) {
-    await page.mouse.move(box.x + x * scale, box.y + (8 + 9) * scale);
+  for (x = label.x + label.width + 2; x < box.x + 400 && !(await tooltip.isVisible()); x += 2) {
+    await page.mouse.move(x, laneY);
   }
   await expect(tooltip).toBeVisible();
   const [number, englishLine] = /^(\d+)\. (.*)$/.exec((await tooltip.textContent())!)!.slice(1);
   expect(englishLine).toMatch(/process 1\b/i);
-  await page.mouse.click(box.x + (x - 2) * scale, box.y + (8 + 9) * scale);
+  await page.mouse.click(x - 2, laneY);
   await expect(page.locator("#map-caption")).toHaveText(new RegExp(`^After event ${number}:`));
 });
 

@@ -39,10 +39,21 @@ for (const [language, column] of [["en", 0], ["ru", 1]] as const) {
     }
     const lanes = await page.getByRole("img", { name: language === "ru" ? /^Диаграмма запуска/ : /^Timeline of the run/ })
       .locator("text").allTextContents();
-    expect(lanes).toEqual([
-      ...Array.from({ length: Math.max(1, lanes.length - 1) }, (_, i) => word(glossary.timeline, TimelineWord.ProcessLane).replace("%1", String(i + 1))),
+    // The ruler's name and its ticks, the lanes' labels, the memory lane's, then the
+    // processes' numbers on the turns wide enough for them.
+    const words = lanes.filter((text) => !/^\d+(\.\d+)?$/.test(text));
+    expect(words.length).toBeLessThan(lanes.length);
+    const lane = (pid: number) => word(glossary.timeline, TimelineWord.ProcessLane).replace("%1", String(pid));
+    const memory = words.indexOf(word(glossary.timeline, TimelineWord.Memory));
+    expect(memory).toBeGreaterThan(1);
+    expect(words.slice(0, memory + 1)).toEqual([
+      word(glossary.timeline, TimelineWord.ClockAxis),
+      ...Array.from({ length: memory - 1 }, (_, i) => lane(i + 1)),
       word(glossary.timeline, TimelineWord.Memory),
     ]);
+    for (const pid of words.slice(memory + 1)) {
+      expect(words.slice(1, memory)).toContain(pid);
+    }
 
     const quiz = page.getByRole("region", { name: word(glossary.quiz, QuizWord.Quiz) });
     await expect(quiz.getByRole("button", { name: word(glossary.quiz, QuizWord.Answer), exact: true })).toBeVisible();
