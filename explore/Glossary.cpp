@@ -14,7 +14,7 @@ constexpr std::string_view kTimeline = "vorlik::ui::Timeline";
 /// the quiz's and the timeline's words in the order of their enums.
 constexpr std::size_t kLegendStart = kEventKindCount;
 constexpr std::size_t kQuizStart = kLegendStart + timeline::kLegendSymbolCount;
-constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Ended) + 1;
+constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Choose) + 1;
 constexpr std::size_t kTimelineStart = kQuizStart + kQuizCount;
 constexpr std::size_t kTimelineCount = static_cast<std::size_t>(TimelineWord::ClockAxis) + 1;
 
@@ -104,6 +104,9 @@ constexpr std::array<Term, kTimelineStart + kTimelineCount> kTerms = {{
     {kQuiz, "Wrong: the answer is %1.", "Неверно: ответ — %1."},
     {kQuiz, "Score: %1 of %2.", "Итог: %1 из %2."},
     {kQuiz, "The quiz ended: another run is shown.", "Опрос окончен: показан другой прогон."},
+    {kQuiz, "Hidden until the question is answered.", "Скрыто, пока нет ответа на вопрос."},
+    {kQuiz, "The statistics are hidden until the quiz ends.", "Статистика скрыта до конца опроса."},
+    {kQuiz, "Choose an answer", "Выберите ответ"},
 
     {kTimeline, "P%1", "П%1"},
     {kTimeline, "Memory", "Память"},
