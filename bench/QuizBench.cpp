@@ -1,7 +1,11 @@
 // The exercises over the heaviest run known (seed 3790209704; 50, 41, 10, 9): the
 // explanations of every event, a 50-question quiz with its explanations (goal: at most
-// 5 ms), its JSON and Moodle files; and grading a class of 1,000 students (goal: at most
-// 2 s), each with a 10-question quiz of a default run.
+// 5 ms), its JSON and Moodle files; grading a class of 1,000 students (goal: at most
+// 0.5 s on one core), each with a 10-question quiz of a default run: from text, and from a
+// stream against a roster of 1,000, with the marks, the detail and the class report; and
+// every file of a class of 30 from its roster, with 10 questions each of a default run
+// (goal: at most 2 s).
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,11 +14,13 @@
 
 #include "bench/HeavyRun.h"
 #include "engine/Trace.h"
+#include "trace/ClassDir.h"
 #include "trace/Explain.h"
 #include "trace/Grade.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
 #include "trace/Replay.h"
+#include "trace/Roster.h"
 
 namespace {
 
@@ -79,6 +85,41 @@ std::string ClassAnswers(const vorlik::SimParams& params) {
   return csv;
 }
 
+/// A roster of the 1,000 students of ClassAnswers.
+const vorlik::trace::Roster& ClassRoster() {
+  static const vorlik::trace::Roster roster = [] {
+    std::string text;
+    for (int s = 0; s < 1000; ++s) {
+      text += "Student " + std::to_string(s) + "\n";
+    }
+    return vorlik::trace::ReadRoster(text).Students;
+  }();
+  return roster;
+}
+
+void BM_Grade1000Students_RosterStreamAndFiles(benchmark::State& state) {
+  const vorlik::SimParams params;
+  const std::string csv = ClassAnswers(params);
+  const vorlik::trace::GradeSettings settings{10, params, 1, &ClassRoster()};
+  std::string out;
+  for (auto _ : state) {
+    std::size_t at = 0;
+    const vorlik::trace::AnswerSource source = [&](char* buffer, std::size_t size) {
+      const std::size_t n = std::min(size, csv.size() - at);
+      std::copy_n(csv.data() + at, n, buffer);
+      at += n;
+      return n;
+    };
+    const vorlik::trace::GradeReport report = vorlik::trace::GradeAnswers(source, settings);
+    out.clear();
+    vorlik::trace::AppendGradeCsv(out, report, vorlik::trace::kRfc4180Csv, true);
+    vorlik::trace::AppendGradeDetailCsv(out, report);
+    vorlik::trace::AppendClassReport(out, report, "bench");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
 void BM_Grade1000Students_Defaults(benchmark::State& state) {
   const vorlik::SimParams params;
   const std::string csv = ClassAnswers(params);
@@ -88,10 +129,50 @@ void BM_Grade1000Students_Defaults(benchmark::State& state) {
   }
 }
 
+/// Takes the files of a class and keeps only their sizes.
+class CountingSink : public vorlik::trace::ClassSink {
+public:
+  void Whole(std::string_view, std::string_view bytes) override { Bytes += bytes.size(); }
+  void Part(std::string_view, std::string_view bytes) override { Bytes += bytes.size(); }
+  void PartsDone() override {}
+  std::size_t Bytes = 0;
+};
+
+/// A class of 30 whose quizzes Moodle imports: "Student 1", "Student 2", ... passing over
+/// any name whose quiz Moodle would refuse.
+vorlik::trace::ClassFile ClassOf30() {
+  const vorlik::trace::ClassSettings settings;
+  std::string roster;
+  int kept = 0;
+  for (int k = 1; kept < 30; ++k) {
+    const std::string name = "Student " + std::to_string(k);
+    const vorlik::trace::StudentQuiz quiz =
+        vorlik::trace::MakeStudentQuiz(settings, {1, name, vorlik::trace::StudentSeed(name)});
+    if (vorlik::trace::MoodleProblem(quiz.Questions).empty()) {
+      roster += name + "\n";
+      ++kept;
+    }
+  }
+  return {settings, vorlik::trace::ReadRoster(roster).Students};
+}
+
+void BM_ClassOf30_AllOutputs(benchmark::State& state) {
+  const vorlik::trace::ClassFile cls = ClassOf30();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    vorlik::trace::WriteClass(cls, sink);
+    bytes = sink.Bytes;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
 } // namespace
 
 BENCHMARK(BM_ExplainEveryEvent_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quiz50_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Quiz50Files_Heavy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Grade1000Students_Defaults)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Grade1000Students_RosterStreamAndFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClassOf30_AllOutputs)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

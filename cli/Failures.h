@@ -6,6 +6,8 @@ namespace vorlik::cli {
 
 /// The exit status of a failed output file, standard output or memory.
 inline constexpr int kExitFailure = 1;
+/// The exit status of a wrong command line; nothing is written then.
+inline constexpr int kExitUsage = 2;
 
 /// Runs body and returns the exit status it returns. An output file that fails
 /// (OutputFileError) or exhausted memory (std::bad_alloc) is reported on standard error as

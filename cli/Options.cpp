@@ -35,7 +35,11 @@ constexpr Option<Options> ParamOption(std::string_view name, std::string_view ar
                .Min = kParamSpecs[I].Min,
                .Max = kParamSpecs[I].Max,
                .Help = help},
-      .Store = [](Options& o, const OptionValue& v) { o.Params.*kParamSpecs[I].Member = v.Number; },
+      .Store =
+          [](Options& o, const OptionValue& v) {
+            o.Params.*kParamSpecs[I].Member = v.Number;
+            o.ParamsGiven |= 1u << I;
+          },
       .Default = [](const Options& o) { return std::to_string(o.Params.*kParamSpecs[I].Member); }};
 }
 
@@ -54,7 +58,11 @@ constexpr Option<Options> kOptions[] = {
               .Help = "number of runs,",
               .Note = "; they follow one another on one random sequence, as K presses of Start "
                       "would, and the last one is saved"},
-     .Store = [](Options& o, const OptionValue& v) { o.Runs = v.Number; },
+     .Store =
+         [](Options& o, const OptionValue& v) {
+           o.Runs = v.Number;
+           o.RunsGiven = true;
+         },
      .Default = [](const Options& o) { return std::to_string(o.Runs); }},
     {.Spec = {.Short = 'o',
               .Long = "output",
@@ -136,7 +144,8 @@ constexpr Option<Options> kOptions[] = {
               .Argument = "NAME",
               .Kind = Takes::Choice,
               .Choices = trace::kCsvDialectNames,
-              .Help = "the form of the --stats, --totals and --sweep-summary files: rfc4180, "
+              .Help = "the form of the --stats, --totals, --sweep-summary and --grade files: "
+                      "rfc4180, "
                       "commas and a decimal dot, or ru, for a spreadsheet in a Russian locale: "
                       "semicolons, a decimal comma and a UTF-8 byte-order mark"},
      .Store =
@@ -150,8 +159,8 @@ constexpr Option<Options> kOptions[] = {
                       "text, with the command that replays it"},
      .Store = [](Options& o, const OptionValue&) { o.Summary = true; }},
     {.Spec = {.Long = "explain",
-              .Help = "with --print, follow each line by why it happened, indented, in the "
-                      "--lang language"},
+              .Help = "with --print, number each line as the worksheet does and follow it by "
+                      "why it happened, indented, in the --lang language"},
      .Store = [](Options& o, const OptionValue&) { o.Explain = true; }},
     {.Spec = {.Long = "quiz",
               .Argument = "N",
@@ -159,7 +168,7 @@ constexpr Option<Options> kOptions[] = {
               .Min = trace::kMinQuestions,
               .Max = trace::kMaxQuestions,
               .Help = "print a worksheet of N questions about the last run on standard output, "
-                      "in the --lang language,"},
+                      "in the --lang language; the log is written only if -o names it,"},
      .Store = [](Options& o, const OptionValue& v) { o.Quiz = v.Number; }},
     {.Spec = {.Long = "answers", .Help = "add the answer key to the --quiz worksheet"},
      .Store = [](Options& o, const OptionValue&) { o.Answers = true; }},
@@ -176,16 +185,54 @@ constexpr Option<Options> kOptions[] = {
     {.Spec = {.Long = "student",
               .Argument = "NAME",
               .Kind = Takes::File,
-              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes), so that each "
+              .Help = "take the seed from NAME (FNV-1a of its UTF-8 bytes, with the blanks at "
+                      "its ends trimmed and in Unicode normalisation form C), so that each "
                       "student has a run of their own"},
      .Store = [](Options& o, const OptionValue& v) { o.Student = v.Text; }},
     {.Spec = {.Long = "grade",
               .Argument = "FILE",
               .Kind = Takes::File,
-              .Help = "grade the answers in FILE (CSV: student,question,answer) against each "
-                      "student's --quiz and print one CSV row per student; a row that cannot be "
-                      "graded is named on standard error, and the exit status is then 1"},
+              .Help = "grade the answers in FILE (CSV: student,question,answer, with commas or "
+                      "semicolons, in UTF-8 or CP1251) against each student's --quiz and print "
+                      "one CSV row per student; a row that cannot be graded is named on "
+                      "standard error, and the exit status is then 1"},
      .Store = [](Options& o, const OptionValue& v) { o.Grade = v.Text; }},
+    {.Spec = {.Long = "roster",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "the students of a class, one name per line, UTF-8: with --class-dir, the "
+                      "class to write; with --grade, the names the answers must be on (another "
+                      "name is an error naming the closest one, and a student without answers "
+                      "gets a row marked absent); names are compared with the blanks at their "
+                      "ends trimmed and in Unicode normalisation form C, as --student's is"},
+     .Store = [](Options& o, const OptionValue& v) { o.Roster = v.Text; }},
+    {.Spec = {.Long = "class-dir",
+              .Argument = "DIR",
+              .Kind = Takes::File,
+              .Help = "write the whole --roster class into DIR (made if missing): class.json "
+                      "with the settings and the seeds, moodle.xml with a category per student, "
+                      "answers.csv for --grade, and each student's NN-NAME.worksheet.txt and "
+                      "NN-NAME.key.txt for --quiz N"},
+     .Store = [](Options& o, const OptionValue& v) { o.ClassDir = v.Text; }},
+    {.Spec = {.Long = "class",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "with --grade, grade with the settings and the roster of FILE, the "
+                      "class.json of a class; --quiz, -n, -d, -m, -s, --runs and --lang may then "
+                      "only repeat them"},
+     .Store = [](Options& o, const OptionValue& v) { o.ClassFile = v.Text; }},
+    {.Spec = {.Long = "marks-detail",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "with --grade, also write one CSV row per student and question to FILE: "
+                      "the answer given, the expected one and the mark"},
+     .Store = [](Options& o, const OptionValue& v) { o.MarksDetail = v.Text; }},
+    {.Spec = {.Long = "class-report",
+              .Argument = "FILE",
+              .Kind = Takes::File,
+              .Help = "with --grade, also write a report of the class to FILE (text): the share "
+                      "right per question and per kind, the scores, the absent and unknown names"},
+     .Store = [](Options& o, const OptionValue& v) { o.ClassReport = v.Text; }},
     cmdline::HelpOption<Options>(),
     cmdline::VersionOption<Options>(),
 };
@@ -204,6 +251,8 @@ constexpr FileOption kFileOptions[] = {
     {"--quiz-json", &Options::QuizJson},
     {"--moodle", &Options::Moodle},
     {"--sweep-summary", &Options::SweepSummary},
+    {"--marks-detail", &Options::MarksDetail},
+    {"--class-report", &Options::ClassReport},
 };
 
 /// The options that a sweep refuses, and why.
@@ -226,6 +275,11 @@ constexpr NotInSweep kNotInSweep[] = {
     {"moodle", "a sweep asks no questions; a worksheet is about one run"},
     {"student", "the seeds of a sweep come from --seed"},
     {"grade", "a sweep grades no answers"},
+    {"roster", "the seeds of a sweep come from --seed"},
+    {"class-dir", "a sweep asks no questions; a worksheet is about one run"},
+    {"class", "a sweep grades no answers"},
+    {"marks-detail", "a sweep grades no answers"},
+    {"class-report", "a sweep grades no answers"},
 };
 
 /// The outputs that only a sweep writes. (--seeds and --jobs only tune a sweep and change
@@ -298,12 +352,22 @@ std::string CheckOutputs(const Options& o) {
       }
     }
   }
-  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0)) {
+  if (traceToStdout != nullptr && (o.Print || o.Summary || o.Quiz != 0 || !o.Grade.empty())) {
     return std::string("option ") + traceToStdout->Name + " writes to standard output, which " +
-           (o.Print     ? "--print"
-            : o.Summary ? "--summary"
-                        : "--quiz") +
+           (o.Print            ? "--print"
+            : o.Summary        ? "--summary"
+            : !o.Grade.empty() ? "--grade"
+                               : "--quiz") +
            " also uses";
+  }
+  // The grades' files must not replace the answers they are made from.
+  for (const std::string* path : {&o.MarksDetail, &o.ClassReport}) {
+    if (!o.Grade.empty() && !path->empty() && !OutputFile::IsStandardOutput(o.Grade) &&
+        !OutputFile::IsStandardOutput(*path) && OutputFile::SameTarget(o.Grade, *path)) {
+      return std::string("options --grade and ") +
+             (path == &o.MarksDetail ? "--marks-detail" : "--class-report") +
+             " name the same file " + Quoted(*path);
+    }
   }
   return {};
 }
@@ -325,8 +389,9 @@ std::string UsageText() {
                  "fails or is interrupted leaves the previous file as it was. The files of "
                  "--events, --stats and --totals are saved the same way, after the last run; "
                  "for them too \"-\" is standard output, and then nothing else may write "
-                 "there. Their formats are described in docs/trace.md, the exercises in "
-                 "docs/quiz.md. Before its first run a sweep says on standard error how many "
+                 "there. Their formats are described in docs/trace.md. The exercises, from a "
+                 "roster to the marks, are described in " VORLIK_QUIZ_DOC
+                 ". Before its first run a sweep says on standard error how many "
                  "runs it plays and the most bytes each of its files takes. Both --opt V and "
                  "--opt=V work, and long options may be abbreviated while they stay unique.") +
          "\n"
@@ -335,7 +400,9 @@ std::string UsageText() {
          " 1  if the output file, standard output or memory failed, if a sweep's files\n"
          "    would not fit in the space free where they go, or if --grade found answers\n"
          "    that it could not read or grade (the good ones are graded all the same),\n"
-         " 2  if the command line is wrong; nothing is written then.\n"
+         "    or if --class-dir met a roster that it could not read or use,\n"
+         " 2  if the command line is wrong, or contradicts the --class file; nothing is\n"
+         "    written then.\n"
          "\n"
          "How the simulation works: " VORLIK_MODEL_DOC "\n";
 }
@@ -349,17 +416,17 @@ ParseResult ParseOptions(int argc, char** argv) {
         kOptions[i].Store(result.Opts, v);
       });
   if (result.Error.empty() && result.Opts.LangGiven && !result.Opts.Print &&
-      result.Opts.Quiz == 0) {
+      result.Opts.Quiz == 0 && result.Opts.ClassFile.empty()) {
     // --lang chooses the language of --print and --quiz only, so alone it would do nothing.
     result.Error = "option --lang sets the language of --print and --quiz, neither of which is "
                    "given";
   }
   const Options& o = result.Opts;
   if (result.Error.empty() && o.CsvGiven && o.Stats.empty() && o.Totals.empty() &&
-      o.SweepSummary.empty()) {
+      o.SweepSummary.empty() && o.Grade.empty()) {
     // Like --lang, alone it would do nothing.
-    result.Error = "option --csv-dialect sets the form of --stats, --totals and "
-                   "--sweep-summary, none of which is given";
+    result.Error = "option --csv-dialect sets the form of --stats, --totals, "
+                   "--sweep-summary and --grade, none of which is given";
   }
   if (result.Error.empty()) {
     // First, so that an option a sweep refuses is refused for that reason.

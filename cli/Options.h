@@ -42,7 +42,15 @@ struct Options {
   std::string Moodle;     ///< --moodle FILE, as Events
   std::string Student;    ///< --student NAME; empty: none
   std::string Grade;      ///< --grade FILE; empty: none
-  bool Explain = false;   ///< --explain: each --print line with its explanation
+  std::string Roster;     ///< --roster FILE: one student's name per line; empty: none
+  std::string ClassDir;   ///< --class-dir DIR: where a class's files go; empty: none
+  // Grading a class (cli/QuizOutputs.h).
+  std::string ClassFile;    ///< --class FILE (a class.json); empty: none
+  std::string MarksDetail;  ///< --marks-detail FILE, as Events
+  std::string ClassReport;  ///< --class-report FILE, as Events
+  unsigned ParamsGiven = 0; ///< bit I: parameter I of kParamSpecs was on the command line
+  bool RunsGiven = false;   ///< --runs was on the command line
+  bool Explain = false;     ///< --explain: each --print line with its explanation
   Language Lang = Language::Russian;
   bool LangGiven = false; ///< --lang was on the command line
   bool Help = false;

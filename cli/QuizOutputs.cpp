@@ -8,22 +8,41 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/ClassOutputs.h"
+#include "cli/Failures.h"
 #include "cmdline/OptionParser.h"
+#include "log/OutputFileError.h"
+#include "log/PendingFiles.h"
+#include "trace/ClassFile.h"
 #include "trace/Grade.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
+#include "trace/Roster.h"
 
 namespace vorlik::cli {
 
 using cmdline::Quoted;
 
 std::string CheckQuizOptions(const Options& o) {
-  if (o.Quiz == 0) {
+  if (o.Grade.empty()) {
+    for (const auto& [given, name] : {std::pair{!o.ClassFile.empty(), "--class"},
+                                      std::pair{!o.MarksDetail.empty(), "--marks-detail"},
+                                      std::pair{!o.ClassReport.empty(), "--class-report"}}) {
+      if (given) {
+        return std::string("option ") + name + " needs --grade FILE";
+      }
+    }
+  }
+  if (!o.ClassFile.empty() && !o.Roster.empty()) {
+    return "options --class and --roster both give the roster";
+  }
+  if (o.Quiz == 0 && (o.Grade.empty() || o.ClassFile.empty())) {
     for (const auto& [given, name] :
          {std::pair{o.Answers, "--answers"}, std::pair{!o.QuizJson.empty(), "--quiz-json"},
           std::pair{!o.Moodle.empty(), "--moodle"}, std::pair{!o.Grade.empty(), "--grade"}}) {
       if (given) {
-        return std::string("option ") + name + " needs --quiz N";
+        return std::string("option ") + name + " needs --quiz N" +
+               (name == std::string_view("--grade") ? " (or --class FILE)" : "");
       }
     }
   }
@@ -31,12 +50,37 @@ std::string CheckQuizOptions(const Options& o) {
     return "option --explain needs --print";
   }
   if (!o.Student.empty()) {
-    if (!trace::IsStudentName(o.Student)) {
+    if (const std::string why = trace::NameProblem(o.Student); !why.empty()) {
       return "option --student: the name " + Quoted(o.Student) +
-             " must be 1 to 200 bytes of UTF-8 text without control characters";
+             " must be 1 to 200 bytes of UTF-8 text without control characters, invisible "
+             "marks or noncharacters: " +
+             why;
     }
     if (o.Seed) {
       return "options --seed and --student both give the seed";
+    }
+  }
+  if (!o.Roster.empty() && o.ClassDir.empty() && o.Grade.empty()) {
+    return "option --roster needs --class-dir, where the class's files go, or --grade, whose "
+           "names it lists";
+  }
+  if (!o.ClassDir.empty()) {
+    if (o.Roster.empty() || o.Quiz == 0) {
+      return "option --class-dir needs --roster FILE and --quiz N";
+    }
+    // Each student's seed comes from the name, and the class's files are all it writes.
+    for (const auto& [given, name] :
+         {std::pair{o.Seed.has_value(), "--seed"}, std::pair{!o.Student.empty(), "--student"},
+          std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
+          std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
+          std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
+          std::pair{o.Print, "--print"}, std::pair{o.Summary, "--summary"},
+          std::pair{o.Answers, "--answers"}, std::pair{!o.Grade.empty(), "--grade"}}) {
+      if (given) {
+        return std::string("option --class-dir takes each seed from a roster name and writes "
+                           "only the class's files; it cannot go with ") +
+               name;
+      }
     }
   }
   if (o.Grade.empty()) {
@@ -61,7 +105,7 @@ std::string CheckQuizOptions(const Options& o) {
 
 std::uint32_t SeedOf(const Options& o, std::uint32_t fromClock) {
   if (!o.Student.empty()) {
-    return trace::StudentSeed(o.Student);
+    return trace::StudentSeed(trace::NormalizeName(o.Student));
   }
   return o.Seed ? *o.Seed : fromClock;
 }
@@ -84,7 +128,8 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
     return;
   }
   const trace::RunInfo info{run, seed, Options_.Params};
-  const trace::Quiz quiz = trace::MakeQuiz(info, events, Options_.Quiz, Options_.Student);
+  const trace::Quiz quiz =
+      trace::MakeQuiz(info, events, Options_.Quiz, trace::NormalizeName(Options_.Student));
   const trace::Language lang = LanguageOf(Options_);
   std::string bytes;
   if (JsonFile_.IsOpen()) {
@@ -93,7 +138,12 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
   }
   if (MoodleFile_.IsOpen()) {
     bytes.clear();
-    trace::AppendMoodleXml(bytes, quiz, events, lang);
+    try {
+      trace::AppendMoodleXml(bytes, quiz, events, lang);
+    } catch (const trace::MoodleError& e) {
+      // Reported as the file's failure: nothing is saved, and the exit status says so.
+      throw OutputFileError("write", Options_.Moodle, 0, e.what());
+    }
     MoodleFile_.Write(bytes);
   }
   trace::AppendWorksheet(worksheet, quiz, events, lang, Options_.Answers);
@@ -107,22 +157,123 @@ void QuizOutputs::AddFiles(std::vector<OutputFile*>& files) {
   }
 }
 
+namespace {
+
+void SayCannotRead(const char* what, const std::string& path, int code, std::size_t max) {
+  std::fprintf(stderr, "vorlik-cli: cannot read the %s %s: %s\n", what, Quoted(path).c_str(),
+               code == EFBIG ? ("it has more than " + std::to_string(max) + " bytes").c_str()
+                             : std::strerror(code));
+}
+
+/// The parameters as the options name them, in the order of kParamSpecs.
+constexpr const char* kParamOptions[] = {"-n", "-d", "-m", "-s"};
+
+/// The settings of o, as the worksheets' short code and the options give them.
+std::string SettingsText(const trace::ClassSettings& c) {
+  std::string text = "--quiz " + std::to_string(c.Questions);
+  for (std::size_t i = 0; i < kParamSpecs.size(); ++i) {
+    text +=
+        std::string(" ") + kParamOptions[i] + " " + std::to_string(c.Params.*kParamSpecs[i].Member);
+  }
+  return text + " --runs " + std::to_string(c.Runs) + " --lang " +
+         (c.Lang == trace::Language::Russian ? "ru" : "en") + " (settings code " +
+         trace::SettingsCode(c) + ")";
+}
+
+/// The options that contradict the class file's settings, as a usage error, or empty.
+std::string Contradiction(const Options& o, const trace::ClassSettings& c) {
+  const std::string file = " of the class file " + Quoted(o.ClassFile);
+  if (o.Quiz != 0 && o.Quiz != c.Questions) {
+    return "option --quiz " + std::to_string(o.Quiz) + " contradicts the " +
+           std::to_string(c.Questions) + " questions" + file;
+  }
+  for (std::size_t i = 0; i < kParamSpecs.size(); ++i) {
+    const std::uint32_t given = o.Params.*kParamSpecs[i].Member;
+    const std::uint32_t recorded = c.Params.*kParamSpecs[i].Member;
+    if ((o.ParamsGiven & (1u << i)) != 0 && given != recorded) {
+      return std::string("option ") + kParamOptions[i] + " " + std::to_string(given) +
+             " contradicts " + kParamOptions[i] + " " + std::to_string(recorded) + file;
+    }
+  }
+  if (o.RunsGiven && o.Runs != c.Runs) {
+    return "option --runs " + std::to_string(o.Runs) + " contradicts --runs " +
+           std::to_string(c.Runs) + file;
+  }
+  if (o.LangGiven && LanguageOf(o) != c.Lang) {
+    const auto name = [](trace::Language l) { return l == trace::Language::Russian ? "ru" : "en"; };
+    return std::string("option --lang ") + name(LanguageOf(o)) + " contradicts --lang " +
+           name(c.Lang) + file;
+  }
+  return {};
+}
+
+} // namespace
+
 int GradeAnswersFile(const Options& o, std::string& out) {
+  trace::ClassSettings settings{o.Params, o.Quiz, o.Runs, LanguageOf(o)};
+  trace::Roster roster;
+  bool withRoster = false;
+  if (!o.ClassFile.empty()) {
+    std::string text;
+    if (const int code = ReadInput(o.ClassFile, trace::kMaxClassFileBytes, text); code != 0) {
+      SayCannotRead("class file", o.ClassFile, code, trace::kMaxClassFileBytes);
+      return 1;
+    }
+    trace::ClassReadResult read = trace::ReadClassJson(text);
+    if (!read.Ok()) {
+      std::fprintf(stderr, "vorlik-cli: %s: %s\n", Quoted(o.ClassFile).c_str(), read.Error.c_str());
+      return 1;
+    }
+    if (const std::string error = Contradiction(o, read.Class.Settings); !error.empty()) {
+      std::fprintf(stderr, "vorlik-cli: %s\n", error.c_str());
+      return kExitUsage;
+    }
+    settings = read.Class.Settings;
+    roster = std::move(read.Class.Students);
+    withRoster = true;
+  } else {
+    std::fprintf(stderr, "vorlik-cli: without --class, grading with %s\n",
+                 SettingsText(settings).c_str());
+  }
+  if (!o.Roster.empty()) {
+    trace::RosterReadResult read;
+    if (!ReadRosterFile(o.Roster, read)) {
+      std::fprintf(stderr, "vorlik-cli: nothing was graded\n");
+      return 1;
+    }
+    roster = std::move(read.Students);
+    withRoster = true;
+  }
+  // The files are opened (checked) before the answers are read, and replaced whole after.
+  OutputFile detail;
+  OutputFile report;
+  std::vector<OutputFile*> files;
+  for (const auto& [path, file] : {std::pair{&o.MarksDetail, &detail}, {&o.ClassReport, &report}}) {
+    if (!path->empty()) {
+      file->SetDeferredCommit(true);
+      file->Open(*path);
+      files.push_back(file);
+    }
+  }
+
   // "-" reads the answers from standard input.
   const bool standardInput = o.Grade == OutputFile::kStandardOutput;
   const int fd = standardInput ? STDIN_FILENO : ::open(o.Grade.c_str(), O_RDONLY | O_CLOEXEC);
-  std::string csv;
   int code = fd < 0 ? errno : 0;
-  for (char buffer[65536]; code == 0;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno != EINTR) {
-      code = errno;
+  const trace::AnswerSource source = [&](char* buffer, std::size_t size) -> std::size_t {
+    while (code == 0) {
+      const ssize_t n = ::read(fd, buffer, size);
+      if (n >= 0) {
+        return static_cast<std::size_t>(n);
+      }
+      code = errno == EINTR ? 0 : errno;
     }
-    if (n == 0) {
-      break;
-    }
-    csv.append(buffer, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-  }
+    return 0;
+  };
+  const trace::GradeSettings gradeSettings{settings.Questions, settings.Params, settings.Runs,
+                                           withRoster ? &roster : nullptr};
+  const trace::GradeReport graded =
+      code == 0 ? trace::GradeAnswers(source, gradeSettings) : trace::GradeReport{};
   if (fd >= 0 && !standardInput) {
     ::close(fd);
   }
@@ -131,13 +282,50 @@ int GradeAnswersFile(const Options& o, std::string& out) {
                  std::strerror(code));
     return 1;
   }
-  const trace::GradeReport report = trace::GradeAnswers(csv, o.Quiz, o.Params, o.Runs);
-  for (const trace::GradeProblem& p : report.Problems) {
-    std::fprintf(stderr, "vorlik-cli: %s, line %u: %s\n", Quoted(o.Grade).c_str(), p.Line,
-                 p.Message.c_str());
+  const std::string name = Quoted(o.Grade);
+  if (graded.Delimiter != 0) {
+    std::fprintf(stderr, "vorlik-cli: %s: read as %s, with '%c' between the fields\n", name.c_str(),
+                 std::string(trace::AnswersEncodingName(graded.Encoding)).c_str(),
+                 graded.Delimiter);
   }
-  trace::AppendGradeCsv(out, report);
-  return report.Problems.empty() ? 0 : 1;
+  for (const trace::GradeProblem& p : graded.Problems) {
+    std::fprintf(stderr, "vorlik-cli: %s, line %u: %s\n", name.c_str(), p.Line, p.Message.c_str());
+  }
+  if (!graded.Complete) {
+    std::fprintf(stderr, "vorlik-cli: %s was not read to its end, so nothing is graded\n",
+                 name.c_str());
+    return 1;
+  }
+  std::size_t unreadable = 0;
+  for (const trace::GradeRow& row : graded.Rows) {
+    for (const trace::GradedAnswer& a : row.Answers) {
+      unreadable += a.Given && a.Mark == trace::AnswerMark::Unreadable ? 1 : 0;
+    }
+  }
+  if (unreadable != 0) {
+    std::fprintf(stderr,
+                 "vorlik-cli: %s: %zu %s could not be read and %s marked 0 (\"unreadable\" in "
+                 "--marks-detail)\n",
+                 name.c_str(), unreadable, unreadable == 1 ? "answer" : "answers",
+                 unreadable == 1 ? "is" : "are");
+  }
+  std::string bytes;
+  if (detail.IsOpen()) {
+    trace::AppendGradeDetailCsv(bytes, graded, o.Csv);
+    detail.Write(bytes);
+  }
+  if (report.IsOpen()) {
+    bytes.clear();
+    trace::AppendClassReport(bytes, graded, SettingsText(settings));
+    report.Write(bytes);
+  }
+  CompleteAll(files);
+  CommitAll(files);
+  for (OutputFile* f : files) {
+    f->Close();
+  }
+  trace::AppendGradeCsv(out, graded, o.Csv, withRoster);
+  return graded.Problems.empty() ? 0 : 1;
 }
 
 } // namespace vorlik::cli

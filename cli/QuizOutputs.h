@@ -15,7 +15,9 @@ namespace vorlik::cli {
 /// The usage errors of the exercise options, or empty: --answers, --quiz-json, --moodle
 /// and --grade need --quiz; --explain needs --print; --student must be a valid name and
 /// cannot go with --seed; --grade writes nothing but its grades, so it takes none of the
-/// options that run or write a run.
+/// options that run or write a run; --roster needs --class-dir, which needs --roster and
+/// --quiz and, taking each seed from a name and writing only the class's files, takes none
+/// of the options that give a seed or write other files.
 std::string CheckQuizOptions(const Options& o);
 
 /// The language of the texts the options ask for.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "cli/ClassOutputs.h"
 #include "cli/Failures.h"
 #include "cli/Options.h"
 #include "cli/QuizOutputs.h"
@@ -24,7 +25,7 @@
 namespace {
 
 using vorlik::cli::kExitFailure;
-constexpr int kExitUsage = 2;
+using vorlik::cli::kExitUsage;
 
 // A closed standard descriptor would be handed to the next file opened, and whatever went
 // to standard output would land in that file. Each closed one is held by /dev/null opened
@@ -75,11 +76,7 @@ int StdoutFailed(int code) {
   return kExitFailure;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-  HoldClosedStandardDescriptors();
-  vorlik::PendingFiles::RemoveOnSignals();
+int Main(int argc, char** argv) {
   const vorlik::cli::ParseResult parsed = vorlik::cli::ParseOptions(argc, argv);
   if (!parsed.Error.empty()) {
     std::fprintf(stderr, "vorlik-cli: %s\n", parsed.Error.c_str());
@@ -104,6 +101,14 @@ int main(int argc, char** argv) {
     return status;
   }
 
+  if (!o.ClassDir.empty()) {
+    const int status = vorlik::cli::WriteClassDir(o);
+    if (!FinishOut()) {
+      return StdoutFailed(errno);
+    }
+    return status;
+  }
+
   vorlik::SimContext ctx;
   const std::uint32_t seed =
       vorlik::cli::SeedOf(o, o.Seed || !o.Student.empty() ? 0 : vorlik::SeedFromClock());
@@ -123,7 +128,10 @@ int main(int argc, char** argv) {
     // output are written and flushed first, and only then are the files committed.
     vorlik::EventLog log;
     log.Output().SetDeferredCommit(true);
-    log.OpenOutput(o.Output);
+    // A quiz is read on standard output and in its files: it writes no log unless -o asks.
+    if (o.Quiz == 0 || o.OutputGiven) {
+      log.OpenOutput(o.Output);
+    }
     vorlik::cli::TraceExports exports(o, seed);
     exports.Open();
     vorlik::cli::QuizOutputs quiz(o);
@@ -179,4 +187,15 @@ int main(int argc, char** argv) {
     return StdoutFailed(errno);
   }
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  HoldClosedStandardDescriptors();
+  vorlik::PendingFiles::RemoveOnSignals();
+  // Every path, grading and the option parser included, reports a failed file or exhausted
+  // memory as a message with status 1 (the runs report theirs on their own, before the
+  // files are committed).
+  return vorlik::cli::ReportingFailures([&] { return Main(argc, argv); });
 }

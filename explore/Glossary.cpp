@@ -16,7 +16,7 @@ constexpr std::string_view kStepControls = "vorlik::ui::StepControls";
 /// the quiz's, the timeline's and the step bar's words in the order of their enums.
 constexpr std::size_t kLegendStart = kEventKindCount;
 constexpr std::size_t kQuizStart = kLegendStart + timeline::kLegendSymbolCount;
-constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Ended) + 1;
+constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Choose) + 1;
 constexpr std::size_t kTimelineStart = kQuizStart + kQuizCount;
 constexpr std::size_t kTimelineCount = static_cast<std::size_t>(TimelineWord::ClockAxis) + 1;
 constexpr std::size_t kStepStart = kTimelineStart + kTimelineCount;
@@ -108,6 +108,9 @@ constexpr std::array<Term, kStepStart + kStepCount> kTerms = {{
     {kQuiz, "Wrong: the answer is %1.", "Неверно: ответ — %1."},
     {kQuiz, "Score: %1 of %2.", "Итог: %1 из %2."},
     {kQuiz, "The quiz ended: another run is shown.", "Опрос окончен: показан другой прогон."},
+    {kQuiz, "Hidden until the question is answered.", "Скрыто, пока нет ответа на вопрос."},
+    {kQuiz, "The statistics are hidden until the quiz ends.", "Статистика скрыта до конца опроса."},
+    {kQuiz, "Choose an answer", "Выберите ответ"},
 
     {kTimeline, "P%1", "П%1"},
     {kTimeline, "Memory", "Память"},

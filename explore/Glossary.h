@@ -46,6 +46,9 @@ enum class QuizWord : std::uint8_t {
   Wrong,          ///< "Wrong: the answer is %1."
   Score,          ///< "Score: %1 of %2."
   Ended,          ///< "The quiz ended: another run is shown."
+  Hidden,         ///< "Hidden until the question is answered.": what a QuizMask hides
+  StatsHidden,    ///< "The statistics are hidden until the quiz ends."
+  Choose,         ///< "Choose an answer": the list of choices, none chosen
 };
 
 /// The labels of the timeline's lanes and axes.

@@ -21,6 +21,57 @@ std::string ChoiceLabel(const AnswerChoice& choice, trace::Language lang) {
           .In(lang));
 }
 
+bool QuizMask::HidesWhy(std::size_t index, const TraceEvent& event) const {
+  return std::binary_search(WhyOf.begin(), WhyOf.end(), index) ||
+         (KindHasPid(event.Kind) && StatesTotals(event) &&
+          std::binary_search(TotalsOf.begin(), TotalsOf.end(), event.Pid));
+}
+
+bool StatesTotals(const TraceEvent& event) {
+  switch (event.Kind) {
+  case EventKind::Turn:
+  case EventKind::QuantumUsed:
+  case EventKind::Finished:
+  case EventKind::KillDone:
+    return true;
+  default:
+    return false;
+  }
+}
+
+void HideMasked(trace::Timeline& timeline, const QuizMask& mask) {
+  if (mask.Free && mask.FreeFrom < timeline.Memory.size()) {
+    timeline.Memory.resize(mask.FreeFrom);
+  }
+}
+
+QuizMask QuizSession::Mask() const {
+  QuizMask mask;
+  if (!Active()) {
+    return mask;
+  }
+  mask.Stats = true;
+  for (std::size_t i = 0; i < Quiz_.Questions.size(); ++i) {
+    const trace::Question& q = Quiz_.Questions[i];
+    if (Marks_[i] != Mark::Unanswered) {
+      continue;
+    }
+    if (q.Kind == trace::QuestionKind::FreeAfter) {
+      // The questions go by line: the first one unanswered hides the counter from its line.
+      mask.FreeFrom = mask.Free ? std::min<std::size_t>(mask.FreeFrom, q.Line - 1) : q.Line - 1;
+      mask.Free = true;
+      mask.WhyOf.push_back(q.Line - 1);
+    } else if (!trace::IsLineQuestion(q.Kind)) {
+      mask.TotalsOf.push_back(q.Pid);
+    }
+  }
+  std::sort(mask.WhyOf.begin(), mask.WhyOf.end());
+  mask.WhyOf.erase(std::unique(mask.WhyOf.begin(), mask.WhyOf.end()), mask.WhyOf.end());
+  std::sort(mask.TotalsOf.begin(), mask.TotalsOf.end());
+  mask.TotalsOf.erase(std::unique(mask.TotalsOf.begin(), mask.TotalsOf.end()), mask.TotalsOf.end());
+  return mask;
+}
+
 bool QuizSession::Start(RunSession& run, std::uint32_t count) {
   if (count < trace::kMinQuestions || count > trace::kMaxQuestions || !run.HasRun() ||
       run.WholeSize() == 0) {
@@ -140,11 +191,11 @@ std::vector<AnswerChoice> QuizSession::Choices(std::size_t index) const {
     choices.push_back(
         {.What = AnswerChoice::Of::Process, .Pid = pid, .Answer = std::to_string(pid)});
   }
-  if (q.Kind == trace::QuestionKind::End) {
-    for (const trace::EndKind end : {trace::EndKind::Finished, trace::EndKind::Removed}) {
-      choices.push_back(
-          {.What = AnswerChoice::Of::End, .End = end, .Answer = std::string(trace::EndName(end))});
-    }
+  for (const std::string_view name : q.EndChoices) {
+    const trace::EndKind end = name == trace::EndName(trace::EndKind::Removed)
+                                   ? trace::EndKind::Removed
+                                   : trace::EndKind::Finished;
+    choices.push_back({.What = AnswerChoice::Of::End, .End = end, .Answer = std::string(name)});
   }
   if (q.PidChoices.empty() && q.Type == trace::AnswerType::Segments) {
     for (const trace::SegmentRef& r : q.SegmentChoices) {

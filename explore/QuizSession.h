@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Trace.h"
 #include "explore/RunSession.h"
 #include "trace/Quiz.h"
 #include "trace/Stats.h"
+#include "trace/Timeline.h"
 
 namespace vorlik::explore {
 
@@ -32,6 +34,41 @@ struct AnswerChoice {
 /// What choice says in lang: "Process 3", "Process 1, segment 2", "finished" (the
 /// glossary's quiz words).
 std::string ChoiceLabel(const AnswerChoice& choice, trace::Language lang);
+
+/// What the views of a quiz's run hide while a question waits for its answer, so that none
+/// shows the answer or gives it away at a glance. Plain values, so that every front end can
+/// ask them; empty (nothing hidden) outside a quiz.
+struct QuizMask {
+  /// The statistics, their table and their totals: hidden from the start of the quiz to its
+  /// end (they would state the process questions' answers, or figures of a cut run).
+  bool Stats = false;
+  /// The free-memory counter and the memory in use at and after event FreeFrom (the map's
+  /// caption, the memory lane): free-after, from its line's event.
+  bool Free = false;
+  std::size_t FreeFrom = 0;
+  /// The events whose Why text is hidden, ascending: free-after, its line's event.
+  std::vector<std::size_t> WhyOf;
+  /// The processes whose totals are hidden, ascending: the Why texts of their events that
+  /// state them (StatesTotals). A question about the whole process.
+  std::vector<std::int32_t> TotalsOf;
+
+  /// True when the counter (and the memory in use) of events[index] is hidden.
+  bool HidesFree(std::size_t index) const { return Free && index >= FreeFrom; }
+  /// True when the Why text of event, events[index], is hidden.
+  bool HidesWhy(std::size_t index, const TraceEvent& event) const;
+  /// True when something is hidden.
+  bool Any() const { return Stats || Free || !WhyOf.empty() || !TotalsOf.empty(); }
+
+  friend bool operator==(const QuizMask&, const QuizMask&) = default;
+};
+
+/// True for the events whose Why text states a total of their process: the time it has used
+/// so far (turn, quantum used, finished) or its turnaround (kill-done).
+bool StatesTotals(const TraceEvent& event);
+
+/// timeline without what mask hides: the memory lane ends before the first event whose
+/// counter is hidden.
+void HideMasked(trace::Timeline& timeline, const QuizMask& mask);
 
 /// The mark of a question.
 enum class Mark : std::int8_t { Unanswered = -1, Wrong = 0, Right = 1 };
@@ -85,6 +122,13 @@ public:
   std::vector<AnswerChoice> Choices(std::size_t index) const;
   /// "Question 3 of 10, after line 41" or "Question 9 of 10, about the whole run", in lang.
   std::string Heading(std::size_t index, trace::Language lang) const;
+  /// What the views hide now: from the start to the end of the quiz the statistics, and
+  /// whatever gives away the answer of a question not yet answered: the open one, the next
+  /// once the open one is answered (the run is then shown through the next one's line), and
+  /// any later one whose answer the run shown already holds (a process that has ended, a
+  /// counter asked about again at the same line). Empty when the quiz is not active.
+  QuizMask Mask() const;
+
   /// The explanation of question index in lang, and its answer as the key gives it; empty
   /// until it is answered.
   std::string Explanation(std::size_t index, trace::Language lang) const;

@@ -13,7 +13,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: scripts/fuzz.sh [SECONDS]  (a whole number of seconds, at least 1)" >&2
   exit 2
 fi
-targets=(options field cp1251 printable run window-options trace-reader grade)
+targets=(options field cp1251 printable run window-options trace-reader grade class)
 
 probe="$(mktemp -d)"
 trap 'rm -rf "$probe"' EXIT

@@ -10,6 +10,8 @@ run_packages=(
   cmake ninja-build g++
   qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev
+  # the Unicode normalisation tables of trace/ (names of a class), made at build time
+  python3 unicode-data
 )
 test_packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -63,6 +63,16 @@ void AppendCsvText(std::string& out, std::string_view text, const CsvDialect& di
   out.push_back('"');
 }
 
+void AppendSpreadsheetCsvText(std::string& out, std::string_view text, const CsvDialect& dialect) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos) {
+    AppendCsvText(out, text, dialect);
+    return;
+  }
+  std::string safe = "'";
+  safe.append(text);
+  AppendCsvText(out, safe, dialect);
+}
+
 std::string StatsCsvHeader(const CsvDialect& dialect) {
   return Header(kStatsColumns, dialect);
 }

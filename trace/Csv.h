@@ -56,6 +56,12 @@ std::string_view CsvFileStart(const CsvDialect& dialect);
 void AppendCsvText(std::string& out, std::string_view text,
                    const CsvDialect& dialect = kRfc4180Csv);
 
+/// As AppendCsvText, but a text that begins with "=", "+", "-", "@", a tab or a CR gets a
+/// leading "'", so that a spreadsheet shows it as text instead of taking it for a formula
+/// (a name such as "=HYPERLINK(...)"). For the cells of outside text: names and answers.
+void AppendSpreadsheetCsvText(std::string& out, std::string_view text,
+                              const CsvDialect& dialect = kRfc4180Csv);
+
 /// The beginning of a statistics file: CsvFileStart, then the header "run,pid,created,ended,
 /// end,turns,cpu,waiting,turnaround,segments,deleted,reads,writes,faults,swapped,
 /// address_errors" (with the dialect's delimiter) and its line end.

@@ -103,4 +103,30 @@ template <class... P> void Say(std::string& out, const P&... parts) {
   (Put(out, parts), ...);
 }
 
+/// Appends the number of a log line as the worksheet shows it: right-aligned in a column
+/// one wider than width digits (the digits of the last line), then two blanks.
+inline void AppendLineNumber(std::string& out, std::uint64_t line, std::size_t width) {
+  out.append(width - DecimalDigits(line) + 1, ' ');
+  AppendUnsigned(out, line);
+  out.append("  ");
+}
+
+/// The form of a Russian noun after the number n: one after 1, 21, 31, ...; few after 2 to
+/// 4, 22 to 24, ...; many after 0, 5 to 20, 25 to 30, ... ("1 сегмент", "4 сегмента",
+/// "11 сегментов").
+constexpr std::string_view RussianPlural(std::uint64_t n, std::string_view one,
+                                         std::string_view few, std::string_view many) {
+  const std::uint64_t last = n % 10, lastTwo = n % 100;
+  if (lastTwo >= 11 && lastTwo <= 14) {
+    return many;
+  }
+  return last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+}
+
+/// The form of an English word after the number n: one after 1, other after any other.
+constexpr std::string_view EnglishPlural(std::uint64_t n, std::string_view one,
+                                         std::string_view other) {
+  return n == 1 ? one : other;
+}
+
 } // namespace vorlik::trace::detail

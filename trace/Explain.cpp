@@ -13,6 +13,8 @@ namespace vorlik::trace {
 
 namespace {
 
+using detail::EnglishPlural;
+using detail::RussianPlural;
 using detail::Say;
 
 // Variants of the events whose cause depends on what came before.
@@ -79,6 +81,17 @@ std::uint32_t QueuePosition(const MemoryMap& map, std::int32_t pid) {
     ++at;
     if (p.Pid == pid) {
       return at;
+    }
+  }
+  return 0;
+}
+
+/// The pid at the 1-based position at of the ready queue; 0 when there is none.
+std::int32_t QueuedAt(const MemoryMap& map, std::uint32_t at) {
+  std::uint32_t k = 0;
+  for (const ProcessView& p : map.Processes) {
+    if (p.Queued && ++k == at) {
+      return p.Pid;
     }
   }
   return 0;
@@ -157,6 +170,12 @@ void Explainer::Gather() {
   std::uint32_t shortLine = 0, shortSize = 0;
   std::int32_t shortPid = 0;
   std::uint32_t admitted = 0, finished = 0, removed = 0;
+  // The dispatcher's next position in the ready queue (1-based; beyond the end after a
+  // removal it takes the last), and the process a removal made it pass over, with that
+  // removal.
+  std::uint32_t nextPosition = 1;
+  std::int32_t passedOver = 0, passedFor = 0;
+  std::uint32_t passedLine = 0;
 
   for (std::size_t i = 0; i < Events_.size(); ++i) {
     const TraceEvent& e = Events_[i];
@@ -201,8 +220,18 @@ void Explainer::Gather() {
         f.Variant = kNewTurn;
         f.A = QueuePosition(before, e.Pid);
         f.B = QueuedCount(before);
+        if (passedOver != 0 && passedOver != e.Pid && QueuePosition(before, passedOver) != 0) {
+          f.Other = passedOver;
+          f.C = static_cast<std::uint32_t>(passedFor);
+          f.Ref2 = passedLine;
+        }
+        passedOver = 0;
       }
       giveUpLine = 0;
+      // Every select, a turn's first or its resumption, moves the position on cyclically.
+      nextPosition = QueuePosition(before, e.Pid) >= QueuedCount(before)
+                         ? 1
+                         : QueuePosition(before, e.Pid) + 1;
       break;
     case EventKind::Turn:
       f.Ref = line - 1;
@@ -355,6 +384,16 @@ void Explainer::Gather() {
       f.Ref = p.RemovalLine != 0 ? p.RemovalLine : p.FinishedLine;
       f.Ref2 = p.ErrorLine;
       f.A = QueuedCount(before) - (QueuePosition(before, e.Pid) != 0 ? 1 : 0);
+      // The later processes move down one place, but the dispatcher's position stays: the
+      // one that stood at that position now stands before it and is passed over once. (Unless
+      // the position lies beyond the end at the next select, which then takes the last.)
+      if (const std::uint32_t at = QueuePosition(before, e.Pid); at != 0 && at < nextPosition) {
+        if (const std::int32_t next = QueuedAt(before, nextPosition); next != 0) {
+          passedOver = next;
+          passedFor = e.Pid;
+          passedLine = line;
+        }
+      }
       p.ResidentKb = 0;
       p.TableSize = 0;
       if (const ProcessView* v = before.Find(e.Pid)) {
@@ -473,14 +512,24 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                  "turn goes on. Selecting costs ",
                  c.SelectCost, ".");
     }
-    return ru ? Say(out, "Процессор свободен, и циклический порядок диспетчера дошёл до процесса ",
-                    pid, ": место ", f.A, " из ", f.B, " в очереди на выполнение. Выбор стоит ",
-                    c.SelectCost, ".")
-              : Say(out,
-                    "The processor is free, and the dispatcher's round-robin order reaches "
-                    "process ",
-                    pid, ", at position ", f.A, " of ", f.B,
-                    " in the ready queue. Selecting costs ", c.SelectCost, ".");
+    ru ? Say(out, "Процессор свободен, и циклический порядок диспетчера дошёл до процесса ", pid,
+             ": место ", f.A, " из ", f.B, " в очереди на выполнение. Выбор стоит ", c.SelectCost,
+             ".")
+       : Say(out, "The processor is free, and the dispatcher's round-robin order reaches process ",
+             pid, ", at position ", f.A, " of ", f.B, " in the ready queue. Selecting costs ",
+             c.SelectCost, ".");
+    if (f.Other != 0) {
+      // The quirk of removals: the position is not moved back when the queue closes up.
+      ru ? Say(out, " Процесс ", f.Other, " пропущен один раз: когда процесс ", f.C,
+               " вышел из очереди (строка ", f.Ref2, "), процесс ", f.Other,
+               " сдвинулся на его место, а позиция диспетчера осталась прежней и уже прошла это "
+               "место.")
+         : Say(out, " Process ", f.Other, " is passed over once: when process ", f.C,
+               " left the queue (line ", f.Ref2, "), process ", f.Other,
+               " moved down into its place, but the dispatcher's position stayed where it was, "
+               "already past that place.");
+    }
+    return;
   case EventKind::Turn:
     return ru ? Say(out, "Процесс ", pid, " начинает ход во время ", e.Clock, " (выбор в строке ",
                     f.Ref, " стоил ", c.SelectCost,
@@ -614,7 +663,8 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                " — число действующих сегментов минус 1, потому что удалено сегментов: ", f.C, ".")
          : Say(out, " The line prints ", e.Shown,
                ", the number of its valid segments minus 1, since ", f.C,
-               " of its segments were deleted.");
+               EnglishPlural(f.C, " of its segments was deleted.",
+                             " of its segments were deleted."));
     }
     return;
   }
@@ -672,8 +722,10 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
   case EventKind::DeleteRequest:
     return ru ? Say(out, "Следующее действие процесса ", pid,
                     ", вытянутое случайно, — удалить сегмент. У него ", f.A,
-                    " действующих сегментов, больше трёх постоянных, поэтому номер тянется меньше ",
-                    f.A, " (меньше 3 поднимается до 3): сегмент ", e.Segment,
+                    RussianPlural(f.A, " действующий сегмент", " действующих сегмента",
+                                  " действующих сегментов"),
+                    ", больше трёх постоянных, поэтому номер тянется меньше ", f.A,
+                    " (меньше 3 поднимается до 3): сегмент ", e.Segment,
                     " есть и ещё не удалён, так что удаление идёт, а процесс на это время отдаёт "
                     "процессор. Действие стоит ",
                     c.SegDeleteCost, ".")
@@ -754,7 +806,7 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     case AddressErrorCause::ReadOffset:
     case AddressErrorCause::WriteOffset: {
       const bool read = e.Cause == AddressErrorCause::ReadOffset;
-      ru ? Say(out, "Процесс ", pid, read ? " читает" : " пишет", " сегмент ", e.Segment,
+      ru ? Say(out, "Процесс ", pid, read ? " читает сегмент " : " пишет в сегмент ", e.Segment,
                " по смещению ", e.Offset, ", а в сегменте только ", f.A, " Кбайт × 1024 = ", bytes,
                " байт (", e.Offset, " > ", bytes, ").")
          : Say(out, "Process ", pid, read ? " reads" : " writes", " segment ", e.Segment,
@@ -765,15 +817,16 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     case AddressErrorCause::ReadMissing:
     case AddressErrorCause::WriteMissing: {
       const bool read = e.Cause == AddressErrorCause::ReadMissing;
-      ru ? Say(out, "Процесс ", pid, read ? " читает" : " пишет", " сегмент ", e.Segment)
+      ru ? Say(out, "Процесс ", pid, read ? " читает сегмент " : " пишет в сегмент ", e.Segment)
          : Say(out, "Process ", pid, read ? " reads" : " writes", " segment ", e.Segment);
       if (f.Ref != 0) {
         ru ? Say(out, ", который он удалил в строке ", f.Ref, ".")
            : Say(out, ", which it deleted at line ", f.Ref, ".");
       } else {
-        ru ? Say(out, ", которого нет: в его таблице ", f.B, " мест.")
+        ru ? Say(out, ", которого нет: в его таблице ", f.B,
+                 RussianPlural(f.B, " место.", " места.", " мест."))
            : Say(out, ", which does not exist: its table has ", f.B,
-                 f.B == 1 ? " position." : " positions.");
+                 EnglishPlural(f.B, " position.", " positions."));
       }
       break;
     }
@@ -787,9 +840,9 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     case AddressErrorCause::DeleteMissing:
     case AddressErrorCause::None:
       ru ? Say(out, "Процесс ", pid, " обращается к сегменту ", e.Segment,
-               ", а в его таблице только ", f.B, " мест.")
+               ", а в его таблице только ", f.B, RussianPlural(f.B, " место.", " места.", " мест."))
          : Say(out, "Process ", pid, " addresses segment ", e.Segment, ", but its table has only ",
-               f.B, f.B == 1 ? " position." : " positions.");
+               f.B, EnglishPlural(f.B, " position.", " positions."));
       break;
     }
     return ru ? Say(out, " Это ошибка адресации: процесс будет удалён в конце хода.")
@@ -813,14 +866,14 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                 : Say(out, "Process ", pid, " was marked for removal at line ", f.Ref,
                       " (the address error at line ", f.Ref2,
                       "), so its turn ends with its removal: it leaves the ready queue, where ",
-                      f.A, f.A == 1 ? " process remains." : " processes remain.");
+                      f.A, EnglishPlural(f.A, " process remains.", " processes remain."));
     }
     return ru ? Say(out, "Процесс ", pid, " завершил работу (строка ", f.Ref,
                     "), поэтому он выходит из очереди на выполнение; в ней остаётся процессов: ",
                     f.A, ".")
               : Say(out, "Process ", pid, " has finished (line ", f.Ref,
                     "), so it leaves the ready queue, where ", f.A,
-                    f.A == 1 ? " process remains." : " processes remain.");
+                    EnglishPlural(f.A, " process remains.", " processes remain."));
   case EventKind::KillSegments:
     return ru ? Say(out, "Все сегменты процесса ", pid,
                     " освобождаются вместе с ним (в памяти из "
@@ -832,9 +885,9 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     ": removing a process gives no memory back to it.");
   case EventKind::KillTable:
     return ru ? Say(out, "Удаляется таблица сегментов процесса ", pid, " со всеми её ", f.B,
-                    " местами, удалённые тоже.")
+                    RussianPlural(f.B, " местом", " местами", " местами"), ", удалённые тоже.")
               : Say(out, "The segment table of process ", pid, " is deleted with all its ", f.B,
-                    " entries, deleted ones included.");
+                    EnglishPlural(f.B, " entry", " entries"), ", deleted ones included.");
   case EventKind::KillRemoval:
     return ru ? Say(out, "Процесс ", pid,
                     " уходит из очереди на удаление: предпоследний шаг его удаления.")
@@ -881,12 +934,14 @@ std::string LogLineText(const TraceEvent& event, Language lang) {
 }
 
 void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
-                        Language lang, std::string_view indent) {
+                        Language lang) {
   const Explainer explainer(info, events);
+  const std::size_t width = detail::DecimalDigits(events.size());
   for (std::size_t i = 0; i < events.size(); ++i) {
+    detail::AppendLineNumber(out, i + 1, width);
     AppendLogLine(out, events[i], lang);
     out.push_back('\n');
-    out.append(indent);
+    out.append(width + 3, ' ');
     explainer.Append(out, i, lang);
     out.push_back('\n');
   }

@@ -69,10 +69,12 @@ void AppendLogLine(std::string& out, const TraceEvent& event, Language lang);
 /// The text of event's log line, as AppendLogLine.
 std::string LogLineText(const TraceEvent& event, Language lang);
 
-/// Appends each event's line in lang (as LogLineText gives it), a line end, then indent, its
-/// explanation and a line end: the --print --explain text of a run. UTF-8, LF line ends.
+/// Appends each event's line in lang (as LogLineText gives it), numbered as the worksheet
+/// numbers it (see detail::AppendLineNumber), a line end, then its explanation indented to
+/// the column of the line's text and a line end: the --print --explain text of a run, whose
+/// explanations cite lines by these numbers. UTF-8, LF line ends.
 void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
-                        Language lang, std::string_view indent = "    ");
+                        Language lang);
 
 /// The explanation of events[index] alone (a full pass; for one event at a time prefer an
 /// Explainer kept for the run).

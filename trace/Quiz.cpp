@@ -6,8 +6,10 @@
 #include <set>
 #include <unordered_map>
 
+#include "trace/Answer.h"
 #include "trace/Decimal.h"
 #include "trace/MemoryMap.h"
+#include "trace/Roster.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
 
@@ -41,7 +43,27 @@ struct Candidate {
   std::int32_t Pid = 0;   ///< process kinds
   std::uint8_t Tier = 0;  ///< 0 preferred
   bool Used = false;
+  /// For the line kinds: the event whose value the answer is (the turn, the fault, the
+  /// shortage, the line that set the counter), and a hash of the answer of the segment kinds;
+  /// a quiz asks about each once.
+  std::uint32_t Event = 0;
+  std::uint64_t Answer = 0;
 };
+
+/// FNV-1a (64 bits) over the segments, for telling answers apart.
+std::uint64_t HashOf(const std::vector<SegmentRef>& list) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const SegmentRef& r : list) {
+    for (const std::uint32_t v : {static_cast<std::uint32_t>(r.Pid), r.Segment}) {
+      h = (h ^ v) * 1099511628211ull;
+    }
+  }
+  return h;
+}
+
+bool BySegment(const SegmentRef& a, const SegmentRef& b) {
+  return a.Pid != b.Pid ? a.Pid < b.Pid : a.Segment < b.Segment;
+}
 
 /// The order in which the slots of a quiz take their kinds; it starts at a place chosen
 /// by the picker and goes round.
@@ -109,6 +131,18 @@ private:
   void FillSwappedOut(Question& q);
   void FillFaultNext(Question& q);
   void FillProcess(Question& q);
+  /// Puts the choices of q in the order of a permutation drawn from the quiz's inputs and
+  /// the question's number alone, so the right ones have no place of their own.
+  void Shuffle(Question& q) const;
+  /// The processes in the system at a line: created through it and not yet gone.
+  std::vector<std::int32_t> InSystemAt(std::uint32_t line) const;
+  /// What fault-next after line offers: the segments on disk then, and the answer.
+  std::vector<SegmentRef> FaultChoices(std::uint32_t line, SegmentRef answer);
+  /// What swapped-out at line offers: the segments of the processes the swap-out walks, and
+  /// always some that are not swapped out (none offered when the map has none).
+  std::vector<SegmentRef> SwapChoices(std::uint32_t line, const std::vector<SegmentRef>& swaps);
+  /// The swaps right after the shortage at line.
+  std::vector<SegmentRef> SwapsAfter(std::uint32_t line) const;
   const ProcessStats* StatsOf(std::int32_t pid) const;
   /// Appends "Line N: <explanation of line N>" in both languages.
   void Because(Question& q, std::uint32_t line);
@@ -130,6 +164,10 @@ private:
   /// For fault-next: the fault each candidate line leads to, by candidate.
   std::unordered_map<std::uint32_t, std::uint32_t> FaultOf_;
   std::unordered_map<std::int32_t, std::uint32_t> KillLine_;
+  std::unordered_map<std::int32_t, std::uint32_t> CreateLine_;
+  /// For free-after: the index of the event that last set the counter, by index.
+  std::vector<std::uint32_t> Setter_;
+  std::uint64_t Inputs_ = 0; ///< the quiz's inputs, mixed
 };
 
 const ProcessStats* Builder::StatsOf(std::int32_t pid) const {
@@ -150,28 +188,44 @@ void Builder::FindCandidates() {
                                     Events_[i + 1].Kind == EventKind::Resumed);
     NextTurn_[i] = here ? static_cast<std::uint32_t>(i + 1) : i + 1 < n ? NextTurn_[i + 1] : kNone;
   }
+  const auto moves = [](EventKind k) {
+    return k == EventKind::SegmentCreated || k == EventKind::SegmentSwapped ||
+           k == EventKind::SegmentDeleted;
+  };
+  Setter_.assign(n, 0);
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool same =
+        i > 0 && Events_[i - 1].FreeKb == Events_[i].FreeKb && !moves(Events_[i].Kind);
+    Setter_[i] = same ? Setter_[i - 1] : static_cast<std::uint32_t>(i);
+  }
   std::unordered_map<std::uint64_t, std::size_t> swapAt;
   std::size_t lastFault = n;
+  std::uint32_t inSystem = 0; // the processes created and not yet gone, after line i + 1
   for (std::size_t i = 0; i < n; ++i) {
     const TraceEvent& e = Events_[i];
     const std::uint32_t line = LineOf(i);
     const std::uint64_t key =
         (static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.Pid)) << 32) | e.Segment;
+    if (e.Kind == EventKind::Create) {
+      CreateLine_[e.Pid] = line;
+      ++inSystem;
+    }
     if (e.Kind == EventKind::KillDone) {
       KillLine_[e.Pid] = line;
+      --inSystem;
     }
-    // next-turn: the select that names the answer comes after the line. Best where a turn
-    // has just ended; worst where only one process is left to choose.
-    if (NextTurn_[i] != kNone && NextTurn_[i] >= i + 2) {
+    // next-turn: the select that names the answer comes after the line, and at least two
+    // processes are in the system to choose from, the answer among them. Best where a turn
+    // has just ended.
+    if (NextTurn_[i] != kNone && NextTurn_[i] >= i + 2 && inSystem >= 2 &&
+        CreateLine_.contains(Events_[NextTurn_[i]].Pid)) {
       const bool turnEnd =
           e.Kind == EventKind::KillDone || e.Kind == EventKind::Queued ||
           (e.Kind == EventKind::Deattach && i > 0 && Events_[i - 1].Kind == EventKind::QuantumUsed);
-      const bool single = KillLine_.size() + 1 >= Info_.Params.ProcessCount;
       Candidates_[static_cast<std::size_t>(QuestionKind::NextTurn)].push_back(
           {.Line = line,
-           .Tier = static_cast<std::uint8_t>(single    ? 2
-                                             : turnEnd ? 0
-                                                       : 1)});
+           .Tier = static_cast<std::uint8_t>(turnEnd ? 0 : 1),
+           .Event = NextTurn_[i]});
     }
     // free-after: lines that do not print the counter; those that move it (or seem to) first.
     if (!ChangesNothing(e.Kind)) {
@@ -181,7 +235,7 @@ void Builder::FindCandidates() {
                            e.Kind == EventKind::KillSegments || e.Kind == EventKind::KillDone ||
                            (e.Kind == EventKind::SegmentLoaded && e.Role == SegmentRole::None);
       Candidates_[static_cast<std::size_t>(QuestionKind::FreeAfter)].push_back(
-          {.Line = line, .Tier = static_cast<std::uint8_t>(telling ? 0 : 1)});
+          {.Line = line, .Tier = static_cast<std::uint8_t>(telling ? 0 : 1), .Event = Setter_[i]});
     }
     if (e.Kind == EventKind::Shortage) {
       std::size_t k = 0;
@@ -189,7 +243,8 @@ void Builder::FindCandidates() {
         ++k;
       }
       if (k >= 1 && k <= kMaxSwapsAsked) {
-        Candidates_[static_cast<std::size_t>(QuestionKind::SwappedOut)].push_back({.Line = line});
+        Candidates_[static_cast<std::size_t>(QuestionKind::SwappedOut)].push_back(
+            {.Line = line, .Event = static_cast<std::uint32_t>(i)});
       }
     }
     if (e.Kind == EventKind::SegmentSwapped) {
@@ -206,10 +261,29 @@ void Builder::FindCandidates() {
       if (from != n && !FaultOf_.contains(LineOf(from))) {
         FaultOf_[LineOf(from)] = static_cast<std::uint32_t>(i);
         Candidates_[static_cast<std::size_t>(QuestionKind::FaultNext)].push_back(
-            {.Line = LineOf(from)});
+            {.Line = LineOf(from),
+             .Event = static_cast<std::uint32_t>(i),
+             .Answer = HashOf({{e.Pid, e.Segment}})});
       }
       lastFault = i;
     }
+  }
+  // A multiple choice offers at least two choices, and a checkbox question at least one
+  // wrong one: the candidates that cannot are dropped, so another question is asked.
+  std::vector<Candidate>& faults = Candidates_[static_cast<std::size_t>(QuestionKind::FaultNext)];
+  std::sort(faults.begin(), faults.end(),
+            [](const Candidate& a, const Candidate& b) { return a.Line < b.Line; });
+  std::erase_if(faults, [&](const Candidate& c) {
+    const TraceEvent& f = Events_[c.Event];
+    return FaultChoices(c.Line, {f.Pid, f.Segment}).size() < 2;
+  });
+  std::vector<Candidate>& swaps = Candidates_[static_cast<std::size_t>(QuestionKind::SwappedOut)];
+  std::erase_if(swaps, [&](const Candidate& c) {
+    const std::vector<SegmentRef> answer = SwapsAfter(c.Line);
+    return SwapChoices(c.Line, answer).size() <= answer.size();
+  });
+  for (Candidate& c : swaps) {
+    c.Answer = HashOf(SwapsAfter(c.Line));
   }
   for (const ProcessStats& p : Stats_.Processes) {
     for (QuestionKind k : {QuestionKind::End, QuestionKind::Turnaround, QuestionKind::Waiting,
@@ -224,6 +298,9 @@ void Builder::FindCandidates() {
 void Builder::Choose(std::uint32_t count) {
   std::set<std::uint32_t> lines;                         // the lines already asked after
   std::unordered_map<std::int32_t, std::uint32_t> asked; // questions per process
+  // What the line questions asked already are about: no two ask the same of one event, and
+  // no two of a segment kind have the same answer.
+  std::set<std::pair<QuestionKind, std::uint64_t>> events, answers;
   std::size_t at = Pick_.Below(std::size(kCycle));
   std::size_t misses = 0;
   while (Chosen_.size() < count && misses < std::size(kCycle)) {
@@ -273,6 +350,13 @@ void Builder::Choose(std::uint32_t count) {
       }
     }
     best->Used = true;
+    if (IsLineQuestion(kind)) {
+      const bool segments = kind == QuestionKind::SwappedOut || kind == QuestionKind::FaultNext;
+      if (!events.insert({kind, best->Event}).second ||
+          (segments && !answers.insert({kind, best->Answer}).second)) {
+        continue;
+      }
+    }
     Question q;
     q.Kind = kind;
     if (IsLineQuestion(kind)) {
@@ -297,6 +381,19 @@ void Builder::Because(Question& q, std::uint32_t line) {
   Explain_.Append(q.ExplanationRu, line - 1, Language::Russian);
 }
 
+std::vector<std::int32_t> Builder::InSystemAt(std::uint32_t line) const {
+  std::vector<std::int32_t> pids;
+  for (const ProcessStats& p : Stats_.Processes) {
+    const auto c = CreateLine_.find(p.Pid);
+    const auto k = KillLine_.find(p.Pid);
+    if (c != CreateLine_.end() && c->second <= line && (k == KillLine_.end() || k->second > line)) {
+      pids.push_back(p.Pid);
+    }
+  }
+  std::sort(pids.begin(), pids.end());
+  return pids;
+}
+
 void Builder::FillNextTurn(Question& q) {
   const std::uint32_t t = NextTurn_[q.Line - 1];
   const TraceEvent& e = Events_[t];
@@ -306,13 +403,8 @@ void Builder::FillNextTurn(Question& q) {
   Say(q.TextRu, "Какой процесс следующим получит процессор после строки ", q.Line, "?");
   Because(q, LineOf(t) - 1);
   Because(q, LineOf(t));
-  // The processes that have not left the system by the line, the answer among them.
-  for (const ProcessStats& p : Stats_.Processes) {
-    const auto k = KillLine_.find(p.Pid);
-    if (k == KillLine_.end() || k->second > q.Line) {
-      q.PidChoices.push_back(p.Pid);
-    }
-  }
+  // The processes in the system at the line, the answer among them.
+  q.PidChoices = InSystemAt(q.Line);
   Trim(q.PidChoices, Pick_, [&](std::int32_t pid) { return pid == e.Pid; });
 }
 
@@ -324,14 +416,7 @@ void Builder::FillFreeAfter(Question& q) {
   Say(q.TextEn, "What does the free-memory counter show after line ", q.Line, ", in KB?");
   Say(q.TextRu, "Сколько Кбайт показывает счётчик свободной памяти после строки ", q.Line, "?");
   // The line that last set the counter decides it.
-  const auto moves = [](EventKind k) {
-    return k == EventKind::SegmentCreated || k == EventKind::SegmentSwapped ||
-           k == EventKind::SegmentDeleted;
-  };
-  std::size_t x = l;
-  while (x > 0 && Events_[x - 1].FreeKb == free && !moves(Events_[x].Kind)) {
-    --x;
-  }
+  const std::size_t x = Setter_[l];
   if (x == 0 || ChangesNothing(Events_[x].Kind)) {
     Say(q.ExplanationEn, "The counter has stood at ", free,
         " since line 1, where the run set it to the memory size.");
@@ -351,6 +436,68 @@ void Builder::FillFreeAfter(Question& q) {
   }
 }
 
+std::vector<SegmentRef> Builder::SwapsAfter(std::uint32_t line) const {
+  std::vector<SegmentRef> swaps;
+  for (std::size_t i = line; i < Events_.size() && Events_[i].Kind == EventKind::SegmentSwapped;
+       ++i) {
+    swaps.push_back({Events_[i].Pid, Events_[i].Segment});
+  }
+  return swaps;
+}
+
+std::vector<SegmentRef> Builder::SwapChoices(std::uint32_t line,
+                                             const std::vector<SegmentRef>& swaps) {
+  const auto swapped = [&](const SegmentRef& r) {
+    return std::find(swaps.begin(), swaps.end(), r) != swaps.end();
+  };
+  // Every table position of the owners and of the next queued process after them.
+  const MemoryMap& map = MapAfter(line);
+  std::vector<SegmentRef> choices;
+  std::size_t lastOwner = 0;
+  for (std::size_t p = 0; p < map.Processes.size(); ++p) {
+    for (const SegmentRef& r : swaps) {
+      if (map.Processes[p].Pid == r.Pid) {
+        lastOwner = std::max(lastOwner, p + 1);
+      }
+    }
+  }
+  for (std::size_t p = 0; p < map.Processes.size() && p <= lastOwner; ++p) {
+    const ProcessView& v = map.Processes[p];
+    const bool owner = std::any_of(swaps.begin(), swaps.end(),
+                                   [&](const SegmentRef& r) { return r.Pid == v.Pid; });
+    if (!v.Queued || (!owner && p != lastOwner)) {
+      continue;
+    }
+    for (std::uint32_t g = 0; g < v.Segments.size(); ++g) {
+      choices.push_back({v.Pid, g});
+    }
+  }
+  for (const SegmentRef& r : swaps) {
+    if (std::find(choices.begin(), choices.end(), r) == choices.end()) {
+      choices.push_back(r);
+    }
+  }
+  // Where every one offered is swapped out, up to two segments that are not, the nearest
+  // after the owners in the table first, so ticking them all is never right.
+  if (std::all_of(choices.begin(), choices.end(), swapped)) {
+    std::vector<SegmentRef> others;
+    for (std::size_t k = 0; k < map.Processes.size(); ++k) {
+      const ProcessView& v = map.Processes[(lastOwner + k) % map.Processes.size()];
+      for (std::uint32_t g = 0; g < v.Segments.size(); ++g) {
+        const SegmentRef r{v.Pid, g};
+        if (v.Segments[g].State != SegmentState::Deleted && !swapped(r)) {
+          others.push_back(r);
+        }
+      }
+    }
+    for (std::size_t k = 0; k < others.size() && k < 2; ++k) {
+      choices.push_back(others[k]);
+    }
+  }
+  std::sort(choices.begin(), choices.end(), BySegment);
+  return choices;
+}
+
 void Builder::FillSwappedOut(Question& q) {
   const std::size_t l = q.Line - 1;
   const TraceEvent& s = Events_[l];
@@ -362,10 +509,10 @@ void Builder::FillSwappedOut(Question& q) {
       " — нехватка памяти: какие сегменты будут откачаны, чтобы её покрыть? Укажите их по "
       "порядку, как pid:сегмент.");
   Because(q, q.Line);
+  q.Segments = SwapsAfter(q.Line);
   std::size_t i = l + 1;
-  for (; i < Events_.size() && Events_[i].Kind == EventKind::SegmentSwapped; ++i) {
+  for (; i < l + 1 + q.Segments.size(); ++i) {
     const TraceEvent& w = Events_[i];
-    q.Segments.push_back({w.Pid, w.Segment});
     Say(q.ExplanationEn, i == l + 1 ? " Then line " : "; line ", LineOf(i), " swaps out ", w.Pid,
         ":", w.Segment, " (", w.SizeKb, " KB, counter ", w.FreeKb, ")");
     Say(q.ExplanationRu, i == l + 1 ? " Затем строка " : "; строка ", LineOf(i), " откачивает ",
@@ -381,36 +528,24 @@ void Builder::FillSwappedOut(Question& q) {
         ".");
     Say(q.ExplanationRu, ". Откачивать больше нечего, хотя ", last, " меньше ", s.SizeKb, ".");
   }
-  // Offered: every table position of the owners and of the next queued process after them.
-  const MemoryMap& map = MapAfter(q.Line);
-  std::size_t lastOwner = 0;
-  for (std::size_t p = 0; p < map.Processes.size(); ++p) {
-    for (const SegmentRef& r : q.Segments) {
-      if (map.Processes[p].Pid == r.Pid) {
-        lastOwner = std::max(lastOwner, p + 1);
+  q.SegmentChoices = SwapChoices(q.Line, q.Segments);
+}
+
+std::vector<SegmentRef> Builder::FaultChoices(std::uint32_t line, SegmentRef answer) {
+  std::vector<SegmentRef> choices;
+  const MemoryMap& map = MapAfter(line);
+  for (const ProcessView& v : map.Processes) {
+    for (std::uint32_t g = 0; g < v.Segments.size(); ++g) {
+      if (v.Segments[g].State == SegmentState::OnDisk) {
+        choices.push_back({v.Pid, g});
       }
     }
   }
-  for (std::size_t p = 0; p < map.Processes.size() && p <= lastOwner; ++p) {
-    const ProcessView& v = map.Processes[p];
-    const bool owner = std::any_of(q.Segments.begin(), q.Segments.end(),
-                                   [&](const SegmentRef& r) { return r.Pid == v.Pid; });
-    if (!v.Queued || (!owner && p != lastOwner)) {
-      continue;
-    }
-    for (std::uint32_t g = 0; g < v.Segments.size(); ++g) {
-      q.SegmentChoices.push_back({v.Pid, g});
-    }
+  if (std::find(choices.begin(), choices.end(), answer) == choices.end()) {
+    choices.push_back(answer);
   }
-  for (const SegmentRef& r : q.Segments) {
-    if (std::find(q.SegmentChoices.begin(), q.SegmentChoices.end(), r) == q.SegmentChoices.end()) {
-      q.SegmentChoices.push_back(r);
-    }
-  }
-  std::sort(q.SegmentChoices.begin(), q.SegmentChoices.end(),
-            [](const SegmentRef& a, const SegmentRef& b) {
-              return a.Pid != b.Pid ? a.Pid < b.Pid : a.Segment < b.Segment;
-            });
+  std::sort(choices.begin(), choices.end(), BySegment);
+  return choices;
 }
 
 void Builder::FillFaultNext(Question& q) {
@@ -423,23 +558,21 @@ void Builder::FillFaultNext(Question& q) {
       " обратится к сегменту на диске, и к какому? Ответ — pid:сегмент.");
   Because(q, LineOf(FaultOf_.at(q.Line)));
   // Offered: the segments on disk at the line, and the answer.
-  const MemoryMap& map = MapAfter(q.Line);
-  for (const ProcessView& v : map.Processes) {
-    for (std::uint32_t g = 0; g < v.Segments.size(); ++g) {
-      if (v.Segments[g].State == SegmentState::OnDisk) {
-        q.SegmentChoices.push_back({v.Pid, g});
-      }
-    }
-  }
-  if (std::find(q.SegmentChoices.begin(), q.SegmentChoices.end(), q.Segments[0]) ==
-      q.SegmentChoices.end()) {
-    q.SegmentChoices.push_back(q.Segments[0]);
-  }
-  std::sort(q.SegmentChoices.begin(), q.SegmentChoices.end(),
-            [](const SegmentRef& a, const SegmentRef& b) {
-              return a.Pid != b.Pid ? a.Pid < b.Pid : a.Segment < b.Segment;
-            });
+  q.SegmentChoices = FaultChoices(q.Line, q.Segments[0]);
   Trim(q.SegmentChoices, Pick_, [&](const SegmentRef& r) { return r == q.Segments[0]; });
+}
+
+void Builder::Shuffle(Question& q) const {
+  Picker pick(Inputs_);
+  pick.Mix(q.Number);
+  const auto shuffle = [&](auto& list) {
+    for (std::size_t i = list.size(); i > 1; --i) {
+      std::swap(list[i - 1], list[pick.Below(static_cast<std::uint32_t>(i))]);
+    }
+  };
+  shuffle(q.PidChoices);
+  shuffle(q.SegmentChoices);
+  shuffle(q.EndChoices);
 }
 
 void Builder::FillProcess(Question& q) {
@@ -503,6 +636,7 @@ void Builder::FillProcess(Question& q) {
   case QuestionKind::End:
     q.Type = AnswerType::Text;
     q.Text = EndName(p.End);
+    q.EndChoices = {EndName(EndKind::Finished), EndName(EndKind::Removed)};
     Say(q.TextEn, "How does process ", pid, " end: finished or removed?");
     Say(q.TextRu, "Как кончается процесс ", pid,
         ": finished (завершил работу) или removed (удалён принудительно)?");
@@ -612,6 +746,14 @@ Quiz Builder::Build(std::uint32_t count) {
         std::uint64_t{count}}) {
     Pick_.Mix(v);
   }
+  Picker inputs(0x63686F6963657321ull);
+  for (std::uint64_t v :
+       {std::uint64_t{Info_.Seed}, std::uint64_t{Info_.Run}, std::uint64_t{p.ProcessCount},
+        std::uint64_t{p.MaxDuration}, std::uint64_t{p.MemorySize}, std::uint64_t{p.MaxSegmentSize},
+        std::uint64_t{count}}) {
+    inputs.Mix(v);
+  }
+  Inputs_ = inputs.Next();
   FindCandidates();
   Choose(std::clamp(count, kMinQuestions, kMaxQuestions));
   std::sort(Chosen_.begin(), Chosen_.end(), [](const Question& a, const Question& b) {
@@ -627,11 +769,13 @@ Quiz Builder::Build(std::uint32_t count) {
   Quiz quiz;
   quiz.Info = Info_;
   quiz.Lines = static_cast<std::uint32_t>(Events_.size());
+  quiz.Count = std::clamp(count, kMinQuestions, kMaxQuestions);
   for (std::size_t i = 0; i < Chosen_.size(); ++i) {
     Question& q = Chosen_[i];
     q.Number = static_cast<std::uint32_t>(i + 1);
     q.ShownThrough = IsLineQuestion(q.Kind) ? q.Line : quiz.Lines;
     Fill(q);
+    Shuffle(q);
   }
   quiz.Questions = std::move(Chosen_);
   return quiz;
@@ -664,37 +808,6 @@ void AppendSegmentsJson(std::string& out, const std::vector<SegmentRef>& list) {
   out.push_back(']');
 }
 
-std::string_view Trimmed(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
-    s.remove_prefix(1);
-  }
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-/// A decimal integer, optionally signed; false for anything else or one beyond 64 bits.
-bool ParseInteger(std::string_view s, std::int64_t& value) {
-  bool negative = false;
-  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-    negative = s.front() == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty() || s.size() > 18) {
-    return false;
-  }
-  std::int64_t v = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    v = v * 10 + (c - '0');
-  }
-  value = negative ? -v : v;
-  return true;
-}
-
 } // namespace
 
 Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint32_t count) {
@@ -709,38 +822,7 @@ Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint
 }
 
 bool IsStudentName(std::string_view name) {
-  if (name.empty() || name.size() > 200) {
-    return false;
-  }
-  for (std::size_t i = 0; i < name.size();) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7F) {
-      return false;
-    }
-    std::size_t n = c < 0x80             ? 1
-                    : (c & 0xE0) == 0xC0 ? 2
-                    : (c & 0xF0) == 0xE0 ? 3
-                    : (c & 0xF8) == 0xF0 ? 4
-                                         : 0;
-    if (n == 0 || i + n > name.size()) {
-      return false;
-    }
-    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-      const unsigned char d = static_cast<unsigned char>(name[i + k]);
-      if ((d & 0xC0) != 0x80) {
-        return false;
-      }
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ||
-        (cp >= 0x80 && cp < 0xA0)) {
-      return false;
-    }
-    i += n;
-  }
-  return true;
+  return NameProblem(name).empty();
 }
 
 void AppendQuizJson(std::string& out, const Quiz& quiz) {
@@ -791,16 +873,21 @@ void AppendQuizJson(std::string& out, const Quiz& quiz) {
     } else if (!q.SegmentChoices.empty()) {
       out.append(",\"choices\":");
       AppendSegmentsJson(out, q.SegmentChoices);
-    } else if (q.Kind == QuestionKind::End) {
-      out.append(",\"choices\":[\"finished\",\"removed\"]");
+    } else if (!q.EndChoices.empty()) {
+      out.append(",\"choices\":[");
+      for (std::size_t c = 0; c < q.EndChoices.size(); ++c) {
+        Say(out, c == 0 ? "\"" : ",\"", q.EndChoices[c], "\"");
+      }
+      out.push_back(']');
     }
     out.append(i + 1 < quiz.Questions.size() ? "},\n" : "}\n");
   }
   out.append("]}\n");
 }
 
-void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
-                     Language lang, bool answers) {
+namespace {
+
+void AppendWorksheetHeader(std::string& out, const Quiz& quiz, Language lang) {
   const bool ru = lang == Language::Russian;
   const SimParams& p = quiz.Info.Params;
   const auto count = static_cast<std::uint32_t>(quiz.Questions.size());
@@ -811,7 +898,8 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     if (!quiz.Student.empty()) {
       Say(out, "Студент: ", quiz.Student, " (зерно ", quiz.Info.Seed, " получено из имени)\n");
     }
-    Say(out, "Повтор: ", ReplayCommand(quiz.Info), "\n", "Вопросов: ", count, "\n");
+    Say(out, "Повтор: ", ReplayCommand(quiz.Info), "\n", "Вопросов: ", count, "\n",
+        "Код настроек: ", SettingsCode(SettingsOf(quiz, lang)), "\n");
   } else {
     Say(out, "Worksheet: seed ", quiz.Info.Seed, ", run ", quiz.Info.Run, ": ", p.ProcessCount,
         " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize,
@@ -819,8 +907,52 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     if (!quiz.Student.empty()) {
       Say(out, "Student: ", quiz.Student, " (seed ", quiz.Info.Seed, " from the name)\n");
     }
-    Say(out, "Replay: ", ReplayCommand(quiz.Info), "\n", "Questions: ", count, "\n");
+    Say(out, "Replay: ", ReplayCommand(quiz.Info), "\n", "Questions: ", count, "\n",
+        "Settings code: ", SettingsCode(SettingsOf(quiz, lang)), "\n");
   }
+}
+
+void AppendKey(std::string& out, const Quiz& quiz, Language lang) {
+  Say(out, "\n", lang == Language::Russian ? "Ответы\n" : "Answer key\n");
+  for (const Question& q : quiz.Questions) {
+    Say(out, "\n", q.Number, ". ", AnswerText(q), "\n   ", q.ExplanationIn(lang), "\n");
+  }
+}
+
+} // namespace
+
+ClassSettings SettingsOf(const Quiz& quiz, Language lang) {
+  return {quiz.Info.Params, quiz.Count, quiz.Info.Run, lang};
+}
+
+std::string RunHeaderText(const RunInfo& info, Language lang) {
+  const SimParams& p = info.Params;
+  const TimeCosts c = TimeCosts::FromMaxDuration(p.MaxDuration);
+  std::string out;
+  if (lang == Language::Russian) {
+    Say(out, "Зерно ", info.Seed, ", прогон ", info.Run, ": процессов ", p.ProcessCount,
+        ", наибольшая длительность ", p.MaxDuration, " мс, память ", p.MemorySize,
+        " Кбайт, наибольший сегмент ", p.MaxSegmentSize, " Кбайт; квант ", c.Quantum,
+        "; стоимости: создание ", c.CreateCost, ", удаление ", c.KillCost, ", выбор ", c.SelectCost,
+        ", снятие с процессора ", c.DeattachCost, ", загрузка сегмента ", c.LoadSegmCost,
+        ", откачка ", c.SwapSegmCost, ", новый сегмент ", c.SegCreateCost, ", удаление сегмента ",
+        c.SegDeleteCost, ", чтение ", c.ReadCost, ", запись ", c.WriteCost, ".");
+    return out;
+  }
+  Say(out, "Seed ", info.Seed, ", run ", info.Run, ": ", p.ProcessCount,
+      " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize, " KB, max segment ",
+      p.MaxSegmentSize, " KB; quantum ", c.Quantum, "; costs: create ", c.CreateCost, ", kill ",
+      c.KillCost, ", select ", c.SelectCost, ", take off the processor ", c.DeattachCost,
+      ", load a segment ", c.LoadSegmCost, ", swap out ", c.SwapSegmCost, ", new segment ",
+      c.SegCreateCost, ", delete a segment ", c.SegDeleteCost, ", read ", c.ReadCost, ", write ",
+      c.WriteCost, ".");
+  return out;
+}
+
+void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
+                     Language lang, bool answers) {
+  const bool ru = lang == Language::Russian;
+  AppendWorksheetHeader(out, quiz, lang);
   const std::size_t width = detail::DecimalDigits(events.size());
   std::uint32_t shown = 0;
   for (const Question& q : quiz.Questions) {
@@ -828,9 +960,8 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
       out.push_back('\n');
     }
     for (; shown < q.ShownThrough && shown < events.size(); ++shown) {
-      const std::size_t digits = detail::DecimalDigits(shown + 1);
-      out.append(width - digits + 1, ' ');
-      Say(out, shown + 1, "  ", LogLineText(events[shown], lang), "\n");
+      detail::AppendLineNumber(out, shown + 1, width);
+      Say(out, LogLineText(events[shown], lang), "\n");
     }
     Say(out, "\n", ru ? "Вопрос " : "Question ", q.Number);
     if (IsLineQuestion(q.Kind)) {
@@ -838,13 +969,14 @@ void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEv
     }
     Say(out, ": ", q.TextIn(lang), "\n", ru ? "Ответ:\n" : "Answer:\n");
   }
-  if (!answers) {
-    return;
+  if (answers) {
+    AppendKey(out, quiz, lang);
   }
-  Say(out, "\n", ru ? "Ответы\n" : "Answer key\n");
-  for (const Question& q : quiz.Questions) {
-    Say(out, "\n", q.Number, ". ", AnswerText(q), "\n   ", q.ExplanationIn(lang), "\n");
-  }
+}
+
+void AppendAnswerKey(std::string& out, const Quiz& quiz, Language lang) {
+  AppendWorksheetHeader(out, quiz, lang);
+  AppendKey(out, quiz, lang);
 }
 
 std::string AnswerText(const Question& q) {
@@ -866,48 +998,7 @@ std::string AnswerText(const Question& q) {
 }
 
 bool IsRightAnswer(const Question& q, std::string_view typed) {
-  typed = Trimmed(typed);
-  switch (q.Type) {
-  case AnswerType::Number: {
-    std::int64_t v = 0;
-    return ParseInteger(typed, v) && v == q.Value;
-  }
-  case AnswerType::Text: {
-    if (typed.size() != q.Text.size()) {
-      return false;
-    }
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-      const char c =
-          typed[i] >= 'A' && typed[i] <= 'Z' ? static_cast<char>(typed[i] + 32) : typed[i];
-      if (c != q.Text[i]) {
-        return false;
-      }
-    }
-    return true;
-  }
-  case AnswerType::Segments: {
-    std::size_t n = 0;
-    std::size_t at = 0;
-    while (at < typed.size()) {
-      const std::size_t end = typed.find_first_of(" \t,", at);
-      const std::string_view item = typed.substr(at, end - at);
-      at = end == std::string_view::npos ? typed.size() : end + 1;
-      if (item.empty()) {
-        continue;
-      }
-      const std::size_t colon = item.find(':');
-      std::int64_t pid = 0, segment = 0;
-      if (colon == std::string_view::npos || !ParseInteger(item.substr(0, colon), pid) ||
-          !ParseInteger(item.substr(colon + 1), segment) || n >= q.Segments.size() ||
-          pid != q.Segments[n].Pid || segment != q.Segments[n].Segment) {
-        return false;
-      }
-      ++n;
-    }
-    return n == q.Segments.size();
-  }
-  }
-  return false;
+  return MarkAnswer(q, typed) == AnswerMark::Right;
 }
 
 } // namespace vorlik::trace

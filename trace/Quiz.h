@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Trace.h"
+#include "trace/ClassFile.h"
 #include "trace/Explain.h"
 #include "trace/RunInfo.h"
 
@@ -74,11 +75,14 @@ struct Question {
   std::int64_t Value = 0;
   std::string Text;
   std::vector<SegmentRef> Segments;
-  /// What a multiple choice offers, in ascending order, the right ones among them:
-  /// processes for next-turn, segments for fault-next and swapped-out. end offers
-  /// "finished" and "removed"; the numbers offer nothing.
+  /// What a multiple choice offers, the right ones among them: processes for next-turn
+  /// (those in the system at the line, at least two), segments for fault-next (at least two)
+  /// and swapped-out (always some that are not swapped out). Their order is a permutation
+  /// drawn from the quiz's inputs and the question's number alone. end offers "finished" and
+  /// "removed" (EndChoices, in such an order too); the numbers offer nothing.
   std::vector<std::int32_t> PidChoices;
   std::vector<SegmentRef> SegmentChoices;
+  std::vector<std::string_view> EndChoices;
   /// The answer's reasons, naming the lines that decide it.
   std::string ExplanationEn;
   std::string ExplanationRu;
@@ -96,6 +100,7 @@ struct Quiz {
   RunInfo Info;
   std::string Student;     ///< the name the seed came from; empty: none
   std::uint32_t Lines = 0; ///< the lines of the run's log
+  std::uint32_t Count = 0; ///< the questions asked for (a short run may give fewer)
   std::vector<Question> Questions;
 };
 
@@ -111,8 +116,10 @@ inline constexpr std::uint32_t kDefaultQuestions = 10;
 /// touched. The rule mixes the kinds, spreads the line questions over the run and prefers
 /// questions whose answer is not yet shown at their line (the turn after a turn has ended,
 /// the counter after a line that does not print it, the fault that comes some lines after
-/// its segment went to disk). A run with fewer possible questions gives fewer. The line
-/// questions come first, by line; the process questions follow, by pid.
+/// its segment went to disk). Every question is worth asking: a multiple choice offers two
+/// choices or more, a checkbox question is never right with every box ticked, and no two
+/// questions ask the same of one event. A run with fewer possible questions gives fewer. The
+/// line questions come first, by line; the process questions follow, by pid.
 Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint32_t count);
 
 /// As MakeQuiz, with the student's name recorded in the quiz (info.Seed should be
@@ -130,8 +137,8 @@ constexpr std::uint32_t StudentSeed(std::string_view name) {
   return h;
 }
 
-/// True for a name that a quiz can carry: 1 to 200 bytes of valid UTF-8 with no control
-/// character.
+/// True for a name that a quiz can carry: one that NameProblem (trace/Roster.h) accepts.
+/// The name a quiz carries and the seed come from NormalizeName(name).
 bool IsStudentName(std::string_view name);
 
 /// The value of a quiz document's "format".
@@ -150,18 +157,33 @@ inline constexpr std::string_view kQuizFormat = "vorlik-quiz/1";
 void AppendQuizJson(std::string& out, const Quiz& quiz);
 
 /// Appends the worksheet of quiz in lang (UTF-8, LF line ends): a header naming the run
-/// (and the student), then for each question the log lines since the previous one,
-/// numbered, through its line, and the question; the process questions come after the
-/// whole log. With answers, the answer key follows: each answer with its explanation.
+/// (and the student) and the settings code of the quiz (SettingsCode, trace/ClassFile.h),
+/// then for each question the log lines since the previous one, numbered, through its
+/// line, and the question; the process questions come after the whole log. With answers,
+/// the answer key follows: each answer with its explanation.
 void AppendWorksheet(std::string& out, const Quiz& quiz, std::span<const TraceEvent> events,
                      Language lang, bool answers);
+
+/// Appends the answer key of quiz alone, in lang (UTF-8, LF line ends): the worksheet's
+/// header, then each answer with its explanation, as AppendWorksheet with answers ends.
+void AppendAnswerKey(std::string& out, const Quiz& quiz, Language lang);
+
+/// The settings of quiz as its settings code gives them: its parameters, the questions
+/// asked for, its run number (the runs of the command) and lang.
+ClassSettings SettingsOf(const Quiz& quiz, Language lang);
+
+/// A run's header on one line in lang, with no line end: the seed and the run number, the
+/// parameters, the quantum and every operation's cost, so that a text that carries it
+/// stands alone.
+std::string RunHeaderText(const RunInfo& info, Language lang);
 
 /// The answer as the key shows it and a student types it: "3", "removed", "1:2 1:1".
 std::string AnswerText(const Question& q);
 
-/// True when typed is the right answer to q. Numbers compare as integers (blanks around
-/// them ignored); the end as its word, in any case; segments as pid:segment items
-/// separated by blanks or commas, all of them in the key's order.
+/// True when typed is the right answer to q, read as MarkAnswer (trace/Answer.h) reads it:
+/// numbers as integers ("12", "12,0", "24 KB", "P2"); the end as its word in either
+/// language, in any case; segments as pid:segment items separated by blanks, commas or
+/// semicolons, all of them in the key's order.
 bool IsRightAnswer(const Question& q, std::string_view typed);
 
 } // namespace vorlik::trace

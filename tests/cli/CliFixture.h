@@ -39,6 +39,7 @@ struct Launch {
   bool BrokenPipe = false;    ///< standard output is a pipe that nobody reads any more
   bool IgnoreSigpipe = false; ///< as a parent may leave it
   rlim_t FileSizeLimit = RLIM_INFINITY;
+  rlim_t AddressSpaceLimit = RLIM_INFINITY; ///< RLIMIT_AS, in bytes
   /// A command that runs the runner, given as its last arguments (as "$0" "$@" of
   /// sh -c), such as unshare -m for a private mount; none: the runner itself.
   std::vector<std::string> Wrapper{};
@@ -122,6 +123,10 @@ protected:
         std::signal(SIGXFSZ, SIG_IGN); // so that the write fails with EFBIG
         rlimit r{how.FileSizeLimit, how.FileSizeLimit};
         ::setrlimit(RLIMIT_FSIZE, &r);
+      }
+      if (how.AddressSpaceLimit != RLIM_INFINITY) {
+        rlimit r{how.AddressSpaceLimit, how.AddressSpaceLimit};
+        ::setrlimit(RLIMIT_AS, &r);
       }
       if (how.WithoutPermissionOverride && !DropPermissionOverride()) {
         ::_exit(126);

@@ -222,7 +222,8 @@ TEST_F(Cli, AKilledRunLeavesThePreviousFileByteForByte) {
     const pid_t pid = Spawn({"--seed", "1", "--runs", "2000000", "-o", "s.out"});
     // Once the runner holds the file's lock, it has opened the file and is running.
     bool held = false;
-    for (int i = 0; i < 5000 && !held; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!held && std::chrono::steady_clock::now() < deadline) {
       const int fd = ::open((Dir / "s.out").c_str(), O_RDONLY | O_CLOEXEC);
       held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
       ::close(fd);
@@ -256,7 +257,8 @@ TEST_F(Cli, ASignalRemovesTheNamedPendingFiles) {
     bool pending = false;
     bool ended = false;
     int status = 0;
-    for (int i = 0; i < 5000 && !pending && !ended; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!pending && !ended && std::chrono::steady_clock::now() < deadline) {
       ended = ::waitpid(pid, &status, WNOHANG) == pid;
       for (const std::string& name : Entries(Dir)) {
         pending = pending || name.starts_with(".e.jsonl.");

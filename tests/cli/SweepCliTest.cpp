@@ -230,8 +230,10 @@ TEST_F(SweepCli, AnInterruptedSweepLeavesTheFilesAsTheyWere) {
     const pid_t pid = Spawn({"--seed", "1", "--sweep", "m=10:200:10", "--seeds", "1000000",
                              "--jobs", "2", "--totals", "t.csv", "--sweep-summary", "s.csv"});
     // Once the runner holds the lock of the second file, both are open and it is running.
+    // (A deadline far beyond any start-up, so that a loaded machine does not fail it.)
     bool held = false;
-    for (int i = 0; i < 5000 && !held; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!held && std::chrono::steady_clock::now() < deadline) {
       const int fd = ::open((Dir / "s.csv").c_str(), O_RDONLY | O_CLOEXEC);
       held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
       ::close(fd);
@@ -244,7 +246,8 @@ TEST_F(SweepCli, AnInterruptedSweepLeavesTheFilesAsTheyWere) {
     const auto sent = std::chrono::steady_clock::now();
     ::kill(pid, signal);
     const Result r = Wait(pid);
-    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(5));
+    // The whole sweep takes minutes: ending well before that means the signal ended it.
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::seconds(30));
     EXPECT_EQ(r.Signal, signal);
     EXPECT_EQ(ReadFile(Dir / "t.csv"), "KNOWN");
     EXPECT_EQ(ReadFile(Dir / "s.csv"), "KNOWN");

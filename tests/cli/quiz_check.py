@@ -1,16 +1,26 @@
 #!/usr/bin/env python3
-"""Checks the runner's --quiz-json and --moodle files against each other.
+"""Checks the runner's --quiz-json and --moodle files against each other, and against the
+rules of Moodle's importer.
 
 Usage:
     python3 quiz_check.py --cli PATH_TO_vorlik-cli
 
 For a few commands it writes both files and checks that the JSON document has the
 documented keys in their order, that the Moodle file is well-formed UTF-8 XML with
-Moodle's question structure, and that every Moodle question's right answers are the
-JSON key's. Ends with "P passed, F failed".
+Moodle's question structure, that every Moodle question's right answers are the JSON
+key's, and that Moodle's importer would take the file (see importer_problems). A quiz with a
+multiple choice of fewer than two choices must be refused instead: exit status 1, the
+question named, no file written. From the run's events it checks that each question is
+worth asking: a multiple choice among two or more that exist (next-turn only among the
+processes in the system after its line), a checkbox question never right with every box
+ticked, no two questions with the same answer about the same event, and the right choice in
+no favoured place. Then it writes a class from a roster with --class-dir and checks its
+files the same way, with one category per student. Ends with "P passed, F failed".
 """
 
 import argparse
+import csv
+import io
 import json
 import os
 import subprocess
@@ -25,6 +35,9 @@ COMMANDS = [
     ["--seed", "3790209704", "-n", "50", "-d", "41", "-m", "10", "-s", "9", "--quiz", "50"],
     ["--seed", "7", "-n", "12", "-m", "30", "--runs", "3", "--quiz", "30", "--lang", "en"],
 ]
+
+# Default runs, 10 questions each, as a class gets them.
+SEEDS = [["--seed", str(seed), "--quiz", "10"] for seed in range(1, 41)]
 
 TOP_KEYS = ["format", "seed", "run", "processes", "max_duration", "memory_kb",
             "max_segment_kb"]
@@ -63,6 +76,131 @@ def check_json(doc, args):
         if not ok:
             problems.append("question %d answer %r" % (i + 1, answer))
     return problems
+
+
+def in_system(events, line):
+    """The pids created through the line and not yet gone (kill-done)."""
+    pids = set()
+    for e in events[:line]:
+        if e["kind"] == "create":
+            pids.add(e["pid"])
+        elif e["kind"] == "kill-done":
+            pids.discard(e["pid"])
+    return pids
+
+
+def check_rules(doc, events):
+    """The problems of the questions' choice against the run's events (one per line)."""
+    problems = []
+    asked = set()
+    for q in doc["questions"]:
+        where = "question %d (%s)" % (q["number"], q["kind"])
+        choices = q.get("choices", [])
+        kind = q["kind"]
+        if kind in ("next-turn", "fault-next", "swapped-out", "end") and len(choices) < 2:
+            problems.append(where + ": %d choices" % len(choices))
+        if kind == "next-turn":
+            present = in_system(events, q["line"])
+            if len(present) < 2 or not set(choices) <= present or q["answer"] not in choices:
+                problems.append(where + ": choices %s, in the system %s" % (choices, present))
+            turn = next(i for i in range(q["line"], len(events))
+                        if events[i]["kind"] in ("turn", "resumed"))
+            key = (kind, turn)
+        elif kind == "free-after":
+            setter = q["line"] - 1
+            while (setter > 0 and events[setter - 1]["free_kb"] == events[setter]["free_kb"]
+                   and events[setter]["kind"] not in
+                   ("segment-created", "segment-swapped", "segment-deleted")):
+                setter -= 1
+            key = (kind, setter)
+        elif kind in ("swapped-out", "fault-next"):
+            if kind == "swapped-out" and all(c in q["answer"] for c in choices):
+                problems.append(where + ": every choice is right")
+            key = (kind, json.dumps(q["answer"]))
+        else:
+            key = (kind, q["pid"])
+        if key in asked:
+            problems.append(where + ": asked already")
+        asked.add(key)
+    return problems
+
+
+def first_right_share(docs):
+    """How often the first choice of next-turn and fault-next is the right one."""
+    first = total = 0
+    for doc in docs:
+        for q in doc["questions"]:
+            if q["kind"] in ("next-turn", "fault-next"):
+                right = q["answer"] if q["kind"] == "next-turn" else q["answer"][0]
+                first += q["choices"][0] == right
+                total += 1
+    return first, total
+
+
+# The fractions that Moodle's question editor offers, in percent, and their negatives.
+GRADES = [100, 90, 83.33333, 80, 75, 70, 66.66667, 60, 50, 40, 33.33333, 30, 25, 20,
+          16.66667, 14.28571, 12.5, 11.11111, 10, 5, 0]
+
+
+def on_grade_list(text):
+    """True when the fraction attribute text is one of GRADES or the negative of one."""
+    try:
+        value = float(text)
+    except (TypeError, ValueError):
+        return False
+    return any(abs(abs(value) - g) < 1e-9 for g in GRADES)
+
+
+def importer_problems(root):
+    """What Moodle's XML importer would refuse in the parsed file root, which stops the
+    whole import: a multichoice with fewer than two answers, a fraction off the grade list,
+    a single-answer multichoice without a 100, a multiple-answer one whose right shares do
+    not add up to 100 (Moodle rounds the sum to hundredths of the mark), a category record
+    without a path under $course$, and two questions of one name."""
+    problems = []
+    names = set()
+    for i, q in enumerate(root.findall("question")):
+        kind = q.get("type")
+        if kind == "category":
+            path = q.findtext("category/text") or ""
+            if not path.startswith("$course$/top/") or path.endswith("/"):
+                problems.append("category %d: path %r" % (i + 1, path))
+            continue
+        name = q.findtext("name/text") or ""
+        where = "question %d %r" % (i + 1, name)
+        if not name or name in names:
+            problems.append(where + ": the name is empty or given before")
+        names.add(name)
+        fractions = [a.get("fraction") for a in q.findall("answer")]
+        if not all(on_grade_list(f) for f in fractions):
+            problems.append(where + ": fractions %s off Moodle's grade list" % fractions)
+            continue
+        values = [float(f) for f in fractions]
+        if kind == "numerical":
+            if 100.0 not in values:
+                problems.append(where + ": no answer of 100")
+            continue
+        if kind != "multichoice":
+            problems.append(where + ": type %r" % kind)
+            continue
+        if len(values) < 2:
+            problems.append(where + ": %d choices (Moodle: notenoughanswers)" % len(values))
+        if q.findtext("single") == "true":
+            if max(values, default=0) != 100.0:
+                problems.append(where + ": no choice of 100")
+        elif round(sum(v for v in values if v > 0) / 100, 2) != 1.0:
+            problems.append(where + ": the right shares add up to %s" % sum(v for v in values
+                                                                         if v > 0))
+    return problems
+
+
+def one_choice(doc):
+    """The first question of the JSON document that would be a multiple choice with fewer
+    than two choices, or None."""
+    for q in doc["questions"]:
+        if q["kind"] in ("next-turn", "fault-next", "swapped-out") and len(q["choices"]) < 2:
+            return q
+    return None
 
 
 def texts(question):
@@ -125,30 +263,138 @@ def check_moodle(root, doc, lang):
     return problems
 
 
+def check_command(cli, command, tmp, docs):
+    """The problems of one command's files; its JSON document is added to docs."""
+    jpath = os.path.join(tmp, "q.json")
+    mpath = os.path.join(tmp, "q.xml")
+    epath = os.path.join(tmp, "e.jsonl")
+    log = ["-o", os.path.join(tmp, "log")]
+    subprocess.run([cli] + command + log + ["--quiz-json", jpath, "--events", epath],
+                   stdout=subprocess.DEVNULL, check=True)
+    with open(jpath, "rb") as f:
+        doc = json.loads(f.read().decode("utf-8"))
+    docs.append(doc)
+    with open(epath, "rb") as f:
+        records = [json.loads(line) for line in f.read().decode("utf-8").splitlines()]
+    # The quiz is about the last run.
+    events = [r for r in records if r["type"] == "event" and r["run"] == doc["run"]]
+    problems = check_json(doc, command) + check_rules(doc, events)
+    if os.path.exists(mpath):
+        os.remove(mpath)
+    proc = subprocess.run([cli] + command + log + ["--quiz-json", jpath, "--moodle", mpath],
+                          stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    refused = one_choice(doc)
+    if refused is not None:
+        # Moodle would roll back the whole import: the runner refuses the file.
+        wanted = "question %d (%s)" % (refused["number"], refused["kind"])
+        if proc.returncode != 1 or wanted not in proc.stderr.decode("utf-8"):
+            problems.append("not refused: %s, exit %d, %r" % (wanted, proc.returncode,
+                                                            proc.stderr.decode("utf-8")))
+        if os.path.exists(mpath):
+            problems.append("a refused Moodle file was written")
+        return problems
+    if proc.returncode != 0:
+        return problems + ["exit %d: %s" % (proc.returncode, proc.stderr.decode("utf-8"))]
+    with open(mpath, "rb") as f:
+        raw = f.read()
+    raw.decode("utf-8")  # strict: the file must be UTF-8
+    lang = command[command.index("--lang") + 1] if "--lang" in command else "ru"
+    root = ET.fromstring(raw)
+    return problems + check_moodle(root, doc, lang) + importer_problems(root)
+
+
+# A class whose quizzes all import (no multiple choice of one choice), with names that a
+# file name or a category path must take care of.
+ROSTER = "\ufeffИванова Анна\r\n  Petrov, Ivan \r\n\r\n../up/../etc\nA/B <x> & \"q\"\nЕ\u0308лкин\n"
+
+
+def check_class(cli, tmp):
+    """The problems of the files of a class written with --class-dir."""
+    roster = os.path.join(tmp, "roster.txt")
+    with open(roster, "w", encoding="utf-8", newline="") as f:
+        f.write(ROSTER)
+    out = os.path.join(tmp, "class")
+    proc = subprocess.run([cli, "--roster", roster, "--class-dir", out, "--quiz", "10",
+                           "-n", "4", "--lang", "en"], capture_output=True)
+    if proc.returncode != 0:
+        return ["--class-dir: exit %d: %s" % (proc.returncode, proc.stderr.decode("utf-8"))]
+    problems = []
+    with open(os.path.join(out, "class.json"), "rb") as f:
+        cls = json.loads(f.read().decode("utf-8"))
+    names = [s["name"] for s in cls["students"]]
+    if names != ["Иванова Анна", "Petrov, Ivan", "../up/../etc", 'A/B <x> & "q"', "Ёлкин"]:
+        problems.append("class.json names %s" % names)
+    if [s["line"] for s in cls["students"]] != [1, 2, 4, 5, 6]:
+        problems.append("class.json lines")
+    files = sorted(os.listdir(out))
+    stems = ["01-Иванова_Анна", "02-Petrov,_Ivan", "04-_up_.._etc", "05-A_B__x__&__q_",
+             "06-Ёлкин"]
+    wanted = sorted(["answers.csv", "class.json", "moodle.xml"]
+                    + [s + ".worksheet.txt" for s in stems] + [s + ".key.txt" for s in stems])
+    if files != wanted:
+        problems.append("files %s" % files)
+        return problems
+    with open(os.path.join(out, "moodle.xml"), "rb") as f:
+        root = ET.fromstring(f.read())
+    problems += importer_problems(root)
+    lab = "$course$/top/Vorlik lab " + cls["code"]
+    categories = [q.findtext("category/text") for q in root.findall("question")
+                  if q.get("type") == "category"]
+    want = [lab] + ["%s/%02d %s" % (lab, s["line"], s["name"].replace("/", "//"))
+                    for s in cls["students"]]
+    if categories != want:
+        problems.append("categories %s" % categories)
+    with open(os.path.join(out, "answers.csv"), "rb") as f:
+        raw = f.read().decode("utf-8")
+    if not raw.startswith("\ufeffstudent,question,answer\r\n") or not raw.endswith("\r\n"):
+        problems.append("answers.csv header or line ends")
+    rows = list(csv.reader(io.StringIO(raw[1:], newline="")))[1:]
+    for s, stem in zip(cls["students"], stems):
+        # Each student's questions are the --student quiz of the same settings.
+        jpath = os.path.join(tmp, "s.json")
+        subprocess.run([cli, "--student", s["name"], "--quiz", "10", "-n", "4",
+                        "--quiz-json", jpath], stdout=subprocess.DEVNULL, check=True)
+        with open(jpath, "rb") as f:
+            doc = json.loads(f.read().decode("utf-8"))
+        if doc["seed"] != s["seed"]:
+            problems.append("%s: seed %d, class.json %d" % (stem, doc["seed"], s["seed"]))
+        mine = [r for r in rows if r[0] == s["name"]]
+        if mine != [[s["name"], str(q["number"]), ""] for q in doc["questions"]]:
+            problems.append("%s: template rows %s" % (stem, mine))
+        with open(os.path.join(out, stem + ".worksheet.txt"), encoding="utf-8") as f:
+            sheet = f.read()
+        with open(os.path.join(out, stem + ".key.txt"), encoding="utf-8") as f:
+            key = f.read()
+        code = "Settings code: " + cls["code"] + "\n"
+        if code not in sheet or code not in key or "\nAnswer key\n" in sheet:
+            problems.append(stem + ": the settings code, or a key in the worksheet")
+        if "\nAnswer key\n" not in key or "Question 1" in key:
+            problems.append(stem + ": the key")
+    return problems
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--cli", required=True)
     args = ap.parse_args(argv)
     passed = failed = 0
+    docs = []
     with tempfile.TemporaryDirectory(prefix="vorlik-quiz-") as tmp:
-        for command in COMMANDS:
-            jpath = os.path.join(tmp, "q.json")
-            mpath = os.path.join(tmp, "q.xml")
-            subprocess.run([args.cli] + command + ["-o", os.path.join(tmp, "log"),
-                                                   "--quiz-json", jpath, "--moodle", mpath],
-                           stdout=subprocess.DEVNULL, check=True)
-            with open(jpath, "rb") as f:
-                doc = json.loads(f.read().decode("utf-8"))
-            with open(mpath, "rb") as f:
-                raw = f.read()
-            raw.decode("utf-8")  # strict: the file must be UTF-8
-            lang = command[command.index("--lang") + 1] if "--lang" in command else "ru"
-            problems = check_json(doc, command) + check_moodle(ET.fromstring(raw), doc, lang)
+        for command in COMMANDS + SEEDS + [["class"]]:
+            if command == ["class"]:
+                problems = check_class(args.cli, tmp)
+            else:
+                problems = check_command(args.cli, command, tmp, docs)
             if problems:
                 failed += 1
                 print("%s:\n  %s" % (" ".join(command), "\n  ".join(problems[:10])))
             else:
                 passed += 1
+    first, total = first_right_share(docs)
+    if total == 0 or first * 2 >= total:
+        failed += 1
+        print("the right choice is first in %d of %d next-turn and fault-next questions"
+              % (first, total))
     print("%d passed, %d failed" % (passed, failed))
     return 0 if failed == 0 else 1
 

@@ -1,5 +1,7 @@
 // The quiz session: one answer per question, the run shown through the open question's line
 // until it is answered, and the score.
+#include <set>
+#include <span>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,106 @@ TEST_F(QuizFixture, LabelsTheChoicesAndTheQuestions) {
             "Question 1 of " + count + ", after line " + std::to_string(first.Line));
   EXPECT_EQ(Quiz.Heading(last, Language::Russian),
             "Вопрос " + count + " из " + count + ", обо всём прогоне");
+}
+
+/// The phrases of the Why texts that state a process's totals.
+constexpr const char* kTotalsPhrases[] = {"turnaround is", "its total of", "has now used",
+                                          "used so far"};
+
+// While a question waits for its answer, nothing the session shows under its mask gives the
+// answer away, nor that of a later question: through every kind, on runs of every shape, the
+// counter at and after a free-after line is hidden wherever it shows (the map, the memory
+// lane) and so is that line's Why; the Why texts of a process asked about state none of its
+// totals; the statistics are hidden from the start to the end. The hidden parts did hold the
+// answers.
+TEST(QuizMask, HidesEveryAnswerUntilItIsAnswered) {
+  std::set<trace::QuestionKind> kinds;
+  bool leakedUnmasked = false;
+  for (const test::RecordedRun& run : test::VariedRuns(2)) {
+    RunSession session(trace::RunOrigin{run.Info, false}, run.Events);
+    QuizSession quiz;
+    EXPECT_FALSE(quiz.Mask().Any());
+    ASSERT_TRUE(quiz.Start(session, trace::kMaxQuestions));
+    // What the session shows now, against the questions from the first one not answered.
+    const auto check = [&](std::size_t from) {
+      const QuizMask mask = quiz.Mask();
+      EXPECT_TRUE(mask.Stats);
+      const std::span<const TraceEvent> shown = session.Shown();
+      trace::Timeline timeline = session.Timeline();
+      HideMasked(timeline, mask);
+      for (std::size_t k = from; k < quiz.QuestionCount(); ++k) {
+        const trace::Question& q = quiz.Quiz().Questions[k];
+        const std::string where = test::RunName(run.Info.Seed, run.Info.Params) + ", question " +
+                                  std::to_string(q.Number) + " (" +
+                                  std::string(trace::QuestionKindName(q.Kind)) + ")";
+        for (std::size_t j = 0; j < shown.size(); ++j) {
+          const bool whyShown = !mask.HidesWhy(j, shown[j]);
+          if (q.Kind == trace::QuestionKind::FreeAfter && j + 1 >= q.Line) {
+            EXPECT_FALSE(whyShown || !mask.HidesFree(j) || j < timeline.Memory.size())
+                << where << ": the counter of line " << j + 1;
+            const std::string why = session.Explain(j, trace::Language::English);
+            leakedUnmasked =
+                leakedUnmasked || why.find(std::to_string(q.Value)) != std::string::npos;
+          }
+          if (!trace::IsLineQuestion(q.Kind) && shown[j].Pid == q.Pid &&
+              KindHasPid(shown[j].Kind)) {
+            const std::string why = session.Explain(j, trace::Language::English);
+            for (const char* phrase : kTotalsPhrases) {
+              const bool states = why.find(phrase) != std::string::npos;
+              EXPECT_FALSE(states && whyShown) << where << ", line " << j + 1 << ": " << why;
+              leakedUnmasked = leakedUnmasked || states;
+            }
+          }
+        }
+      }
+    };
+    for (std::size_t i = 0; i < quiz.QuestionCount(); ++i) {
+      kinds.insert(quiz.Quiz().Questions[i].Kind);
+      check(i);
+      ASSERT_NE(quiz.Answer(i, trace::AnswerText(quiz.Quiz().Questions[i])), Mark::Unanswered);
+      // Answered, the run shows up to the next question.
+      check(i + 1);
+      quiz.Next();
+    }
+    EXPECT_TRUE(quiz.Finished());
+    EXPECT_FALSE(quiz.Mask().Any());
+  }
+  EXPECT_EQ(kinds.size(), trace::kQuestionKindCount);
+  EXPECT_TRUE(leakedUnmasked);
+}
+
+} // namespace
+} // namespace vorlik::explore
+
+namespace vorlik::explore {
+namespace {
+
+// The explorer and the page mark typed answers through the session, so they read an
+// answer as the grader does: "12,0", "24 KB", "5 : 3" are right where the key is 12, 24,
+// 5:3.
+TEST_F(QuizFixture, ReadsAnswersAsTheGraderDoes) {
+  ASSERT_TRUE(Quiz.Start(Session, 20));
+  for (std::size_t i = 0; i < Quiz.QuestionCount(); ++i) {
+    const trace::Question& q = Quiz.Quiz().Questions[i];
+    std::string typed = trace::AnswerText(q);
+    if (q.Kind == trace::QuestionKind::FreeAfter) {
+      typed += " Кбайт";
+    } else if (q.Kind == trace::QuestionKind::NextTurn) {
+      typed = "P" + typed;
+    } else if (q.Type == trace::AnswerType::Number) {
+      typed += ",0";
+    } else if (q.Type == trace::AnswerType::Text) {
+      typed = q.Text == "finished" ? "Завершил работу" : "удалён";
+    } else {
+      for (std::size_t at = typed.find(':'); at != std::string::npos;
+           at = typed.find(':', at + 3)) {
+        typed.replace(at, 1, " : ");
+      }
+    }
+    EXPECT_EQ(Quiz.Answer(i, typed), Mark::Right) << "'" << typed << "'";
+    ASSERT_TRUE(Quiz.Next());
+  }
+  EXPECT_EQ(Quiz.Score(), Quiz.QuestionCount());
 }
 
 } // namespace

@@ -40,5 +40,25 @@ TEST(Decimal, WritesEveryLengthOfNumber) {
   }
 }
 
+// The three Russian forms at each of their edges, and the English two.
+TEST(Decimal, PluralForms) {
+  struct Case {
+    std::uint64_t N;
+    std::string_view Russian;
+    std::string_view English;
+  };
+  const Case cases[] = {
+      {0, "мест", "places"},    {1, "место", "place"},           {2, "места", "places"},
+      {4, "места", "places"},   {5, "мест", "places"},           {11, "мест", "places"},
+      {12, "мест", "places"},   {14, "мест", "places"},          {20, "мест", "places"},
+      {21, "место", "places"},  {22, "места", "places"},         {111, "мест", "places"},
+      {101, "место", "places"}, {4294967294, "места", "places"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RussianPlural(c.N, "место", "места", "мест"), c.Russian) << c.N;
+    EXPECT_EQ(EnglishPlural(c.N, "place", "places"), c.English) << c.N;
+  }
+}
+
 } // namespace
 } // namespace vorlik::trace::detail

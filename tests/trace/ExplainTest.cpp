@@ -1,7 +1,9 @@
 // The explanations of the events: each kind against the hand-worked run, and on real runs
 // against the engine's own state and the promise never to name a later line.
+#include <algorithm>
 #include <cctype>
 #include <set>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "tests/trace/HandTrace.h"
 #include "tests/trace/Runs.h"
 #include "trace/Explain.h"
+#include "trace/MemoryMap.h"
 
 namespace vorlik::test {
 namespace {
@@ -204,6 +207,28 @@ TEST(Explain, RussianTextsCarryTheSameNumbers) {
   }
 }
 
+// A number agrees with the noun after it, in both languages, in every explanation of
+// varied runs; and a write is "пишет в сегмент".
+TEST(Explain, NumbersAgreeWithTheirNouns) {
+  const std::regex wrong(
+      "(^|[^0-9])(1 (действующих|мест\\.|местами|of its segments were|entries)|"
+      "([2-4]|[02-9][2-4]) (действующих сегментов|мест\\.)|"
+      "([5-9]|1[0-9]|[02-9][05-9]) (действующих сегмента|места\\.))|пишет сегмент");
+  std::size_t checked = 0;
+  for (const RecordedRun& run : VariedRuns(6)) {
+    const Explainer explainer(run.Info, run.Events);
+    for (std::size_t i = 0; i < run.Events.size(); ++i) {
+      for (const Language lang : {Language::English, Language::Russian}) {
+        const std::string text = explainer.Explain(i, lang);
+        EXPECT_FALSE(std::regex_search(text, wrong)) << text;
+        checked +=
+            text.find("действующ") != std::string::npos || text.find(" мест") != std::string::npos;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0u);
+}
+
 // The deletion errors and the wrapped counter, which the hand-worked run does not reach.
 TEST(Explain, DeletionErrorsAndAWrappedCounter) {
   using K = EventKind;
@@ -295,6 +320,59 @@ TEST(Explain, AgreesWithTheEngineAndNeverLooksAhead) {
       }
     }
   }
+}
+
+/// The pids of the ready queue, in its order, after the first count events.
+std::vector<std::int32_t> ReadyQueue(trace::MemoryReplayer& replay, std::size_t count) {
+  replay.SeekCount(count);
+  std::vector<std::int32_t> pids;
+  for (const trace::ProcessView& p : replay.Map().Processes) {
+    if (p.Queued) {
+      pids.push_back(p.Pid);
+    }
+  }
+  return pids;
+}
+
+// After a removal the queue closes up: the process that moves into the removed one's place
+// is passed over by the next turn's select when that select takes another (docs/model.md),
+// and that select, and only such a one, says so, naming the removal's line.
+TEST(Explain, SaysWhoARemovalPassedOver) {
+  int passed = 0;
+  for (const RecordedRun& run : VariedRuns(8)) {
+    const std::vector<TraceEvent>& events = run.Events;
+    const Explainer explainer(run.Info, events);
+    trace::MemoryReplayer replay(events);
+    std::int32_t movedIn = 0;
+    std::size_t removal = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      const TraceEvent& e = events[i];
+      if (e.Kind == EventKind::KillDequeued) {
+        const std::vector<std::int32_t> before = ReadyQueue(replay, i);
+        const std::vector<std::int32_t> after = ReadyQueue(replay, i + 1);
+        const auto at = std::find(before.begin(), before.end(), e.Pid) - before.begin();
+        movedIn = static_cast<std::size_t>(at) < after.size() ? after[at] : 0;
+        removal = i + 1;
+      }
+      if (e.Kind != EventKind::Select || i + 1 >= events.size() ||
+          events[i + 1].Kind != EventKind::Turn) {
+        continue;
+      }
+      const std::string text = explainer.Explain(i, Language::English);
+      const bool wanted = movedIn != 0 && movedIn != e.Pid;
+      const std::string says = "Process " + std::to_string(movedIn) +
+                               " is passed over once: when process " +
+                               std::to_string(removal == 0 ? 0 : events[removal - 1].Pid) +
+                               " left the queue (line " + std::to_string(removal) + ")";
+      EXPECT_EQ(text.find(wanted ? says : "passed over") != std::string::npos, wanted)
+          << RunName(run.Info.Seed, run.Info.Params) << ", line " << i + 1 << ": " << text;
+      const std::string ru = explainer.Explain(i, Language::Russian);
+      EXPECT_EQ(ru.find("пропущен один раз") != std::string::npos, wanted) << ru;
+      passed += wanted ? 1 : 0;
+      movedIn = 0;
+    }
+  }
+  EXPECT_GT(passed, 0);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoRescue.h"
 #include "tests/support/FileHelpers.h"
 #include "tests/trace/HandTrace.h"
 #include "tests/trace/Runs.h"
@@ -514,21 +515,9 @@ TEST_F(TraceFiles, CancelStopsTheReadAtItsNextBlock) {
 TEST_F(TraceFiles, RefusesWhatIsNotARegularFile) {
   const fs::path fifo = Dir_.Path() / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int i = 0; i < 500 && !done; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!done) {
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        ::close(fd);
-      }
-    }
-  });
+  FifoRescue rescue(fifo.string());
   const trace::TraceReadResult read = trace::ReadJsonLinesFile(fifo.string());
-  done = true;
-  writer.join();
+  rescue.Stop();
   EXPECT_EQ(read.Message("f"),
             "f: a FIFO (named pipe), not a regular file: a trace is read from a file");
   EXPECT_EQ(trace::ReadJsonLinesFile("/dev/null").Message("n"),

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/trace/Runs.h"
+#include "trace/Explain.h"
 #include "trace/Quiz.h"
 #include "trace/Stats.h"
 
@@ -47,22 +48,42 @@ std::int64_t StatOf(const trace::ProcessStats& p, QuestionKind kind) {
   }
 }
 
+/// The processes created through events[index] and not yet gone.
+std::set<std::int32_t> InSystemAfter(const std::vector<TraceEvent>& events, std::size_t index) {
+  std::set<std::int32_t> pids;
+  for (std::size_t i = 0; i <= index; ++i) {
+    if (events[i].Kind == EventKind::Create) {
+      pids.insert(events[i].Pid);
+    } else if (events[i].Kind == EventKind::KillDone) {
+      pids.erase(events[i].Pid);
+    }
+  }
+  return pids;
+}
+
 // Each answer is what its definition says, computed here from the events and the
 // statistics; the line questions do not show their answer; the order and the staging hold.
+// Each is worth asking: a choice among two or more processes or segments that exist, never
+// the same answer about the same event twice, and never right with every box ticked.
 TEST(Quiz, AnswersFollowTheirDefinitions) {
   std::set<QuestionKind> seen;
+  int passedOver = 0;
   for (const RecordedRun& run : VariedRuns(4)) {
     const auto& events = run.Events;
     const std::string name = RunName(run.Info.Seed, run.Info.Params);
     const trace::RunStats stats = trace::ComputeStats(run.Info, events);
     const trace::Quiz quiz = trace::MakeQuiz(run.Info, events, 50);
     ASSERT_LE(quiz.Questions.size(), 50u) << name;
-    if (events.size() >= 60) {
+    // A run of one process has no next-turn question and few distinct counters to ask.
+    if (events.size() >= 60 && run.Info.Params.ProcessCount >= 2) {
       EXPECT_EQ(quiz.Questions.size(), 50u) << name;
     }
     EXPECT_EQ(quiz.Lines, events.size());
     std::uint32_t lastLine = 0;
     bool processPart = false;
+    std::set<std::size_t> nextTurns;
+    std::set<std::string> answers;
+    std::size_t lastFree = 0;
     for (std::size_t n = 0; n < quiz.Questions.size(); ++n) {
       const Question& q = quiz.Questions[n];
       const std::string where = name + ", question " + std::to_string(q.Number);
@@ -101,10 +122,35 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
         EXPECT_NE(std::find(q.PidChoices.begin(), q.PidChoices.end(), events[t].Pid),
                   q.PidChoices.end())
             << where;
+        // Asked with at least two processes in the system, and it offers those alone.
+        const std::set<std::int32_t> present = InSystemAfter(events, l);
+        EXPECT_GE(present.size(), 2u) << where;
+        EXPECT_EQ(q.PidChoices.size(), std::min<std::size_t>(present.size(), 12)) << where;
+        for (const std::int32_t pid : q.PidChoices) {
+          EXPECT_TRUE(present.contains(pid)) << where << ": process " << pid;
+        }
+        EXPECT_TRUE(nextTurns.insert(t).second) << where << ": that turn was asked already";
+        // The key explains the select, a process passed over after a removal included.
+        const std::string select =
+            trace::Explain(run.Info, events, t - 1, trace::Language::English);
+        EXPECT_NE(q.ExplanationEn.find(select), std::string::npos) << where;
+        passedOver += select.find("passed over") != std::string::npos ? 1 : 0;
         break;
       }
       case QuestionKind::FreeAfter:
         EXPECT_EQ(q.Value, events[l].FreeKb) << where;
+        // The counter changed, or was set, since the last free-after question.
+        if (lastFree != 0) {
+          bool set = false;
+          for (std::size_t i = lastFree; i <= l; ++i) {
+            set = set || events[i].FreeKb != events[i - 1].FreeKb ||
+                  events[i].Kind == EventKind::SegmentCreated ||
+                  events[i].Kind == EventKind::SegmentSwapped ||
+                  events[i].Kind == EventKind::SegmentDeleted;
+          }
+          EXPECT_TRUE(set) << where << ": the counter of the question before";
+        }
+        lastFree = q.Line;
         break;
       case QuestionKind::SwappedOut: {
         ASSERT_EQ(events[l].Kind, EventKind::Shortage) << where;
@@ -119,6 +165,9 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
                     q.SegmentChoices.end())
               << where;
         }
+        // Ticking every choice is never right.
+        EXPECT_GT(q.SegmentChoices.size(), swapped.size()) << where;
+        EXPECT_TRUE(answers.insert(trace::AnswerText(q)).second) << where << ": asked already";
         break;
       }
       case QuestionKind::FaultNext: {
@@ -129,6 +178,9 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
         EXPECT_NE(std::find(q.SegmentChoices.begin(), q.SegmentChoices.end(), q.Segments[0]),
                   q.SegmentChoices.end())
             << where;
+        EXPECT_GE(q.SegmentChoices.size(), 2u) << where;
+        EXPECT_TRUE(answers.insert("fault " + trace::AnswerText(q)).second)
+            << where << ": asked already";
         break;
       }
       default:
@@ -137,6 +189,7 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
     }
   }
   EXPECT_EQ(seen.size(), trace::kQuestionKindCount);
+  EXPECT_GT(passedOver, 0);
 }
 
 // The questions come from the run's identity alone: the same run gives the same quiz, and
@@ -198,7 +251,7 @@ TEST(Quiz, TypedAnswers) {
       {&number, " 42\t", true},
       {&number, "+42", true},
       {&number, "042", true},
-      {&number, "42.0", false},
+      {&number, "42.0", true}, // a zero fraction (MarkAnswer)
       {&number, "4 2", false},
       {&number, "", false},
       {&number, "-42", false},
@@ -244,10 +297,13 @@ TEST(Quiz, StudentSeedsAndNames) {
       {"tab\there", false},
       {"line\nend", false},
       {"\x7F", false},
-      {"\xC3", false},         // cut short
-      {"\xC0\xAF", false},     // overlong
-      {"\xED\xA0\x80", false}, // a surrogate
-      {"\xC2\x85", false},     // a C1 control
+      {"\xC3", false},             // cut short
+      {"\xC0\xAF", false},         // overlong
+      {"\xED\xA0\x80", false},     // a surrogate
+      {"\xC2\x85", false},         // a C1 control
+      {" Anna ", true},            // compared trimmed
+      {"An\xEF\xBF\xBEna", false}, // a noncharacter, which XML cannot carry
+      {"\xE2\x80\x8F", false},     // a bidirectional mark
   };
   for (const Case& c : cases) {
     EXPECT_EQ(trace::IsStudentName(c.Name), c.Valid) << c.Name;

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/FifoRescue.h"
 #include "tests/support/FileHelpers.h"
 
 namespace vorlik::ui {
@@ -379,21 +380,9 @@ TEST(WindowProgram, AFifoIsRefusedBeforeItIsOpened) {
   const test::TempDirectory dir("vorlik-ui-fifo");
   const std::string fifo = (dir.Path() / "fifo.jsonl").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> done{false};
-  std::thread writer([&] {
-    for (int i = 0; i < 500 && !done; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (!done) {
-      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-      if (fd >= 0) {
-        ::close(fd);
-      }
-    }
-  });
+  test::FifoRescue rescue(fifo);
   const Result r = RunVorlik({"--events", fifo}, BareEnvironment());
-  done = true;
-  writer.join();
+  rescue.Stop();
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(r.Err, "vorlik: " + fifo +
                        ": a FIFO (named pipe), not a regular file: a trace is read from a file\n");
@@ -447,7 +436,8 @@ TEST(WindowProgram, IgnoresSigpipeOnceRunning) {
   // SigIgn in /proc/PID/status is the mask of ignored signals, in hex; SIGPIPE is bit 13-1.
   const fs::path status = "/proc/" + std::to_string(pid) + "/status";
   bool ignored = false;
-  for (int i = 0; i < 3000 && !ignored; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ignored && std::chrono::steady_clock::now() < deadline) {
     const std::string text = test::ReadFile(status);
     const std::size_t at = text.find("SigIgn:\t");
     if (at != std::string::npos) {

@@ -72,6 +72,7 @@ CQuizPane::CQuizPane(CRunExplorer& explorer)
   Question_->setWordWrap(true);
   layout->addWidget(Question_);
   Choice_->setObjectName("quizChoice");
+  Choice_->setPlaceholderText(tr("Choose an answer"));
   Number_->setObjectName("quizNumber");
   Segments_->setObjectName("quizSegments");
   Inputs_->addWidget(Choice_);
@@ -152,7 +153,8 @@ void CQuizPane::Give() {
   const std::span<const TraceEvent> shown = Run_.Shown();
   Revealing_ = true;
   Explorer_.ShowRun(
-      ui::MakeExplorerRun(Run_.Origin(), std::vector<TraceEvent>(shown.begin(), shown.end())));
+      ui::MakeExplorerRun(Run_.Origin(), std::vector<TraceEvent>(shown.begin(), shown.end())),
+      Session_.Mask());
   Revealing_ = false;
   if (!shown.empty()) {
     Explorer_.Selection().Select(shown.size() - 1);
@@ -223,6 +225,7 @@ void CQuizPane::ShowQuestion() {
     }
   }
   Ticked_.clear();
+  Choice_->setCurrentIndex(-1); // no choice is made for the student
   Inputs_->setCurrentIndex(input == explore::AnswerInput::Choice     ? kChoice
                            : input == explore::AnswerInput::Segments ? kSegments
                                                                      : kNumber);
@@ -251,6 +254,9 @@ QString CQuizPane::TypedAnswer() const {
 bool CQuizPane::SubmitAnswer() {
   if (!Active() || !Session_.Current() || Answered()) {
     return false;
+  }
+  if (Inputs_->currentIndex() == kChoice && Choice_->currentIndex() < 0) {
+    return false; // nothing chosen yet
   }
   const std::size_t index = *Session_.Current();
   const bool right = Session_.Answer(index, TypedAnswer().toStdString()) == explore::Mark::Right;

@@ -503,18 +503,22 @@ void CRunExplorer::SetPlaySpeed(int eventsPerSecond) {
   }
 }
 
-void CRunExplorer::ShowRun(ui::ExplorerRun run) {
+void CRunExplorer::ShowRun(ui::ExplorerRun run, const explore::QuizMask& mask) {
   Player_.stop();
   PlayAction_->setChecked(false);
   Replayer_.reset();
   Selection_.Select(std::nullopt);
 
   setWindowTitle(tr("Vorlik run explorer"));
+  Mask_ = mask;
+  explore::HideMasked(run.Timeline, Mask_);
+  WhyPane_->SetMask(Mask_);
   Run_ = std::make_shared<const ui::ExplorerRun>(std::move(run));
   Stepper_->SetRun(Run_);
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
   EventModel_->SetRun(Run_);
-  StatsModel_->SetStats(std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
+  StatsModel_->SetStats(Mask_.Stats ? nullptr
+                                    : std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
   SizeColumns();
   Timeline_->SetRun(Run_);
   WhyPane_->SetRun(Run_);
@@ -692,7 +696,7 @@ void CRunExplorer::ShowHeader() {
   totals += tr("Mean turnaround %1, mean waiting time %2.")
                 .arg(FromStd(trace::FormatMean(s.TurnaroundSum, n)),
                      FromStd(trace::FormatMean(s.WaitingSum, n)));
-  TotalsLabel_->setText(totals);
+  TotalsLabel_->setText(Mask_.Stats ? ui::texts::QuizStatsHidden() : totals);
 }
 
 void CRunExplorer::FillFilters() {
@@ -741,8 +745,11 @@ void CRunExplorer::OnSelectionChanged() {
     return;
   }
   Replayer_->SeekTo(*selected);
+  const bool counterHidden = Mask_.HidesFree(*selected);
+  MemoryMap_->SetCounterHidden(counterHidden);
   MemoryMap_->SetMap(Replayer_->Map(), Run_->Timeline.LargestTableKb);
-  MemoryMap_->SetStateNote(MapStateNote(Replayer_->Map(), Run_->Events[*selected]));
+  MemoryMap_->SetStateNote(counterHidden ? QString()
+                                         : MapStateNote(Replayer_->Map(), Run_->Events[*selected]));
 
   // The table follows, when the event is shown there.
   const QModelIndex source = EventModel_->index(static_cast<int>(*selected), 0);
@@ -908,6 +915,10 @@ void CRunExplorer::SaveExport(
 }
 
 void CRunExplorer::ExportStats() {
+  if (Mask_.Stats) {
+    StatusLabel_->setText(ui::texts::QuizStatsHidden());
+    return;
+  }
   SaveExport(
       tr("Save the statistics"), Latin1(explore::kStatsSuffix), ui::CsvFilters(),
       [this](const QString&, int filter) { return Bytes(StatsCsv(ui::CsvDialectOf(filter))); });

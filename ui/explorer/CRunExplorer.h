@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QTimer>
 
+#include "explore/QuizSession.h"
 #include "trace/MemoryMap.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/ExplorerSelection.h"
@@ -57,8 +58,13 @@ public:
   explicit CRunExplorer(QWidget* parent = nullptr);
   ~CRunExplorer() override;
 
-  /// Shows run in every view, replacing the one shown, and selects its first event.
-  void ShowRun(ui::ExplorerRun run);
+  /// Shows run in every view, replacing the one shown, and selects its first event. The
+  /// quiz gives the mask of what its open question hides (explore::QuizSession::Mask): then
+  /// the statistics, their totals and export, the counter in the map's caption and the
+  /// memory lane, and the Why texts that the mask names are not shown.
+  void ShowRun(ui::ExplorerRun run, const explore::QuizMask& mask = {});
+  /// What the views hide now.
+  const explore::QuizMask& Mask() const noexcept { return Mask_; }
 
   /// Says that the run shown could not be saved, for why (until the next run).
   void ShowSaveFailure(const QString& why);
@@ -196,6 +202,7 @@ private:
   /// Shared with the views, which keep the run they show until they are given the next.
   std::shared_ptr<const ui::ExplorerRun> Run_;
   std::unique_ptr<trace::MemoryReplayer> Replayer_;
+  explore::QuizMask Mask_;
   ui::MessageBoxes MessageBoxes_;
   ui::SaveDialog SaveDialog_;
   ui::OpenDialog OpenDialog_;

@@ -5,6 +5,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "ui/explorer/ExplorerTexts.h"
+
 namespace vorlik {
 
 namespace {
@@ -64,6 +66,10 @@ void CWhyPane::SetRun(std::shared_ptr<const ui::ExplorerRun> run) {
 void CWhyPane::ShowEvent(std::optional<std::size_t> event) {
   if (Explainer_ == nullptr || !event || *event >= Explainer_->Size()) {
     Text_->clear();
+    return;
+  }
+  if (Mask_.HidesWhy(*event, Run_->Events[*event])) {
+    Text_->setPlainText(tr("Line %1: %2").arg(*event + 1).arg(ui::texts::QuizHidden()));
     return;
   }
   // The new text takes the place of the old one in the document, in one edit that lays the

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "explore/QuizSession.h"
 #include "trace/Explain.h"
 #include "ui/explorer/ExplorerRun.h"
 
@@ -26,6 +27,8 @@ public:
   void SetRun(std::shared_ptr<const ui::ExplorerRun> run);
   /// Explains event (an index into the run's events); none clears the text.
   void ShowEvent(std::optional<std::size_t> event);
+  /// What a quiz hides: an event whose Why text it hides shows that it is hidden.
+  void SetMask(const explore::QuizMask& mask) { Mask_ = mask; }
 
   /// The text shown.
   QString Text() const;
@@ -37,6 +40,7 @@ public:
 private:
   std::shared_ptr<const ui::ExplorerRun> Run_;
   std::unique_ptr<trace::Explainer> Explainer_;
+  explore::QuizMask Mask_;
   QPlainTextEdit* Text_;
 };
 

@@ -33,6 +33,15 @@ QString CostsText(const SimParams& params) {
       .arg(c.WriteCost);
 }
 
+QString QuizHidden() {
+  return QCoreApplication::translate("vorlik::CQuizPane", "Hidden until the question is answered.");
+}
+
+QString QuizStatsHidden() {
+  return QCoreApplication::translate("vorlik::CQuizPane",
+                                     "The statistics are hidden until the quiz ends.");
+}
+
 QString CostsToolTip(const SimParams& params) {
   return Tr(QT_TRANSLATE_NOOP(
                 "vorlik::ui::ExplorerTexts",

@@ -18,4 +18,9 @@ QString CostsToolTip(const SimParams& params);
 /// empty for no such column.
 QString StatsColumnDefinition(int column);
 
+/// What a view shows in place of what a quiz hides (explore::QuizMask), and in place of the
+/// statistics during a quiz: the glossary's quiz words.
+QString QuizHidden();
+QString QuizStatsHidden();
+
 } // namespace vorlik::ui::texts

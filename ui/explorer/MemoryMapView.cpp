@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "ui/explorer/ExplorerTexts.h"
 #include "ui/explorer/TimelineStyle.h"
 
 namespace vorlik::ui {
@@ -163,6 +164,28 @@ QSize MemoryMapView::minimumSizeHint() const {
   return {200, minimumHeight()};
 }
 
+void MemoryMapView::SetCounterHidden(bool hidden) {
+  if (hidden != CounterHidden_) {
+    CounterHidden_ = hidden;
+    update();
+  }
+}
+
+QString MemoryMapView::Caption() const {
+  if (Empty_) {
+    return {};
+  }
+  if (CounterHidden_) {
+    return tr("Clock %1: free-memory counter and memory in use: %2")
+        .arg(Map_.Clock)
+        .arg(texts::QuizHidden());
+  }
+  return tr("Clock %1: free-memory counter %2 KB, in memory %3 KB")
+      .arg(Map_.Clock)
+      .arg(Map_.FreeKb)
+      .arg(Map_.ResidentKb);
+}
+
 void MemoryMapView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   if (Empty_) {
@@ -174,10 +197,7 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
 
   // An out-of-the-ordinary state is marked in the colour of the timeline's wrap band; its
   // note is the tooltip.
-  const QString state = tr("Clock %1: free-memory counter %2 KB, in memory %3 KB")
-                            .arg(Map_.Clock)
-                            .arg(Map_.FreeKb)
-                            .arg(Map_.ResidentKb);
+  const QString state = Caption();
   p.setPen(StateNote_.isEmpty() ? palette().text().color() : timeline::kWrapColour);
   p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
              StateNote_.isEmpty() ? state : tr("\u26A0 %1 (see the tooltip)").arg(state));

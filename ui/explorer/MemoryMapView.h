@@ -57,6 +57,12 @@ public:
   void SetStateNote(const QString& note);
   const QString& StateNote() const noexcept { return StateNote_; }
 
+  /// Whether the caption hides the free-memory counter and the memory in use (a quiz's
+  /// free-after question); the blocks stay.
+  void SetCounterHidden(bool hidden);
+  /// The caption above the map: the clock, the counter and the memory in use.
+  QString Caption() const;
+
   const trace::MemoryMap& Map() const noexcept { return Map_; }
 
   QSize sizeHint() const override;
@@ -73,6 +79,7 @@ private:
   trace::MemoryMap Map_;
   std::uint64_t ScaleKb_ = 1;
   bool Empty_ = true;
+  bool CounterHidden_ = false;
   QString StateNote_;
 };
 

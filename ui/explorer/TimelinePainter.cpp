@@ -285,6 +285,29 @@ double ShortageY(const TimelineFrame& f) {
   return MemoryRect(f).bottom() - 8 + 3;
 }
 
+/// Where the selected event's process lane stands: the lanes' viewport and the lane's top.
+struct SelectedLane {
+  const trace::Lane* Lane = nullptr;
+  QRect Viewport;
+  int Top = 0;
+};
+
+/// The lane of the selected event's process; none (Lane null) for an event of no process.
+SelectedLane FindSelectedLane(const ExplorerRun& run, const TimelineFrame& frame,
+                              std::size_t selected) {
+  const std::int32_t pid = run.Events[selected].Pid;
+  const auto& lanes = run.Timeline.Lanes;
+  const auto lane = std::find_if(lanes.begin(), lanes.end(),
+                                 [pid](const trace::Lane& l) { return l.Pid == pid; });
+  if (lane == lanes.end() || pid == 0) {
+    return {};
+  }
+  const QRect viewport(frame.Area.left(), LanesTop(frame), frame.Area.width(),
+                       std::max(0, frame.LanesHeight()));
+  return {&*lane, viewport,
+          viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY};
+}
+
 } // namespace
 
 std::vector<RulerTick> TimelineRulerTicks(const TimelineFrame& frame) {
@@ -343,15 +366,9 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
   painter.setClipRect(frame.Area, Qt::IntersectClip);
 
   // The selected event's process: its lane tinted, and the event's mark drawn over.
-  const std::int32_t pid = run.Events[selected].Pid;
-  const auto& lanes = run.Timeline.Lanes;
-  const auto lane = std::find_if(lanes.begin(), lanes.end(),
-                                 [pid](const trace::Lane& l) { return l.Pid == pid; });
-  if (lane != lanes.end() && pid != 0) {
-    const QRect viewport(frame.Area.left(), LanesTop(frame), frame.Area.width(),
-                         std::max(0, frame.LanesHeight()));
-    const int top =
-        viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY;
+  if (const SelectedLane lane = FindSelectedLane(run, frame, selected); lane.Lane != nullptr) {
+    const QRect& viewport = lane.Viewport;
+    const int top = lane.Top;
     painter.save();
     painter.setClipRect(viewport, Qt::IntersectClip);
     // The label cell tinted and the lane edged, so that its bars keep their colour.
@@ -362,7 +379,7 @@ void PaintTimelineSelection(QPainter& painter, const ExplorerRun& run, const Tim
     painter.drawLine(viewport.left(), top, viewport.right(), top);
     painter.drawLine(viewport.left(), top + kLaneStride - 1, viewport.right(),
                      top + kLaneStride - 1);
-    for (const trace::Mark& mark : lane->Marks) {
+    for (const trace::Mark& mark : lane.Lane->Marks) {
       if (mark.Event == selected) {
         DrawMark(painter, mark.Kind, QPointF(m.X(mark.Time), top + kLaneStride / 2.0), true);
       }
@@ -394,15 +411,9 @@ QRegion TimelineSelectionRegion(const ExplorerRun& run, const TimelineFrame& fra
   // fraction of a pixel, touches the pixels on either side.
   constexpr int kMarkReach = 9;
   QRegion region;
-  const std::int32_t pid = run.Events[selected].Pid;
-  const auto& lanes = run.Timeline.Lanes;
-  const auto lane = std::find_if(lanes.begin(), lanes.end(),
-                                 [pid](const trace::Lane& l) { return l.Pid == pid; });
-  if (lane != lanes.end() && pid != 0) {
-    const QRect viewport(frame.Area.left(), LanesTop(frame), frame.Area.width(),
-                         std::max(0, frame.LanesHeight()));
-    const int top =
-        viewport.top() + static_cast<int>(lane - lanes.begin()) * kLaneStride - frame.ScrollY;
+  if (const SelectedLane lane = FindSelectedLane(run, frame, selected); lane.Lane != nullptr) {
+    const QRect& viewport = lane.Viewport;
+    const int top = lane.Top;
     const int middle = top + kLaneStride / 2;
     region += QRect(viewport.left(), std::min(top, middle - kMarkReach), viewport.width(),
                     std::max(kLaneStride, 2 * kMarkReach + 1))

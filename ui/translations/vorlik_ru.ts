@@ -347,6 +347,18 @@ runs: %5</source>
         <source>Score: %1 of %2.</source>
         <translation>Итог: %1 из %2.</translation>
     </message>
+    <message>
+        <source>Hidden until the question is answered.</source>
+        <translation>Скрыто, пока нет ответа на вопрос.</translation>
+    </message>
+    <message>
+        <source>The statistics are hidden until the quiz ends.</source>
+        <translation>Статистика скрыта до конца опроса.</translation>
+    </message>
+    <message>
+        <source>Choose an answer</source>
+        <translation>Выберите ответ</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CRunExplorer</name>
@@ -814,6 +826,10 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>Clock %1: free-memory counter %2 KB, in memory %3 KB</source>
         <translation>Время %1: счётчик свободной памяти %2 Кбайт, в памяти %3 Кбайт</translation>
+    </message>
+    <message>
+        <source>Clock %1: free-memory counter and memory in use: %2</source>
+        <translation>Время %1: счётчик свободной памяти и занятая память: %2</translation>
     </message>
     <message>
         <source>Ready queue:</source>

@@ -156,6 +156,8 @@ async function seedFromClock(): Promise<number> {
 }
 
 let replaying = false;
+/// The page has opened its first link: the engine is loaded and the fields know their ranges.
+let opened = false;
 /// The fragment of a link opened while the page was busy, to be played once it is done.
 let wantedLink: string | null = null;
 /// The address of what is shown: the replay link of the session's runs.
@@ -180,7 +182,7 @@ selection.onRun(showAddress);
 /// a replay under way is cancelled for it. A quiz under way ends only if the user agrees,
 /// else the address goes back to what is shown.
 async function followLink(hash = location.hash): Promise<void> {
-  if (session.busy) {
+  if (session.busy || !opened) {
     wantedLink = hash;
     if (replaying) {
       void engine.cancel();
@@ -307,6 +309,9 @@ async function main(): Promise<void> {
   // Start waits for the link's seed: a run before it would be of another seed.
   await openFragment(true).finally(markDone);
   form.setEnabled(true);
+  // A link opened while the page opened plays now.
+  opened = true;
+  followWantedLink();
 }
 
 /// The engine's speed, for the benchmark (bench/web): plays runs of params from seed in the

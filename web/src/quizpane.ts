@@ -102,7 +102,7 @@ export class QuizPane {
     if (q.input === AnswerInput.Segments && !q.oneChoice) {
       // Ticked in order: each tick shows its place, and the list under them changes it.
       const boxes = q.choices.map((c, k) => {
-        const box = el("input", { type: "checkbox", id: `quiz-choice-${k}`, value: c.answer });
+        const box = el("input", { type: "checkbox", id: `quiz-choice-${k}`, value: c.answer, "aria-describedby": `quiz-place-${k}` });
         box.addEventListener("change", () => {
           this.ticked = this.ticked.filter((v) => v !== c.answer);
           if (box.checked) {
@@ -112,7 +112,7 @@ export class QuizPane {
         });
         return el("span", { class: "quiz-choice" },
           el("label", {}, box, " ", el("span", label(c))),
-          el("span", { class: "quiz-order", "data-answer": c.answer, "aria-hidden": "true" }));
+          el("span", { class: "quiz-order", id: `quiz-place-${k}`, "data-answer": c.answer }));
       });
       answer.replaceChildren(el("p", { "data-t": "quizTick" }, t("quizTick")), ...boxes,
         el("ol", { id: "quiz-order", "aria-label": t("quizOrder") }));

@@ -22,6 +22,8 @@
 #include "ui/explorer/CQuizPane.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/explorer/CWhyPane.h"
+#include "ui/explorer/MemoryMapView.h"
+#include "ui/explorer/TimelinePainter.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/Translation.h"
 
@@ -211,6 +213,71 @@ private Q_SLOTS:
     }
     QCoreApplication::removeTranslator(russian);
     delete russian;
+  }
+
+  // While a question waits for its answer, no view shows it: through every kind, the stats
+  // table is empty and the totals hidden; for free-after the map's caption, the memory
+  // lane's tooltip and the Why text of the line hold no counter; for a question about a
+  // process, no Why text of its events states its totals. No choice starts selected. At the
+  // end the statistics return.
+  void answersStayHiddenUntilAnswered() {
+    CRunExplorer explorer;
+    explorer.ShowRun(vorlik::test::PlayExplorerRun(kSeed, kParams));
+    explorer.show();
+    CQuizPane& pane = *explorer.QuizPane();
+    pane.findChild<QSpinBox*>("quizCount")->setValue(50);
+    QVERIFY(pane.Start());
+    auto* stats = explorer.findChild<QTableView*>("statsTable");
+    auto* totals = explorer.findChild<QLabel*>("totalsLabel");
+    auto* map = explorer.findChild<vorlik::ui::MemoryMapView*>("memoryMap");
+    auto* choice = pane.findChild<QComboBox*>("quizChoice");
+    QVERIFY(stats != nullptr && totals != nullptr && map != nullptr && choice != nullptr);
+    QSet<int> kinds;
+    for (const vorlik::trace::Question& q : pane.Quiz().Questions) {
+      const QString where = QString("question %1 (%2)")
+                                .arg(q.Number)
+                                .arg(QString::fromLatin1(vorlik::trace::QuestionKindName(q.Kind)));
+      kinds.insert(static_cast<int>(q.Kind));
+      QVERIFY2(stats->model()->rowCount() == 0, qPrintable(where));
+      QVERIFY2(!totals->text().contains("finished"), qPrintable(where + ": " + totals->text()));
+      QCOMPARE(choice->currentIndex(), -1);
+      const vorlik::ui::ExplorerRun& run = *explorer.Run();
+      if (q.Kind == vorlik::trace::QuestionKind::FreeAfter) {
+        const std::size_t at = q.Line - 1;
+        explorer.Selection().Select(at);
+        const QString kb = QString("%1 KB").arg(q.Value);
+        QVERIFY2(!map->Caption().contains(kb), qPrintable(where + ": " + map->Caption()));
+        const QString tip = vorlik::ui::EventToolTip(run, at, true);
+        QVERIFY2(!tip.contains("Free-memory counter"), qPrintable(where + ": " + tip));
+        const QString why = explorer.WhyPane()->Text();
+        QVERIFY2(!why.contains(QString::number(q.Value)) || q.Value == q.Line,
+                 qPrintable(where + ": " + why));
+        QVERIFY2(why.endsWith("Hidden until the question is answered."), qPrintable(why));
+        // The line before still shows its own counter.
+        explorer.Selection().Select(at - 1);
+        QVERIFY2(map->Caption().contains(" KB"), qPrintable(map->Caption()));
+      } else if (!vorlik::trace::IsLineQuestion(q.Kind)) {
+        for (std::size_t j = 0; j < run.Events.size(); ++j) {
+          if (run.Events[j].Pid != q.Pid || !vorlik::KindHasPid(run.Events[j].Kind)) {
+            continue;
+          }
+          explorer.Selection().Select(j);
+          const QString why = explorer.WhyPane()->Text();
+          for (const char* phrase :
+               {"turnaround is", "its total of", "has now used", "used so far"}) {
+            QVERIFY2(!why.contains(phrase), qPrintable(where + ": " + why));
+          }
+        }
+      }
+      QVERIFY(AnswerWith(pane, q, vorlik::trace::AnswerText(q)));
+      QTest::mouseClick(pane.findChild<QPushButton*>("quizNext"), Qt::LeftButton);
+    }
+    QCOMPARE(kinds.size(), static_cast<qsizetype>(vorlik::trace::kQuestionKindCount));
+    QVERIFY(!pane.Active());
+    QCOMPARE(stats->model()->rowCount(), 2);
+    QVERIFY2(totals->text().contains("finished"), qPrintable(totals->text()));
+    explorer.Selection().Select(explorer.Run()->Events.size() - 1);
+    QVERIFY2(map->Caption().contains(" KB"), qPrintable(map->Caption()));
   }
 
   // A run from the main window ends the quiz and stays.
