@@ -179,6 +179,18 @@ test.describe("at 1366×768", () => {
     }).toBeLessThan(step);
     await page.getByRole("button", { name: "Fit the whole run" }).click();
     await expect.poll(ticks).toEqual(whole);
+    // Ctrl with the wheel (a touchpad's pinch) zooms about the pointer; a drag pans.
+    const box = (await drawing.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + 60);
+    await page.keyboard.down("Control");
+    await page.mouse.wheel(0, -400);
+    await page.keyboard.up("Control");
+    await expect.poll(async () => (await ticks())[0]).toBeGreaterThan(0);
+    const before = (await ticks())[0];
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + 300, box.y + 60, { steps: 5 });
+    await page.mouse.up();
+    await expect.poll(async () => (await ticks())[0]).toBeLessThan(before);
   });
 });
 
