@@ -153,6 +153,16 @@ static_assert(Num(abi::TimelineWord::ProcessLane) == Num(explore::TimelineWord::
               Num(abi::TimelineWord::CounterWrapped) ==
                   Num(explore::TimelineWord::CounterWrapped) &&
               Num(abi::TimelineWord::ClockAxis) == Num(explore::TimelineWord::ClockAxis));
+static_assert(Num(abi::StepWord::FirstEvent) == Num(explore::StepWord::FirstEvent) &&
+              Num(abi::StepWord::PreviousEvent) == Num(explore::StepWord::PreviousEvent) &&
+              Num(abi::StepWord::NextEvent) == Num(explore::StepWord::NextEvent) &&
+              Num(abi::StepWord::LastEvent) == Num(explore::StepWord::LastEvent) &&
+              Num(abi::StepWord::PlaySpeed) == Num(explore::StepWord::PlaySpeed) &&
+              Num(abi::StepWord::EventsPerSec) == Num(explore::StepWord::EventsPerSec) &&
+              Num(abi::StepWord::Event) == Num(explore::StepWord::Event) &&
+              Num(abi::StepWord::ZoomIn) == Num(explore::StepWord::ZoomIn) &&
+              Num(abi::StepWord::ZoomOut) == Num(explore::StepWord::ZoomOut) &&
+              Num(abi::StepWord::FitWholeRun) == Num(explore::StepWord::FitWholeRun));
 static_assert(Num(abi::AnswerInput::Choice) == Num(explore::AnswerInput::Choice) &&
               Num(abi::AnswerInput::Segments) == Num(explore::AnswerInput::Segments) &&
               Num(abi::AnswerInput::Number) == Num(explore::AnswerInput::Number));
@@ -256,6 +266,10 @@ void AppendGlossary(std::string& out) {
   j.Raw("],\"timeline\":[");
   for (int i = 0; i <= Num(TimelineWord::ClockAxis); ++i) {
     AppendTerm(j, TimelineTerm(static_cast<TimelineWord>(i)), i == 0);
+  }
+  j.Raw("],\"step\":[");
+  for (int i = 0; i <= Num(StepWord::FitWholeRun); ++i) {
+    AppendTerm(j, StepTerm(static_cast<StepWord>(i)), i == 0);
   }
   j.Raw("]}");
 }

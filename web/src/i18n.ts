@@ -105,18 +105,8 @@ const en = {
   loading: "Loading the engine…",
   help: "Help",
   stepBar: "Step",
-  firstEvent: "First event",
-  previousEvent: "Previous event",
-  nextEvent: "Next event",
-  lastEvent: "Last event",
-  speed: "Play speed",
-  eventsPerSecond: "{0} events/s",
-  position: "Event",
   positionText: "event {0} of {1} shown",
   zoom: "Zoom",
-  zoomIn: "Zoom in",
-  zoomOut: "Zoom out",
-  zoomFit: "Fit the whole run",
 };
 
 type Key = keyof typeof en;
@@ -221,18 +211,8 @@ const ru: Record<Key, string> = {
   loading: "Загрузка модели…",
   help: "Справка",
   stepBar: "Шаг",
-  firstEvent: "Первое событие",
-  previousEvent: "Предыдущее событие",
-  nextEvent: "Следующее событие",
-  lastEvent: "Последнее событие",
-  speed: "Скорость",
-  eventsPerSecond: "{0} событий/с",
-  position: "Событие",
   positionText: "событие {0} из {1} показанных",
   zoom: "Масштаб",
-  zoomIn: "Увеличить",
-  zoomOut: "Уменьшить",
-  zoomFit: "Весь прогон",
 };
 
 /// The texts that hold a count, by the count's plural category (Intl.PluralRules): "{0}"
@@ -325,7 +305,7 @@ export function t(key: Key, ...args: (string | number)[]): string {
 
 export type TextKey = Key;
 
-let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [] };
+let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [], step: [] };
 
 /// The engine's glossary, once it is loaded.
 export function setGlossary(value: Glossary): void {

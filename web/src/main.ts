@@ -1,6 +1,6 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { LegendSymbol, QuizWord, TimelineWord } from "./abi";
+import { LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
@@ -51,6 +51,7 @@ const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
   legend: LegendSymbol,
   quiz: QuizWord,
   timeline: TimelineWord,
+  step: StepWord,
 };
 
 function applyTexts(): void {

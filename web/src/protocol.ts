@@ -95,13 +95,14 @@ export interface TimelineStyle {
 export type Term = [string, string];
 
 /// The glossary that both explorers show: the kinds' names in EventKind order, the legend
-/// in LegendSymbol order, the quiz's words in QuizWord order and the timeline's in
-/// TimelineWord order.
+/// in LegendSymbol order, the quiz's words in QuizWord order, the timeline's in
+/// TimelineWord order and the step bar's in StepWord order.
 export interface Glossary {
   kinds: Term[];
   legend: Term[];
   quiz: Term[];
   timeline: Term[];
+  step: Term[];
 }
 
 /// A number field's accepted range and first value, as the window's.

@@ -5,10 +5,10 @@
 // event, Space to play and pause; and Find's next and previous. Every move is explore's
 // Stepper's, in the engine, over the events that the table's filter shows, so the selection
 // never lands on a hidden row; Find jumps and hides nothing.
-import { Move } from "./abi";
+import { Move, StepWord } from "./abi";
 import { byId } from "./dom";
 import type { EngineProxy } from "./engine";
-import { t } from "./i18n";
+import { t, term } from "./i18n";
 import type { EventTable } from "./eventtable";
 import type { ExplorerSelection } from "./selection";
 import type { StepTiming } from "./steptiming";
@@ -18,11 +18,11 @@ const KEY_REGION = "#timeline, #events-scroll, #step-bar";
 
 export class StepControls {
   private readonly playButton = byId<HTMLButtonElement>("play");
-  private readonly stepButtons: [HTMLButtonElement, Move, number, "firstEvent" | "previousEvent" | "nextEvent" | "lastEvent"][] = [
-    [byId<HTMLButtonElement>("step-first"), Move.First, 0, "firstEvent"],
-    [byId<HTMLButtonElement>("step-previous"), Move.Step, -1, "previousEvent"],
-    [byId<HTMLButtonElement>("step-next"), Move.Step, 1, "nextEvent"],
-    [byId<HTMLButtonElement>("step-last"), Move.Last, 0, "lastEvent"],
+  private readonly stepButtons: [HTMLButtonElement, Move, number, StepWord][] = [
+    [byId<HTMLButtonElement>("step-first"), Move.First, 0, StepWord.FirstEvent],
+    [byId<HTMLButtonElement>("step-previous"), Move.Step, -1, StepWord.PreviousEvent],
+    [byId<HTMLButtonElement>("step-next"), Move.Step, 1, StepWord.NextEvent],
+    [byId<HTMLButtonElement>("step-last"), Move.Last, 0, StepWord.LastEvent],
   ];
   private readonly speed = byId<HTMLSelectElement>("speed");
   private readonly slider = byId<HTMLInputElement>("position");
@@ -88,14 +88,14 @@ export class StepControls {
     this.playButton.textContent = playing ? "❚❚" : "▶";
     this.playButton.setAttribute("aria-label", playing ? t("pause") : t("play"));
     this.playButton.title = playing ? t("pause") : t("play");
-    for (const [button, , , name] of this.stepButtons) {
-      button.setAttribute("aria-label", t(name));
-      button.title = t(name);
+    for (const [button, , , word] of this.stepButtons) {
+      button.setAttribute("aria-label", term("step", word));
+      button.title = term("step", word);
     }
     for (const option of this.speed.options) {
-      option.textContent = t("eventsPerSecond", option.value);
+      option.textContent = term("step", StepWord.EventsPerSec, option.value);
     }
-    this.slider.setAttribute("aria-label", t("position"));
+    this.slider.setAttribute("aria-label", term("step", StepWord.Event));
     this.syncSlider();
   }
 

@@ -3,10 +3,10 @@
 // pointer, a click that selects it, and the legend beside it. Zoom and pan: the buttons, the
 // wheel with Ctrl (a touchpad's pinch) or sideways, a pinch or a drag, and the keys + - 0 and
 // Shift+Left/Right with the focus on it; a step keeps the selected event in view.
-import { LaneColour } from "./abi";
+import { LaneColour, StepWord } from "./abi";
 import { byId, el, svg } from "./dom";
 import type { EngineProxy } from "./engine";
-import { lang, t } from "./i18n";
+import { lang, t, term } from "./i18n";
 import type { AxisTicks, RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 import { laneColour } from "./timelinestyle";
@@ -22,7 +22,7 @@ import {
 } from "./timelinepainter";
 
 /// The ruler's least spacing of ticks (px).
-const TICK_SPACING = 80;
+const TICK_SPACING = 56;
 /// The least span in view (ms), and the zoom of a button or key.
 const MIN_SPAN = 4;
 const ZOOM_STEP = 2;
@@ -90,12 +90,12 @@ export class TimelineView {
   relabel(): void {
     const legend = byId<HTMLUListElement>("legend");
     legend.replaceChildren(...legendItems().map(({ shape, text }) => el("li", {}, shape, text)));
-    for (const [id, key] of [["zoom-in", "zoomIn"], ["zoom-out", "zoomOut"]] as const) {
+    for (const [id, word] of [["zoom-in", StepWord.ZoomIn], ["zoom-out", StepWord.ZoomOut]] as const) {
       const button = byId<HTMLButtonElement>(id);
-      button.setAttribute("aria-label", t(key));
-      button.title = t(key);
+      button.setAttribute("aria-label", term("step", word));
+      button.title = term("step", word);
     }
-    byId<HTMLButtonElement>("zoom-fit").textContent = t("zoomFit");
+    byId<HTMLButtonElement>("zoom-fit").textContent = term("step", StepWord.FitWholeRun);
     void this.repaint();
     this.showSelectedLines(this.selection.current);
   }

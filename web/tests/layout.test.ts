@@ -17,33 +17,37 @@ async function inWindow(box: { x: number; y: number; width: number; height: numb
 test.describe("at 1366×768", () => {
   test.use({ viewport: { width: 1366, height: 768 } });
 
-  test("the run fills the window without a page scroll, every pane in view", async ({ page }) => {
-    await open(page, HEAVY);
-    await expect(page.getByText("seed 3790209704, run 1", { exact: true })).toBeVisible();
-    const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
-    expect(scroll).toEqual([1366, 768]);
-    const timeline = await page.getByRole("group", { name: "Timeline" }).boundingBox();
-    expect(timeline!.height).toBeGreaterThanOrEqual(200);
-    await inWindow(timeline, 1366, 768);
-    for (const pane of [
-      page.getByRole("heading", { name: "Log" }),
-      page.getByLabel("Log", { exact: true }),
-      page.getByRole("region", { name: "Events" }),
-      page.getByRole("table", { name: "Memory map" }),
-      page.getByRole("region", { name: "Why?" }),
-      page.getByRole("heading", { name: "Statistics" }),
-      page.getByRole("button", { name: "Next event" }),
-      page.getByRole("slider", { name: "Event" }),
-      page.getByRole("button", { name: "Start", exact: true }),
-      page.getByRole("button", { name: /vorlik\.out/ }),
-    ]) {
-      await expect(pane).toBeVisible();
-      await inWindow(await pane.boundingBox(), 1366, 768);
-    }
-    // A pane scrolls on its own: the page stays where it is.
-    await page.getByRole("region", { name: "Events" }).evaluate((box) => (box.scrollTop = 0));
-    expect(await page.evaluate(() => window.scrollY)).toBe(0);
-  });
+  for (const language of ["en", "ru"] as const) {
+    test(`the run fills the window without a page scroll, every pane in view (${language})`, async ({ page }) => {
+      const ru = language === "ru";
+      await page.addInitScript((l) => localStorage.setItem("vorlik.lang", l), language);
+      await open(page, HEAVY);
+      await expect(page.getByText(ru ? "начальное число 3790209704, запуск 1" : "seed 3790209704, run 1", { exact: true })).toBeVisible();
+      const scroll = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+      expect(scroll).toEqual([1366, 768]);
+      const timeline = await page.getByRole("group", { name: ru ? "Диаграмма" : "Timeline" }).boundingBox();
+      expect(timeline!.height).toBeGreaterThanOrEqual(200);
+      await inWindow(timeline, 1366, 768);
+      for (const pane of [
+        page.getByLabel(ru ? "Журнал" : "Log", { exact: true }),
+        page.getByRole("region", { name: ru ? "События" : "Events" }),
+        page.getByRole("table", { name: ru ? "Карта памяти" : "Memory map" }),
+        page.getByRole("region", { name: ru ? "Почему?" : "Why?" }),
+        page.getByRole("region", { name: ru ? "Статистика" : "Statistics" }),
+        page.getByRole("button", { name: ru ? "Следующее событие" : "Next event" }),
+        page.getByRole("slider", { name: ru ? "Событие" : "Event" }),
+        page.getByRole("button", { name: ru ? "Пуск" : "Start", exact: true }),
+        page.getByRole("button", { name: /vorlik\.out/ }),
+        page.getByRole("combobox", { name: ru ? "Язык" : "Language" }),
+      ]) {
+        await expect(pane).toBeVisible();
+        await inWindow(await pane.boundingBox(), 1366, 768);
+      }
+      // A pane scrolls on its own: the page stays where it is.
+      await page.getByRole("region", { name: ru ? "События" : "Events" }).evaluate((box) => (box.scrollTop = 0));
+      expect(await page.evaluate(() => window.scrollY)).toBe(0);
+    });
+  }
 
   test("the step bar steps over the shown rows, plays at the chosen speed and moves by the slider", async ({ page }) => {
     await open(page, "#seed=3790209704&runs=8,120,30,12");
@@ -166,11 +170,27 @@ test.describe("at 1366×768", () => {
     await expect.poll(async () => (await ticks())[0]).toBeGreaterThan(0);
     await page.keyboard.press("0");
     await expect.poll(ticks).toEqual(whole);
+    // + twice: a quarter of the run, on finer ticks.
     await page.keyboard.press("+");
-    await expect.poll(async () => (await ticks()).length).toBeGreaterThan(0);
-    await expect.poll(async () => (await ticks())[1] - (await ticks())[0]).toBeLessThan(step);
+    await page.keyboard.press("+");
+    await expect.poll(async () => {
+      const now = await ticks();
+      return now.length > 1 ? now[1] - now[0] : step;
+    }).toBeLessThan(step);
     await page.getByRole("button", { name: "Fit the whole run" }).click();
     await expect.poll(ticks).toEqual(whole);
+    // Ctrl with the wheel (a touchpad's pinch) zooms about the pointer; a drag pans.
+    const box = (await drawing.boundingBox())!;
+    await page.mouse.move(box.x + box.width / 2, box.y + 60);
+    await page.keyboard.down("Control");
+    await page.mouse.wheel(0, -400);
+    await page.keyboard.up("Control");
+    await expect.poll(async () => (await ticks())[0]).toBeGreaterThan(0);
+    const before = (await ticks())[0];
+    await page.mouse.down();
+    await page.mouse.move(box.x + box.width / 2 + 300, box.y + 60, { steps: 5 });
+    await page.mouse.up();
+    await expect.poll(async () => (await ticks())[0]).toBeLessThan(before);
   });
 });
 
