@@ -74,14 +74,6 @@ try {
   // In Russian: the form's labels below are the window's Russian ones.
   const context = await browser.newContext({ locale: "ru-RU" });
   const page = await context.newPage();
-  // The English page, whatever the browser's languages.
-  await page.addInitScript(() => {
-    try {
-      localStorage.setItem("vorlik.lang", "en");
-    } catch {
-      // about:blank has no storage
-    }
-  });
   const url = pathToFileURL(html).href;
 
   // Opening: the best of a few fresh loads.
@@ -95,8 +87,8 @@ try {
   }
 
   // Start on the heavy run, then steps.
-  const labels = ["Number of processes", "Longest process duration (ms)", "Main memory size (KB)",
-    "Largest segment size (KB)"];
+  const labels = ["Количество процессов", "Максимальная длительность процесса (мсек)",
+    "Объем оперативной памяти (Кбайт)", "Максимальный размер сегмента (Кбайт)"];
   const values = [50, 41, 10, 9];
   for (let i = 0; i < 4; i++) {
     await page.getByLabel(labels[i], { exact: true }).fill(String(values[i]));
