@@ -49,7 +49,11 @@ std::string FieldMessage(std::u16string_view text, std::uint32_t min, std::uint3
   if (*value >= min && *value <= max) {
     return {};
   }
-  std::string message(russian ? kRangeMessageRu : kRangeMessage);
+  return RangeMessage(min, max, lang);
+}
+
+std::string RangeMessage(std::uint32_t min, std::uint32_t max, MessageLanguage lang) {
+  std::string message(lang == MessageLanguage::Russian ? kRangeMessageRu : kRangeMessage);
   message.replace(message.find("%1"), 2, std::to_string(min));
   message.replace(message.find("%2"), 2, std::to_string(max));
   return message;

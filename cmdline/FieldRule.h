@@ -24,6 +24,10 @@ inline constexpr std::string_view kRangeMessageRu = "Введите целое �
 /// The language of a field's message.
 enum class MessageLanguage { English, Russian };
 
+/// The message for a number outside min to max, in lang.
+std::string RangeMessage(std::uint32_t min, std::uint32_t max,
+                         MessageLanguage lang = MessageLanguage::English);
+
 /// The message for a field's text whose accepted range is min to max, empty when the text
 /// is accepted (ParseUIntField then gives its value); the window's messages are English.
 std::string FieldMessage(std::u16string_view text, std::uint32_t min, std::uint32_t max,

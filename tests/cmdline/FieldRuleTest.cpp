@@ -47,6 +47,8 @@ TEST(FieldRuleTest, RussianMessages) {
   EXPECT_EQ(FieldMessage(u"51", 1, 50, MessageLanguage::Russian),
             "Введите целое число от 1 до 50.");
   EXPECT_EQ(FieldMessage(u"7", 1, 50, MessageLanguage::Russian), "");
+  EXPECT_EQ(vorlik::cmdline::RangeMessage(1, 50, MessageLanguage::Russian),
+            "Введите целое число от 1 до 50.");
 }
 
 } // namespace

@@ -91,6 +91,12 @@ template <typename E> constexpr int Num(E e) {
   return static_cast<int>(e);
 }
 
+/// The language of a field's message, from the page's abi::Lang.
+constexpr cmdline::MessageLanguage MessageLang(int lang) {
+  return lang == Num(abi::Lang::Russian) ? cmdline::MessageLanguage::Russian
+                                         : cmdline::MessageLanguage::English;
+}
+
 static_assert(Num(abi::MarkKind::SegmentFault) == Num(trace::MarkKind::SegmentFault) &&
               Num(abi::MarkKind::Swap) == Num(trace::MarkKind::Swap) &&
               Num(abi::MarkKind::AddressError) == Num(trace::MarkKind::AddressError) &&
@@ -726,10 +732,7 @@ double vk_field(std::uint32_t min, std::uint32_t max, int lang) {
   web::Session& s = TheSession();
   std::u16string text(s.Input.size() / 2, u'\0');
   std::memcpy(text.data(), s.Input.data(), text.size() * sizeof(char16_t));
-  s.Result = cmdline::FieldMessage(text, min, max,
-                                   lang == web::Num(web::abi::Lang::Russian)
-                                       ? cmdline::MessageLanguage::Russian
-                                       : cmdline::MessageLanguage::English);
+  s.Result = cmdline::FieldMessage(text, min, max, web::MessageLang(lang));
   return s.Result.empty() ? static_cast<double>(*cmdline::ParseUIntField(text)) : -1.0;
 }
 
@@ -744,14 +747,14 @@ char* vk_input(std::size_t size) {
 /// Opens a quiz of count questions about the shown run (explore::QuizSession, the questions
 /// of vorlik-cli --quiz count), which shows the run through the first question's line.
 /// Returns the number of questions; -1 for a count outside the range or no run, with the
-/// message as the result.
-int vk_quiz(std::uint32_t count) {
+/// message in lang (abi::Lang) as the result.
+int vk_quiz(std::uint32_t count, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
   if (!s.Quiz.Start(s.Run, count)) {
-    s.Result = "Please enter an integer between " + std::to_string(trace::kMinQuestions) + " and " +
-               std::to_string(trace::kMaxQuestions) + ".";
+    s.Result =
+        cmdline::RangeMessage(trace::kMinQuestions, trace::kMaxQuestions, web::MessageLang(lang));
     return -1;
   }
   s.Restep();

@@ -160,9 +160,10 @@ export class EngineProxy {
   ticks(low: number, high: number, intervals: number): Promise<AxisTicks> {
     return this.call({ op: "ticks", low, high, intervals });
   }
-  /** Opens a quiz of count questions about the shown run, showing it through the first. */
-  quiz(count: number): Promise<QuizStart> {
-    return this.call({ op: "quiz", count });
+  /** Opens a quiz of count questions about the shown run, showing it through the first;
+   * a refusal's message is in lang. */
+  quiz(count: number, lang: "en" | "ru"): Promise<QuizStart> {
+    return this.call({ op: "quiz", count, lang });
   }
   /** Answers the open question; the run is then shown through the next one's line. */
   quizAnswer(index: number, typed: string): Promise<QuizMarkResult> {

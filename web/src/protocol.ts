@@ -189,7 +189,7 @@ export type Request =
   | { op: "move"; move: Move; selected: number; arg: number; needle?: string }
   | { op: "ticks"; low: number; high: number; intervals: number }
   | { op: "checkFields"; fields: FieldText[]; lang: "en" | "ru" }
-  | { op: "quiz"; count: number }
+  | { op: "quiz"; count: number; lang: "en" | "ru" }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
   | { op: "bench"; seed: number; runs: number; params: SimParams };

@@ -45,7 +45,7 @@ export class QuizPane {
 
   /// Opens a quiz of count questions about the shown run.
   async open(count: number): Promise<void> {
-    const opened = await this.engine.quiz(count);
+    const opened = await this.engine.quiz(count, lang());
     if (opened.error !== undefined || opened.result === undefined) {
       byId<HTMLSpanElement>("quiz-count-message").textContent = opened.error ?? "";
       return;

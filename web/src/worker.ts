@@ -49,7 +49,7 @@ interface Exports {
   vk_play_speed(index: number): number;
   vk_ticks(low: number, high: number, maxIntervals: number): number;
   vk_field(min: number, max: number, lang: number): number;
-  vk_quiz(count: number): number;
+  vk_quiz(count: number, lang: number): number;
   vk_quiz_question(index: number): number;
   vk_quiz_text(index: number, what: number): number;
   vk_quiz_answer(index: number): number;
@@ -141,8 +141,8 @@ function quizText(index: number, what: QuizText): string {
   return utf8.decode(resultBytes(engine.vk_quiz_text(index, what)));
 }
 
-function quiz(count: number): QuizStart {
-  const n = engine.vk_quiz(count);
+function quiz(count: number, lang: Lang): QuizStart {
+  const n = engine.vk_quiz(count, lang);
   if (n < 0) {
     return { error: utf8.decode(resultBytes(engine.vk_result_size())), questions: [] };
   }
@@ -401,7 +401,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "checkFields":
       return checkFields(request.fields, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "quiz":
-      return quiz(request.count);
+      return quiz(request.count, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "quizAnswer":
       return quizAnswer(request.index, request.typed);
     case "quizNext":

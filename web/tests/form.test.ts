@@ -105,6 +105,8 @@ test("the page follows the browser's language; the switch overrides it and is re
   await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Введите целое число от 1 до 50.");
   await page.getByLabel(/^(Язык|Language)$/).selectOption("en");
   await expect(page.getByRole("heading", { name: "Log" })).toBeVisible();
+  // The message shown goes over to the new language too.
+  await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Please enter an integer between 1 and 50.");
   await expect(page.getByText("seed 11, run 1", { exact: true })).toBeVisible();
   // A reload keeps English, and the address brings the run back.
   await page.reload();

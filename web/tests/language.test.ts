@@ -68,6 +68,12 @@ test("the counts take their plural forms in both languages", async ({ page }) =>
     "7 ошибок адресации; наибольшая занятость 30 КБ");
   await page.getByLabel("Процесс", { exact: true }).selectOption("1");
   await expect(page.locator("#events-count")).toHaveText(/^\d+ из 442 событий$/);
+  // A run of one fault, one swap, one shortage and one address error: the singular.
+  await open(page, "#seed=85&runs=2,150,16,8");
+  await expect(page.getByText(/, конечное время /)).toContainText(
+    "1 отказ сегмента, 1 откачка, 1 нехватка, 1 ошибка адресации;");
+  await page.getByLabel("Язык").selectOption("en");
+  await expect(page.getByText(/, end clock /)).toContainText("1 fault, 1 swap, 1 shortage, 1 address error;");
 });
 
 /// Opens the page in a browser whose languages are languages, with no choice remembered.

@@ -162,12 +162,9 @@ test("axe finds no WCAG 2.1 AA violation while a question is open", async ({ pag
 });
 
 test("the quiz's inputs: a single choice for one answer, ticks that show and change their order, no empty answer", async ({ page }) => {
-  // Question 1 asks for a process (one of eight), 2 for the one segment of the next fault,
-  // 3 for three swapped segments in order.
   const seed = 3790209704;
   const values = [8, 120, 30, 12];
   const expected = cliQuiz(seed, values, 10).questions;
-  expect(expected.slice(0, 3).map((q) => q.kind)).toEqual(["next-turn", "fault-next", "swapped-out"]);
   await open(page, `#seed=${seed}`);
   await fill(page, values);
   await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
@@ -176,56 +173,63 @@ test("the quiz's inputs: a single choice for one answer, ticks that show and cha
   const answerButton = quiz.getByRole("button", { name: "Answer", exact: true });
   const verdict = page.locator("#quiz-verdict");
   const progress = quiz.locator("#quiz-progress");
-  for (const [i, q] of expected.slice(0, 2).entries()) {
-    await expect(progress).toHaveText(new RegExp(`^Question ${i + 1} of `));
-    const radios = quiz.getByRole("radio");
-    await expect(radios).toHaveCount(q.choices!.length);
-    await expect(quiz.getByRole("checkbox")).toHaveCount(0);
-    for (const radio of await radios.all()) {
-      await expect(radio).not.toBeChecked();
-    }
-    // Nothing chosen: not taken, and the question stays open.
-    await answerButton.click();
-    await expect(quiz.getByRole("alert")).toHaveText("Give an answer first: an empty one is not taken.");
-    await expect(verdict).toBeEmpty();
-    await answer(page, q, true);
-    await expect(verdict).toHaveText("Right.");
-    await expect(quiz.getByRole("alert")).toBeEmpty();
-    await quiz.getByRole("button", { name: "Next question" }).click();
-  }
-  // Ticked in the wrong order, each tick shows its place; the order list puts them right.
-  await expect(progress).toHaveText(/^Question 3 of /);
-  const segments = expected[2].answer as Segment[];
   const name = (s: Segment) => `Process ${s.pid}, segment ${s.segment}`;
-  for (const s of [...segments].reverse()) {
-    await quiz.getByRole("checkbox", { name: name(s), exact: true }).check();
-  }
-  const order = quiz.getByRole("list", { name: "Order of the ticked segments" });
   const items = (list: Segment[]) => list.map((s) => new RegExp(`^${name(s)}\\s`));
-  await expect(order.getByRole("listitem")).toHaveText(items([...segments].reverse()));
-  for (const [place, s] of [...segments].reverse().entries()) {
-    await expect(quiz.getByRole("checkbox", { name: name(s), exact: true })).toHaveAccessibleDescription(String(place + 1));
-  }
-  // The last goes first: 3 2 1 -> 3 1 2 -> 1 3 2 -> 1 2 3.
-  await order.getByRole("button", { name: `${name(segments[0])}: earlier` }).click();
-  await order.getByRole("button", { name: `${name(segments[0])}: earlier` }).click();
-  await order.getByRole("button", { name: `${name(segments[1])}: earlier` }).click();
-  await expect(order.getByRole("listitem")).toHaveText(items(segments));
-  await expect(quiz.getByRole("checkbox", { name: name(segments[0]), exact: true })).toHaveAccessibleDescription("1");
-  await answerButton.click();
-  await expect(verdict).toHaveText("Right.");
-  // To the end: only the score and the run are left.
+  // Typed answers written as the grader reads them: a unit, a decimal comma.
+  const typedAs: Record<string, (answer: string) => string> = {
+    "free-after": (a) => `${a} Кбайт`,
+    turnaround: (a) => `${a},0`,
+  };
+  const seen = new Set<string>();
   for (const [i, q] of expected.entries()) {
-    if (i < 3) {
-      if (i === 2) {
-        await quiz.getByRole("button", { name: "Next question" }).click();
-      }
-      continue;
-    }
     await expect(progress).toHaveText(new RegExp(`^Question ${i + 1} of `));
-    await answer(page, q, true);
+    const segments = Array.isArray(q.answer) ? q.answer : [];
+    if (q.kind === "fault-next" || q.kind === "next-turn" || q.kind === "end") {
+      // One answer: a single choice, none chosen at first; nothing chosen is not taken.
+      seen.add("single");
+      const radios = quiz.getByRole("radio");
+      await expect(radios).toHaveCount(q.kind === "end" ? 2 : q.choices!.length);
+      await expect(quiz.getByRole("checkbox")).toHaveCount(0);
+      for (const radio of await radios.all()) {
+        await expect(radio).not.toBeChecked();
+      }
+      await answerButton.click();
+      await expect(quiz.getByRole("alert")).toHaveText("Give an answer first: an empty one is not taken.");
+      await expect(verdict).toBeEmpty();
+      await answer(page, q, true);
+      await expect(quiz.getByRole("alert")).toBeEmpty();
+    } else if (segments.length >= 2) {
+      // Ticked in reverse, each tick shows its place; the order list puts them right
+      // (for 3: 3 2 1 -> 3 1 2 -> 1 3 2 -> 1 2 3).
+      seen.add("order");
+      for (const s of [...segments].reverse()) {
+        await quiz.getByRole("checkbox", { name: name(s), exact: true }).check();
+      }
+      const order = quiz.getByRole("list", { name: "Order of the ticked segments" });
+      await expect(order.getByRole("listitem")).toHaveText(items([...segments].reverse()));
+      for (const [place, s] of [...segments].reverse().entries()) {
+        await expect(quiz.getByRole("checkbox", { name: name(s), exact: true })).toHaveAccessibleDescription(String(place + 1));
+      }
+      for (let k = 0; k + 1 < segments.length; k++) {
+        for (let step = segments.length - 1; step > k; step--) {
+          await order.getByRole("button", { name: `${name(segments[k])}: earlier` }).click();
+        }
+      }
+      await expect(order.getByRole("listitem")).toHaveText(items(segments));
+      await expect(quiz.getByRole("checkbox", { name: name(segments[0]), exact: true })).toHaveAccessibleDescription("1");
+      await answerButton.click();
+    } else if (typedAs[q.kind] !== undefined) {
+      seen.add("typed");
+      await quiz.getByLabel("Answer", { exact: true }).fill(typedAs[q.kind](String(q.answer)));
+      await answerButton.click();
+    } else {
+      await answer(page, q, true);
+    }
+    await expect(verdict, `question ${i + 1} (${q.kind})`).toHaveText("Right.");
     await quiz.getByRole("button", { name: i + 1 < expected.length ? "Next question" : "Show the score" }).click();
   }
+  expect([...seen].sort()).toEqual(["order", "single", "typed"]);
+  // The finished quiz shows only the score and the run.
   await expect(quiz.getByText(`Score: ${expected.length} of ${expected.length}.`)).toBeVisible();
   await expect(answerButton).toBeHidden();
   await expect(quiz.getByRole("radio")).toHaveCount(0);
