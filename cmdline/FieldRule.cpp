@@ -39,15 +39,21 @@ std::optional<std::uint32_t> ParseUIntField(std::u16string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-std::string FieldMessage(std::u16string_view text, std::uint32_t min, std::uint32_t max) {
+std::string FieldMessage(std::u16string_view text, std::uint32_t min, std::uint32_t max,
+                         MessageLanguage lang) {
+  const bool russian = lang == MessageLanguage::Russian;
   const std::optional<std::uint32_t> value = ParseUIntField(text);
   if (!value) {
-    return std::string(kNotUnsignedMessage);
+    return std::string(russian ? kNotUnsignedMessageRu : kNotUnsignedMessage);
   }
   if (*value >= min && *value <= max) {
     return {};
   }
-  std::string message(kRangeMessage);
+  return RangeMessage(min, max, lang);
+}
+
+std::string RangeMessage(std::uint32_t min, std::uint32_t max, MessageLanguage lang) {
+  std::string message(lang == MessageLanguage::Russian ? kRangeMessageRu : kRangeMessage);
   message.replace(message.find("%1"), 2, std::to_string(min));
   message.replace(message.find("%2"), 2, std::to_string(max));
   return message;

@@ -9,16 +9,20 @@ constexpr std::string_view kKinds = "vorlik::ui::KindNames";
 constexpr std::string_view kLegend = "vorlik::ui::TimelineLegend";
 constexpr std::string_view kQuiz = "vorlik::CQuizPane";
 constexpr std::string_view kTimeline = "vorlik::ui::Timeline";
+constexpr std::string_view kExplorer = "vorlik::CRunExplorer";
+constexpr std::string_view kStepControls = "vorlik::ui::StepControls";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
-/// the quiz's and the timeline's words in the order of their enums.
+/// the quiz's, the timeline's and the step bar's words in the order of their enums.
 constexpr std::size_t kLegendStart = kEventKindCount;
 constexpr std::size_t kQuizStart = kLegendStart + timeline::kLegendSymbolCount;
 constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Choose) + 1;
 constexpr std::size_t kTimelineStart = kQuizStart + kQuizCount;
 constexpr std::size_t kTimelineCount = static_cast<std::size_t>(TimelineWord::ClockAxis) + 1;
+constexpr std::size_t kStepStart = kTimelineStart + kTimelineCount;
+constexpr std::size_t kStepCount = static_cast<std::size_t>(StepWord::FitWholeRun) + 1;
 
-constexpr std::array<Term, kTimelineStart + kTimelineCount> kTerms = {{
+constexpr std::array<Term, kStepStart + kStepCount> kTerms = {{
     {kKinds, "memory-init", "инициализация памяти"},
     {kKinds, "work-area", "рабочая область"},
     {kKinds, "create", "создание процесса"},
@@ -116,6 +120,17 @@ constexpr std::array<Term, kTimelineStart + kTimelineCount> kTerms = {{
     {kTimeline, "memory size %1 KB", "объём памяти %1 Кбайт"},
     {kTimeline, "counter wrapped", "переход через ноль"},
     {kTimeline, "Clock, ms", "t, мс"},
+
+    {kExplorer, "&First event", "П&ервое событие"},
+    {kExplorer, "&Previous event", "&Предыдущее событие"},
+    {kExplorer, "&Next event", "&Следующее событие"},
+    {kExplorer, "&Last event", "П&оследнее событие"},
+    {kExplorer, "Pla&y speed:", "&Скорость:"},
+    {kExplorer, "%1 events/s", "%1 событий/с"},
+    {kStepControls, "Event", "Событие"},
+    {kExplorer, "Zoom &in", "&Увеличить"},
+    {kExplorer, "Zoom &out", "У&меньшить"},
+    {kExplorer, "&Fit the whole run", "&Весь прогон"},
 }};
 
 constexpr bool KindsAreTheExportsNames() {
@@ -144,6 +159,10 @@ const Term& QuizTerm(QuizWord word) {
 
 const Term& TimelineTerm(TimelineWord word) {
   return kTerms[kTimelineStart + static_cast<std::size_t>(word)];
+}
+
+const Term& StepTerm(StepWord word) {
+  return kTerms[kStepStart + static_cast<std::size_t>(word)];
 }
 
 std::span<const Term> Glossary() {

@@ -63,6 +63,20 @@ enum class TimelineWord : std::uint8_t {
   ClockAxis,      ///< "Clock, ms"
 };
 
+/// The words of the step bar and the timeline's zoom.
+enum class StepWord : std::uint8_t {
+  FirstEvent,    ///< "&First event"
+  PreviousEvent, ///< "&Previous event"
+  NextEvent,     ///< "&Next event"
+  LastEvent,     ///< "&Last event"
+  PlaySpeed,     ///< "Pla&y speed:"
+  EventsPerSec,  ///< "%1 events/s": a speed
+  Event,         ///< "Event": the slider over the shown events
+  ZoomIn,        ///< "Zoom &in"
+  ZoomOut,       ///< "Zoom &out"
+  FitWholeRun,   ///< "&Fit the whole run"
+};
+
 /// The name of kind: in English the exports' own name ("segment-swapped", kEventKindNames),
 /// in Russian its display name ("откачка сегмента").
 const Term& KindTerm(EventKind kind);
@@ -70,6 +84,7 @@ const Term& KindTerm(EventKind kind);
 const Term& LegendTerm(timeline::LegendSymbol symbol);
 const Term& QuizTerm(QuizWord word);
 const Term& TimelineTerm(TimelineWord word);
+const Term& StepTerm(StepWord word);
 
 /// Every term of the glossary.
 std::span<const Term> Glossary();

@@ -175,6 +175,12 @@ AnswerInput QuizSession::Input(std::size_t index) const {
   return AnswerInput::Number;
 }
 
+bool QuizSession::OneChoice(std::size_t index) const {
+  return Input(index) == AnswerInput::Choice ||
+         (index < Quiz_.Questions.size() &&
+          Quiz_.Questions[index].Kind == trace::QuestionKind::FaultNext);
+}
+
 std::vector<AnswerChoice> QuizSession::Choices(std::size_t index) const {
   std::vector<AnswerChoice> choices;
   if (index >= Quiz_.Questions.size()) {

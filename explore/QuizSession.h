@@ -116,6 +116,9 @@ public:
   std::size_t ShownThrough(std::size_t index) const;
   /// How question index is answered, and what it offers.
   AnswerInput Input(std::size_t index) const;
+  /// True when question index takes exactly one of its choices, however they are offered: a
+  /// process, an end, or the one segment of the first fault after the line.
+  bool OneChoice(std::size_t index) const;
   std::vector<AnswerChoice> Choices(std::size_t index) const;
   /// "Question 3 of 10, after line 41" or "Question 9 of 10, about the whole run", in lang.
   std::string Heading(std::size_t index, trace::Language lang) const;

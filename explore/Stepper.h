@@ -12,6 +12,11 @@
 
 namespace vorlik::explore {
 
+/// The speeds that Play offers, in events per second, slowest first.
+inline constexpr int kPlaySpeeds[] = {2, 10, 50, 250};
+/// The speed Play starts with, and the one that any speed not offered falls back to.
+inline constexpr int kDefaultPlaySpeed = 10;
+
 /// The two lines of each event that find searches, UTF-8.
 class EventLines {
 public:

@@ -1,5 +1,6 @@
-// Takes docs/web.png, the picture of the web page that the README shows: seed 6903 with
-// 8 processes, 300 ms, 40 KB and 16 KB, in English, in headless chromium. Build the page
+// Takes docs/web.png and docs/web-phone.png, the pictures of the web page that the README
+// shows: seed 6903 with 8 processes, 300 ms, 40 KB and 16 KB, in English, in headless
+// chromium, at 1366×768 and on a 390×844 phone (scrolled to the timeline). Build the page
 // first (cmake --preset web && cmake --build --preset web), or run scripts/screenshot-web.sh.
 import { existsSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -16,7 +17,6 @@ if (chromiumPath === undefined) {
   throw new Error("no chromium on PATH");
 }
 const html = process.env.VORLIK_HTML ?? join(root, "build-web", "vorlik.html");
-const out = join(root, "docs", "web.png");
 
 const browser = await chromium.launch({
   executablePath: chromiumPath,
@@ -25,22 +25,35 @@ const browser = await chromium.launch({
   chromiumSandbox: process.getuid?.() !== 0,
 });
 try {
-  const page = await browser.newPage({ viewport: { width: 1200, height: 1640 } });
-  await page.addInitScript(() => localStorage.setItem("vorlik.lang", "en"));
-  await page.goto(`${pathToFileURL(html).href}#seed=6903&runs=8,300,40,16`);
-  await page.getByText("seed 6903, run 1", { exact: true }).waitFor();
-  await page.locator("#timeline").focus();
-  for (let i = 0; i < 3; i++) {
-    await page.keyboard.press("PageDown");
+  for (const [name, options] of [
+    ["web.png", { viewport: { width: 1366, height: 768 } }],
+    ["web-phone.png", { viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 }],
+  ]) {
+    const out = join(root, "docs", name);
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    await page.addInitScript(() => localStorage.setItem("vorlik.lang", "en"));
+    await page.goto(`${pathToFileURL(html).href}#seed=6903&runs=8,300,40,16`);
+    await page.getByText("seed 6903, run 1", { exact: true }).waitFor();
+    await page.locator("#timeline").focus();
+    for (let i = 0; i < 3; i++) {
+      await page.keyboard.press("PageDown");
+    }
+    await page.keyboard.press("Home");
+    for (let i = 0; i < 60; i++) {
+      await page.keyboard.press("ArrowRight");
+    }
+    await page.getByText(/^After event 61:/).waitFor();
+    await page.getByRole("button", { name: "Zoom in" }).click();
+    await page.mouse.move(0, 0);
+    if (options.isMobile) {
+      await page.getByRole("heading", { name: "Timeline" }).evaluate((h) => h.scrollIntoView({ block: "start" }));
+    }
+    await page.waitForTimeout(200);
+    await page.screenshot({ path: out, fullPage: false });
+    console.log(`wrote ${out}`);
+    await context.close();
   }
-  await page.keyboard.press("Home");
-  for (let i = 0; i < 60; i++) {
-    await page.keyboard.press("ArrowRight");
-  }
-  await page.getByText(/^After event 61:/).waitFor();
-  await page.mouse.move(0, 0);
-  await page.screenshot({ path: out, fullPage: false });
-  console.log(`wrote ${out}`);
 } finally {
   await browser.close();
 }

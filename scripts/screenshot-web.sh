@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web page and takes docs/web.png, its picture in the README, in headless chromium.
+# Builds the web page and takes docs/web.png and docs/web-phone.png, its pictures in the
+# README (1366×768 and a 390×844 phone), in headless chromium.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 

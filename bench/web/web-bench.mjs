@@ -71,7 +71,8 @@ const browser = await chromium.launch({
   chromiumSandbox: process.getuid?.() !== 0,
 });
 try {
-  const context = await browser.newContext();
+  // In Russian: the form's labels below are the window's Russian ones.
+  const context = await browser.newContext({ locale: "ru-RU" });
   const page = await context.newPage();
   const url = pathToFileURL(html).href;
 
@@ -80,7 +81,7 @@ try {
   for (let i = 0; i < 5; i++) {
     await page.goto("about:blank");
     await page.goto(`${url}#seed=${seed}`);
-    await page.getByRole("button", { name: "Start", exact: true }).waitFor();
+    await page.getByRole("button", { name: "Пуск", exact: true }).waitFor();
     await page.waitForFunction(() => performance.getEntriesByName("vorlik:open").length > 0);
     open = Math.min(open, await page.evaluate(() => performance.getEntriesByName("vorlik:open")[0].duration));
   }
@@ -104,7 +105,7 @@ try {
     // waitForFunction compiles that script on the page's main thread (some 10-15 ms),
     // which is not the page's work and must not fall inside the timed Start.
     await page.waitForFunction(() => performance.getEntriesByName("vorlik:open").length > 0);
-    await page.getByRole("button", { name: "Start", exact: true }).click();
+    await page.getByRole("button", { name: "Пуск", exact: true }).click();
     await page.waitForFunction(() => performance.getEntriesByName("vorlik:start").length > 0);
     starts.push(await page.evaluate(() => performance.getEntriesByName("vorlik:start")[0].duration));
   }

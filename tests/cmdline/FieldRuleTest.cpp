@@ -39,4 +39,16 @@ TEST(FieldRuleTest, MessageForEachText) {
   }
 }
 
+TEST(FieldRuleTest, RussianMessages) {
+  using vorlik::cmdline::FieldMessage;
+  using vorlik::cmdline::MessageLanguage;
+  EXPECT_EQ(FieldMessage(u"x", 1, 50, MessageLanguage::Russian),
+            "Введите целое положительное число.");
+  EXPECT_EQ(FieldMessage(u"51", 1, 50, MessageLanguage::Russian),
+            "Введите целое число от 1 до 50.");
+  EXPECT_EQ(FieldMessage(u"7", 1, 50, MessageLanguage::Russian), "");
+  EXPECT_EQ(vorlik::cmdline::RangeMessage(1, 50, MessageLanguage::Russian),
+            "Введите целое число от 1 до 50.");
+}
+
 } // namespace

@@ -121,10 +121,13 @@ TEST_F(QuizFixture, ChoicesTypeTheAnswers) {
         sawEnd = sawEnd || c.What == AnswerChoice::Of::End;
       }
       EXPECT_EQ(right, 1) << "question " << i;
+      EXPECT_TRUE(Quiz.OneChoice(i));
       break;
     }
     case AnswerInput::Segments: {
       sawSegments = true;
+      // One segment to tick only where the key is always one segment.
+      EXPECT_EQ(Quiz.OneChoice(i), q.Kind == trace::QuestionKind::FaultNext) << "question " << i;
       for (const trace::SegmentRef& r : q.Segments) {
         const std::string answer = std::to_string(r.Pid) + ":" + std::to_string(r.Segment);
         EXPECT_TRUE(std::any_of(choices.begin(), choices.end(),

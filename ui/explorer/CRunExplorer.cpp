@@ -37,6 +37,7 @@
 #include <QVBoxLayout>
 
 #include "explore/ExportNames.h"
+#include "explore/Stepper.h"
 #include "handout/HandoutPdf.h"
 #include "trace/Summary.h"
 #include "ui/explorer/CHelpWindow.h"
@@ -62,15 +63,14 @@ QString Latin1(std::string_view s) {
   return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-/// The speeds that Play offers, in events per second.
-constexpr int kSpeeds[] = {2, 10, 50, 250};
-/// The speed Play starts with, and the one that any speed not offered falls back to.
-constexpr int kDefaultSpeed = 10;
+using explore::kDefaultPlaySpeed;
+using explore::kPlaySpeeds;
 
 int OfferedSpeed(int eventsPerSecond) {
-  return std::find(std::begin(kSpeeds), std::end(kSpeeds), eventsPerSecond) != std::end(kSpeeds)
+  return std::find(std::begin(kPlaySpeeds), std::end(kPlaySpeeds), eventsPerSecond) !=
+                 std::end(kPlaySpeeds)
              ? eventsPerSecond
-             : kDefaultSpeed;
+             : kDefaultPlaySpeed;
 }
 
 QSettings Settings() {
@@ -288,7 +288,7 @@ QWidget* CRunExplorer::BuildEventsPanel() {
           .arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
   SpeedBox_ = new QComboBox;
   SpeedBox_->setObjectName("speedBox");
-  for (const int speed : kSpeeds) {
+  for (const int speed : kPlaySpeeds) {
     SpeedBox_->addItem(tr("%1 events/s").arg(speed), speed);
   }
   auto* processLabel = new QLabel(tr("&Process:"));
@@ -462,7 +462,7 @@ void CRunExplorer::BuildActions() {
 
   QMenu* speeds = step->addMenu(tr("Play &speed"));
   SpeedGroup_ = new QActionGroup(this);
-  for (const int speed : kSpeeds) {
+  for (const int speed : kPlaySpeeds) {
     QAction* action = speeds->addAction(tr("%1 events per second").arg(speed));
     action->setCheckable(true);
     action->setData(speed);
@@ -995,7 +995,7 @@ void CRunExplorer::RestoreSettings() {
       settings.value(QStringLiteral("explorer/sideSplitter")).toByteArray());
   // A value that the box does not offer (edited by hand, or from another version) is
   // replaced by the default, which the box then shows and which is saved back.
-  SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), kDefaultSpeed).toInt());
+  SetPlaySpeed(settings.value(QStringLiteral("explorer/speed"), kDefaultPlaySpeed).toInt());
 }
 
 QMargins CRunExplorer::FrameMargins() const {

@@ -38,8 +38,8 @@ enum class Text : int {
   /// The statistics with the means (JSON).
   Stats = 7,
   /// The glossary (JSON): the terms both explorers show, in English and Russian, by group in
-  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord and TimelineWord; without a
-  /// run too.
+  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord, TimelineWord and StepWord;
+  /// without a run too.
   Glossary = 9,
   /// The timeline's style (JSON): per MarkKind its MarkShape and colour, and the
   /// LaneColour colours, each colour as CSS writes it; without a run too.
@@ -182,6 +182,20 @@ enum class TimelineWord : int {
   MemorySize = 5,
   CounterWrapped = 6,
   ClockAxis = 7,
+};
+
+/// The step bar's and the zoom's words in the glossary, as explore::StepWord.
+enum class StepWord : int {
+  FirstEvent = 0,
+  PreviousEvent = 1,
+  NextEvent = 2,
+  LastEvent = 3,
+  PlaySpeed = 4,
+  EventsPerSec = 5,
+  Event = 6,
+  ZoomIn = 7,
+  ZoomOut = 8,
+  FitWholeRun = 9,
 };
 
 /// The number fields that vk_field_bound tells the range of.

@@ -30,6 +30,7 @@
 #include "explore/RunSession.h"
 #include "explore/Stepper.h"
 #include "explore/TimelineStyle.h"
+#include "trace/ChartTicks.h"
 #include "trace/English.h"
 #include "trace/EventFields.h"
 #include "trace/Explain.h"
@@ -90,6 +91,12 @@ template <typename E> constexpr int Num(E e) {
   return static_cast<int>(e);
 }
 
+/// The language of a field's message, from the page's abi::Lang.
+constexpr cmdline::MessageLanguage MessageLang(int lang) {
+  return lang == Num(abi::Lang::Russian) ? cmdline::MessageLanguage::Russian
+                                         : cmdline::MessageLanguage::English;
+}
+
 static_assert(Num(abi::MarkKind::SegmentFault) == Num(trace::MarkKind::SegmentFault) &&
               Num(abi::MarkKind::Swap) == Num(trace::MarkKind::Swap) &&
               Num(abi::MarkKind::AddressError) == Num(trace::MarkKind::AddressError) &&
@@ -146,6 +153,16 @@ static_assert(Num(abi::TimelineWord::ProcessLane) == Num(explore::TimelineWord::
               Num(abi::TimelineWord::CounterWrapped) ==
                   Num(explore::TimelineWord::CounterWrapped) &&
               Num(abi::TimelineWord::ClockAxis) == Num(explore::TimelineWord::ClockAxis));
+static_assert(Num(abi::StepWord::FirstEvent) == Num(explore::StepWord::FirstEvent) &&
+              Num(abi::StepWord::PreviousEvent) == Num(explore::StepWord::PreviousEvent) &&
+              Num(abi::StepWord::NextEvent) == Num(explore::StepWord::NextEvent) &&
+              Num(abi::StepWord::LastEvent) == Num(explore::StepWord::LastEvent) &&
+              Num(abi::StepWord::PlaySpeed) == Num(explore::StepWord::PlaySpeed) &&
+              Num(abi::StepWord::EventsPerSec) == Num(explore::StepWord::EventsPerSec) &&
+              Num(abi::StepWord::Event) == Num(explore::StepWord::Event) &&
+              Num(abi::StepWord::ZoomIn) == Num(explore::StepWord::ZoomIn) &&
+              Num(abi::StepWord::ZoomOut) == Num(explore::StepWord::ZoomOut) &&
+              Num(abi::StepWord::FitWholeRun) == Num(explore::StepWord::FitWholeRun));
 static_assert(Num(abi::AnswerInput::Choice) == Num(explore::AnswerInput::Choice) &&
               Num(abi::AnswerInput::Segments) == Num(explore::AnswerInput::Segments) &&
               Num(abi::AnswerInput::Number) == Num(explore::AnswerInput::Number));
@@ -249,6 +266,10 @@ void AppendGlossary(std::string& out) {
   j.Raw("],\"timeline\":[");
   for (int i = 0; i <= Num(TimelineWord::ClockAxis); ++i) {
     AppendTerm(j, TimelineTerm(static_cast<TimelineWord>(i)), i == 0);
+  }
+  j.Raw("],\"step\":[");
+  for (int i = 0; i <= Num(StepWord::FitWholeRun); ++i) {
+    AppendTerm(j, StepTerm(static_cast<StepWord>(i)), i == 0);
   }
   j.Raw("]}");
 }
@@ -679,15 +700,39 @@ double vk_field_bound(int field, int which) {
                                   [static_cast<std::size_t>(which)];
 }
 
+/// Play's speed number index (explore::kPlaySpeeds, events per second, slowest first); -1:
+/// the one it starts with; 0 past the last.
+int vk_play_speed(int index) {
+  using namespace vorlik;
+  if (index < 0) {
+    return explore::kDefaultPlaySpeed;
+  }
+  return static_cast<std::size_t>(index) < std::size(explore::kPlaySpeeds)
+             ? explore::kPlaySpeeds[static_cast<std::size_t>(index)]
+             : 0;
+}
+
+/// A time axis's round ticks from low to high in at most maxIntervals intervals
+/// (trace::NiceTicks, never below zero), as the result: four doubles, Min, Max, Step and
+/// Decimals. Answers the result's size.
+std::size_t vk_ticks(double low, double high, int maxIntervals) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  const trace::AxisTicks ticks = trace::NiceTicks(low, high, std::max(1, maxIntervals), false);
+  const double values[] = {ticks.Min, ticks.Max, ticks.Step, static_cast<double>(ticks.Decimals)};
+  s.Result.assign(reinterpret_cast<const char*>(values), sizeof values);
+  return s.Result.size();
+}
+
 /// Reads the text given through vk_input (UTF-16 code units) as a number field's whose range
 /// is min to max, by the window's rule (cmdline::FieldMessage): returns the value, or -1
-/// with the window's message as the result.
-double vk_field(std::uint32_t min, std::uint32_t max) {
+/// with the window's message in lang (abi::Lang) as the result.
+double vk_field(std::uint32_t min, std::uint32_t max, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   std::u16string text(s.Input.size() / 2, u'\0');
   std::memcpy(text.data(), s.Input.data(), text.size() * sizeof(char16_t));
-  s.Result = cmdline::FieldMessage(text, min, max);
+  s.Result = cmdline::FieldMessage(text, min, max, web::MessageLang(lang));
   return s.Result.empty() ? static_cast<double>(*cmdline::ParseUIntField(text)) : -1.0;
 }
 
@@ -702,14 +747,14 @@ char* vk_input(std::size_t size) {
 /// Opens a quiz of count questions about the shown run (explore::QuizSession, the questions
 /// of vorlik-cli --quiz count), which shows the run through the first question's line.
 /// Returns the number of questions; -1 for a count outside the range or no run, with the
-/// message as the result.
-int vk_quiz(std::uint32_t count) {
+/// message in lang (abi::Lang) as the result.
+int vk_quiz(std::uint32_t count, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
   if (!s.Quiz.Start(s.Run, count)) {
-    s.Result = "Please enter an integer between " + std::to_string(trace::kMinQuestions) + " and " +
-               std::to_string(trace::kMaxQuestions) + ".";
+    s.Result =
+        cmdline::RangeMessage(trace::kMinQuestions, trace::kMaxQuestions, web::MessageLang(lang));
     return -1;
   }
   s.Restep();
@@ -718,8 +763,8 @@ int vk_quiz(std::uint32_t count) {
 
 /// Question i of the quiz without its answer (JSON): its number, kind, line, pid,
 /// shown-through line, its heading in English and Russian, how it is answered
-/// (abi::AnswerInput) and its choices, each with what it types and its label in English and
-/// Russian.
+/// (abi::AnswerInput), whether it takes one choice only, and its choices, each with what it types
+/// and its label in English and Russian.
 std::size_t vk_quiz_question(std::uint32_t i) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -734,7 +779,8 @@ std::size_t vk_quiz_question(std::uint32_t i) {
   j.Raw(",\"shownThrough\":").Num(s.Quiz.ShownThrough(i));
   j.Raw(",\"headingEn\":").Str(s.Quiz.Heading(i, trace::Language::English));
   j.Raw(",\"headingRu\":").Str(s.Quiz.Heading(i, trace::Language::Russian));
-  j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i))).Raw(",\"choices\":[");
+  j.Raw(",\"input\":").Num(static_cast<unsigned>(s.Quiz.Input(i)));
+  j.Raw(",\"oneChoice\":").Raw(s.Quiz.OneChoice(i) ? "true" : "false").Raw(",\"choices\":[");
   bool first = true;
   for (const explore::AnswerChoice& c : s.Quiz.Choices(i)) {
     j.Raw(first ? "{" : ",{").Raw("\"answer\":").Str(c.Answer);

@@ -1,6 +1,7 @@
 // The page's one way to the engine: a small typed proxy over the worker's messages.
 import type { Move } from "./abi";
 import type {
+  AxisTicks,
   BenchResult,
   EngineInit,
   FieldCheck,
@@ -104,9 +105,9 @@ export class EngineProxy {
   init(): Promise<EngineInit> {
     return this.call({ op: "init" });
   }
-  /** The window's rule for each field's text. */
-  checkFields(fields: FieldText[]): Promise<FieldCheck[]> {
-    return this.call({ op: "checkFields", fields });
+  /** The window's rule for each field's text, with the messages in lang. */
+  checkFields(fields: FieldText[], lang: "en" | "ru"): Promise<FieldCheck[]> {
+    return this.call({ op: "checkFields", fields, lang });
   }
   seed(seed: number): Promise<void> {
     return this.call({ op: "seed", seed });
@@ -155,9 +156,14 @@ export class EngineProxy {
     }
     return to;
   }
-  /** Opens a quiz of count questions about the shown run, showing it through the first. */
-  quiz(count: number): Promise<QuizStart> {
-    return this.call({ op: "quiz", count });
+  /** Round ticks of a time axis from low to high in at most intervals intervals. */
+  ticks(low: number, high: number, intervals: number): Promise<AxisTicks> {
+    return this.call({ op: "ticks", low, high, intervals });
+  }
+  /** Opens a quiz of count questions about the shown run, showing it through the first;
+   * a refusal's message is in lang. */
+  quiz(count: number, lang: "en" | "ru"): Promise<QuizStart> {
+    return this.call({ op: "quiz", count, lang });
   }
   /** Answers the open question; the run is then shown through the next one's line. */
   quizAnswer(index: number, typed: string): Promise<QuizMarkResult> {

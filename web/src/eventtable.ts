@@ -3,7 +3,7 @@
 // view so that thousands of events stay fluid.
 import { byId, el } from "./dom";
 import type { EngineProxy } from "./engine";
-import { kindName, t } from "./i18n";
+import { kindName, lang, plural, t } from "./i18n";
 import { Column, EventFlag } from "./abi";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
@@ -35,6 +35,7 @@ export class EventTable {
   private shownSelected = -1;
   /// The event to scroll into view at the next render, or -1.
   private pendingReveal = -1;
+  private readonly rowListeners: ((rows: Uint32Array) => void)[] = [];
 
   constructor(
     private readonly engine: EngineProxy,
@@ -42,6 +43,10 @@ export class EventTable {
   ) {
     selection.onRun((run) => this.show(run));
     this.scroll.addEventListener("scroll", () => {
+      // A position set for the next frame is newer than the box's.
+      if (this.scrollPending) {
+        return;
+      }
       this.scrollTop = this.scroll.scrollTop;
       this.schedule();
     });
@@ -66,12 +71,29 @@ export class EventTable {
     });
   }
 
+  /// The events the table shows, ascending: those the engine's filter accepts.
+  get shown(): Uint32Array {
+    return this.rows;
+  }
+
+  /// listener(rows) each time the events shown change (a run, a filter).
+  onRows(listener: (rows: Uint32Array) => void): void {
+    this.rowListeners.push(listener);
+  }
+
+  private setRows(rows: Uint32Array): void {
+    this.rows = rows;
+    for (const listener of this.rowListeners) {
+      listener(rows);
+    }
+  }
+
   /// Shows run's events through the filters; they are rendered when an event is selected
   /// next, or once the filter is applied.
   private show(run: RunResult): void {
     this.run = run;
     // Every event, until the engine's filter answers.
-    this.rows = Uint32Array.from({ length: run.table.length / Column.Count }, (_, i) => i);
+    this.setRows(Uint32Array.from({ length: run.table.length / Column.Count }, (_, i) => i));
     const pids = new Set<number>();
     const kinds = new Set<number>();
     for (let i = 0; i < run.table.length; i += Column.Count) {
@@ -91,7 +113,7 @@ export class EventTable {
     if (this.pid.value === "" && this.kind.value === "") {
       // The engine shows a new run's events all: nothing to ask.
       ++this.filterRequest;
-      this.count.textContent = t("shown", this.rows.length, this.rows.length);
+      this.count.textContent = t("shown", this.rows.length, plural("ofEvents", this.rows.length));
       return;
     }
     void this.filter();
@@ -125,8 +147,8 @@ export class EventTable {
     if (request !== this.filterRequest || run !== this.run) {
       return; // a later filter or run is on its way
     }
-    this.rows = rows;
-    this.count.textContent = t("shown", rows.length, run.table.length / Column.Count);
+    this.setRows(rows);
+    this.count.textContent = t("shown", rows.length, plural("ofEvents", run.table.length / Column.Count));
     // The selected event stays in view if it is among the rows; else the rows start at the top.
     if (this.rows.includes(this.selection.current)) {
       this.pendingReveal = this.selection.current;
@@ -217,8 +239,7 @@ export class EventTable {
         el("td", {}, kindName(run.table[base + Column.Kind])),
         el("td", { class: "num" }, (flags & EventFlag.Segment) !== 0 ? String(run.table[base + Column.Segment]) : ""),
         el("td", { class: "num" }, (flags & EventFlag.Size) !== 0 ? String(run.table[base + Column.SizeKb]) : ""),
-        el("td", {}, run.english[i]),
-        el("td", { lang: "ru" }, run.russian[i]));
+        el("td", {}, lang() === "ru" ? run.russian[i] : run.english[i]));
       cells.push(tr);
     }
     if (last < this.rows.length) {
@@ -229,7 +250,7 @@ export class EventTable {
 }
 
 function spacer(height: number): HTMLTableRowElement {
-  const td = el("td", { colspan: "8" });
+  const td = el("td", { colspan: "7" });
   const tr = el("tr", { "aria-hidden": "true" }, td);
   tr.style.height = `${height}px`;
   return tr;

@@ -5,7 +5,7 @@ import { Field } from "./abi";
 import { byId } from "./dom";
 import type { EngineProxy } from "./engine";
 import { FIELD_RULES, defaultParams, fieldInput } from "./fields";
-import { t } from "./i18n";
+import { lang, t } from "./i18n";
 import type { FieldBounds, SimParams } from "./protocol";
 
 /// What the form asks for: a run with these parameters, and a quiz of quizCount questions
@@ -60,12 +60,31 @@ export class SimulatorForm {
     return defaultParams(this.bounds);
   }
 
-  /// The question count's label, with its range, in the page's language.
+  /// The question count's label, with its range, and a refused field's message in the
+  /// page's language.
   relabel(): void {
     const quiz = this.bounds[Field.QuizQuestions];
     if (quiz !== undefined) {
       byId<HTMLLabelElement>("quiz-count-label").textContent = t("quizCount", quiz.min, quiz.max);
     }
+    const refused = [
+      ...FIELD_RULES.map((rule) => ({ id: rule.key as string, field: rule.field })),
+      { id: "quiz-count", field: Field.QuizQuestions },
+    ].filter(({ id }) => byId<HTMLInputElement>(id).getAttribute("aria-invalid") === "true");
+    if (refused.length === 0 || this.bounds.length === 0) {
+      return;
+    }
+    const texts = refused.map(({ id, field }) => ({
+      text: byId<HTMLInputElement>(id).value, min: this.bounds[field].min, max: this.bounds[field].max,
+    }));
+    void this.engine.checkFields(texts, lang()).then((checks) => {
+      for (const [i, { id }] of refused.entries()) {
+        const message = byId<HTMLSpanElement>(`${id}-message`);
+        if (message.textContent !== "") {
+          message.textContent = checks[i].message;
+        }
+      }
+    });
   }
 
   /// Start is offered (or not, while the page is busy).
@@ -97,6 +116,7 @@ export class SimulatorForm {
     }));
     const checks = await this.engine.checkFields(
       inputs.map(({ input, bounds }) => ({ text: input.value, min: bounds.min, max: bounds.max })),
+      lang(),
     );
     for (const { message } of inputs) {
       message.textContent = "";

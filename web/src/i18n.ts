@@ -1,11 +1,17 @@
-// The page's texts in Russian and English. The terms that both explorers show (the kinds'
-// names, the legend, the quiz's and the timeline's words) come from the engine's glossary,
-// the desktop's; the form's labels, the Start button and the field messages are the
-// window's own and are not translated.
+// The page's texts in Russian and English: the page shows one language at a time. The terms
+// that both explorers show (the kinds' names, the legend, the quiz's and the timeline's
+// words) come from the engine's glossary, the desktop's; the form's Russian labels are the
+// window's (ui/Strings.h), and the field messages come from the engine in either language.
 import type { Glossary } from "./protocol";
 export type Lang = "ru" | "en";
 
 const en = {
+  fieldProcessCount: "Number of processes",
+  fieldMaxDuration: "Longest process duration (ms)",
+  fieldMemorySize: "Main memory size (KB)",
+  fieldMaxSegmentSize: "Largest segment size (KB)",
+  start: "Start",
+  logEmpty: "The run's log appears here when you press Start.",
   title: "Vorlik — segment manager and round-robin dispatcher",
   language: "Language",
   seedRun: "seed {0}, run {1}",
@@ -33,6 +39,10 @@ const en = {
   quizAnswer: "Answer",
   quizTick: "Tick the segments in the order they go",
   quizFinish: "Show the score",
+  quizOrder: "Order of the ticked segments",
+  quizEarlier: "{0}: earlier",
+  quizLater: "{0}: later",
+  quizEmpty: "Give an answer first: an empty one is not taken.",
   whyLine: "Line {0}: ",
   events: "Events",
   filterProcess: "Process",
@@ -43,15 +53,14 @@ const en = {
   findPrevious: "Find previous",
   findHelp: "Enter jumps to the next shown event whose lines hold the text, Shift+Enter to the previous one.",
   findNone: "No shown event has \"{0}\" in its lines.",
-  shown: "{0} of {1} events",
+  shown: "{0} of {1}",
   colSeq: "Seq",
   colClock: "Clock",
   colPid: "Process",
   colKind: "Kind",
   colSegment: "Segment",
   colSize: "Size, KB",
-  colEnglish: "English",
-  colRussian: "Russian",
+  colLine: "Line",
   memoryMap: "Memory map",
   mapAt: "After event {0}: clock {1}, free {2} KB, in memory {3} KB, running: {4}",
   none: "none",
@@ -68,7 +77,7 @@ const en = {
   stats: "Statistics",
   statsCols: "Process,Created,Ended,End,Turns,CPU,Waiting,Turnaround,Segments,Deleted,Reads,Writes,Faults,Swapped,Address errors",
   means: "Mean turnaround: {0}; mean waiting: {1}",
-  totals: "{0} lines, end clock {1}; {2} finished, {3} removed; {4} faults, {5} swaps, {6} shortages, {7} address errors; peak used {8} KB",
+  totals: "{0}, end clock {1}; {2}, {3}; {4}, {5}, {6}, {7}; peak used {8} KB",
   endFinished: "finished",
   endRemoved: "removed",
   stepping: "Keys: Left/Right event, Page Up/Page Down turn, Home/End first/last, Space play/pause",
@@ -76,7 +85,7 @@ const en = {
   pause: "Pause",
   replaying: "Replaying the link: run {0} of {1}",
   cancel: "Cancel",
-  cancelled: "Replay cancelled after {0} of {1} runs.",
+  cancelled: "Replay cancelled after {0} of {1}.",
   badFragment: "This link cannot be played: {0} Nothing was played.",
   fragUnknownKey: "unknown key \"{0}\".",
   fragDuplicate: "the key \"{0}\" appears twice.",
@@ -88,12 +97,27 @@ const en = {
   fragEmpty: "no runs given.",
   engineFailed: "The run failed inside the engine: {0}",
   noRun: "Press Start to play a run.",
+  endQuiz: "This ends the quiz under way. Go on?",
+  copyLink: "Copy link",
+  linkCopied: "Link copied.",
+  linkCopyFailed: "Could not copy; copy the link by hand from its menu.",
+  fragmentCopied: "Copied {0}. The page is a file on this computer, so the link cannot name it: open the same file and add this to its address, or serve the page from a web address, to replay the run.",
   loading: "Loading the engine…",
+  help: "Help",
+  stepBar: "Step",
+  positionText: "event {0} of {1} shown",
+  zoom: "Zoom",
 };
 
 type Key = keyof typeof en;
 
 const ru: Record<Key, string> = {
+  fieldProcessCount: "Количество процессов",
+  fieldMaxDuration: "Максимальная длительность процесса (мсек)",
+  fieldMemorySize: "Объем оперативной памяти (Кбайт)",
+  fieldMaxSegmentSize: "Максимальный размер сегмента (Кбайт)",
+  start: "Пуск",
+  logEmpty: "Журнал появится здесь после нажатия кнопки «Пуск».",
   title: "Vorlik — менеджер сегментов и круговой диспетчер",
   language: "Язык",
   seedRun: "начальное число {0}, запуск {1}",
@@ -121,6 +145,10 @@ const ru: Record<Key, string> = {
   quizAnswer: "Ответ",
   quizTick: "Отметьте сегменты в том порядке, в каком они идут",
   quizFinish: "Показать итог",
+  quizOrder: "Порядок отмеченных сегментов",
+  quizEarlier: "{0}: раньше",
+  quizLater: "{0}: позже",
+  quizEmpty: "Сначала дайте ответ: пустой ответ не принимается.",
   whyLine: "Строка {0}: ",
   events: "События",
   filterProcess: "Процесс",
@@ -131,15 +159,14 @@ const ru: Record<Key, string> = {
   findPrevious: "Найти ранее",
   findHelp: "Enter — к следующему показанному событию, в строках которого есть текст, Shift+Enter — к предыдущему.",
   findNone: "Ни в одной показанной строке нет «{0}».",
-  shown: "{0} из {1} событий",
+  shown: "{0} из {1}",
   colSeq: "№",
   colClock: "Время",
   colPid: "Процесс",
   colKind: "Вид",
   colSegment: "Сегмент",
   colSize: "Размер, КБ",
-  colEnglish: "English",
-  colRussian: "Журнал",
+  colLine: "Строка журнала",
   memoryMap: "Карта памяти",
   mapAt: "После события {0}: время {1}, свободно {2} КБ, в памяти {3} КБ, на процессоре: {4}",
   none: "никого",
@@ -156,15 +183,15 @@ const ru: Record<Key, string> = {
   stats: "Статистика",
   statsCols: "Процесс,Создан,Окончен,Исход,Кванты,Процессор,Ожидание,Оборот,Сегменты,Удалено,Чтения,Записи,Отказы,Откачано,Ошибки адресации",
   means: "Среднее время оборота: {0}; среднее ожидание: {1}",
-  totals: "{0} строк, конечное время {1}; {2} завершились, {3} удалены; {4} отказов сегмента, {5} откачек, {6} нехваток, {7} ошибок адресации; наибольшая занятость {8} КБ",
+  totals: "{0}, конечное время {1}; {2}, {3}; {4}, {5}, {6}, {7}; наибольшая занятость {8} КБ",
   endFinished: "завершён",
   endRemoved: "удалён",
   stepping: "Клавиши: Влево/Вправо — событие, Page Up/Page Down — квант, Home/End — первое/последнее, Пробел — пуск/пауза",
-  play: "Пуск",
+  play: "Воспроизвести",
   pause: "Пауза",
   replaying: "Повтор по ссылке: запуск {0} из {1}",
   cancel: "Отмена",
-  cancelled: "Повтор отменён после {0} из {1} запусков.",
+  cancelled: "Повтор отменён после {0} из {1}.",
   badFragment: "Эту ссылку нельзя воспроизвести: {0} Ничего не запущено.",
   fragUnknownKey: "неизвестный ключ «{0}».",
   fragDuplicate: "ключ «{0}» указан дважды.",
@@ -175,9 +202,59 @@ const ru: Record<Key, string> = {
   fragRunField: "запуск {0}, {1}: {2}",
   fragEmpty: "запуски не указаны.",
   engineFailed: "Запуск прервался внутри модели: {0}",
-  noRun: "Нажмите Start, чтобы выполнить запуск.",
+  noRun: "Нажмите «Пуск», чтобы выполнить запуск.",
+  endQuiz: "Начатый опрос будет завершён. Продолжить?",
+  copyLink: "Копировать ссылку",
+  linkCopied: "Ссылка скопирована.",
+  linkCopyFailed: "Не удалось скопировать; скопируйте ссылку вручную из её меню.",
+  fragmentCopied: "Скопировано: {0}. Страница открыта как файл на этом компьютере, и ссылка не может на него указать: чтобы повторить запуск, откройте этот же файл и допишите это к его адресу или откройте страницу с веб-адреса.",
   loading: "Загрузка модели…",
+  help: "Справка",
+  stepBar: "Шаг",
+  positionText: "событие {0} из {1} показанных",
+  zoom: "Масштаб",
 };
+
+/// The texts that hold a count, by the count's plural category (Intl.PluralRules): "{0}"
+/// stands for the count. A category that a table lacks takes its "other".
+type Plural = Partial<Record<Intl.LDMLPluralRule, string>> & { other: string };
+
+const enPlurals = {
+  lines: { one: "{0} line", other: "{0} lines" },
+  finished: { other: "{0} finished" },
+  removed: { other: "{0} removed" },
+  faults: { one: "{0} fault", other: "{0} faults" },
+  swaps: { one: "{0} swap", other: "{0} swaps" },
+  shortages: { one: "{0} shortage", other: "{0} shortages" },
+  addressErrors: { one: "{0} address error", other: "{0} address errors" },
+  ofEvents: { one: "{0} event", other: "{0} events" },
+  ofRuns: { one: "{0} run", other: "{0} runs" },
+} satisfies Record<string, Plural>;
+
+type PluralKey = keyof typeof enPlurals;
+
+const ruPlurals: Record<PluralKey, Plural> = {
+  lines: { one: "{0} строка", few: "{0} строки", many: "{0} строк", other: "{0} строки" },
+  finished: { one: "{0} завершился", other: "{0} завершились" },
+  removed: { one: "{0} удалён", other: "{0} удалены" },
+  faults: { one: "{0} отказ сегмента", few: "{0} отказа сегмента", many: "{0} отказов сегмента", other: "{0} отказа сегмента" },
+  swaps: { one: "{0} откачка", few: "{0} откачки", many: "{0} откачек", other: "{0} откачки" },
+  shortages: { one: "{0} нехватка", few: "{0} нехватки", many: "{0} нехваток", other: "{0} нехватки" },
+  addressErrors: { one: "{0} ошибка адресации", few: "{0} ошибки адресации", many: "{0} ошибок адресации", other: "{0} ошибки адресации" },
+  // after "из": the genitive
+  ofEvents: { one: "{0} события", other: "{0} событий" },
+  ofRuns: { one: "{0} запуска", other: "{0} запусков" },
+};
+
+const pluralRules: Record<Lang, Intl.PluralRules> = { en: new Intl.PluralRules("en"), ru: new Intl.PluralRules("ru") };
+
+/// count with the words of key, in the form that the current language takes for it: "1 swap",
+/// "2 swaps"; «1 откачка», «2 откачки», «5 откачек».
+export function plural(key: PluralKey, count: number): string {
+  const forms: Plural = current === "ru" ? ruPlurals[key] : enPlurals[key];
+  const text = forms[pluralRules[current].select(count)] ?? forms.other;
+  return text.replace("{0}", String(count));
+}
 
 const STORAGE_KEY = "vorlik.lang";
 let current: Lang = initialLang();
@@ -191,7 +268,19 @@ function initialLang(): Lang {
   } catch {
     // storage refused (a private window): follow the browser
   }
-  return (navigator.language || "en").toLowerCase().startsWith("ru") ? "ru" : "en";
+  return browserLang(navigator.languages?.length ? navigator.languages : [navigator.language]);
+}
+
+/// The first of the browser's languages that the page has, or English: a Ukrainian browser
+/// that lists Russian after Ukrainian gets Russian.
+export function browserLang(languages: readonly string[]): Lang {
+  for (const tag of languages) {
+    const primary = (tag ?? "").toLowerCase().split("-")[0];
+    if (primary === "ru" || primary === "en") {
+      return primary;
+    }
+  }
+  return "en";
 }
 
 export function lang(): Lang {
@@ -216,7 +305,7 @@ export function t(key: Key, ...args: (string | number)[]): string {
 
 export type TextKey = Key;
 
-let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [] };
+let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [], step: [] };
 
 /// The engine's glossary, once it is loaded.
 export function setGlossary(value: Glossary): void {

@@ -1,13 +1,13 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { LegendSymbol, QuizWord, TimelineWord } from "./abi";
+import { LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
 import { SimulatorForm } from "./form";
-import { parseFragment } from "./fragment";
-import { lang, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
+import { formatFragment, parseFragment } from "./fragment";
+import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { MemoryMapView } from "./memorymapview";
 import { RunOriginView } from "./origin";
@@ -29,15 +29,15 @@ const timing = new StepTiming();
 
 // The views, in the order in which they follow a step: the table first.
 const table = new EventTable(engine, selection);
-new LogView(selection);
+const log = new LogView(selection);
 const origin = new RunOriginView(session, selection);
 new ExplorerExports(selection);
-const timeline = new TimelineView(selection);
+const timeline = new TimelineView(engine, selection);
 const memoryMap = new MemoryMapView(engine, selection, timing);
 const why = new WhyPane(engine, selection);
 const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
-const steps = new StepControls(engine, selection, timing);
+const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
 
 const status = byId<HTMLDivElement>("run-status");
@@ -51,6 +51,7 @@ const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
   legend: LegendSymbol,
   quiz: QuizWord,
   timeline: TimelineWord,
+  step: StepWord,
 };
 
 function applyTexts(): void {
@@ -69,6 +70,7 @@ function applyTexts(): void {
   steps.relabel();
   origin.show();
   table.relabel();
+  log.relabel();
   stats.relabel();
   timeline.relabel();
   if (selection.run !== null) {
@@ -95,7 +97,7 @@ async function start(): Promise<void> {
   try {
     // The fields come first: a typo must not cost the last run.
     const request = await form.read();
-    if (request === null) {
+    if (request === null || !mayEndQuiz()) {
       return;
     }
     quiz.close();
@@ -112,7 +114,13 @@ async function start(): Promise<void> {
     session.busy = false;
     form.setEnabled(true);
     markDone();
+    followWantedLink();
   }
+}
+
+/// A quiz under way ends only when the user agrees.
+function mayEndQuiz(): boolean {
+  return !quiz.running || window.confirm(t("endQuiz"));
 }
 
 function applyOutcome(outcome: RunOutcome): void {
@@ -148,6 +156,57 @@ async function seedFromClock(): Promise<number> {
 }
 
 let replaying = false;
+/// The page has opened its first link: the engine is loaded and the fields know their ranges.
+let opened = false;
+/// The fragment of a link opened while the page was busy, to be played once it is done.
+let wantedLink: string | null = null;
+/// The address of what is shown: the replay link of the session's runs.
+let shownAddress = location.href;
+
+/// After each run shown, the address becomes the link that replays the session's runs, so
+/// that a reload, Back or a bookmark brings them back; not while a quiz hides the run's end.
+function showAddress(): void {
+  const run = selection.run;
+  if (session.seed === null || session.runs.length === 0 || run === null || run.partial) {
+    return;
+  }
+  const hash = formatFragment(session.seed, session.runs);
+  if (location.hash !== hash) {
+    history.replaceState(history.state, "", hash);
+  }
+  shownAddress = location.href;
+}
+selection.onRun(showAddress);
+
+/// Plays the link in the address: at once, or once the Start or the link under way is done;
+/// a replay under way is cancelled for it. A quiz under way ends only if the user agrees,
+/// else the address goes back to what is shown.
+async function followLink(hash = location.hash): Promise<void> {
+  if (session.busy || !opened) {
+    wantedLink = hash;
+    if (replaying) {
+      void engine.cancel();
+    }
+    return;
+  }
+  if (!mayEndQuiz()) {
+    history.replaceState(history.state, "", shownAddress);
+    markDone();
+    return;
+  }
+  if (location.hash !== hash) {
+    history.replaceState(history.state, "", hash === "" ? location.pathname + location.search : hash);
+  }
+  await openFragment(false).finally(markDone);
+}
+
+function followWantedLink(): void {
+  if (wantedLink !== null) {
+    const hash = wantedLink;
+    wantedLink = null;
+    void followLink(hash);
+  }
+}
 
 byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
   if (replaying) {
@@ -159,7 +218,7 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 /// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
 /// leaves the session as it was.
 async function openFragment(opening: boolean): Promise<void> {
-  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f), bounds: form.fieldBounds });
+  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
   fragmentMessage.textContent = "";
   if ("error" in parsed) {
     fragmentMessage.textContent = t("badFragment", parsed.error);
@@ -168,8 +227,10 @@ async function openFragment(opening: boolean): Promise<void> {
     }
   }
   if (session.busy) {
+    wantedLink = location.hash;
     return;
   }
+  quiz.close();
   session.runs = [];
   const fragment = "error" in parsed ? {} : parsed;
   session.fromClock = fragment.seed === undefined;
@@ -177,6 +238,9 @@ async function openFragment(opening: boolean): Promise<void> {
   await engine.seed(seed);
   session.seed = seed;
   origin.show();
+  if (!opening) {
+    shownAddress = location.href;
+  }
   if (fragment.runs === undefined) {
     return;
   }
@@ -200,7 +264,7 @@ async function openFragment(opening: boolean): Promise<void> {
     session.runs = runs.slice(0, outcome.played ?? runs.length);
     applyOutcome(outcome);
     if (outcome.cancelled) {
-      status.textContent = t("cancelled", outcome.played ?? 0, runs.length);
+      status.textContent = t("cancelled", outcome.played ?? 0, plural("ofRuns", runs.length));
     }
     form.write(session.runs[session.runs.length - 1] ?? form.defaults);
   } catch (e) {
@@ -210,11 +274,24 @@ async function openFragment(opening: boolean): Promise<void> {
     session.busy = false;
     form.setEnabled(true);
     progress.hidden = true;
+    setTimeout(followWantedLink, 0);
   }
 }
 
-window.addEventListener("hashchange", () => {
-  void openFragment(false).finally(markDone);
+window.addEventListener("hashchange", () => void followLink());
+
+// The link to the run, followed on the page, plays again even when the address holds it.
+byId<HTMLAnchorElement>("run-link").addEventListener("click", (event) => {
+  if (event.button !== 0 || event.ctrlKey || event.metaKey || event.shiftKey || event.altKey) {
+    return; // a new tab or window opens it
+  }
+  event.preventDefault();
+  const hash = new URL(byId<HTMLAnchorElement>("run-link").href).hash;
+  if (location.hash !== hash) {
+    location.hash = hash; // hashchange follows it
+  } else {
+    void followLink();
+  }
 });
 
 async function main(): Promise<void> {
@@ -225,12 +302,16 @@ async function main(): Promise<void> {
   setGlossary(init.glossary);
   setTimelineStyle(init.style);
   form.setBounds(init.fields);
+  steps.setSpeeds(init.speeds.speeds, init.speeds.first);
   applyTexts();
   status.textContent = "";
   performance.measure("vorlik:open", { start: 0, end: performance.now() });
   // Start waits for the link's seed: a run before it would be of another seed.
   await openFragment(true).finally(markDone);
   form.setEnabled(true);
+  // A link opened while the page opened plays now.
+  opened = true;
+  followWantedLink();
 }
 
 /// The engine's speed, for the benchmark (bench/web): plays runs of params from seed in the

@@ -18,6 +18,7 @@ export class RunOriginView {
   ) {
     selection.onRun(() => this.show());
     byId<HTMLButtonElement>("copy").addEventListener("click", () => this.copy());
+    byId<HTMLButtonElement>("copy-link").addEventListener("click", () => this.copyLink());
   }
 
   /// Shows the session's seed and the shown run's origin, in the page's language.
@@ -49,6 +50,20 @@ export class RunOriginView {
     const hidden = run?.partial === true;
     this.command.closest<HTMLElement>(".replay")!.hidden = hidden;
     this.link.parentElement!.hidden = hidden;
+  }
+
+  /// Copies the link to the run; from a page opened as a file, only its fragment, which
+  /// replays the run in that same file or in the page served from a web address.
+  private copyLink(): void {
+    const linkStatus = byId<HTMLSpanElement>("link-status");
+    const local = location.protocol === "file:";
+    const text = local ? new URL(this.link.href).hash : this.link.href;
+    const done = () => (linkStatus.textContent = local ? t("fragmentCopied", text) : t("linkCopied"));
+    if (navigator.clipboard === undefined) {
+      linkStatus.textContent = t("linkCopyFailed");
+      return;
+    }
+    navigator.clipboard.writeText(text).then(done, () => (linkStatus.textContent = t("linkCopyFailed")));
   }
 
   private copy(): void {

@@ -30,6 +30,8 @@ export interface TimelineData {
   /** [event, time] */
   shortages: [number, number][];
   times: number[];
+  /** the ruler's ticks over the whole run, for the downloads (the page adds them) */
+  ticks?: AxisTicks;
 }
 
 export interface StatsData {
@@ -93,13 +95,14 @@ export interface TimelineStyle {
 export type Term = [string, string];
 
 /// The glossary that both explorers show: the kinds' names in EventKind order, the legend
-/// in LegendSymbol order, the quiz's words in QuizWord order and the timeline's in
-/// TimelineWord order.
+/// in LegendSymbol order, the quiz's words in QuizWord order, the timeline's in
+/// TimelineWord order and the step bar's in StepWord order.
 export interface Glossary {
   kinds: Term[];
   legend: Term[];
   quiz: Term[];
   timeline: Term[];
+  step: Term[];
 }
 
 /// A number field's accepted range and first value, as the window's.
@@ -115,6 +118,16 @@ export interface EngineInit {
   style: TimelineStyle;
   /** per abi's Field */
   fields: FieldBounds[];
+  /** Play's speeds in events per second, slowest first, and the one it starts with */
+  speeds: { speeds: number[]; first: number };
+}
+
+/// Round ticks of an axis: min, min + step, ... up to max, each shown with decimals decimals.
+export interface AxisTicks {
+  min: number;
+  max: number;
+  step: number;
+  decimals: number;
 }
 
 /// A quiz question as the page may see it before it is answered: no answer in it.
@@ -128,6 +141,8 @@ export interface QuizQuestion {
   headingEn: string;
   headingRu: string;
   input: AnswerInput;
+  /** exactly one of the choices is the answer (a single choice) */
+  oneChoice: boolean;
   /** what each choice types, and its label */
   choices: { answer: string; labelEn: string; labelRu: string }[];
   textEn: string;
@@ -172,8 +187,9 @@ export type Request =
   | { op: "explain"; index: number; lang: "en" | "ru" }
   | { op: "filter"; pid: number | null; kind: number | null }
   | { op: "move"; move: Move; selected: number; arg: number; needle?: string }
-  | { op: "checkFields"; fields: FieldText[] }
-  | { op: "quiz"; count: number }
+  | { op: "ticks"; low: number; high: number; intervals: number }
+  | { op: "checkFields"; fields: FieldText[]; lang: "en" | "ru" }
+  | { op: "quiz"; count: number; lang: "en" | "ru" }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
   | { op: "bench"; seed: number; runs: number; params: SimParams };

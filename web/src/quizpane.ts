@@ -28,18 +28,24 @@ export class QuizPane {
     byId<HTMLButtonElement>("quiz-next").addEventListener("click", () => void this.next());
   }
 
+  /// A question of the quiz is open (its score not yet shown).
+  get running(): boolean {
+    return this.current >= 0 && this.current < this.questions.length;
+  }
+
   /// Closes the quiz, for a new run.
   close(): void {
     this.questions = [];
     this.current = -1;
     this.mark = null;
     byId<HTMLElement>("quiz").hidden = true;
+    byId<HTMLParagraphElement>("quiz-empty").textContent = "";
     byId<HTMLSpanElement>("quiz-count-message").textContent = "";
   }
 
   /// Opens a quiz of count questions about the shown run.
   async open(count: number): Promise<void> {
-    const opened = await this.engine.quiz(count);
+    const opened = await this.engine.quiz(count, lang());
     if (opened.error !== undefined || opened.result === undefined) {
       byId<HTMLSpanElement>("quiz-count-message").textContent = opened.error ?? "";
       return;
@@ -81,6 +87,9 @@ export class QuizPane {
     for (const label of byId<HTMLDivElement>("quiz-answer").querySelectorAll<HTMLElement>("[data-label-en]")) {
       label.textContent = lang() === "ru" ? label.dataset.labelRu ?? "" : label.dataset.labelEn ?? "";
     }
+    if (!over) {
+      this.showOrder();
+    }
   }
 
   private showQuestion(index: number): void {
@@ -90,30 +99,82 @@ export class QuizPane {
     const q = this.questions[index];
     const answer = byId<HTMLDivElement>("quiz-answer");
     const label = (c: QuizQuestion["choices"][number]) => ({ "data-label-en": c.labelEn, "data-label-ru": c.labelRu });
-    if (q.input === AnswerInput.Segments) {
-      answer.replaceChildren(el("p", { "data-t": "quizTick" }, t("quizTick")), ...q.choices.map((c, k) => {
-        const box = el("input", { type: "checkbox", id: `quiz-choice-${k}`, value: c.answer });
+    if (q.input === AnswerInput.Segments && !q.oneChoice) {
+      // Ticked in order: each tick shows its place, and the list under them changes it.
+      const boxes = q.choices.map((c, k) => {
+        const box = el("input", { type: "checkbox", id: `quiz-choice-${k}`, value: c.answer, "aria-describedby": `quiz-place-${k}` });
         box.addEventListener("change", () => {
           this.ticked = this.ticked.filter((v) => v !== c.answer);
           if (box.checked) {
             this.ticked.push(c.answer);
           }
+          this.showOrder();
         });
-        return el("label", {}, box, " ", el("span", label(c)));
-      }));
-    } else if (q.input === AnswerInput.Choice) {
-      const select = el("select", { id: "quiz-input" },
-        ...q.choices.map((c) => el("option", { value: c.answer, ...label(c) })));
-      answer.replaceChildren(el("label", { for: "quiz-input", "data-t": "quizAnswer" }, t("quizAnswer")), " ", select);
+        return el("span", { class: "quiz-choice" },
+          el("label", {}, box, " ", el("span", label(c))),
+          el("span", { class: "quiz-order", id: `quiz-place-${k}`, "data-answer": c.answer }));
+      });
+      answer.replaceChildren(el("p", { "data-t": "quizTick" }, t("quizTick")), ...boxes,
+        el("ol", { id: "quiz-order", "aria-label": t("quizOrder") }));
+    } else if (q.input === AnswerInput.Segments || q.input === AnswerInput.Choice) {
+      // One answer: a single choice, none chosen at first.
+      answer.replaceChildren(el("div", { role: "radiogroup", "aria-labelledby": "quiz-question" },
+        ...q.choices.map((c, k) => el("label", {},
+          el("input", { type: "radio", name: "quiz-choice", id: `quiz-choice-${k}`, value: c.answer }),
+          " ", el("span", label(c))))));
     } else {
-      const input = el("input", { id: "quiz-input", type: "text", inputmode: "numeric", autocomplete: "off" });
+      const input = el("input", { id: "quiz-input", type: "text", autocomplete: "off" });
       answer.replaceChildren(el("label", { for: "quiz-input", "data-t": "quizAnswer" }, t("quizAnswer")), " ", input);
     }
     byId<HTMLFieldSetElement>("quiz-fieldset").disabled = false;
     byId<HTMLButtonElement>("quiz-check").disabled = false;
+    byId<HTMLParagraphElement>("quiz-empty").textContent = "";
     byId<HTMLElement>("quiz").hidden = false;
     this.relabel();
     (answer.querySelector("input, select") as HTMLElement | null)?.focus();
+  }
+
+  /// The ticked segments' places, by each box and in the list that reorders them.
+  private showOrder(): void {
+    const answer = byId<HTMLDivElement>("quiz-answer");
+    for (const badge of answer.querySelectorAll<HTMLElement>(".quiz-order")) {
+      const place = this.ticked.indexOf(badge.dataset.answer ?? "");
+      badge.textContent = place < 0 ? "" : String(place + 1);
+    }
+    const list = answer.querySelector<HTMLOListElement>("#quiz-order");
+    if (list === null) {
+      return;
+    }
+    list.setAttribute("aria-label", t("quizOrder"));
+    const q = this.questions[this.current];
+    const move = (from: number, to: number) => {
+      const [item] = this.ticked.splice(from, 1);
+      this.ticked.splice(to, 0, item);
+      this.showOrder();
+      list.querySelectorAll<HTMLButtonElement>("button")[to * 2 + (to < from ? 0 : 1)]?.focus();
+    };
+    list.replaceChildren(...this.ticked.map((value, place) => {
+      const choice = q.choices.find((c) => c.answer === value);
+      const name = choice === undefined ? value : lang() === "ru" ? choice.labelRu : choice.labelEn;
+      const earlier = el("button", { type: "button", "aria-label": t("quizEarlier", name) }, "↑");
+      const later = el("button", { type: "button", "aria-label": t("quizLater", name) }, "↓");
+      earlier.disabled = place === 0;
+      later.disabled = place === this.ticked.length - 1;
+      earlier.addEventListener("click", () => move(place, place - 1));
+      later.addEventListener("click", () => move(place, place + 1));
+      return el("li", {}, name, " ", earlier, later);
+    }));
+  }
+
+  /// What the open question's input says; empty when nothing is given.
+  private typed(q: QuizQuestion): string {
+    if (q.input === AnswerInput.Segments && !q.oneChoice) {
+      return this.ticked.join(" ");
+    }
+    if (q.input === AnswerInput.Segments || q.input === AnswerInput.Choice) {
+      return byId<HTMLDivElement>("quiz-answer").querySelector<HTMLInputElement>("input[type=radio]:checked")?.value ?? "";
+    }
+    return byId<HTMLInputElement>("quiz-input").value;
   }
 
   private async answer(): Promise<void> {
@@ -122,8 +183,15 @@ export class QuizPane {
       return;
     }
     const q = this.questions[index];
-    const typed = q.input === AnswerInput.Segments ? this.ticked.join(" ")
-      : (document.getElementById("quiz-input") as HTMLInputElement | HTMLSelectElement).value;
+    const typed = this.typed(q);
+    // An empty answer is not taken: it would cost the question.
+    const empty = byId<HTMLParagraphElement>("quiz-empty");
+    if (typed.trim() === "") {
+      empty.textContent = t("quizEmpty");
+      byId<HTMLDivElement>("quiz-answer").querySelector<HTMLElement>("input")?.focus();
+      return;
+    }
+    empty.textContent = "";
     this.busy = true;
     try {
       const { mark, result } = await this.engine.quizAnswer(index, typed);

@@ -1,12 +1,19 @@
 // The statistics of the shown run: a row per process, the means and the totals. A quiz that
 // hides part of the run hides them all.
 import { byId, el } from "./dom";
-import { t } from "./i18n";
+import { plural, t } from "./i18n";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 
 export class StatsTable {
   constructor(private readonly selection: ExplorerSelection) {
+    // The pane folds away to leave its room to the log.
+    const toggle = byId<HTMLButtonElement>("stats-toggle");
+    toggle.addEventListener("click", () => {
+      const open = toggle.getAttribute("aria-expanded") !== "true";
+      toggle.setAttribute("aria-expanded", String(open));
+      byId<HTMLDivElement>("stats-scroll").hidden = !open;
+    });
     selection.onRun((run) =>
       // The statistics lie below the other views: they follow once those are painted.
       requestAnimationFrame(() =>
@@ -48,8 +55,9 @@ export class StatsTable {
     );
     means.textContent = t("means", run.stats.meanTurnaround, run.stats.meanWaiting);
     const s = run.stats.totals;
-    totals.textContent = t("totals", String(s.lines), String(s.endClock), String(s.finished),
-      String(s.removed), String(s.faults), String(s.swaps), String(s.shortages),
-      String(s.addressErrors), String(s.peakUsedKb));
+    const count = (key: Parameters<typeof plural>[0], value: number | boolean) => plural(key, Number(value));
+    totals.textContent = t("totals", count("lines", s.lines), String(s.endClock), count("finished", s.finished),
+      count("removed", s.removed), count("faults", s.faults), count("swaps", s.swaps),
+      count("shortages", s.shortages), count("addressErrors", s.addressErrors), String(s.peakUsedKb));
   }
 }

@@ -1,20 +1,33 @@
-// Stepping, finding and playing with the explorer's keys: Left and Right by a shown event,
-// Page Up and Page Down by a shown turn, Home and End to the first and the last shown event,
-// Space to play and pause, and Find's next and previous. Every move is explore's Stepper's,
-// in the engine, over the events that the table's filter shows, so the selection never
-// lands on a hidden row; Find jumps and hides nothing.
-import { Move } from "./abi";
+// Stepping, finding and playing: the step bar (first, previous, play or pause, next, last,
+// Play's speed and a slider over the shown events), and the explorer's keys while the focus
+// is in the explorer (the timeline, the events or the step bar): Left and Right by a shown
+// event, Page Up and Page Down by a shown turn, Home and End to the first and the last shown
+// event, Space to play and pause; and Find's next and previous. Every move is explore's
+// Stepper's, in the engine, over the events that the table's filter shows, so the selection
+// never lands on a hidden row; Find jumps and hides nothing.
+import { Move, StepWord } from "./abi";
 import { byId } from "./dom";
 import type { EngineProxy } from "./engine";
-import { t } from "./i18n";
+import { t, term } from "./i18n";
+import type { EventTable } from "./eventtable";
 import type { ExplorerSelection } from "./selection";
 import type { StepTiming } from "./steptiming";
 
-/// The time between two events while playing.
-const PLAY_INTERVAL_MS = 120;
+/// Where the explorer's keys act: elsewhere the browser's own keys work.
+const KEY_REGION = "#timeline, #events-scroll, #step-bar";
 
 export class StepControls {
   private readonly playButton = byId<HTMLButtonElement>("play");
+  private readonly stepButtons: [HTMLButtonElement, Move, number, StepWord][] = [
+    [byId<HTMLButtonElement>("step-first"), Move.First, 0, StepWord.FirstEvent],
+    [byId<HTMLButtonElement>("step-previous"), Move.Step, -1, StepWord.PreviousEvent],
+    [byId<HTMLButtonElement>("step-next"), Move.Step, 1, StepWord.NextEvent],
+    [byId<HTMLButtonElement>("step-last"), Move.Last, 0, StepWord.LastEvent],
+  ];
+  private readonly speed = byId<HTMLSelectElement>("speed");
+  private readonly slider = byId<HTMLInputElement>("position");
+  /// Play's speed, in events per second.
+  private eventsPerSecond = 10;
   private readonly find = byId<HTMLInputElement>("find");
   private readonly findStatus = byId<HTMLSpanElement>("find-status");
   private playTimer = 0;
@@ -26,13 +39,30 @@ export class StepControls {
     private readonly engine: EngineProxy,
     private readonly selection: ExplorerSelection,
     private readonly timing: StepTiming,
+    private readonly table: EventTable,
   ) {
     selection.onRun(() => {
       this.playButton.disabled = false;
+      for (const [button] of this.stepButtons) {
+        button.disabled = false;
+      }
       this.findStatus.textContent = "";
       this.stopPlaying();
     });
+    table.onRows(() => this.syncSlider());
+    selection.onChange(() => this.syncSlider());
     this.playButton.addEventListener("click", () => this.togglePlay());
+    for (const [button, move, arg] of this.stepButtons) {
+      button.addEventListener("click", () => this.step(move, arg));
+    }
+    this.speed.addEventListener("change", () => this.setSpeed(Number(this.speed.value)));
+    this.slider.addEventListener("input", () => {
+      const event = this.table.shown[Number(this.slider.value)];
+      if (event !== undefined) {
+        this.stopPlaying();
+        this.selection.select(event);
+      }
+    });
     document.addEventListener("keydown", (event) => this.key(event));
     this.find.addEventListener("keydown", (event) => {
       if (event.key === "Enter") {
@@ -45,9 +75,67 @@ export class StepControls {
     byId<HTMLButtonElement>("find-previous").addEventListener("click", () => this.findNext(false));
   }
 
-  /// The play button's text in the page's language.
+  /// Play's speeds (events per second), and the one it starts with.
+  setSpeeds(speeds: number[], first: number): void {
+    this.speed.replaceChildren(...speeds.map((s) => new Option("", String(s))));
+    this.setSpeed(first);
+    this.relabel();
+  }
+
+  /// The step bar's names in the page's language.
   relabel(): void {
-    this.playButton.textContent = this.playTimer !== 0 ? t("pause") : t("play");
+    const playing = this.playTimer !== 0;
+    this.playButton.textContent = playing ? "❚❚" : "▶";
+    this.playButton.setAttribute("aria-label", playing ? t("pause") : t("play"));
+    this.playButton.title = playing ? t("pause") : t("play");
+    for (const [button, , , word] of this.stepButtons) {
+      button.setAttribute("aria-label", term("step", word));
+      button.title = term("step", word);
+    }
+    for (const option of this.speed.options) {
+      option.textContent = term("step", StepWord.EventsPerSec, option.value);
+    }
+    this.slider.setAttribute("aria-label", term("step", StepWord.Event));
+    this.syncSlider();
+  }
+
+  private setSpeed(eventsPerSecond: number): void {
+    this.eventsPerSecond = eventsPerSecond;
+    this.speed.value = String(eventsPerSecond);
+    if (this.playTimer !== 0) {
+      clearInterval(this.playTimer);
+      this.playTimer = window.setInterval(() => this.playStep(), 1000 / this.eventsPerSecond);
+    }
+  }
+
+  /// The slider at the selected event's row among the shown ones.
+  private syncSlider(): void {
+    const rows = this.table.shown;
+    const selected = this.selection.current;
+    let low = 0;
+    let high = rows.length;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (rows[mid] < selected) {
+        low = mid + 1;
+      } else {
+        high = mid;
+      }
+    }
+    const row = Math.min(low, Math.max(0, rows.length - 1));
+    this.slider.max = String(Math.max(0, rows.length - 1));
+    this.slider.value = String(row);
+    this.slider.disabled = this.selection.run === null || rows.length < 2;
+    this.slider.setAttribute("aria-valuetext", rows.length === 0 ? "" : t("positionText", row + 1, rows.length));
+  }
+
+  /// A step by a button or a key: it stops Play.
+  private step(move: Move, arg: number): void {
+    const start = performance.now();
+    this.stopPlaying();
+    this.timing.begin(start);
+    void this.move(move, arg);
+    this.timing.work(performance.now() - start);
   }
 
   /// Runs step after the moves before it, while the run it was asked for is shown; step
@@ -119,7 +207,7 @@ export class StepControls {
       }
       return first;
     });
-    this.playTimer = window.setInterval(() => this.playStep(), PLAY_INTERVAL_MS);
+    this.playTimer = window.setInterval(() => this.playStep(), 1000 / this.eventsPerSecond);
     this.relabel();
   }
 
@@ -140,6 +228,9 @@ export class StepControls {
       return;
     }
     const target = event.target as HTMLElement;
+    if (target.closest(KEY_REGION) === null) {
+      return;
+    }
     const tag = target.tagName;
     // Keys typed into a field, a list or the log box are theirs; Space also presses buttons.
     if (tag === "INPUT" || tag === "SELECT" || tag === "TEXTAREA" || target.id === "log") {
@@ -166,10 +257,6 @@ export class StepControls {
       return;
     }
     event.preventDefault();
-    const start = performance.now();
-    this.stopPlaying();
-    this.timing.begin(start);
-    void this.move(move[0], move[1]);
-    this.timing.work(performance.now() - start);
+    this.step(move[0], move[1]);
   }
 }

@@ -1,6 +1,7 @@
 // The engine's worker: owns the WebAssembly instance and answers the page's requests, so that
 // no run blocks the page. Bytes leave the module through views of its memory only.
 import type {
+  AxisTicks,
   BenchResult,
   EngineInit,
   FieldCheck,
@@ -45,8 +46,10 @@ interface Exports {
   vk_explain(index: number, lang: number): number;
   vk_input(size: number): number;
   vk_field_bound(field: number, which: number): number;
-  vk_field(min: number, max: number): number;
-  vk_quiz(count: number): number;
+  vk_play_speed(index: number): number;
+  vk_ticks(low: number, high: number, maxIntervals: number): number;
+  vk_field(min: number, max: number, lang: number): number;
+  vk_quiz(count: number, lang: number): number;
   vk_quiz_question(index: number): number;
   vk_quiz_text(index: number, what: number): number;
   vk_quiz_answer(index: number): number;
@@ -118,7 +121,7 @@ function statsOrNull(json: string): StatsData | null {
   return json === "" ? null : (JSON.parse(json) as StatsData);
 }
 
-function checkFields(fields: FieldText[]): FieldCheck[] {
+function checkFields(fields: FieldText[], lang: Lang): FieldCheck[] {
   return fields.map(({ text, min, max }) => {
     const units = new Uint16Array(text.length);
     for (let i = 0; i < text.length; i++) {
@@ -127,7 +130,7 @@ function checkFields(fields: FieldText[]): FieldCheck[] {
     // As bytes: the buffer need not lie on an even address.
     const bytes = new Uint8Array(units.buffer);
     new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
-    const value = engine.vk_field(min, max);
+    const value = engine.vk_field(min, max, lang);
     return value < 0
       ? { value: null, message: utf8.decode(resultBytes(engine.vk_result_size())) }
       : { value, message: "" };
@@ -138,8 +141,8 @@ function quizText(index: number, what: QuizText): string {
   return utf8.decode(resultBytes(engine.vk_quiz_text(index, what)));
 }
 
-function quiz(count: number): QuizStart {
-  const n = engine.vk_quiz(count);
+function quiz(count: number, lang: Lang): QuizStart {
+  const n = engine.vk_quiz(count, lang);
   if (n < 0) {
     return { error: utf8.decode(resultBytes(engine.vk_result_size())), questions: [] };
   }
@@ -184,6 +187,8 @@ function collect(params: SimParams): RunResult {
   const russianText = textString(Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
   const englishText = textString(Text.English).slice(0, -1);
   const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
+  const timeline = JSON.parse(textString(Text.Timeline)) as TimelineData;
+  timeline.ticks = ticks(0, Math.max(1, timeline.endTime), EXPORT_TICKS);
   const wire: WireRunResult = {
     run: engine.vk_run_info(RunInfo.Run),
     seed: engine.vk_run_info(RunInfo.Seed),
@@ -196,7 +201,7 @@ function collect(params: SimParams): RunResult {
     statsCsv: text(Text.StatsCsv),
     eventsJsonl: text(Text.EventsJsonl),
     replayCommand: textString(Text.ReplayCommand),
-    timeline: JSON.parse(textString(Text.Timeline)) as TimelineData,
+    timeline,
     names: {
       statsCsv: textString(Text.StatsCsvName),
       eventsJsonl: textString(Text.EventsJsonlName),
@@ -307,6 +312,23 @@ async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunO
   return { ...last, result: lastResult, error: lastError, played: runs.length, cancelled: false };
 }
 
+/// The most intervals of the downloads' ruler.
+const EXPORT_TICKS = 10;
+
+/// Play's speeds, the desktop's.
+function playSpeeds(): { speeds: number[]; first: number } {
+  const speeds: number[] = [];
+  for (let i = 0, speed = engine.vk_play_speed(0); speed > 0; speed = engine.vk_play_speed(++i)) {
+    speeds.push(speed);
+  }
+  return { speeds, first: engine.vk_play_speed(-1) };
+}
+
+function ticks(low: number, high: number, intervals: number): AxisTicks {
+  const [min, max, step, decimals] = new Float64Array(resultBytes(engine.vk_ticks(low, high, intervals)).buffer);
+  return { min, max, step, decimals };
+}
+
 function memoryMap(size: number): MemoryMapData | null {
   return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as MemoryMapData);
 }
@@ -331,6 +353,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
       const init: EngineInit = {
         glossary: JSON.parse(textString(Text.Glossary)) as Glossary,
         style: JSON.parse(textString(Text.TimelineStyle)) as TimelineStyle,
+        speeds: playSpeeds(),
         fields: Array.from({ length: Field.Count }, (_, f) => ({
           min: engine.vk_field_bound(f, Bound.Min),
           max: engine.vk_field_bound(f, Bound.Max),
@@ -373,10 +396,12 @@ async function handle(id: number, request: Request): Promise<unknown> {
       const reply: MoveResult = { to, map: to < 0 ? null : memoryMap(engine.vk_memory_map(to)) };
       return reply;
     }
+    case "ticks":
+      return ticks(request.low, request.high, request.intervals);
     case "checkFields":
-      return checkFields(request.fields);
+      return checkFields(request.fields, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "quiz":
-      return quiz(request.count);
+      return quiz(request.count, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "quizAnswer":
       return quizAnswer(request.index, request.typed);
     case "quizNext":

@@ -82,7 +82,7 @@ test("the events table filters by process and kind, and finds text", async ({ pa
   await fill(page, [50, 41, 10, 9]);
   await startRun(page, 1);
   const table = page.getByRole("table", { name: "Events" });
-  await expect(table.getByRole("columnheader", { name: "Russian" })).toBeVisible();
+  await expect(table.getByRole("columnheader", { name: "Line" })).toBeVisible();
   const count = page.locator("#events-count");
   const total = Number(/of (\d+)/.exec((await count.textContent())!)![1]);
   expect(total).toBeGreaterThan(3000);
@@ -104,21 +104,22 @@ test("the events table filters by process and kind, and finds text", async ({ pa
   await find.press("Enter");
   await expect(table.getByRole("row", { selected: true }).locator("td").nth(6)).toContainText("swapped out");
   await expect(count).toHaveText(`${total} of ${total} events`);
-  // Hovering a turn shows its Russian and English lines; a click selects it.
+  // Hovering a turn shows its line in the page's language; a click selects it.
   const timeline = page.getByRole("img", { name: /^Timeline of the run/ });
   await timeline.evaluate((e) => e.scrollIntoView({ block: "start" }));
+  // Along process 1's lane, from its label on.
+  const label = (await timeline.getByText("P1", { exact: true }).first().boundingBox())!;
+  const laneY = label.y + label.height / 2;
   const box = (await timeline.boundingBox())!;
-  const scale = box.width / 1000; // the drawing is 1000 units wide; lanes are 18 high from 8
   const tooltip = page.getByRole("tooltip");
   let x = 0;
-  for (x = 57; x < 400 && !(await tooltip.isVisible()); x += 2) {
-    await page.mouse.move(box.x + x * scale, box.y + (8 + 9) * scale);
+  for (x = label.x + label.width + 2; x < box.x + 400 && !(await tooltip.isVisible()); x += 2) {
+    await page.mouse.move(x, laneY);
   }
   await expect(tooltip).toBeVisible();
-  const [number, russian, englishLine] = /^(\d+)\. (.*)\n(.*)$/.exec((await tooltip.textContent())!)!.slice(1);
-  expect(russian).toMatch(/[Пп]роцесса? 1\b/);
+  const [number, englishLine] = /^(\d+)\. (.*)$/.exec((await tooltip.textContent())!)!.slice(1);
   expect(englishLine).toMatch(/process 1\b/i);
-  await page.mouse.click(box.x + (x - 2) * scale, box.y + (8 + 9) * scale);
+  await page.mouse.click(x - 2, laneY);
   await expect(page.locator("#map-caption")).toHaveText(new RegExp(`^After event ${number}:`));
 });
 
@@ -206,9 +207,10 @@ for (const language of ["en", "ru"]) {
     await page.addInitScript((l) => localStorage.setItem("vorlik.lang", l), language);
     // (open's own script keeps this choice)
     await open(page, "#seed=3790209704&runs=50,41,10,9");
-    await page.getByLabel("Количество процессов", { exact: true }).fill("x");
+    await page.getByLabel(language === "ru" ? "Количество процессов" : "Number of processes", { exact: true }).fill("x");
     await start(page);
-    await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Please enter a positive integer.");
+    await expect(page.getByRole("alert").filter({ hasText: /\S/ }))
+      .toHaveText(language === "ru" ? "Введите целое положительное число." : "Please enter a positive integer.");
     await page.addScriptTag({ content: axeSource });
     const violations = await page.evaluate(async () => {
       const axe = (window as unknown as { axe: { run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;

@@ -87,6 +87,10 @@ test("the timeline downloads as SVG and PNG under the desktop's names", async ({
   const text = svg.bytes.toString("utf8");
   expect(text.startsWith("<svg")).toBe(true);
   expect(text).toContain(">P8</text>");
+  // The ruler and the legend, as the desktop's images carry them.
+  expect(text).toContain(">Clock, ms</text>");
+  expect(text).toContain(">0</text>");
+  expect(text).toContain(">A turn on the processor (blue bar)</text>");
   const png = await take(page, /PNG/);
   expect(png.name).toBe("vorlik-seed6903-run1-timeline.png");
   expect(png.bytes.subarray(0, 8).equals(Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]))).toBe(true);

@@ -55,7 +55,7 @@ test("the defaults are the window's, and Enter in a field starts a run", async (
   await expect(page.getByText("seed 5, no run yet")).toBeVisible();
   await startRun(page, 1, () => page.getByLabel(FIELD_LABELS[3], { exact: true }).press("Enter"));
   await expect(page.getByText("seed 5, run 1", { exact: true })).toBeVisible();
-  await expect(page.locator("#log")).toContainText("Все процессы завершили работу");
+  await expect(page.locator("#log")).toContainText("All processes have finished");
 });
 
 test("a second Start with changed parameters shows its own run, of a new seed", async ({ page }) => {
@@ -99,15 +99,19 @@ test("the page follows the browser's language; the switch overrides it and is re
   await start(page);
   await expect(page.getByRole("heading", { name: "Журнал" })).toBeVisible();
   await expect(page.getByRole("button", { name: /vorlik\.out/ })).toBeEnabled();
-  // The form's own labels and messages stay the window's.
+  // The form's labels are the window's, its messages in Russian too.
   await page.getByLabel("Количество процессов", { exact: true }).fill("0");
   await start(page);
-  await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Please enter an integer between 1 and 50.");
+  await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Введите целое число от 1 до 50.");
   await page.getByLabel(/^(Язык|Language)$/).selectOption("en");
   await expect(page.getByRole("heading", { name: "Log" })).toBeVisible();
+  // The message shown goes over to the new language too.
+  await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText("Please enter an integer between 1 and 50.");
   await expect(page.getByText("seed 11, run 1", { exact: true })).toBeVisible();
+  // A reload keeps English, and the address brings the run back.
   await page.reload();
-  await expect(page.getByText("seed 11, no run yet")).toBeVisible();
+  await expect(page.getByText("seed 11, run 1", { exact: true })).toBeVisible();
+  await expect(page.getByRole("button", { name: "Start", exact: true })).toBeVisible();
   expect(errors).toEqual([]);
   await context.close();
 });

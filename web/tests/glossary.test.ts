@@ -6,7 +6,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { LegendSymbol, QuizWord, TimelineWord } from "../src/abi";
-import { FIELD_LABELS, ReferenceEngine, expect, fill, open, start, test } from "./support";
+import { RU_FIELD_LABELS, ReferenceEngine, expect, fill, open, start, test } from "./support";
 
 /// What the page's legend shows, in its order: everything its timeline draws.
 const DRAWN: LegendSymbol[] = [
@@ -39,10 +39,21 @@ for (const [language, column] of [["en", 0], ["ru", 1]] as const) {
     }
     const lanes = await page.getByRole("img", { name: language === "ru" ? /^Диаграмма запуска/ : /^Timeline of the run/ })
       .locator("text").allTextContents();
-    expect(lanes).toEqual([
-      ...Array.from({ length: Math.max(1, lanes.length - 1) }, (_, i) => word(glossary.timeline, TimelineWord.ProcessLane).replace("%1", String(i + 1))),
+    // The ruler's name and its ticks, the lanes' labels, the memory lane's, then the
+    // processes' numbers on the turns wide enough for them.
+    const words = lanes.filter((text) => !/^\d+(\.\d+)?$/.test(text));
+    expect(words.length).toBeLessThan(lanes.length);
+    const lane = (pid: number) => word(glossary.timeline, TimelineWord.ProcessLane).replace("%1", String(pid));
+    const memory = words.indexOf(word(glossary.timeline, TimelineWord.Memory));
+    expect(memory).toBeGreaterThan(1);
+    expect(words.slice(0, memory + 1)).toEqual([
+      word(glossary.timeline, TimelineWord.ClockAxis),
+      ...Array.from({ length: memory - 1 }, (_, i) => lane(i + 1)),
       word(glossary.timeline, TimelineWord.Memory),
     ]);
+    for (const pid of words.slice(memory + 1)) {
+      expect(words.slice(1, memory)).toContain(pid);
+    }
 
     const quiz = page.getByRole("region", { name: word(glossary.quiz, QuizWord.Quiz) });
     await expect(quiz.getByRole("button", { name: word(glossary.quiz, QuizWord.Answer), exact: true })).toBeVisible();
@@ -61,11 +72,12 @@ test("the desktop's words, not the page's old ones, in Russian", async ({ page }
   const texts = [
     ...(await page.getByRole("list", { name: "Обозначения" }).getByRole("listitem").allTextContents()),
     ...(await stats.getByRole("columnheader").allTextContents()),
-    (await page.getByText(/^\d+ строк, конечное время/).textContent()) ?? "",
+    (await page.getByText(/^\d+ строк[аи]?, конечное время/).textContent()) ?? "",
     ...(await page.getByLabel("Вид", { exact: true }).locator("option").allTextContents()),
     ...(await page.getByText("Опрос", { exact: true }).allTextContents()),
   ].join("\n");
-  for (const word of ["Отказ сегмента", "откачан", "Отказы", "Откачано", "отказов сегмента", "откачек", "Опрос",
+  // (the totals in the plural forms their counts take)
+  for (const word of ["Отказ сегмента", "откачан", "Отказы", "Откачано", "4 отказа сегмента", "35 откачек", "Опрос",
     "отказ сегмента", "откачка сегмента"]) {
     expect(texts).toContain(word);
   }
@@ -78,7 +90,8 @@ test("the form's labels are the window's (ui/Strings.h)", async ({ page }) => {
   const strings = readFileSync(join(dirname(fileURLToPath(import.meta.url)), "..", "..", "ui", "Strings.h"), "utf8");
   const labels = ["kProcessCountLabel", "kDurationLabel", "kMemoryLabel", "kSegmentLabel"].map((name) =>
     new RegExp(`${name} = QStringLiteral\\("([^"]*)"\\)`).exec(strings)?.[1]);
-  expect(labels).toEqual(FIELD_LABELS);
+  expect(labels).toEqual(RU_FIELD_LABELS);
+  await page.addInitScript(() => localStorage.setItem("vorlik.lang", "ru"));
   await open(page, "#seed=1");
   for (const label of labels) {
     await expect(page.getByLabel(label as string, { exact: true })).toBeVisible();

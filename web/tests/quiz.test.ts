@@ -46,7 +46,12 @@ async function logLines(page: Page): Promise<number> {
 /// Gives q's right answer, or a wrong one.
 async function answer(page: Page, q: CliQuestion, right: boolean): Promise<void> {
   const box = page.locator("#quiz-answer");
-  if (Array.isArray(q.answer)) {
+  if (q.kind === "fault-next") {
+    // one segment: a single choice
+    const [a] = right ? (q.answer as Segment[]) : [(q.choices as Segment[]).find((c) =>
+      !(q.answer as Segment[]).some((r) => r.pid === c.pid && r.segment === c.segment)) as Segment];
+    await box.getByRole("radio", { name: `Process ${a.pid}, segment ${a.segment}`, exact: true }).check();
+  } else if (Array.isArray(q.answer)) {
     const ticks = right ? q.answer : [(q.choices as Segment[]).find((c) =>
       !(q.answer as Segment[]).some((a) => a.pid === c.pid && a.segment === c.segment)) as Segment];
     for (const a of ticks) {
@@ -55,7 +60,7 @@ async function answer(page: Page, q: CliQuestion, right: boolean): Promise<void>
   } else if (q.kind === "end" || q.choices !== undefined) {
     const values = q.kind === "end" ? ["finished", "removed"] : (q.choices as number[]).map(String);
     const value = right ? String(q.answer) : values.find((v) => v !== String(q.answer)) as string;
-    await box.getByLabel("Answer").selectOption(value);
+    await box.getByRole("radio", { name: q.kind === "end" ? value : `Process ${value}`, exact: true }).check();
   } else {
     await box.getByLabel("Answer").fill(right ? ` ${q.answer} ` : String(Number(q.answer) + 1));
   }
@@ -154,4 +159,79 @@ test("axe finds no WCAG 2.1 AA violation while a question is open", async ({ pag
     return result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ")}`);
   });
   expect(violations).toEqual([]);
+});
+
+test("the quiz's inputs: a single choice for one answer, ticks that show and change their order, no empty answer", async ({ page }) => {
+  const seed = 3790209704;
+  const values = [8, 120, 30, 12];
+  const expected = cliQuiz(seed, values, 10).questions;
+  await open(page, `#seed=${seed}`);
+  await fill(page, values);
+  await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
+  await startRun(page, 1);
+  const quiz = page.getByRole("region", { name: "Quiz" });
+  const answerButton = quiz.getByRole("button", { name: "Answer", exact: true });
+  const verdict = page.locator("#quiz-verdict");
+  const progress = quiz.locator("#quiz-progress");
+  const name = (s: Segment) => `Process ${s.pid}, segment ${s.segment}`;
+  const items = (list: Segment[]) => list.map((s) => new RegExp(`^${name(s)}\\s`));
+  // Typed answers written as the grader reads them: a unit, a decimal comma.
+  const typedAs: Record<string, (answer: string) => string> = {
+    "free-after": (a) => `${a} Кбайт`,
+    turnaround: (a) => `${a},0`,
+  };
+  const seen = new Set<string>();
+  for (const [i, q] of expected.entries()) {
+    await expect(progress).toHaveText(new RegExp(`^Question ${i + 1} of `));
+    const segments = Array.isArray(q.answer) ? q.answer : [];
+    if (q.kind === "fault-next" || q.kind === "next-turn" || q.kind === "end") {
+      // One answer: a single choice, none chosen at first; nothing chosen is not taken.
+      seen.add("single");
+      const radios = quiz.getByRole("radio");
+      await expect(radios).toHaveCount(q.kind === "end" ? 2 : q.choices!.length);
+      await expect(quiz.getByRole("checkbox")).toHaveCount(0);
+      for (const radio of await radios.all()) {
+        await expect(radio).not.toBeChecked();
+      }
+      await answerButton.click();
+      await expect(quiz.getByRole("alert")).toHaveText("Give an answer first: an empty one is not taken.");
+      await expect(verdict).toBeEmpty();
+      await answer(page, q, true);
+      await expect(quiz.getByRole("alert")).toBeEmpty();
+    } else if (segments.length >= 2) {
+      // Ticked in reverse, each tick shows its place; the order list puts them right
+      // (for 3: 3 2 1 -> 3 1 2 -> 1 3 2 -> 1 2 3).
+      seen.add("order");
+      for (const s of [...segments].reverse()) {
+        await quiz.getByRole("checkbox", { name: name(s), exact: true }).check();
+      }
+      const order = quiz.getByRole("list", { name: "Order of the ticked segments" });
+      await expect(order.getByRole("listitem")).toHaveText(items([...segments].reverse()));
+      for (const [place, s] of [...segments].reverse().entries()) {
+        await expect(quiz.getByRole("checkbox", { name: name(s), exact: true })).toHaveAccessibleDescription(String(place + 1));
+      }
+      for (let k = 0; k + 1 < segments.length; k++) {
+        for (let step = segments.length - 1; step > k; step--) {
+          await order.getByRole("button", { name: `${name(segments[k])}: earlier` }).click();
+        }
+      }
+      await expect(order.getByRole("listitem")).toHaveText(items(segments));
+      await expect(quiz.getByRole("checkbox", { name: name(segments[0]), exact: true })).toHaveAccessibleDescription("1");
+      await answerButton.click();
+    } else if (typedAs[q.kind] !== undefined) {
+      seen.add("typed");
+      await quiz.getByLabel("Answer", { exact: true }).fill(typedAs[q.kind](String(q.answer)));
+      await answerButton.click();
+    } else {
+      await answer(page, q, true);
+    }
+    await expect(verdict, `question ${i + 1} (${q.kind})`).toHaveText("Right.");
+    await quiz.getByRole("button", { name: i + 1 < expected.length ? "Next question" : "Show the score" }).click();
+  }
+  expect([...seen].sort()).toEqual(["order", "single", "typed"]);
+  // The finished quiz shows only the score and the run.
+  await expect(quiz.getByText(`Score: ${expected.length} of ${expected.length}.`)).toBeVisible();
+  await expect(answerButton).toBeHidden();
+  await expect(quiz.getByRole("radio")).toHaveCount(0);
+  await expect(quiz.getByRole("textbox")).toBeHidden();
 });

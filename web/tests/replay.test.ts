@@ -21,7 +21,7 @@ test("the link to a run replays it, whatever parameters each Start had", async (
   expect((await take(again, /vorlik\.out/)).bytes.equals(log.bytes)).toBe(true);
   expect((await take(again, /JSON Lines/)).bytes.equals(events.bytes)).toBe(true);
   // The fields show the last run's parameters, and the next Start goes on from there.
-  await expect(again.getByLabel("Количество процессов", { exact: true })).toHaveValue("2");
+  await expect(again.getByLabel("Number of processes", { exact: true })).toHaveValue("2");
   await again.close();
 
   // Following the link on the page itself plays it too; then a Start continues the sequence.
@@ -48,7 +48,7 @@ const badFragments: [string, RegExp][] = [
   ["#seed=1&seed=2", /appears twice/],
   ["#runs=5,500,100,16", /runs need a seed/],
   ["#seed=1&runs=5,500,100", /run 1 needs four numbers/],
-  ["#seed=1&runs=5,500,100,16;51,500,100,16", /run 2, Количество процессов: Please enter an integer between 1 and 50\./],
+  ["#seed=1&runs=5,500,100,16;51,500,100,16", /run 2, Number of processes: Please enter an integer between 1 and 50\./],
   ["#seed=1&runs=5,39,100,16", /Please enter an integer between 40 and 4294967295\./],
   ["#seed=1&runs=5,500,1e2,16", /Please enter a positive integer\./],
   ["#seed=1&runs=", /no runs given/],
@@ -62,7 +62,7 @@ test("a bad link gets a clear message and plays nothing", async ({ page }) => {
     const alert = page.getByRole("alert").filter({ hasText: "This link cannot be played" });
     await expect(alert).toContainText(message);
     await expect(page.getByText(/^seed \d+, no run yet$/)).toBeVisible();
-    await expect(page.locator("#log")).not.toContainText("Все процессы завершили работу");
+    await expect(page.locator("#log")).not.toContainText("All processes have finished");
     // The page stays usable: a Start plays run 1 of the clock's seed.
     await startRun(page, 1);
   }

@@ -125,17 +125,34 @@ export async function take(page: Page, name: RegExp): Promise<{ name: string; by
   return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
 }
 
+/// The form's labels on the English page (which open gives) and on the Russian one (the
+/// window's, ui/Strings.h).
 export const FIELD_LABELS = [
+  "Number of processes",
+  "Longest process duration (ms)",
+  "Main memory size (KB)",
+  "Largest segment size (KB)",
+];
+export const RU_FIELD_LABELS = [
   "Количество процессов",
   "Максимальная длительность процесса (мсек)",
   "Объем оперативной памяти (Кбайт)",
   "Максимальный размер сегмента (Кбайт)",
 ];
 
+/// The Start button, on the English page or the Russian one.
+export const START = /^(Start|Пуск)$/;
+
+/// The form's labels in the language the page shows.
+async function labels(page: Page): Promise<string[]> {
+  return (await page.locator("html").getAttribute("lang")) === "ru" ? RU_FIELD_LABELS : FIELD_LABELS;
+}
+
 /// Types the four values into the labelled fields.
 export async function fill(page: Page, values: (number | string)[]): Promise<void> {
+  const names = await labels(page);
   for (let i = 0; i < 4; i++) {
-    await page.getByLabel(FIELD_LABELS[i], { exact: true }).fill(String(values[i]));
+    await page.getByLabel(names[i], { exact: true }).fill(String(values[i]));
   }
 }
 
@@ -156,7 +173,7 @@ export async function settle(page: Page, action: () => Promise<unknown>): Promis
 /// Presses Start (or does what else starts a run, such as Enter in a field) and waits until
 /// the page has finished with it.
 export async function start(page: Page, press?: () => Promise<unknown>): Promise<void> {
-  await settle(page, press ?? (() => page.getByRole("button", { name: "Start", exact: true }).click()));
+  await settle(page, press ?? (() => page.getByRole("button", { name: START }).click()));
 }
 
 /// Presses Start and checks that the new run is shown, its seed line naming run `run`.
@@ -191,7 +208,7 @@ export async function open(page: Page, fragment = ""): Promise<void> {
 /// Waits until a page just loaded has opened its fragment's seed and runs.
 export async function opened(page: Page): Promise<void> {
   await expect(page.locator("body")).toHaveAttribute("data-done", "1");
-  await expect(page.getByRole("button", { name: "Start", exact: true })).toBeEnabled();
+  await expect(page.getByRole("button", { name: START })).toBeEnabled();
 }
 
 /// A page that fails the test on any console error or uncaught exception.
