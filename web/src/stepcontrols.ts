@@ -31,6 +31,9 @@ export class StepControls {
   private readonly find = byId<HTMLInputElement>("find");
   private readonly findStatus = byId<HTMLSpanElement>("find-status");
   private playTimer = 0;
+  /// Counts the stops of Play, so that a play step still on its way when Play stops selects
+  /// nothing: after Pause, the selection stays where it was.
+  private playStops = 0;
   /// The moves under way, one after another: each starts from the selection the one
   /// before left.
   private moves: Promise<void> = Promise.resolve();
@@ -183,6 +186,7 @@ export class StepControls {
     if (this.playTimer !== 0) {
       clearInterval(this.playTimer);
       this.playTimer = 0;
+      this.playStops++;
     }
     this.relabel();
   }
@@ -212,8 +216,15 @@ export class StepControls {
   }
 
   private playStep(): void {
+    const stops = this.playStops;
     void this.queue(async (from, ask) => {
+      if (this.playStops !== stops) {
+        return -1; // Play stopped before this step's turn came
+      }
       const to = await ask(Move.Step, 1);
+      if (this.playStops !== stops) {
+        return -1;
+      }
       if (to < 0 || to === from) {
         this.stopPlaying(); // the end: pause there
         return -1;
