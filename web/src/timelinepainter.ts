@@ -110,7 +110,8 @@ function paintLegend(root: SVGElement, top: number): void {
     const icon = svg("g", { transform: `translate(${LEFT - 22},${y + 1})` });
     icon.append(...legendIcon(symbol, `vorlik-export-hatch-${i}`));
     root.append(icon);
-    const text = svg("text", { x: LEFT, y: y + 11, fill: "#000" });
+    // A size smaller than the lanes' keeps the longest (Russian) text inside the drawing.
+    const text = svg("text", { x: LEFT, y: y + 11, fill: "#000", "font-size": 10 });
     text.textContent = term("legend", symbol);
     root.append(text);
   });

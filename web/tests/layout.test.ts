@@ -1,7 +1,11 @@
 // The page's two layouts: one screen at 1366×768 with every pane in view, and one column on
 // a phone; the step bar by its names; the explorer's keys only in the explorer; one
 // selection across the log, the table and the timeline; the timeline's ruler and zoom.
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { expect, open, test } from "./support";
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 const HEAVY = "#seed=3790209704&runs=50,41,10,9";
 
@@ -234,5 +238,17 @@ test.describe("on a 390×844 phone", () => {
     const sizes = await page.getByRole("img", { name: /^Timeline of the run/ }).locator("text").evaluateAll((texts) =>
       texts.map((t) => parseFloat(getComputedStyle(t).fontSize)));
     expect(Math.min(...sizes)).toBeGreaterThanOrEqual(11);
+  });
+
+  test("axe finds no WCAG 2.1 AA violation in the phone's layout", async ({ page }) => {
+    await open(page, HEAVY);
+    await expect(page.getByText("seed 3790209704, run 1", { exact: true })).toBeVisible();
+    await page.addScriptTag({ content: axeSource });
+    const violations = await page.evaluate(async () => {
+      const axe = (window as unknown as { axe: { run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;
+      const result = await axe.run(document, { runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] });
+      return result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ")}`);
+    });
+    expect(violations).toEqual([]);
   });
 });
