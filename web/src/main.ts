@@ -42,6 +42,20 @@ const form = new SimulatorForm(engine, () => void start());
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
+/// The link whose refusal fragmentMessage shows, to tell it again in another language.
+let refusedLink: string | null = null;
+
+/// The refusal of a bad link, in the page's language.
+async function showRefusal(): Promise<void> {
+  const hash = refusedLink;
+  if (hash === null) {
+    return;
+  }
+  const parsed = await parseFragment(hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
+  if (refusedLink === hash && "error" in parsed) {
+    fragmentMessage.textContent = t("badFragment", parsed.error);
+  }
+}
 
 // ---- Texts and language
 
@@ -78,6 +92,7 @@ function applyTexts(): void {
     why.relabel();
   }
   quiz.relabel();
+  void showRefusal();
 }
 
 byId<HTMLSelectElement>("lang").addEventListener("change", (event) => {
@@ -220,7 +235,9 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 async function openFragment(opening: boolean): Promise<void> {
   const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
   fragmentMessage.textContent = "";
+  refusedLink = null;
   if ("error" in parsed) {
+    refusedLink = location.hash;
     fragmentMessage.textContent = t("badFragment", parsed.error);
     if (!opening) {
       return;

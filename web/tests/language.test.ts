@@ -69,7 +69,9 @@ test("the counts take their plural forms in both languages", async ({ page }) =>
   await page.getByLabel("Процесс", { exact: true }).selectOption("1");
   await expect(page.locator("#events-count")).toHaveText(/^\d+ из 442 событий$/);
   // A run of one fault, one swap, one shortage and one address error: the singular.
+  // (the switch again: the new page need not yet see the choice stored by the last one)
   await open(page, "#seed=85&runs=2,150,16,8");
+  await page.getByLabel(/^(Язык|Language)$/).selectOption("ru");
   await expect(page.getByText(/, конечное время /)).toContainText(
     "1 отказ сегмента, 1 откачка, 1 нехватка, 1 ошибка адресации;");
   await page.getByLabel("Язык").selectOption("en");

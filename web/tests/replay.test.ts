@@ -73,6 +73,10 @@ test("a bad link gets a clear message and plays nothing", async ({ page }) => {
   await expect(page.getByRole("alert").filter({ hasText: "This link cannot be played" })).toBeVisible();
   await expect(page.getByText(seedLine, { exact: true })).toBeVisible();
   expect((await take(page, /vorlik\.out/)).bytes.equals(log.bytes)).toBe(true);
+  // The refusal is told again in the other language.
+  await page.getByLabel("Language").selectOption("ru");
+  await expect(page.getByRole("alert").filter({ hasText: "Эту ссылку нельзя воспроизвести" }))
+    .toContainText("запуск 1, Количество процессов: Введите целое число от 1 до 50.");
 });
 
 test("a long replay shows its progress and stops at Cancel", async ({ page }) => {
