@@ -25,6 +25,30 @@ namespace vorlik::cli {
 
 using cmdline::Quoted;
 
+namespace {
+
+/// The first given option (as the messages name it) that seeds or writes one run: a class
+/// and a grading take their seeds from names and write only their own files. With grade,
+/// --grade counts too.
+const char* OneRunOutputGiven(const Options& o, bool grade) {
+  for (const auto& [given, name] :
+       {std::pair{o.Seed.has_value(), "--seed"}, std::pair{!o.Student.empty(), "--student"},
+        std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
+        std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
+        std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
+        std::pair{!o.Handout.empty(), "--handout"},
+        std::pair{!o.HandoutKey.empty(), "--handout-key"}, std::pair{o.Print, "--print"},
+        std::pair{o.Summary, "--summary"}, std::pair{o.Answers, "--answers"},
+        std::pair{grade && !o.Grade.empty(), "--grade"}}) {
+    if (given) {
+      return name;
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
 std::string CheckQuizOptions(const Options& o) {
   if (o.Grade.empty()) {
     for (const auto& [given, name] : {std::pair{!o.ClassFile.empty(), "--class"},
@@ -73,39 +97,20 @@ std::string CheckQuizOptions(const Options& o) {
       return "option --class-dir needs --roster FILE and --quiz N";
     }
     // Each student's seed comes from the name, and the class's files are all it writes.
-    for (const auto& [given, name] :
-         {std::pair{o.Seed.has_value(), "--seed"}, std::pair{!o.Student.empty(), "--student"},
-          std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
-          std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
-          std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
-          std::pair{!o.Handout.empty(), "--handout"},
-          std::pair{!o.HandoutKey.empty(), "--handout-key"}, std::pair{o.Print, "--print"},
-          std::pair{o.Summary, "--summary"}, std::pair{o.Answers, "--answers"},
-          std::pair{!o.Grade.empty(), "--grade"}}) {
-      if (given) {
-        return std::string("option --class-dir takes each seed from a roster name and writes "
-                           "only the class's files; it cannot go with ") +
-               name;
-      }
+    if (const char* name = OneRunOutputGiven(o, true)) {
+      return std::string("option --class-dir takes each seed from a roster name and writes "
+                         "only the class's files; it cannot go with ") +
+             name;
     }
   }
   if (o.Grade.empty()) {
     return {};
   }
   // Grading rebuilds each student's run from the name and writes only its grades.
-  for (const auto& [given, name] :
-       {std::pair{o.Seed.has_value(), "--seed"}, std::pair{!o.Student.empty(), "--student"},
-        std::pair{o.OutputGiven, "-o/--output"}, std::pair{!o.Events.empty(), "--events"},
-        std::pair{!o.Stats.empty(), "--stats"}, std::pair{!o.Totals.empty(), "--totals"},
-        std::pair{!o.QuizJson.empty(), "--quiz-json"}, std::pair{!o.Moodle.empty(), "--moodle"},
-        std::pair{!o.Handout.empty(), "--handout"},
-        std::pair{!o.HandoutKey.empty(), "--handout-key"}, std::pair{o.Print, "--print"},
-        std::pair{o.Summary, "--summary"}, std::pair{o.Answers, "--answers"}}) {
-    if (given) {
-      return std::string("option --grade takes each seed from a student's name and writes only "
-                         "the grades; it cannot go with ") +
-             name;
-    }
+  if (const char* name = OneRunOutputGiven(o, false)) {
+    return std::string("option --grade takes each seed from a student's name and writes only "
+                       "the grades; it cannot go with ") +
+           name;
   }
   return {};
 }

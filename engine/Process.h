@@ -25,6 +25,10 @@ using SegmentTable = std::vector<Segment>;
 /// The actions of a process step, by number.
 enum class ProcessAction : std::int32_t { NewSegment = 0, DeleteSegment = 1, Read = 2, Write = 3 };
 
+/// The offset of a read or write of a segment of sizeKb: below its size in bytes cut to
+/// 16 bits, plus 80; no draw when that size is 0.
+std::uint32_t DrawOffset(std::uint32_t sizeKb, RandomSource& random);
+
 /// The process control block.
 struct Process {
   std::int32_t Id = 0;

@@ -17,10 +17,6 @@ void Process::Init(std::int32_t id, const SimParams& params, RandomSource& rando
   Elapsed = 0;
 }
 
-namespace {
-
-// The offset of a read or write of a segment of sizeKb: below its size in bytes cut to
-// 16 bits, plus 80; no draw when that size is 0.
 std::uint32_t DrawOffset(std::uint32_t sizeKb, RandomSource& random) {
   const std::uint32_t w = (sizeKb * 1024u) % 65536u;
   if (w == 0) {
@@ -28,8 +24,6 @@ std::uint32_t DrawOffset(std::uint32_t sizeKb, RandomSource& random) {
   }
   return random.Next() % (w + 80u);
 }
-
-} // namespace
 
 void Process::Step(SimContext& ctx) {
   assert(this == ctx.Current && SegCount >= 3 && SegCount <= Segments.size());

@@ -12,19 +12,6 @@ namespace vorlik {
 
 using enum EventKind;
 
-namespace {
-
-// The standard offset of a read or write of a segment of sizeKb (engine/ProcessActions.cpp).
-std::uint32_t DrawOffset(std::uint32_t sizeKb, RandomSource& random) {
-  const std::uint32_t w = (sizeKb * 1024u) % 65536u;
-  if (w == 0) {
-    return 0;
-  }
-  return random.Next() % (w + 80u);
-}
-
-} // namespace
-
 void VariantContext::Stamp(TraceEvent& e) const {
   e.Clock = static_cast<std::uint32_t>(Clock);
   e.FreeKb = FreeMemory;
