@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/ClassOf30.h"
 #include "bench/HeavyRun.h"
 #include "engine/Trace.h"
 #include "trace/ClassDir.h"
@@ -138,26 +139,8 @@ public:
   std::size_t Bytes = 0;
 };
 
-/// A class of 30 whose quizzes Moodle imports: "Student 1", "Student 2", ... passing over
-/// any name whose quiz Moodle would refuse.
-vorlik::trace::ClassFile ClassOf30() {
-  const vorlik::trace::ClassSettings settings;
-  std::string roster;
-  int kept = 0;
-  for (int k = 1; kept < 30; ++k) {
-    const std::string name = "Student " + std::to_string(k);
-    const vorlik::trace::StudentQuiz quiz =
-        vorlik::trace::MakeStudentQuiz(settings, {1, name, vorlik::trace::StudentSeed(name)});
-    if (vorlik::trace::MoodleProblem(quiz.Questions).empty()) {
-      roster += name + "\n";
-      ++kept;
-    }
-  }
-  return {settings, vorlik::trace::ReadRoster(roster).Students};
-}
-
 void BM_ClassOf30_AllOutputs(benchmark::State& state) {
-  const vorlik::trace::ClassFile cls = ClassOf30();
+  const vorlik::trace::ClassFile cls = vorlik::bench::ClassOf30();
   std::size_t bytes = 0;
   for (auto _ : state) {
     CountingSink sink;
