@@ -18,8 +18,9 @@ enum class RunStatus : int {
 };
 
 /// The shown run's texts (vk_text). While a quiz shows the run only through a line, the
-/// logs, the English lines and the timeline hold what is shown; the statistics and the
-/// events, which tell the whole run, are empty.
+/// logs, the English lines and the timeline hold what is shown (the timeline's memory lane
+/// without the counters the quiz hides); the statistics and the events, which tell the whole
+/// run, are empty.
 enum class Text : int {
   /// The log as the window writes it (code page 1251, CR LF): the bytes of vorlik.out.
   Log = 0,
@@ -170,6 +171,12 @@ enum class QuizWord : int {
   Wrong = 12,
   Score = 13,
   Ended = 14,
+  /// "Hidden until the question is answered.": what a question waiting for its answer hides.
+  Hidden = 15,
+  /// "The statistics are hidden until the quiz ends."
+  StatsHidden = 16,
+  /// "Choose an answer": the list of choices, none chosen.
+  Choose = 17,
 };
 
 /// The timeline's words in the glossary, as explore::TimelineWord.

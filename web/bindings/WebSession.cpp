@@ -143,7 +143,10 @@ static_assert(Num(abi::QuizWord::Quiz) == Num(explore::QuizWord::Quiz) &&
               Num(abi::QuizWord::Right) == Num(explore::QuizWord::Right) &&
               Num(abi::QuizWord::Wrong) == Num(explore::QuizWord::Wrong) &&
               Num(abi::QuizWord::Score) == Num(explore::QuizWord::Score) &&
-              Num(abi::QuizWord::Ended) == Num(explore::QuizWord::Ended));
+              Num(abi::QuizWord::Ended) == Num(explore::QuizWord::Ended) &&
+              Num(abi::QuizWord::Hidden) == Num(explore::QuizWord::Hidden) &&
+              Num(abi::QuizWord::StatsHidden) == Num(explore::QuizWord::StatsHidden) &&
+              Num(abi::QuizWord::Choose) == Num(explore::QuizWord::Choose));
 static_assert(Num(abi::TimelineWord::ProcessLane) == Num(explore::TimelineWord::ProcessLane) &&
               Num(abi::TimelineWord::Memory) == Num(explore::TimelineWord::Memory) &&
               Num(abi::TimelineWord::Kb) == Num(explore::TimelineWord::Kb) &&
@@ -260,7 +263,7 @@ void AppendGlossary(std::string& out) {
     AppendTerm(j, LegendTerm(timeline::kLegendSymbols[i]), i == 0);
   }
   j.Raw("],\"quiz\":[");
-  for (int i = 0; i <= Num(QuizWord::Ended); ++i) {
+  for (int i = 0; i <= Num(QuizWord::Choose); ++i) {
     AppendTerm(j, QuizTerm(static_cast<QuizWord>(i)), i == 0);
   }
   j.Raw("],\"timeline\":[");
@@ -352,10 +355,16 @@ void AppendStats(std::string& out, const trace::RunStats& st) {
   j.Raw("]}");
 }
 
-void AppendMemoryMap(std::string& out, const trace::MemoryMap& map) {
+/// The map as JSON; with counterHidden (a quiz's QuizMask::HidesFree) its free-memory
+/// counter and memory in use are null.
+void AppendMemoryMap(std::string& out, const trace::MemoryMap& map, bool counterHidden) {
   Json j(out);
   j.Raw("{\"running\":").Signed(map.Running).Raw(",\"clock\":").Num(map.Clock);
-  j.Raw(",\"freeKb\":").Num(map.FreeKb).Raw(",\"residentKb\":").Num(map.ResidentKb);
+  if (counterHidden) {
+    j.Raw(",\"freeKb\":null,\"residentKb\":null");
+  } else {
+    j.Raw(",\"freeKb\":").Num(map.FreeKb).Raw(",\"residentKb\":").Num(map.ResidentKb);
+  }
   j.Raw(",\"processes\":[");
   for (std::size_t i = 0; i < map.Processes.size(); ++i) {
     const trace::ProcessView& p = map.Processes[i];
@@ -543,9 +552,18 @@ std::size_t vk_text(int what) {
   case Text::ReplayCommand:
     out = trace::ReplayCommand(run.Info());
     break;
-  case Text::Timeline:
-    web::AppendTimeline(out, run.Timeline());
+  case Text::Timeline: {
+    // Without what the quiz hides: the memory lane ends before a hidden counter.
+    const explore::QuizMask mask = s.Quiz.Mask();
+    if (mask.Free) {
+      trace::Timeline timeline = run.Timeline();
+      explore::HideMasked(timeline, mask);
+      web::AppendTimeline(out, timeline);
+    } else {
+      web::AppendTimeline(out, run.Timeline());
+    }
     break;
+  }
   case Text::StatsCsvName:
     out = explore::ExportName(run.Info(), explore::kStatsSuffix);
     break;
@@ -643,7 +661,8 @@ double vk_move(int move, double selected, int arg) {
   return to ? static_cast<double>(*to) : -1.0;
 }
 
-/// The memory map after events[0] to events[index] of the shown run (JSON).
+/// The memory map after events[0] to events[index] of the shown run (JSON), without the
+/// counter while a quiz hides it there.
 std::size_t vk_memory_map(double index) {
   vorlik::web::Session& s = TheSession();
   s.Result.clear();
@@ -652,8 +671,11 @@ std::size_t vk_memory_map(double index) {
   if (map == nullptr) {
     return 0;
   }
+  // The event whose map it is: MapAfter clamps to the shown events.
+  const std::size_t event =
+      std::min(index < 0 ? 0 : static_cast<std::size_t>(index), s.Run.ShownSize() - 1);
   // The replayer keeps checkpoints, so a jump back costs at most 64 steps.
-  vorlik::web::AppendMemoryMap(s.Result, *map);
+  vorlik::web::AppendMemoryMap(s.Result, *map, s.Quiz.Mask().HidesFree(event));
   return s.Result.size();
 }
 
@@ -666,13 +688,15 @@ std::size_t vk_memory_map_at(double index) {
   if (!s.Run.HasRun() || index < 0 || index >= static_cast<double>(s.Run.ShownSize())) {
     return 0;
   }
-  web::AppendMemoryMap(s.Result,
-                       trace::MemoryMapAt(s.Run.Shown(), static_cast<std::size_t>(index)));
+  const auto event = static_cast<std::size_t>(index);
+  web::AppendMemoryMap(s.Result, trace::MemoryMapAt(s.Run.Shown(), event),
+                       s.Quiz.Mask().HidesFree(event));
   return s.Result.size();
 }
 
-/// Why events[index] of the shown run happened, in lang (abi::Lang), UTF-8 on one line.
-/// Returns the result's size.
+/// Why events[index] of the shown run happened, in lang (abi::Lang), UTF-8 on one line; the
+/// glossary's "Hidden until the question is answered." while a quiz hides it
+/// (QuizMask::HidesWhy). Returns the result's size.
 std::size_t vk_explain(double index, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
@@ -680,9 +704,15 @@ std::size_t vk_explain(double index, int lang) {
   if (!s.Run.HasRun() || index < 0 || index >= static_cast<double>(s.Run.ShownSize())) {
     return 0;
   }
-  s.Result = s.Run.Explain(static_cast<std::size_t>(index),
-                           lang == web::Num(web::abi::Lang::Russian) ? trace::Language::Russian
-                                                                     : trace::Language::English);
+  const auto event = static_cast<std::size_t>(index);
+  const trace::Language language = lang == web::Num(web::abi::Lang::Russian)
+                                       ? trace::Language::Russian
+                                       : trace::Language::English;
+  if (s.Quiz.Mask().HidesWhy(event, s.Run.Shown()[event])) {
+    s.Result = explore::QuizTerm(explore::QuizWord::Hidden).In(language);
+  } else {
+    s.Result = s.Run.Explain(event, language);
+  }
   return s.Result.size();
 }
 

@@ -1,9 +1,9 @@
 // The memory map at the selected event: each live process with its state and its segments,
-// drawn to the run's scale.
-import { SegmentState } from "./abi";
+// drawn to the run's scale, and its counter unless a quiz's question hides it.
+import { QuizWord, SegmentState } from "./abi";
 import { byId, el } from "./dom";
 import type { EngineProxy } from "./engine";
-import { t } from "./i18n";
+import { t, term } from "./i18n";
 import type { MemoryMapData } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 import { StepTiming } from "./steptiming";
@@ -43,8 +43,12 @@ export class MemoryMapView {
   }
 
   private render(index: number, map: MemoryMapData, largestKb: number): void {
-    byId<HTMLParagraphElement>("map-caption").textContent = t("mapAt", index + 1, map.clock, map.freeKb,
-      map.residentKb, map.running === 0 ? t("none") : `P${map.running}`);
+    const running = map.running === 0 ? t("none") : `P${map.running}`;
+    // A quiz's question may hide the counter here: the engine then gives none.
+    byId<HTMLParagraphElement>("map-caption").textContent =
+      map.freeKb === null || map.residentKb === null
+        ? t("mapAtHidden", index + 1, map.clock, running, term("quiz", QuizWord.Hidden))
+        : t("mapAt", index + 1, map.clock, map.freeKb, map.residentKb, running);
     const states: Record<SegmentState, string> = {
       [SegmentState.InMemory]: t("segInMemory"),
       [SegmentState.OnDisk]: t("segOnDisk"),

@@ -46,8 +46,9 @@ export interface StatsData {
 export interface MemoryMapData {
   running: number;
   clock: number;
-  freeKb: number;
-  residentKb: number;
+  /** null while a quiz hides the counter and the memory in use here */
+  freeKb: number | null;
+  residentKb: number | null;
   /** segments: [size KB, SegmentState] */
   processes: { pid: number; queued: boolean; segments: [number, number][] }[];
 }

@@ -1,7 +1,8 @@
 // The statistics of the shown run: a row per process, the means and the totals. A quiz that
 // hides part of the run hides them all.
 import { byId, el } from "./dom";
-import { plural, t } from "./i18n";
+import { QuizWord } from "./abi";
+import { plural, t, term } from "./i18n";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 
@@ -42,7 +43,8 @@ export class StatsTable {
     if (run.stats === null) {
       body.replaceChildren();
       means.textContent = "";
-      totals.textContent = "";
+      // Only a quiz hides them.
+      totals.textContent = run.partial ? term("quiz", QuizWord.StatsHidden) : "";
       return;
     }
     body.replaceChildren(

@@ -221,7 +221,7 @@ export function paintTimeline(data: TimelineData, frame: TimelineFrame = exportF
       fill: "url(#vorlik-wrap-hatch)", stroke: laneColour(LaneColour.Wrap), "stroke-width": 0.5,
     }));
   }
-  plot.append(svg("path", { d, stroke: laneColour(LaneColour.Free), fill: "none", "stroke-width": 1.5 }));
+  plot.append(svg("path", { d, class: "free-line", stroke: laneColour(LaneColour.Free), fill: "none", "stroke-width": 1.5 }));
   // The shortages at the foot of the memory lane.
   const shortageY = top + MEMORY_LANE - MARK_RADIUS - 2;
   let shortages = "";

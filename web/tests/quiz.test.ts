@@ -58,7 +58,7 @@ async function answer(page: Page, q: CliQuestion, right: boolean): Promise<void>
       await box.getByRole("checkbox", { name: `Process ${a.pid}, segment ${a.segment}`, exact: true }).check();
     }
   } else if (q.kind === "end" || q.choices !== undefined) {
-    const values = q.kind === "end" ? ["finished", "removed"] : (q.choices as number[]).map(String);
+    const values = (q.choices as (number | string)[]).map(String);
     const value = right ? String(q.answer) : values.find((v) => v !== String(q.answer)) as string;
     await box.getByRole("radio", { name: q.kind === "end" ? value : `Process ${value}`, exact: true }).check();
   } else {
@@ -188,7 +188,7 @@ test("the quiz's inputs: a single choice for one answer, ticks that show and cha
       // One answer: a single choice, none chosen at first; nothing chosen is not taken.
       seen.add("single");
       const radios = quiz.getByRole("radio");
-      await expect(radios).toHaveCount(q.kind === "end" ? 2 : q.choices!.length);
+      await expect(radios).toHaveCount(q.choices!.length);
       await expect(quiz.getByRole("checkbox")).toHaveCount(0);
       for (const radio of await radios.all()) {
         await expect(radio).not.toBeChecked();
