@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "ui/explorer/ExplorerTexts.h"
@@ -108,6 +109,61 @@ MemoryMapLayout LayOutMemoryMap(const trace::MemoryMap& map, std::uint64_t scale
   return layout;
 }
 
+namespace {
+
+QRect CaptionBand(int width) {
+  return {0, kMargin, width, kLineHeight};
+}
+
+QRect QueueBand(const MemoryMapLayout& layout, int width) {
+  const int bottom = layout.Rows.empty() ? layout.LegendTop - 4 : layout.Rows.front().Top;
+  return {0, layout.QueueTop, width, bottom - layout.QueueTop};
+}
+
+QRect RowBand(const MemoryMapLayout::Row& row, int width) {
+  return {0, row.Top, width, row.Height};
+}
+
+QRect LegendBand(const MemoryMapLayout& layout, int width) {
+  return {0, layout.LegendTop, width, kLineHeight};
+}
+
+bool SameChip(const trace::MemoryMap& before, const trace::MemoryMap& after, std::size_t k) {
+  const trace::ProcessView& a = before.Processes[k];
+  const trace::ProcessView& b = after.Processes[k];
+  return a.Pid == b.Pid && a.Queued == b.Queued &&
+         (a.Pid == before.Running) == (b.Pid == after.Running);
+}
+
+} // namespace
+
+QRegion MemoryMapChangedRegion(const trace::MemoryMap& before, const trace::MemoryMap& after,
+                               std::uint64_t scaleKb, const QFontMetrics& metrics, int width) {
+  const MemoryMapLayout was = LayOutMemoryMap(before, scaleKb, metrics, width);
+  const MemoryMapLayout is = LayOutMemoryMap(after, scaleKb, metrics, width);
+  const QRect whole(0, 0, width, std::max(was.Height, is.Height));
+  if (was.Height != is.Height || was.Chips != is.Chips || was.Rows.size() != is.Rows.size()) {
+    return whole;
+  }
+  QRegion changed = CaptionBand(width); // the clock moves at nearly every step
+  for (std::size_t k = 0; k < after.Processes.size(); ++k) {
+    if (!SameChip(before, after, k)) {
+      changed |= QueueBand(is, width);
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < after.Processes.size(); ++k) {
+    if (was.Rows[k].Top != is.Rows[k].Top || was.Rows[k].Height != is.Rows[k].Height) {
+      return whole;
+    }
+    if (!SameChip(before, after, k) ||
+        before.Processes[k].Segments != after.Processes[k].Segments) {
+      changed |= RowBand(is.Rows[k], width);
+    }
+  }
+  return changed;
+}
+
 MemoryMapView::MemoryMapView(QWidget* parent) : QWidget(parent) {
   setObjectName("memoryMap");
   setBackgroundRole(QPalette::Base);
@@ -119,11 +175,15 @@ void MemoryMapView::SetMap(const trace::MemoryMap& map, std::uint64_t scaleKb) {
   if (!Empty_ && scale == ScaleKb_ && map == Map_) {
     return; // a step to an event that leaves the memory as it was
   }
+  // Only the bands that differ are repainted: text is the costly part of a paint.
+  const QRegion changed = Empty_ || scale != ScaleKb_
+                              ? QRegion(rect())
+                              : MemoryMapChangedRegion(Map_, map, scale, fontMetrics(), width());
   Map_ = map;
   ScaleKb_ = scale;
   Empty_ = false;
   FitHeight();
-  update();
+  update(changed);
 }
 
 void MemoryMapView::SetStateNote(const QString& note) {
@@ -186,36 +246,43 @@ QString MemoryMapView::Caption() const {
       .arg(Map_.ResidentKb);
 }
 
-void MemoryMapView::paintEvent(QPaintEvent*) {
+void MemoryMapView::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   if (Empty_) {
     return;
   }
+  // Each band is drawn only where the paint reaches it; its parts stay inside it.
+  const QRegion& exposed = event->region();
   const QFontMetrics metrics = p.fontMetrics();
   const int right = width() - kMargin;
   int y = kMargin;
 
   // An out-of-the-ordinary state is marked in the colour of the timeline's wrap band; its
   // note is the tooltip.
-  const QString state = Caption();
-  p.setPen(StateNote_.isEmpty() ? palette().text().color() : timeline::kWrapColour);
-  p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-             StateNote_.isEmpty() ? state : tr("\u26A0 %1 (see the tooltip)").arg(state));
+  if (exposed.intersects(CaptionBand(width()))) {
+    const QString state = Caption();
+    p.setPen(StateNote_.isEmpty() ? palette().text().color() : timeline::kWrapColour);
+    p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               StateNote_.isEmpty() ? state : tr("\u26A0 %1 (see the tooltip)").arg(state));
+  }
   p.setPen(palette().text().color());
   y += kLineHeight;
 
   const MemoryMapLayout layout = LayOutMemoryMap(Map_, ScaleKb_, metrics, width());
+  const bool queueShown = exposed.intersects(QueueBand(layout, width()));
 
   // The ready queue in order; the process on the processor is filled and marked.
   y = layout.QueueTop;
   const QString queueLabel = tr("Ready queue:");
-  p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-             queueLabel);
-  if (Map_.Processes.empty()) {
+  if (queueShown) {
+    p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               queueLabel);
+  }
+  if (queueShown && Map_.Processes.empty()) {
     const int x = kMargin + metrics.horizontalAdvance(queueLabel) + 6;
     p.drawText(QRect(x, y, right - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, tr("empty"));
   }
-  for (std::size_t k = 0; k < Map_.Processes.size(); ++k) {
+  for (std::size_t k = 0; queueShown && k < Map_.Processes.size(); ++k) {
     const trace::ProcessView& process = Map_.Processes[k];
     const bool running = process.Pid == Map_.Running;
     const QRect& chip = layout.Chips[k];
@@ -233,6 +300,9 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
   for (std::size_t k = 0; k < Map_.Processes.size(); ++k) {
     const trace::ProcessView& process = Map_.Processes[k];
     const MemoryMapLayout::Row& row = layout.Rows[k];
+    if (!exposed.intersects(RowBand(row, width()))) {
+      continue;
+    }
     const bool running = process.Pid == Map_.Running;
     QFont font = p.font();
     font.setBold(running);
@@ -263,6 +333,9 @@ void MemoryMapView::paintEvent(QPaintEvent*) {
   y = layout.LegendTop;
 
   // The legend.
+  if (!exposed.intersects(LegendBand(layout, width()))) {
+    return;
+  }
   int x = kMargin;
   struct Entry {
     QColor Colour;

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 
 #include "trace/MemoryMap.h"
@@ -36,6 +37,12 @@ struct MemoryMapLayout {
 /// The layout of map in width pixels; scaleKb as in MemoryMapView::SetMap.
 MemoryMapLayout LayOutMemoryMap(const trace::MemoryMap& map, std::uint64_t scaleKb,
                                 const QFontMetrics& metrics, int width);
+
+/// What a step from before to after changes in the memory map at width pixels (both with
+/// scaleKb): full-width bands of the caption line, of the ready queue and of each process row
+/// that differ, or the whole map when the parts move.
+QRegion MemoryMapChangedRegion(const trace::MemoryMap& before, const trace::MemoryMap& after,
+                               std::uint64_t scaleKb, const QFontMetrics& metrics, int width);
 
 /// The memory map at the selected event: the ready queue in order with the process on the
 /// processor marked, and for each live process its segment table as blocks proportional to
