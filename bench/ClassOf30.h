@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "trace/ClassDir.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
@@ -24,6 +26,19 @@ inline trace::ClassFile ClassOf30() {
     }
   }
   return {settings, trace::ReadRoster(roster).Students};
+}
+
+/// Times the class writer over ClassOf30 with a fresh Sink (which counts what it is given
+/// in Bytes) each round, and reports the bytes of the last round.
+template <class Sink> void TimeClassOf30(benchmark::State& state) {
+  const trace::ClassFile cls = ClassOf30();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    Sink sink;
+    trace::WriteClass(cls, sink);
+    bytes = sink.Bytes;
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
 }
 
 } // namespace vorlik::bench

@@ -140,14 +140,7 @@ public:
 };
 
 void BM_ClassOf30_AllOutputs(benchmark::State& state) {
-  const vorlik::trace::ClassFile cls = vorlik::bench::ClassOf30();
-  std::size_t bytes = 0;
-  for (auto _ : state) {
-    CountingSink sink;
-    vorlik::trace::WriteClass(cls, sink);
-    bytes = sink.Bytes;
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
+  vorlik::bench::TimeClassOf30<CountingSink>(state);
 }
 
 } // namespace
