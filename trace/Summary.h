@@ -8,7 +8,8 @@
 namespace vorlik::trace {
 
 /// The runner's command that replays the run of info:
-/// "vorlik-cli --seed S --runs K -n N -d D -m M -s G".
+/// "vorlik-cli --seed S --runs K -n N -d D -m M -s G", followed for a variant's run by the
+/// options of the policies that are not the standard ones (" --scheduler sjf").
 std::string ReplayCommand(const RunInfo& info);
 
 /// Appends a readable summary of a run (ASCII, lines ending in LF): the seed, run and

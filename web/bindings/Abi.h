@@ -50,6 +50,17 @@ enum class Text : int {
   EventsJsonlName = 12,
   TimelineSvgName = 13,
   TimelinePngName = 14,
+  /// The model of a variant's run in its link form (explore::FormatModelLink); empty for
+  /// the standard model.
+  ModelLink = 15,
+  /// The line that names a variant's model (explore::ModelCaption); empty for the standard.
+  ModelCaptionEn = 16,
+  ModelCaptionRu = 17,
+  /// A variant's model (JSON, as vk_parse_model gives it); empty for the standard model.
+  Model = 18,
+  /// The policies' names and the quantum's range (JSON): scheduler, dispatch, memory and fit
+  /// names in their enums' order, quantumMin and quantumMax; without a run too.
+  Policies = 19,
 };
 
 /// Facts of the shown run (vk_run_info).

@@ -19,13 +19,16 @@
 #include <vector>
 
 #include "cmdline/FieldRule.h"
+#include "engine/Model.h"
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
+#include "engine/Variant.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "explore/ExportNames.h"
 #include "explore/Glossary.h"
+#include "explore/ModelLink.h"
 #include "explore/QuizSession.h"
 #include "explore/RunSession.h"
 #include "explore/Stepper.h"
@@ -188,6 +191,8 @@ struct Session {
   explore::EventFilter Filter;
   explore::Stepper Stepper;
   explore::QuizSession Quiz;
+  /// The model of the following runs (vk_model).
+  Model Policy;
   /// Text that the page hands in (vk_input), UTF-8.
   std::string Input;
   std::string Result;
@@ -379,6 +384,45 @@ void AppendMemoryMap(std::string& out, const trace::MemoryMap& map, bool counter
   j.Raw("]}");
 }
 
+/// A model as the page keeps it: each policy by its enum's number, the quantum null when
+/// none is chosen.
+void AppendModel(std::string& out, const Model& m) {
+  Json j(out);
+  j.Raw("{\"scheduler\":").Num(static_cast<unsigned>(m.Sched)).Raw(",\"quantum\":");
+  if (m.Quantum) {
+    j.Num(*m.Quantum);
+  } else {
+    j.Raw("null");
+  }
+  j.Raw(",\"dispatch\":").Num(static_cast<unsigned>(m.Dispatch));
+  j.Raw(",\"memory\":").Num(static_cast<unsigned>(m.Memory));
+  j.Raw(",\"fit\":").Num(static_cast<unsigned>(m.Fit)).Raw("}");
+}
+
+template <std::size_t N> void AppendNames(Json& j, const std::array<std::string_view, N>& names) {
+  for (std::size_t i = 0; i < N; ++i) {
+    j.Raw(i == 0 ? "[" : ",").Str(names[i]);
+  }
+  j.Raw("]");
+}
+
+void AppendPolicies(std::string& out) {
+  Json j(out);
+  j.Raw("{\"scheduler\":");
+  AppendNames(j, kSchedulerNames);
+  j.Raw(",\"dispatch\":");
+  AppendNames(j, kRuleNames);
+  j.Raw(",\"memory\":");
+  AppendNames(j, kRuleNames);
+  j.Raw(",\"fit\":");
+  AppendNames(j, kFitNames);
+  j.Raw(",\"quantumMin\":").Num(kMinQuantum).Raw(",\"quantumMax\":").Num(kMaxQuantum).Raw("}");
+}
+
+constexpr trace::Language LanguageOf(int lang) {
+  return lang == Num(abi::Lang::Russian) ? trace::Language::Russian : trace::Language::English;
+}
+
 /// An event index from the page: -1 (or anything negative) for none.
 std::optional<std::size_t> EventIndex(double index) {
   if (!(index >= 0)) {
@@ -419,10 +463,52 @@ std::uint32_t vk_seed_from_utc(std::uint32_t hour, std::uint32_t second, std::ui
   return vorlik::SeedFromUtc(hour, second, day);
 }
 
-/// Plays one run with the given parameters and shows it whole, with every event shown by
-/// the filter; a quiz about the run before ends. Returns an abi::RunStatus; on a failure
-/// the message is the result. (The page's module is built without exception catching, so
-/// there a throw stops the module instead, and the page's worker goes on in a fresh one.)
+/// Sets the model of the following runs (vk_run): each policy by its enum's number, quantum
+/// negative for none. Returns 1, or 0 for a number outside its enum or the quantum's range,
+/// which leaves the model as it was.
+int vk_model(int scheduler, double quantum, int dispatch, int memory, int fit) {
+  using namespace vorlik;
+  const auto in = [](int v, std::size_t count) {
+    return v >= 0 && static_cast<std::size_t>(v) < count;
+  };
+  if (!in(scheduler, kSchedulerNames.size()) || !in(dispatch, kRuleNames.size()) ||
+      !in(memory, kRuleNames.size()) || !in(fit, kFitNames.size()) ||
+      (quantum >= 0 && !(quantum >= kMinQuantum && quantum <= kMaxQuantum))) {
+    return 0;
+  }
+  Model m;
+  m.Sched = static_cast<Scheduler>(scheduler);
+  if (quantum >= 0) {
+    m.Quantum = static_cast<std::uint32_t>(quantum);
+  }
+  m.Dispatch = static_cast<DispatchRule>(dispatch);
+  m.Memory = static_cast<MemoryRule>(memory);
+  m.Fit = static_cast<FitRule>(fit);
+  TheSession().Policy = m;
+  return 1;
+}
+
+/// Reads the model's link form given through vk_input (explore::ParseModelLink): returns 1
+/// with the model as the result (JSON: each policy's number, the quantum or null), or -1 with
+/// the reason in lang (abi::Lang).
+int vk_parse_model(int lang) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  const explore::ModelLinkResult r = explore::ParseModelLink(s.Input, web::LanguageOf(lang));
+  s.Result.clear();
+  if (!r.Policy) {
+    s.Result = r.Error;
+    return -1;
+  }
+  web::AppendModel(s.Result, *r.Policy);
+  return 1;
+}
+
+/// Plays one run with the given parameters under the model set last (vk_model) and shows it
+/// whole, with every event shown by the filter; a quiz about the run before ends. Returns an
+/// abi::RunStatus; on a failure the message is the result. (The page's module is built without
+/// exception catching, so there a throw stops the module instead, and the page's worker goes on in
+/// a fresh one.)
 int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
   using namespace vorlik;
   using web::Num;
@@ -434,14 +520,17 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
     return Num(RunStatus::BadParams);
   }
   try {
-    const trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
+    trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
+    if (!IsDesignModel(s.Policy, params)) {
+      origin.Info.Variant = Normalized(s.Policy, params);
+    }
     s.Quiz.Abandon();
     s.Run.Clear();
     s.Filter = {};
     s.Restep();
     s.Log.Clear();
     s.Recorder.Events.clear();
-    s.Context.RunSimulation(params, s.Log, &s.Recorder);
+    PlayRun(s.Context, params, s.Policy, &s.Log, &s.Recorder);
     s.Run.SetRun(origin, std::move(s.Recorder.Events));
     s.Recorder.Events = {};
     s.Restep();
@@ -516,6 +605,9 @@ std::size_t vk_text(int what) {
   case Text::TimelineStyle:
     web::AppendTimelineStyle(out);
     return out.size();
+  case Text::Policies:
+    web::AppendPolicies(out);
+    return out.size();
   default:
     break;
   }
@@ -576,8 +668,27 @@ std::size_t vk_text(int what) {
   case Text::TimelinePngName:
     out = explore::ExportName(run.Info(), explore::kTimelinePngSuffix);
     break;
+  case Text::ModelLink:
+    if (run.Info().Variant) {
+      out = explore::FormatModelLink(*run.Info().Variant, run.Info().Params);
+    }
+    break;
+  case Text::ModelCaptionEn:
+  case Text::ModelCaptionRu:
+    if (run.Info().Variant) {
+      out = explore::ModelCaption(*run.Info().Variant, run.Info().Params,
+                                  text == Text::ModelCaptionRu ? trace::Language::Russian
+                                                               : trace::Language::English);
+    }
+    break;
+  case Text::Model:
+    if (run.Info().Variant) {
+      web::AppendModel(out, *run.Info().Variant);
+    }
+    break;
   case Text::Glossary:
   case Text::TimelineStyle:
+  case Text::Policies:
     break;
   }
   return out.size();
@@ -776,12 +887,19 @@ char* vk_input(std::size_t size) {
 
 /// Opens a quiz of count questions about the shown run (explore::QuizSession, the questions
 /// of vorlik-cli --quiz count), which shows the run through the first question's line.
-/// Returns the number of questions; -1 for a count outside the range or no run, with the
-/// message in lang (abi::Lang) as the result.
+/// Returns the number of questions; -1 for a count outside the range, no run or a variant's
+/// run (whose questions the quiz does not know, as the runner refuses --quiz with a model),
+/// with the message in lang (abi::Lang) as the result.
 int vk_quiz(std::uint32_t count, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
+  if (s.Run.HasRun() && s.Run.Info().Variant) {
+    s.Result = web::LanguageOf(lang) == trace::Language::Russian
+                   ? "Вопросы знают только стандартную модель: выберите её, чтобы пройти тест."
+                   : "The questions know the standard model only: choose it to take the quiz.";
+    return -1;
+  }
   if (!s.Quiz.Start(s.Run, count)) {
     s.Result =
         cmdline::RangeMessage(trace::kMinQuestions, trace::kMaxQuestions, web::MessageLang(lang));

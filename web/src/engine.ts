@@ -7,6 +7,7 @@ import type {
   FieldCheck,
   FieldText,
   MemoryMapData,
+  ModelChoice,
   MoveResult,
   Request,
   Response,
@@ -115,11 +116,17 @@ export class EngineProxy {
   seedFromUtc(hour: number, second: number, day: number): Promise<number> {
     return this.call({ op: "seedFromUtc", hour, second, day });
   }
-  run(params: SimParams): Promise<RunOutcome> {
-    return this.call({ op: "run", params });
+  /** Plays a run under model (null: the standard model). */
+  run(params: SimParams, model: ModelChoice | null = null): Promise<RunOutcome> {
+    return this.call({ op: "run", params, model });
   }
-  replay(seed: number, runs: SimParams[], progress: (n: number) => void): Promise<RunOutcome> {
-    return this.call({ op: "replay", seed, runs }, progress);
+  /** Replays runs from seed, the last one under model (null: the standard model). */
+  replay(seed: number, runs: SimParams[], progress: (n: number) => void, model: ModelChoice | null = null): Promise<RunOutcome> {
+    return this.call({ op: "replay", seed, runs, model }, progress);
+  }
+  /** A model's link form read by the engine: the model, or the reason it is none, in lang. */
+  parseModel(text: string, lang: "en" | "ru"): Promise<{ model: ModelChoice } | { error: string }> {
+    return this.call({ op: "parseModel", text, lang });
   }
   cancel(): Promise<void> {
     return this.call({ op: "cancel" });

@@ -78,11 +78,36 @@ export interface RunResult {
   largestTableKb: number;
   /** a quiz shows the run only through a line: nothing whole (statistics, downloads) */
   partial: boolean;
+  /** a variant's model in its normal form; null for the standard model */
+  model: ModelChoice | null;
+  /** the model's link form (empty for the standard model) and its caption, [English, Russian] */
+  modelLink: string;
+  modelCaption: [string, string];
 }
 
 /// A run on its way from the worker: each language's lines as one text ("\n" between
 /// lines), which moves far quicker than thousands of strings; the page splits them.
 export type WireRunResult = Omit<RunResult, "russian" | "english"> & { russianText: string; englishText: string };
+
+/// A model of the run's policies, each by its enum's number (engine/Model.h, named in
+/// Policies), the quantum null where the duration gives it.
+export interface ModelChoice {
+  scheduler: number;
+  quantum: number | null;
+  dispatch: number;
+  memory: number;
+  fit: number;
+}
+
+/// The policies' names in their enums' order, and the range of a chosen quantum.
+export interface Policies {
+  scheduler: string[];
+  dispatch: string[];
+  memory: string[];
+  fit: string[];
+  quantumMin: number;
+  quantumMax: number;
+}
 
 /// The timeline's style, the desktop's: per MarkKind a shape and a colour, and the
 /// LaneColour colours.
@@ -121,6 +146,7 @@ export interface EngineInit {
   fields: FieldBounds[];
   /** Play's speeds in events per second, slowest first, and the one it starts with */
   speeds: { speeds: number[]; first: number };
+  policies: Policies;
 }
 
 /// Round ticks of an axis: min, min + step, ... up to max, each shown with decimals decimals.
@@ -180,8 +206,9 @@ export type Request =
   | { op: "init" }
   | { op: "seed"; seed: number }
   | { op: "seedFromUtc"; hour: number; second: number; day: number }
-  | { op: "run"; params: SimParams }
-  | { op: "replay"; seed: number; runs: SimParams[] }
+  | { op: "run"; params: SimParams; model?: ModelChoice | null }
+  | { op: "replay"; seed: number; runs: SimParams[]; model?: ModelChoice | null }
+  | { op: "parseModel"; text: string; lang: "en" | "ru" }
   | { op: "cancel" }
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }

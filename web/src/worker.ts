@@ -8,7 +8,9 @@ import type {
   FieldText,
   Glossary,
   MemoryMapData,
+  ModelChoice,
   MoveResult,
+  Policies,
   QuizMarkResult,
   QuizQuestion,
   QuizStart,
@@ -55,6 +57,8 @@ interface Exports {
   vk_quiz_answer(index: number): number;
   vk_quiz_next(): number;
   vk_quiz_score(): number;
+  vk_model(scheduler: number, quantum: number, dispatch: number, memory: number, fit: number): number;
+  vk_parse_model(lang: number): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
@@ -211,8 +215,34 @@ function collect(params: SimParams): RunResult {
     stats: statsOrNull(textString(Text.Stats)),
     largestTableKb: engine.vk_run_info(RunInfo.LargestTableKb),
     partial: engine.vk_run_info(RunInfo.Partial) !== 0,
+    model: modelOrNull(textString(Text.Model)),
+    modelLink: textString(Text.ModelLink),
+    modelCaption: [textString(Text.ModelCaptionEn), textString(Text.ModelCaptionRu)],
   };
   return wire as unknown as RunResult;
+}
+
+function modelOrNull(json: string): ModelChoice | null {
+  return json === "" ? null : (JSON.parse(json) as ModelChoice);
+}
+
+/// The standard model: every policy the first of its enum.
+const STANDARD_MODEL: ModelChoice = { scheduler: 0, quantum: null, dispatch: 0, memory: 0, fit: 0 };
+
+/// Sets the model of the following runs (the standard one for none).
+function setModel(model: ModelChoice | null | undefined): void {
+  const m = model ?? STANDARD_MODEL;
+  if (engine.vk_model(m.scheduler, m.quantum ?? -1, m.dispatch, m.memory, m.fit) !== 1) {
+    throw new Error("The model lies outside the accepted ranges.");
+  }
+}
+
+/// A model's link form read by the engine: the model, or the reason it is none, in lang.
+function parseModel(text: string, lang: Lang): { model: ModelChoice } | { error: string } {
+  input(text);
+  const ok = engine.vk_parse_model(lang) === 1;
+  const result = utf8.decode(resultBytes(engine.vk_result_size()));
+  return ok ? { model: JSON.parse(result) as ModelChoice } : { error: result };
 }
 
 /// Plays one run; a failure inside the engine costs the instance, so a fresh one goes on
@@ -276,8 +306,11 @@ function yieldToMessages(): Promise<void> {
   });
 }
 
-async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunOutcome> {
+/// Replays runs from seed, the last one under model: the model changes nothing of the runs
+/// that follow, so the runs before the last play the standard model, at its speed.
+async function replay(id: number, seed: number, runs: SimParams[], model?: ModelChoice | null): Promise<RunOutcome> {
   engine.vk_seed(seed);
+  setModel(null);
   cancelRequested = false;
   let last: RunOutcome = { played: 0 };
   let lastResult: RunResult | undefined;
@@ -296,6 +329,9 @@ async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunO
         }
         return { ...last, result: lastResult, error: lastError, played: i, cancelled: true };
       }
+    }
+    if (i === runs.length - 1) {
+      setModel(model);
     }
     const outcome = playOne(runs[i]);
     if (outcome.ok) {
@@ -354,6 +390,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
         glossary: JSON.parse(textString(Text.Glossary)) as Glossary,
         style: JSON.parse(textString(Text.TimelineStyle)) as TimelineStyle,
         speeds: playSpeeds(),
+        policies: JSON.parse(textString(Text.Policies)) as Policies,
         fields: Array.from({ length: Field.Count }, (_, f) => ({
           min: engine.vk_field_bound(f, Bound.Min),
           max: engine.vk_field_bound(f, Bound.Max),
@@ -368,6 +405,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "seedFromUtc":
       return engine.vk_seed_from_utc(request.hour, request.second, request.day) >>> 0;
     case "run": {
+      setModel(request.model);
       const outcome = playOne(request.params);
       const result: RunOutcome = outcome.ok
         ? { result: collect(request.params) }
@@ -375,7 +413,9 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return result;
     }
     case "replay":
-      return replay(id, request.seed, request.runs);
+      return replay(id, request.seed, request.runs, request.model);
+    case "parseModel":
+      return parseModel(request.text, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "cancel":
       cancelRequested = true;
       return null;
