@@ -195,26 +195,59 @@ std::string FormatModelLink(const Model& model, const SimParams& params) {
   return s;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 4> kSchedulerNamesRu = {
+    "круговой", "в порядке поступления", "кратчайший первым", "наименьшее оставшееся время"};
+constexpr std::array<std::string_view, 2> kDispatchNamesRu = {"исходный", "исправленный"};
+constexpr std::array<std::string_view, 2> kMemoryNamesRu = {"счётчик", "с адресами"};
+constexpr std::array<std::string_view, 4> kFitNamesRu = {
+    "первая подходящая", "следующая подходящая", "наилучшая", "наихудшая"};
+
+template <typename E, std::size_t N>
+std::string_view NameIn(E e, Language lang, const std::array<std::string_view, N>& ru) {
+  return lang == Language::Russian ? ru[static_cast<std::size_t>(e)] : NameOf(e);
+}
+
+} // namespace
+
+std::string_view PolicyName(Scheduler s, Language lang) {
+  return NameIn(s, lang, kSchedulerNamesRu);
+}
+std::string_view PolicyName(DispatchRule r, Language lang) {
+  return NameIn(r, lang, kDispatchNamesRu);
+}
+std::string_view PolicyName(MemoryRule r, Language lang) {
+  return NameIn(r, lang, kMemoryNamesRu);
+}
+std::string_view PolicyName(FitRule f, Language lang) {
+  return NameIn(f, lang, kFitNamesRu);
+}
+
 std::string ModelCaption(const Model& model, const SimParams& params, Language lang) {
   if (IsDesignModel(model, params)) {
     return {};
   }
   const Model m = Normalized(model, params);
   const bool ru = lang == Language::Russian;
+  // The Russian names are phrases: each in quotes.
+  const auto name = [&](std::string_view n) {
+    return ru ? "«" + std::string(n) + "»" : std::string(n);
+  };
   std::string s = ru ? "модель: планировщик " : "model: scheduler ";
-  s += NameOf(m.Sched);
+  s += name(PolicyName(m.Sched, lang));
   if (m.Sched == Scheduler::RoundRobin || m.Sched == Scheduler::Srtf) {
     s += ru ? ", квант " : ", quantum ";
     AppendNumber(s, QuantumOf(m, params));
     s += ru ? " мсек" : " ms";
   }
   s += ru ? ", выбор после удаления " : ", dispatch after a removal ";
-  s += NameOf(m.Dispatch);
+  s += name(PolicyName(m.Dispatch, lang));
   s += ru ? ", память " : ", memory ";
-  s += NameOf(m.Memory);
+  s += name(PolicyName(m.Memory, lang));
   if (m.Memory == MemoryRule::Sound) {
     s += ru ? ", размещение " : ", fit ";
-    s += NameOf(m.Fit);
+    s += name(PolicyName(m.Fit, lang));
   }
   return s;
 }

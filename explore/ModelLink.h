@@ -31,10 +31,17 @@ ModelLinkResult ParseModelLink(std::string_view text, trace::Language lang);
 /// back to a model that plays alike.
 std::string FormatModelLink(const Model& model, const SimParams& params);
 
+/// A policy's name in lang: in English the runner's own ("sjf", "sound", "best"), in Russian
+/// a word for it ("кратчайший первым", "с адресами", "наилучшая").
+std::string_view PolicyName(Scheduler s, trace::Language lang);
+std::string_view PolicyName(DispatchRule r, trace::Language lang);
+std::string_view PolicyName(MemoryRule r, trace::Language lang);
+std::string_view PolicyName(FitRule f, trace::Language lang);
+
 /// One line that names model's policies as params play it, in lang, for the run's caption:
 /// "model: scheduler srtf, quantum 10 ms, dispatch after a removal sound, memory sound,
-/// fit best" (the quantum only for rr and srtf, the fit only with sound memory); empty for a
-/// model that plays the standard run.
+/// fit best" (the quantum only for rr and srtf, the fit only with sound memory), in Russian
+/// with the policies' Russian names; empty for a model that plays the standard run.
 std::string ModelCaption(const Model& model, const SimParams& params, trace::Language lang);
 
 } // namespace vorlik::explore

@@ -135,7 +135,8 @@ TEST(ModelLink, CaptionNamesThePoliciesThatApply) {
   EXPECT_EQ(explore::ModelCaption(Model{Scheduler::Sjf, std::nullopt, DispatchRule::Design,
                                         MemoryRule::Sound, FitRule::Best},
                                   kParams, Language::Russian),
-            "модель: планировщик sjf, выбор после удаления design, память sound, размещение best");
+            "модель: планировщик «кратчайший первым», выбор после удаления «исходный», память "
+            "«с адресами», размещение «наилучшая»");
 }
 
 } // namespace

@@ -59,7 +59,8 @@ enum class Text : int {
   /// A variant's model (JSON, as vk_parse_model gives it); empty for the standard model.
   Model = 18,
   /// The policies' names and the quantum's range (JSON): scheduler, dispatch, memory and fit
-  /// names in their enums' order, quantumMin and quantumMax; without a run too.
+  /// names in their enums' order, the same in Russian under ru (explore::PolicyName),
+  /// quantumMin and quantumMax; without a run too.
   Policies = 19,
 };
 

@@ -416,6 +416,24 @@ void AppendPolicies(std::string& out) {
   AppendNames(j, kRuleNames);
   j.Raw(",\"fit\":");
   AppendNames(j, kFitNames);
+  // Each policy's names in Russian, in the same order.
+  const auto ru = [&j](auto first, std::size_t count) {
+    using E = decltype(first);
+    for (std::size_t i = 0; i < count; ++i) {
+      j.Raw(i == 0 ? "[" : ",")
+          .Str(explore::PolicyName(static_cast<E>(i), trace::Language::Russian));
+    }
+    j.Raw("]");
+  };
+  j.Raw(",\"ru\":{\"scheduler\":");
+  ru(Scheduler{}, kSchedulerNames.size());
+  j.Raw(",\"dispatch\":");
+  ru(DispatchRule{}, kRuleNames.size());
+  j.Raw(",\"memory\":");
+  ru(MemoryRule{}, kRuleNames.size());
+  j.Raw(",\"fit\":");
+  ru(FitRule{}, kFitNames.size());
+  j.Raw("}");
   j.Raw(",\"quantumMin\":").Num(kMinQuantum).Raw(",\"quantumMax\":").Num(kMaxQuantum).Raw("}");
 }
 

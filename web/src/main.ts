@@ -6,13 +6,15 @@ import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
 import { SimulatorForm } from "./form";
-import { formatFragment, parseFragment } from "./fragment";
+import { formatFragment, parseFragment, type FieldRules } from "./fragment";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { MemoryMapView } from "./memorymapview";
+import { ModelDialog } from "./modeldialog";
 import { RunOriginView } from "./origin";
 import type { Glossary, RunOutcome, SimParams } from "./protocol";
 import { QuizPane } from "./quizpane";
+import { RunHistory } from "./runhistory";
 import { ExplorerSelection } from "./selection";
 import { SimulatorSession } from "./session";
 import { StatsTable } from "./statstable";
@@ -39,11 +41,22 @@ const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
 const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
+const modelDialog = new ModelDialog(engine);
+const runHistory = new RunHistory(session, selection, modelDialog, byId<HTMLDivElement>("variant-tools"));
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
 /// The link whose refusal fragmentMessage shows, to tell it again in another language.
 let refusedLink: string | null = null;
+
+/// What reads a link: the fields' rule and ranges and the model's link form, the engine's.
+function linkRules(): FieldRules {
+  return {
+    check: (f) => engine.checkFields(f, lang()),
+    bounds: form.fieldBounds,
+    model: (text) => engine.parseModel(text, lang()),
+  };
+}
 
 /// The refusal of a bad link, in the page's language.
 async function showRefusal(): Promise<void> {
@@ -51,7 +64,7 @@ async function showRefusal(): Promise<void> {
   if (hash === null) {
     return;
   }
-  const parsed = await parseFragment(hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
+  const parsed = await parseFragment(hash, linkRules());
   if (refusedLink === hash && "error" in parsed) {
     fragmentMessage.textContent = t("badFragment", parsed.error);
   }
@@ -92,6 +105,8 @@ function applyTexts(): void {
     why.relabel();
   }
   quiz.relabel();
+  modelDialog.relabel();
+  runHistory.relabel();
   void showRefusal();
 }
 
@@ -116,7 +131,7 @@ async function start(): Promise<void> {
       return;
     }
     quiz.close();
-    const outcome = await engine.run(request.params);
+    const outcome = await engine.run(request.params, modelDialog.model);
     session.runs.push(request.params);
     applyOutcome(outcome);
     measureAfterPaint("vorlik:start", started);
@@ -185,7 +200,7 @@ function showAddress(): void {
   if (session.seed === null || session.runs.length === 0 || run === null || run.partial) {
     return;
   }
-  const hash = formatFragment(session.seed, session.runs);
+  const hash = formatFragment(session.seed, session.runs, run.modelLink);
   if (location.hash !== hash) {
     history.replaceState(history.state, "", hash);
   }
@@ -233,7 +248,7 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 /// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
 /// leaves the session as it was.
 async function openFragment(opening: boolean): Promise<void> {
-  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
+  const parsed = await parseFragment(location.hash, linkRules());
   fragmentMessage.textContent = "";
   refusedLink = null;
   if ("error" in parsed) {
@@ -250,6 +265,7 @@ async function openFragment(opening: boolean): Promise<void> {
   quiz.close();
   session.runs = [];
   const fragment = "error" in parsed ? {} : parsed;
+  modelDialog.model = fragment.model ?? null;
   session.fromClock = fragment.seed === undefined;
   const seed = fragment.seed ?? (await seedFromClock());
   await engine.seed(seed);
@@ -277,7 +293,7 @@ async function openFragment(opening: boolean): Promise<void> {
   progress.hidden = runs.length < 50;
   try {
     quiz.close();
-    const outcome = await engine.replay(seed, runs, report);
+    const outcome = await engine.replay(seed, runs, report, modelDialog.model);
     session.runs = runs.slice(0, outcome.played ?? runs.length);
     applyOutcome(outcome);
     if (outcome.cancelled) {
@@ -320,6 +336,7 @@ async function main(): Promise<void> {
   setTimelineStyle(init.style);
   form.setBounds(init.fields);
   steps.setSpeeds(init.speeds.speeds, init.speeds.first);
+  modelDialog.setPolicies(init.policies);
   applyTexts();
   status.textContent = "";
   performance.measure("vorlik:open", { start: 0, end: performance.now() });

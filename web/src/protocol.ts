@@ -105,6 +105,8 @@ export interface Policies {
   dispatch: string[];
   memory: string[];
   fit: string[];
+  /** the same names in Russian */
+  ru: { scheduler: string[]; dispatch: string[]; memory: string[]; fit: string[] };
   quantumMin: number;
   quantumMax: number;
 }
