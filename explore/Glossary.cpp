@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "trace/Sweep.h"
+
 namespace vorlik::explore {
 namespace {
 
@@ -11,9 +13,12 @@ constexpr std::string_view kQuiz = "vorlik::CQuizPane";
 constexpr std::string_view kTimeline = "vorlik::ui::Timeline";
 constexpr std::string_view kExplorer = "vorlik::CRunExplorer";
 constexpr std::string_view kStepControls = "vorlik::ui::StepControls";
+constexpr std::string_view kSweepMetric = "vorlik::trace::SweepMetric";
+constexpr std::string_view kCompare = "vorlik::explore::Compare";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
-/// the quiz's, the timeline's and the step bar's words in the order of their enums.
+/// the quiz's, the timeline's, the step bar's, the totals' and the comparison's words in the
+/// order of their enums.
 constexpr std::size_t kLegendStart = kEventKindCount;
 constexpr std::size_t kQuizStart = kLegendStart + timeline::kLegendSymbolCount;
 constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Choose) + 1;
@@ -21,8 +26,12 @@ constexpr std::size_t kTimelineStart = kQuizStart + kQuizCount;
 constexpr std::size_t kTimelineCount = static_cast<std::size_t>(TimelineWord::ClockAxis) + 1;
 constexpr std::size_t kStepStart = kTimelineStart + kTimelineCount;
 constexpr std::size_t kStepCount = static_cast<std::size_t>(StepWord::FitWholeRun) + 1;
+constexpr std::size_t kTotalStart = kStepStart + kStepCount;
+constexpr std::size_t kTotalCount = static_cast<std::size_t>(TotalWord::MeanWaiting) + 1;
+constexpr std::size_t kCompareStart = kTotalStart + kTotalCount;
+constexpr std::size_t kCompareCount = static_cast<std::size_t>(CompareWord::Better) + 1;
 
-constexpr std::array<Term, kStepStart + kStepCount> kTerms = {{
+constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
     {kKinds, "memory-init", "инициализация памяти"},
     {kKinds, "work-area", "рабочая область"},
     {kKinds, "create", "создание процесса"},
@@ -131,6 +140,29 @@ constexpr std::array<Term, kStepStart + kStepCount> kTerms = {{
     {kExplorer, "Zoom &in", "&Увеличить"},
     {kExplorer, "Zoom &out", "У&меньшить"},
     {kExplorer, "&Fit the whole run", "&Весь прогон"},
+
+    {kSweepMetric, "log lines", "строки журнала"},
+    {kSweepMetric, "end clock, ms", "время окончания, мс"},
+    {kSweepMetric, "processes finished", "завершившиеся процессы"},
+    {kSweepMetric, "processes removed", "удалённые процессы"},
+    {kSweepMetric, "turns", "кванты"},
+    {kSweepMetric, "segment faults", "отказы сегментов"},
+    {kSweepMetric, "swaps", "откачки"},
+    {kSweepMetric, "memory shortages", "нехватки памяти"},
+    {kSweepMetric, "address errors", "ошибки адресации"},
+    {kSweepMetric, "peak memory used, KB", "наибольшая занятость памяти, КБ"},
+    {kCompare,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "free counter overcommitted (1: yes)"),
+     "перерасход счётчика свободной памяти (1 — да)"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "mean turnaround, ms"),
+     "среднее время оборота, мс"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "mean waiting time, ms"),
+     "среднее время ожидания, мс"},
+
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Compare"), "Сравнение"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Total"), "Показатель"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Difference"), "Разница"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "better"), "лучше"},
 }};
 
 constexpr bool KindsAreTheExportsNames() {
@@ -163,6 +195,14 @@ const Term& TimelineTerm(TimelineWord word) {
 
 const Term& StepTerm(StepWord word) {
   return kTerms[kStepStart + static_cast<std::size_t>(word)];
+}
+
+const Term& TotalTerm(TotalWord word) {
+  return kTerms[kTotalStart + static_cast<std::size_t>(word)];
+}
+
+const Term& CompareTerm(CompareWord word) {
+  return kTerms[kCompareStart + static_cast<std::size_t>(word)];
 }
 
 std::span<const Term> Glossary() {
