@@ -62,6 +62,10 @@ enum class Text : int {
   /// names in their enums' order, the same in Russian under ru (explore::PolicyName),
   /// quantumMin and quantumMax; without a run too.
   Policies = 19,
+  /// Each shown event's Russian line (trace::AppendLogLine), each ending in CR LF: the log's
+  /// lines one to an event, for a variant's log, whose model line and placement lines belong
+  /// to no event.
+  RussianLines = 20,
 };
 
 /// Facts of the shown run (vk_run_info).
@@ -77,6 +81,9 @@ enum class RunInfo : int {
   LargestTableKb = 4,
   /// 1 while a quiz hides the run's end.
   Partial = 5,
+  /// 1 when the run's memory has addresses (a variant with sound memory): vk_address_map
+  /// answers.
+  Addresses = 6,
 };
 
 /// The 32-bit columns of vk_event_table, one row per shown event.

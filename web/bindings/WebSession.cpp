@@ -33,6 +33,7 @@
 #include "explore/RunSession.h"
 #include "explore/Stepper.h"
 #include "explore/TimelineStyle.h"
+#include "trace/AddressMap.h"
 #include "trace/ChartTicks.h"
 #include "trace/English.h"
 #include "trace/EventFields.h"
@@ -193,6 +194,9 @@ struct Session {
   explore::QuizSession Quiz;
   /// The model of the following runs (vk_model).
   Model Policy;
+  /// The shown run's memory as addresses, made at the first vk_address_map of a run that
+  /// has them; it reads the run's events, so it goes before they do.
+  std::optional<trace::AddressReplayer> Addresses;
   /// Text that the page hands in (vk_input), UTF-8.
   std::string Input;
   std::string Result;
@@ -543,6 +547,7 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
       origin.Info.Variant = Normalized(s.Policy, params);
     }
     s.Quiz.Abandon();
+    s.Addresses.reset();
     s.Run.Clear();
     s.Filter = {};
     s.Restep();
@@ -603,6 +608,8 @@ double vk_run_info(int what) {
     return static_cast<double>(s.Run.Timeline().LargestTableKb);
   case RunInfo::Partial:
     return s.Partial() ? 1 : 0;
+  case RunInfo::Addresses:
+    return vorlik::trace::HasAddresses(s.Run.Info()) ? 1 : 0;
   }
   return 0;
 }
@@ -643,6 +650,12 @@ std::size_t vk_text(int what) {
     break;
   case Text::English:
     trace::AppendEnglishLog(out, run.Shown(), "\n");
+    break;
+  case Text::RussianLines:
+    for (const TraceEvent& e : run.Shown()) {
+      trace::AppendLogLine(out, e, trace::Language::Russian);
+      out += "\r\n";
+    }
     break;
   case Text::StatsCsv:
     if (whole) {
@@ -820,6 +833,41 @@ std::size_t vk_memory_map_at(double index) {
   const auto event = static_cast<std::size_t>(index);
   web::AppendMemoryMap(s.Result, trace::MemoryMapAt(s.Run.Shown(), event),
                        s.Quiz.Mask().HidesFree(event));
+  return s.Result.size();
+}
+
+/// Main memory as addresses after events[0] to events[index] of the shown run (JSON:
+/// memoryKb, freeKb, largestHoleKb, largestHole, the index of the largest hole among the
+/// blocks or null, and blocks, each [base KB, size KB, pid, segment], pid 0 for a hole), by
+/// trace::AddressReplayer; empty for a run whose memory has no addresses.
+std::size_t vk_address_map(double index) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.Run.HasRun() || !trace::HasAddresses(s.Run.Info()) || s.Run.ShownSize() == 0) {
+    return 0;
+  }
+  if (!s.Addresses || s.Addresses->Size() != s.Run.ShownSize()) {
+    s.Addresses.emplace(s.Run.Info().Params.MemorySize, s.Run.Shown());
+  }
+  const std::size_t last = s.Run.ShownSize() - 1;
+  s.Addresses->SeekTo(index < 0 ? 0 : std::min(static_cast<std::size_t>(index), last));
+  const trace::AddressMap map = s.Addresses->Map();
+  web::Json j(s.Result);
+  j.Raw("{\"memoryKb\":").Num(map.MemoryKb).Raw(",\"freeKb\":").Num(map.FreeKb);
+  j.Raw(",\"largestHoleKb\":").Num(map.LargestHoleKb).Raw(",\"largestHole\":");
+  if (map.LargestHole) {
+    j.Num(*map.LargestHole);
+  } else {
+    j.Raw("null");
+  }
+  j.Raw(",\"blocks\":[");
+  for (std::size_t i = 0; i < map.Blocks.size(); ++i) {
+    const trace::AddressBlock& b = map.Blocks[i];
+    j.Raw(i == 0 ? "[" : ",[").Num(b.BaseKb).Raw(",").Num(b.SizeKb).Raw(",").Signed(b.Pid);
+    j.Raw(",").Num(b.Segment).Raw("]");
+  }
+  j.Raw("]}");
   return s.Result.size();
 }
 

@@ -1,6 +1,7 @@
 // The page's one way to the engine: a small typed proxy over the worker's messages.
 import type { Move } from "./abi";
 import type {
+  AddressMapData,
   AxisTicks,
   BenchResult,
   EngineInit,
@@ -140,6 +141,11 @@ export class EngineProxy {
       return Promise.resolve(prefetched.map);
     }
     return this.call({ op: "memoryMap", index });
+  }
+  /** Main memory as addresses after the shown run's event index; null for a run whose
+   * memory has none. */
+  addressMap(index: number): Promise<AddressMapData | null> {
+    return this.call({ op: "addressMap", index });
   }
   memoryMapAt(index: number): Promise<MemoryMapData | null> {
     return this.call({ op: "memoryMapAt", index });

@@ -9,6 +9,7 @@ import { SimulatorForm } from "./form";
 import { formatFragment, parseFragment, type FieldRules } from "./fragment";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
+import { AddressMapView } from "./addressmapview";
 import { MemoryMapView } from "./memorymapview";
 import { ModelDialog } from "./modeldialog";
 import { RunOriginView } from "./origin";
@@ -36,6 +37,7 @@ const origin = new RunOriginView(session, selection);
 new ExplorerExports(selection);
 const timeline = new TimelineView(engine, selection);
 const memoryMap = new MemoryMapView(engine, selection, timing);
+const addressMap = new AddressMapView(engine, selection);
 const why = new WhyPane(engine, selection);
 const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
@@ -102,6 +104,7 @@ function applyTexts(): void {
   timeline.relabel();
   if (selection.run !== null) {
     memoryMap.relabel();
+    addressMap.relabel();
     why.relabel();
   }
   quiz.relabel();

@@ -53,6 +53,17 @@ export interface MemoryMapData {
   processes: { pid: number; queued: boolean; segments: [number, number][] }[];
 }
 
+/// Main memory as addresses after an event of a run whose memory has them.
+export interface AddressMapData {
+  memoryKb: number;
+  freeKb: number;
+  largestHoleKb: number;
+  /** the index in blocks of the largest hole (the lowest of equals); null without a hole */
+  largestHole: number | null;
+  /** by address: [base KB, size KB, pid, segment], pid 0 for a hole */
+  blocks: [number, number, number, number][];
+}
+
 /// One run as the engine's worker hands it over: where it comes from, its exports' bytes
 /// and the data of the views.
 export interface RunResult {
@@ -83,6 +94,8 @@ export interface RunResult {
   /** the model's link form (empty for the standard model) and its caption, [English, Russian] */
   modelLink: string;
   modelCaption: [string, string];
+  /** its memory has addresses (sound memory): the address map applies */
+  addresses: boolean;
 }
 
 /// A run on its way from the worker: each language's lines as one text ("\n" between
@@ -214,6 +227,7 @@ export type Request =
   | { op: "cancel" }
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
+  | { op: "addressMap"; index: number }
   | { op: "explain"; index: number; lang: "en" | "ru" }
   | { op: "filter"; pid: number | null; kind: number | null }
   | { op: "move"; move: Move; selected: number; arg: number; needle?: string }

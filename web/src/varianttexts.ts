@@ -38,6 +38,12 @@ const en = {
   historyCompareModel: "Compare the shown run under the chosen model",
   historyNeedTwo: "Tick two runs to compare them.",
   historyNeedOtherModel: "Choose another model (Model…) to compare the shown run under it.",
+  addrHeading: "Addresses",
+  addrCaption: "After event {0}: {1} KB free in holes ({2}), the largest hole {3} KB",
+  addrBar: "Main memory from 0 to {0} KB",
+  addrSegment: "at {0} KB: P{1}, segment {2}, {3} KB",
+  addrHole: "at {0} KB: hole, {1} KB",
+  addrLargest: "{0} (the largest hole)",
 };
 
 type Key = keyof typeof en;
@@ -78,6 +84,12 @@ const ru: Record<Key, string> = {
   historyCompareModel: "Сравнить показанный запуск с выбранной моделью",
   historyNeedTwo: "Отметьте два запуска, чтобы сравнить их.",
   historyNeedOtherModel: "Выберите другую модель («Модель…»), чтобы сравнить с ней показанный запуск.",
+  addrHeading: "Адреса",
+  addrCaption: "После события {0}: свободно {1} Кбайт в дырах ({2}), наибольшая дыра {3} Кбайт",
+  addrBar: "Оперативная память от 0 до {0} Кбайт",
+  addrSegment: "с {0} Кбайт: P{1}, сегмент {2}, {3} Кбайт",
+  addrHole: "с {0} Кбайт: дыра, {1} Кбайт",
+  addrLargest: "{0} (наибольшая дыра)",
 };
 
 /// The text of key in the page's language, with {0}, {1}, ... replaced by args.

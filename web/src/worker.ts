@@ -59,6 +59,7 @@ interface Exports {
   vk_quiz_score(): number;
   vk_model(scheduler: number, quantum: number, dispatch: number, memory: number, fit: number): number;
   vk_parse_model(lang: number): number;
+  vk_address_map(index: number): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
@@ -188,7 +189,10 @@ let shownParams: SimParams | null = null;
 function collect(params: SimParams): RunResult {
   shownParams = params;
   // Without the last line end; CR LF becomes "\n" for the page's one split.
-  const russianText = textString(Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
+  // A variant's log has lines of no event (its model, its placements): the views take one
+  // line an event.
+  const variant = textString(Text.Model) !== "";
+  const russianText = textString(variant ? Text.RussianLines : Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
   const englishText = textString(Text.English).slice(0, -1);
   const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
   const timeline = JSON.parse(textString(Text.Timeline)) as TimelineData;
@@ -218,6 +222,7 @@ function collect(params: SimParams): RunResult {
     model: modelOrNull(textString(Text.Model)),
     modelLink: textString(Text.ModelLink),
     modelCaption: [textString(Text.ModelCaptionEn), textString(Text.ModelCaptionRu)],
+    addresses: engine.vk_run_info(RunInfo.Addresses) !== 0,
   };
   return wire as unknown as RunResult;
 }
@@ -423,6 +428,10 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map(request.index));
     case "memoryMapAt":
       return memoryMap(engine.vk_memory_map_at(request.index));
+    case "addressMap": {
+      const size = engine.vk_address_map(request.index);
+      return size === 0 ? null : JSON.parse(utf8.decode(resultBytes(size)));
+    }
     case "explain":
       return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? Lang.Russian : Lang.English)));
     case "filter": {

@@ -79,6 +79,12 @@ for (const c of cases) {
       expect((await take(page, /vorlik\.out/)).bytes.equals(expected.log)).toBe(true);
       const jsonl = await take(page, /JSON Lines/);
       expect(jsonl.bytes.equals(jsonlOfRun(expected.jsonl, run))).toBe(true);
+      // The log pane has a line an event, as the table has: the log's model line belongs to
+      // no event.
+      const events = jsonl.bytes.toString("utf8").trim().split("\n").length - 1;
+      const lines = ((await page.getByLabel("Log", { exact: true }).textContent()) as string).trimEnd().split("\n");
+      expect(lines.length).toBe(events);
+      expect(lines[0]).not.toMatch(/^Модель/);
       await expect(page.getByRole("textbox", { name: "Replay with vorlik-cli" })).toHaveValue(
         `vorlik-cli --seed 6903 --runs ${run} -n 8 -d 300 -m 30 -s 12 ${c.options.join(" ")}`);
     }
