@@ -27,6 +27,7 @@
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "explore/ExportNames.h"
+#include "explore/Compare.h"
 #include "explore/Glossary.h"
 #include "explore/ModelLink.h"
 #include "explore/QuizSession.h"
@@ -40,6 +41,7 @@
 #include "trace/Explain.h"
 #include "trace/MemoryMap.h"
 #include "trace/Quiz.h"
+#include "trace/Replay.h"
 #include "trace/RunNumbering.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
@@ -179,6 +181,13 @@ static_assert(Num(abi::QuizMark::Unanswered) == Num(explore::Mark::Unanswered) &
 static_assert(Num(abi::Field::Count) == kParamSpecs.size() + 1,
               "the four parameters, then a quiz's questions");
 
+/// One side of a comparison (vk_compare): a run replayed from its record, with its timeline.
+struct ComparedRun {
+  trace::RunInfo Info;
+  std::vector<TraceEvent> Events;
+  trace::Timeline Timeline;
+};
+
 /// The page's one instance: the simulated system, whose random source goes on from Start to
 /// Start as in the window, the shown run (explore::RunSession) with the stepper over the
 /// events that the table's filter shows, and the quiz about it.
@@ -197,6 +206,8 @@ struct Session {
   /// The shown run's memory as addresses, made at the first vk_address_map of a run that
   /// has them; it reads the run's events, so it goes before they do.
   std::optional<trace::AddressReplayer> Addresses;
+  /// The two runs that Compare shows, left and right.
+  std::vector<ComparedRun> Compared;
   /// Text that the page hands in (vk_input), UTF-8.
   std::string Input;
   std::string Result;
@@ -443,6 +454,64 @@ void AppendPolicies(std::string& out) {
 
 constexpr trace::Language LanguageOf(int lang) {
   return lang == Num(abi::Lang::Russian) ? trace::Language::Russian : trace::Language::English;
+}
+
+void AppendAddressMap(std::string& out, const trace::AddressMap& map) {
+  Json j(out);
+  j.Raw("{\"memoryKb\":").Num(map.MemoryKb).Raw(",\"freeKb\":").Num(map.FreeKb);
+  j.Raw(",\"largestHoleKb\":").Num(map.LargestHoleKb).Raw(",\"largestHole\":");
+  if (map.LargestHole) {
+    j.Num(*map.LargestHole);
+  } else {
+    j.Raw("null");
+  }
+  j.Raw(",\"blocks\":[");
+  for (std::size_t i = 0; i < map.Blocks.size(); ++i) {
+    const trace::AddressBlock& b = map.Blocks[i];
+    j.Raw(i == 0 ? "[" : ",[").Num(b.BaseKb).Raw(",").Num(b.SizeKb).Raw(",").Signed(b.Pid);
+    j.Raw(",").Num(b.Segment).Raw("]");
+  }
+  j.Raw("]}");
+}
+
+/// A run record from the page: run, seed, the four parameters, then the model's five numbers
+/// (as vk_model takes them); none when one is out of its range.
+std::optional<trace::RunInfo> RecordFrom(const double* v) {
+  const auto whole = [](double x, double max) {
+    return x >= 0 && x <= max && x == static_cast<double>(static_cast<std::uint64_t>(x));
+  };
+  constexpr double kU32 = 4294967295.0;
+  for (int i = 0; i < 6; ++i) {
+    if (!whole(v[i], kU32)) {
+      return std::nullopt;
+    }
+  }
+  const SimParams params{static_cast<std::uint32_t>(v[2]), static_cast<std::uint32_t>(v[3]),
+                         static_cast<std::uint32_t>(v[4]), static_cast<std::uint32_t>(v[5])};
+  if (v[0] < 1 || !ParamsInRange(params) || !whole(v[6], kSchedulerNames.size() - 1) ||
+      !whole(v[8], kRuleNames.size() - 1) || !whole(v[9], kRuleNames.size() - 1) ||
+      !whole(v[10], kFitNames.size() - 1) ||
+      (v[7] >= 0 && !(whole(v[7], kMaxQuantum) && v[7] >= kMinQuantum))) {
+    return std::nullopt;
+  }
+  Model m;
+  m.Sched = static_cast<Scheduler>(v[6]);
+  if (v[7] >= 0) {
+    m.Quantum = static_cast<std::uint32_t>(v[7]);
+  }
+  m.Dispatch = static_cast<DispatchRule>(v[8]);
+  m.Memory = static_cast<MemoryRule>(v[9]);
+  m.Fit = static_cast<FitRule>(v[10]);
+  trace::RunInfo info{static_cast<std::uint32_t>(v[0]), static_cast<std::uint32_t>(v[1]), params};
+  if (!IsDesignModel(m, params)) {
+    info.Variant = Normalized(m, params);
+  }
+  return info;
+}
+
+void AppendPair(Json& j, const explore::Term& term) {
+  j.Raw("[").Str(explore::PlainText(term.English)).Raw(",");
+  j.Str(explore::PlainText(term.Russian)).Raw("]");
 }
 
 /// An event index from the page: -1 (or anything negative) for none.
@@ -852,22 +921,112 @@ std::size_t vk_address_map(double index) {
   }
   const std::size_t last = s.Run.ShownSize() - 1;
   s.Addresses->SeekTo(index < 0 ? 0 : std::min(static_cast<std::size_t>(index), last));
-  const trace::AddressMap map = s.Addresses->Map();
-  web::Json j(s.Result);
-  j.Raw("{\"memoryKb\":").Num(map.MemoryKb).Raw(",\"freeKb\":").Num(map.FreeKb);
-  j.Raw(",\"largestHoleKb\":").Num(map.LargestHoleKb).Raw(",\"largestHole\":");
-  if (map.LargestHole) {
-    j.Num(*map.LargestHole);
-  } else {
-    j.Raw("null");
+  web::AppendAddressMap(s.Result, s.Addresses->Map());
+  return s.Result.size();
+}
+
+/// Replays the two runs whose records (RecordFrom's 11 numbers each, left then right) come
+/// through vk_input as doubles, for Compare. Returns 1 with the comparison as the result
+/// (JSON: range, the common clock range [begin, end]; sides, each with run, seed, its model's
+/// caption [English, Russian], addresses and its timeline; words, the view's words; rows, the
+/// totals from explore::CompareTotals, each with id, caption, left, right, difference,
+/// differs and better, 0 none, 1 left, 2 right), or 0 for a record out of range.
+int vk_compare() {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  s.Compared.clear();
+  if (s.Input.size() != 22 * sizeof(double)) {
+    return 0;
   }
-  j.Raw(",\"blocks\":[");
-  for (std::size_t i = 0; i < map.Blocks.size(); ++i) {
-    const trace::AddressBlock& b = map.Blocks[i];
-    j.Raw(i == 0 ? "[" : ",[").Num(b.BaseKb).Raw(",").Num(b.SizeKb).Raw(",").Signed(b.Pid);
-    j.Raw(",").Num(b.Segment).Raw("]");
+  double v[22];
+  std::memcpy(v, s.Input.data(), sizeof v);
+  const std::optional<trace::RunInfo> left = web::RecordFrom(v);
+  const std::optional<trace::RunInfo> right = web::RecordFrom(v + 11);
+  if (!left || !right) {
+    return 0;
+  }
+  std::vector<trace::RunStats> stats;
+  for (const trace::RunInfo& info : {*left, *right}) {
+    web::ComparedRun side{info, trace::RecordRun(info), {}};
+    side.Timeline = trace::BuildTimeline(info.Params.MemorySize, side.Events);
+    stats.push_back(trace::ComputeStats(info, side.Events));
+    s.Compared.push_back(std::move(side));
+  }
+  const explore::ClockRange range =
+      explore::CommonClockRange(s.Compared[0].Timeline, s.Compared[1].Timeline);
+  web::Json j(s.Result);
+  j.Raw("{\"range\":[").Num(range.Begin).Raw(",").Num(range.End).Raw("],\"sides\":[");
+  for (std::size_t i = 0; i < 2; ++i) {
+    const web::ComparedRun& side = s.Compared[i];
+    j.Raw(i == 0 ? "{" : ",{")
+        .Raw("\"run\":")
+        .Num(side.Info.Run)
+        .Raw(",\"seed\":")
+        .Num(side.Info.Seed);
+    j.Raw(",\"caption\":[");
+    for (const trace::Language lang : {trace::Language::English, trace::Language::Russian}) {
+      j.Raw(lang == trace::Language::English ? "" : ",");
+      j.Str(side.Info.Variant ? explore::ModelCaption(*side.Info.Variant, side.Info.Params, lang)
+                              : "");
+    }
+    j.Raw("],\"addresses\":").Raw(trace::HasAddresses(side.Info) ? "true" : "false");
+    j.Raw(",\"timeline\":");
+    web::AppendTimeline(s.Result, side.Timeline);
+    j.Raw("}");
+  }
+  j.Raw("],\"words\":{\"compare\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Compare));
+  j.Raw(",\"total\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Total));
+  j.Raw(",\"difference\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Difference));
+  j.Raw(",\"better\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Better));
+  j.Raw("},\"rows\":[");
+  bool first = true;
+  for (const explore::CompareRow& row : explore::CompareTotals(stats[0], stats[1])) {
+    j.Raw(first ? "{" : ",{").Raw("\"id\":").Str(row.Id).Raw(",\"caption\":");
+    web::AppendPair(j, row.Caption);
+    j.Raw(",\"left\":").Str(row.LeftText).Raw(",\"right\":").Str(row.RightText);
+    j.Raw(",\"difference\":").Str(row.DifferenceText);
+    j.Raw(",\"differs\":").Raw(row.Differs ? "true" : "false");
+    j.Raw(",\"better\":").Num(static_cast<unsigned>(row.BetterSide)).Raw("}");
+    first = false;
   }
   j.Raw("]}");
+  return 1;
+}
+
+/// The memory of Compare's side (0 left, 1 right) at a time of the common clock (JSON):
+/// event, the last event at or before it, or null before its first; map, the memory map
+/// after it (as vk_memory_map's); addresses, the address map after it for a run whose memory
+/// has addresses (as vk_address_map's), else null.
+std::size_t vk_compare_map(int side, double time) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (side < 0 || static_cast<std::size_t>(side) >= s.Compared.size() || !(time >= 0)) {
+    return 0;
+  }
+  const web::ComparedRun& run = s.Compared[static_cast<std::size_t>(side)];
+  const std::optional<std::size_t> event =
+      explore::EventAtClock(run.Timeline, static_cast<std::uint64_t>(time));
+  web::Json j(s.Result);
+  if (!event) {
+    j.Raw("{\"event\":null,\"map\":null,\"addresses\":null}");
+    return s.Result.size();
+  }
+  j.Raw("{\"event\":").Num(*event).Raw(",\"map\":");
+  web::AppendMemoryMap(s.Result, trace::MemoryMapAt(run.Events, *event), false);
+  j.Raw(",\"addresses\":");
+  if (!trace::HasAddresses(run.Info)) {
+    j.Raw("null}");
+    return s.Result.size();
+  }
+  const trace::AddressMap map = trace::AddressMapAt(run.Info.Params.MemorySize, run.Events, *event);
+  web::AppendAddressMap(s.Result, map);
+  j.Raw("}");
   return s.Result.size();
 }
 

@@ -4,6 +4,8 @@ import type {
   AddressMapData,
   AxisTicks,
   BenchResult,
+  CompareData,
+  CompareMapData,
   EngineInit,
   FieldCheck,
   FieldText,
@@ -15,6 +17,7 @@ import type {
   QuizMarkResult,
   QuizStart,
   RunOutcome,
+  RunRecord,
   RunResult,
   SimParams,
   WireRunResult,
@@ -146,6 +149,14 @@ export class EngineProxy {
    * memory has none. */
   addressMap(index: number): Promise<AddressMapData | null> {
     return this.call({ op: "addressMap", index });
+  }
+  /** Replays two runs from their records and compares them. */
+  compare(left: RunRecord, right: RunRecord): Promise<CompareData> {
+    return this.call({ op: "compare", left, right });
+  }
+  /** Compare's side (0 left, 1 right) at a time of the common clock. */
+  compareMap(side: number, time: number): Promise<CompareMapData | null> {
+    return this.call({ op: "compareMap", side, time });
   }
   memoryMapAt(index: number): Promise<MemoryMapData | null> {
     return this.call({ op: "memoryMapAt", index });

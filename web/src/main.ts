@@ -10,6 +10,7 @@ import { formatFragment, parseFragment, type FieldRules } from "./fragment";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { AddressMapView } from "./addressmapview";
+import { CompareView } from "./compareview";
 import { MemoryMapView } from "./memorymapview";
 import { ModelDialog } from "./modeldialog";
 import { RunOriginView } from "./origin";
@@ -45,6 +46,8 @@ const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
 const modelDialog = new ModelDialog(engine);
 const runHistory = new RunHistory(session, selection, modelDialog, byId<HTMLDivElement>("variant-tools"));
+const compare = new CompareView(engine);
+runHistory.onCompare((request) => void compare.open(request));
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
@@ -110,6 +113,7 @@ function applyTexts(): void {
   quiz.relabel();
   modelDialog.relabel();
   runHistory.relabel();
+  compare.relabel();
   void showRefusal();
 }
 

@@ -64,6 +64,34 @@ export interface AddressMapData {
   blocks: [number, number, number, number][];
 }
 
+/// A run record, as Compare replays it: the run's number after its seed, its parameters and
+/// its model (null: the standard one).
+export interface RunRecord {
+  run: number;
+  seed: number;
+  params: SimParams;
+  model: ModelChoice | null;
+}
+
+/// Two runs side by side (explore's Compare): the common clock range, each run's timeline,
+/// and the totals row by row.
+export interface CompareData {
+  range: [number, number];
+  sides: { run: number; seed: number; caption: [string, string]; addresses: boolean; timeline: TimelineData }[];
+  /** the view's words, [English, Russian] */
+  words: { compare: [string, string]; total: [string, string]; difference: [string, string]; better: [string, string] };
+  /** better: 0 neither, 1 left, 2 right */
+  rows: { id: string; caption: [string, string]; left: string; right: string; difference: string; differs: boolean; better: number }[];
+}
+
+/// A side's memory at a clock of Compare: the last event at or before it (null: before its
+/// first), the memory map after it, and the address map for a run whose memory has addresses.
+export interface CompareMapData {
+  event: number | null;
+  map: MemoryMapData | null;
+  addresses: AddressMapData | null;
+}
+
 /// One run as the engine's worker hands it over: where it comes from, its exports' bytes
 /// and the data of the views.
 export interface RunResult {
@@ -228,6 +256,8 @@ export type Request =
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
   | { op: "addressMap"; index: number }
+  | { op: "compare"; left: RunRecord; right: RunRecord }
+  | { op: "compareMap"; side: number; time: number }
   | { op: "explain"; index: number; lang: "en" | "ru" }
   | { op: "filter"; pid: number | null; kind: number | null }
   | { op: "move"; move: Move; selected: number; arg: number; needle?: string }

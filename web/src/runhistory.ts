@@ -5,19 +5,10 @@ import { el } from "./dom";
 import { formatFragment } from "./fragment";
 import { lang } from "./i18n";
 import type { ModelDialog } from "./modeldialog";
-import type { ModelChoice, SimParams } from "./protocol";
+import type { ModelChoice, RunRecord } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 import type { SimulatorSession } from "./session";
 import { vt } from "./varianttexts";
-
-/// What replays a run on its own: the run's number after its seed, its parameters and its
-/// model (null: the standard one), as the engine's run record holds them.
-export interface RunRecord {
-  run: number;
-  seed: number;
-  params: SimParams;
-  model: ModelChoice | null;
-}
 
 export interface HistoryEntry {
   record: RunRecord;

@@ -44,6 +44,13 @@ const en = {
   addrSegment: "at {0} KB: P{1}, segment {2}, {3} KB",
   addrHole: "at {0} KB: hole, {1} KB",
   addrLargest: "{0} (the largest hole)",
+  compareTitle: "Compare",
+  compareClose: "Close",
+  compareSide: "{0}: seed {1}, run {2}; {3}",
+  compareStandard: "the standard model",
+  compareClock: "Clock of the memory maps, ms",
+  compareTotals: "Totals",
+  compareBefore: "Before its first event ({0} ms).",
 };
 
 type Key = keyof typeof en;
@@ -90,6 +97,13 @@ const ru: Record<Key, string> = {
   addrSegment: "с {0} Кбайт: P{1}, сегмент {2}, {3} Кбайт",
   addrHole: "с {0} Кбайт: дыра, {1} Кбайт",
   addrLargest: "{0} (наибольшая дыра)",
+  compareTitle: "Сравнение",
+  compareClose: "Закрыть",
+  compareSide: "{0}: начальное число {1}, запуск {2}; {3}",
+  compareStandard: "стандартная модель",
+  compareClock: "Время карт памяти, мсек",
+  compareTotals: "Итоги",
+  compareBefore: "До первого события ({0} мсек).",
 };
 
 /// The text of key in the page's language, with {0}, {1}, ... replaced by args.

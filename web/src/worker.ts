@@ -60,6 +60,8 @@ interface Exports {
   vk_model(scheduler: number, quantum: number, dispatch: number, memory: number, fit: number): number;
   vk_parse_model(lang: number): number;
   vk_address_map(index: number): number;
+  vk_compare(): number;
+  vk_compare_map(side: number, time: number): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
@@ -428,6 +430,24 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map(request.index));
     case "memoryMapAt":
       return memoryMap(engine.vk_memory_map_at(request.index));
+    case "compare": {
+      const numbers = new Float64Array(22);
+      [request.left, request.right].forEach((r, i) => {
+        const m = r.model ?? STANDARD_MODEL;
+        numbers.set([r.run, r.seed, r.params.processCount, r.params.maxDuration, r.params.memorySize, r.params.maxSegmentSize,
+          m.scheduler, m.quantum ?? -1, m.dispatch, m.memory, m.fit], 11 * i);
+      });
+      const bytes = new Uint8Array(numbers.buffer);
+      new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
+      if (engine.vk_compare() !== 1) {
+        throw new Error("The runs to compare lie outside the accepted ranges.");
+      }
+      return JSON.parse(utf8.decode(resultBytes(engine.vk_result_size())));
+    }
+    case "compareMap": {
+      const size = engine.vk_compare_map(request.side, request.time);
+      return size === 0 ? null : JSON.parse(utf8.decode(resultBytes(size)));
+    }
     case "addressMap": {
       const size = engine.vk_address_map(request.index);
       return size === 0 ? null : JSON.parse(utf8.decode(resultBytes(size)));
