@@ -196,3 +196,17 @@ test.describe("on a phone, in Russian", () => {
     expect(words).toEqual(null);
   });
 });
+
+test("a quiz needs the standard model: under another one the run is shown and the quiz refused", async ({ page }) => {
+  await open(page, "#seed=5");
+  await page.getByRole("button", { name: "Model…" }).click();
+  const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
+  await dialog.getByLabel("Scheduler", { exact: true }).selectOption("sjf");
+  await dialog.getByRole("button", { name: "Apply" }).click();
+  await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
+  await start(page);
+  await expect(page.locator("#seed-line")).toHaveText("seed 5, run 1");
+  await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText(
+    "The questions know the standard model only: choose it to take the quiz.");
+  await expect(page.getByRole("region", { name: "Statistics" })).toBeVisible();
+});
