@@ -171,6 +171,14 @@ test.describe("on a phone, in Russian", () => {
     await page.getByRole("button", { name: "Модель…" }).click();
     const dialog = page.getByRole("dialog", { name: "Модель следующих запусков" });
     await expect(dialog).toBeVisible();
+    // The dialog and its choices fit the phone's width.
+    const frame = (await dialog.boundingBox())!;
+    expect(frame.x).toBeGreaterThanOrEqual(0);
+    expect(frame.x + frame.width).toBeLessThanOrEqual(390);
+    for (const select of await dialog.getByRole("combobox").all()) {
+      const box = (await select.boundingBox())!;
+      expect(box.x + box.width).toBeLessThanOrEqual(frame.x + frame.width);
+    }
     await dialog.getByLabel(/^Квант, мсек/).fill("0");
     await dialog.getByRole("button", { name: "Применить" }).click();
     await expect(dialog.getByRole("alert")).toHaveText("Введите целое число от 1 до 1000000.");
