@@ -9,8 +9,8 @@ namespace vorlik::trace {
 
 namespace {
 
-/// Plays runs 1 to info.Run, recording the last (under info.Variant, when it has one); false when
-/// cancel stopped it first. Only the events of the last run are kept, and no run's text is made.
+/// Plays runs 1 to info.Run, recording the last; false when cancel stopped it first. Only the
+/// events of the last run are kept, and no run's text is made.
 bool Play(const RunInfo& info, TraceRecorder& recorder, const std::atomic<bool>* cancel) {
   SimContext ctx;
   ctx.Random.Seed(info.Seed);
@@ -19,12 +19,10 @@ bool Play(const RunInfo& info, TraceRecorder& recorder, const std::atomic<bool>*
       return false;
     }
     recorder.Events.clear();
-    if (run == info.Run && info.Variant) {
-      // A variant plays the workload of the standard run, which moves the sequence alike.
-      PlayRun(ctx, info.Params, *info.Variant, nullptr, &recorder);
-    } else {
-      ctx.RunWithoutLog(info.Params, run == info.Run ? &recorder : nullptr);
-    }
+    // A variant plays the workload of its standard run; the runs before it only move the
+    // random sequence on.
+    PlayRun(ctx, info.Params, info.Variant.value_or(Model{}), nullptr,
+            run == info.Run ? &recorder : nullptr);
   }
   return true;
 }

@@ -67,7 +67,7 @@ std::string ReplayCommand(const RunInfo& info) {
   if (!info.Variant) {
     return s;
   }
-  // The options that name the variant's policies, the standard ones left out.
+  // The policies that are not the standard ones.
   const Model& m = *info.Variant;
   if (m.Sched != Scheduler::RoundRobin) {
     s += " --scheduler ";
@@ -84,10 +84,8 @@ std::string ReplayCommand(const RunInfo& info) {
   if (m.Memory != MemoryRule::Design) {
     s += " --memory-model ";
     s += NameOf(m.Memory);
-    if (m.Fit != FitRule::First) {
-      s += " --fit ";
-      s += NameOf(m.Fit);
-    }
+    s += " --fit ";
+    s += NameOf(m.Fit);
   }
   return s;
 }

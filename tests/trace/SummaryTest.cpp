@@ -32,7 +32,7 @@ TEST(Summary, ReplayCommandOfAVariantNamesItsPolicies) {
        " --dispatch sound"},
       {Model{Scheduler::RoundRobin, std::nullopt, DispatchRule::Design, MemoryRule::Sound,
              FitRule::First},
-       " --memory-model sound"},
+       " --memory-model sound --fit first"},
       {Model{Scheduler::Srtf, 3, DispatchRule::Sound, MemoryRule::Sound, FitRule::Worst},
        " --scheduler srtf --quantum 3 --dispatch sound --memory-model sound --fit worst"},
   };

@@ -49,7 +49,7 @@ for (const fit of ["first", "best", "worst"]) {
     const params = ["-n", "8", "-d", "300", "-m", "30", "-s", "12"];
     const events = execFileSync(cliPath, ["--seed", "6903", ...params, "--memory-model", "sound", "--fit", fit, "--events", "-", "-o", "/dev/null"])
       .toString("utf8").trim().split("\n").map((line) => JSON.parse(line) as Record<string, number | string>)
-      .filter((e) => e.base_kb !== undefined);
+      .filter((e) => (e.kind === "segment-created" || e.kind === "segment-loaded") && e.base_kb !== undefined);
     // A segment of no size holds no range: the placements that do.
     const sizes = new Map<string, number>();
     for (const e of events) {
