@@ -554,7 +554,8 @@ TEST(Replay, ComparesARunWithWhatItsRecordReplays) {
 // A variant's record replays the variant: the workload of the standard run of that number.
 TEST(Replay, ReplaysAVariantUnderItsModel) {
   trace::RunInfo info{2, 5, {6, 200, 30, 12}};
-  info.Variant = Model{Scheduler::Sjf, std::nullopt, DispatchRule::Design, MemoryRule::Sound, FitRule::Best};
+  info.Variant =
+      Model{Scheduler::Sjf, std::nullopt, DispatchRule::Design, MemoryRule::Sound, FitRule::Best};
   SimContext ctx;
   ctx.Random.Seed(info.Seed);
   ctx.RunWithoutLog(info.Params);
