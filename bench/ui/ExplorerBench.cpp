@@ -103,6 +103,13 @@ void BM_TimelineRepaintFitAll(benchmark::State& state) {
   state.counters["height"] = timeline->viewport()->height();
 }
 
+/// One step and its repaint, out of line so that a profiler can time it alone
+/// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*StepAndPaint*').
+[[gnu::noinline]] void StepAndPaint(QAction* next, ShownExplorer& shown) {
+  next->trigger();
+  shown.Paint();
+}
+
 void BM_SelectionStep(benchmark::State& state) {
   ShownExplorer shown;
   shown.Explorer.ShowRun(Heavy().Make());
@@ -117,8 +124,7 @@ void BM_SelectionStep(benchmark::State& state) {
       shown.Paint();
       state.ResumeTiming();
     }
-    next->trigger();
-    shown.Paint();
+    StepAndPaint(next, shown);
   }
 }
 
