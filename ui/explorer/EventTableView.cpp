@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QStyleOptionSlider>
 #include <QTextOption>
 #include <QTimer>
 
@@ -340,8 +341,33 @@ QRegion PlainHeaderView::visualRegionForSelection(const QItemSelection& selectio
   return highlightSections() ? QHeaderView::visualRegionForSelection(selection) : QRegion();
 }
 
+StepScrollBar::StepScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent) {}
+
+QRect StepScrollBar::SliderRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+}
+
+void StepScrollBar::sliderChange(SliderChange change) {
+  // The picture is the groove, the buttons and the slider where the value puts it: a new value
+  // that leaves the slider on the pixels of the last paint shows nothing new (and a repaint on
+  // its way paints the value of its time).
+  if (change == SliderValueChange && SliderRect() == Painted_) {
+    return;
+  }
+  QScrollBar::sliderChange(change);
+}
+
+void StepScrollBar::paintEvent(QPaintEvent* event) {
+  Painted_ = SliderRect();
+  QScrollBar::paintEvent(event);
+}
+
 EventTableView::EventTableView(QWidget* parent) : QTableView(parent) {
   setHorizontalHeader(new PlainHeaderView(this));
+  setVerticalScrollBar(new StepScrollBar(Qt::Vertical, this));
   setItemDelegate(new CachedTextDelegate(this));
 }
 

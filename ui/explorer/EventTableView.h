@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
@@ -136,12 +137,32 @@ protected:
   QRegion visualRegionForSelection(const QItemSelection& selection) const override;
 };
 
+/// A scroll bar that repaints when its value changes only if the slider moves by a pixel: a
+/// step that scrolls a long table by a row leaves it where it was most of the time.
+class StepScrollBar : public QScrollBar {
+  Q_OBJECT
+
+public:
+  explicit StepScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
+
+  /// Where the style puts the slider for the value.
+  QRect SliderRect() const;
+
+protected:
+  void sliderChange(SliderChange change) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  /// The slider as the last paint drew it.
+  QRect Painted_;
+};
+
 /// The explorer's event table: a table view with CachedTextDelegate for its cells and
 /// PlainHeaderView above them, so that a step repaints the two rows whose look changes and
 /// lays out no text that it laid out before. After each paint, once the events waiting are
 /// handled, it paints ahead the looks that a step of the selection up or down gives the rows
 /// (the selected row's look for the rows beside it, a plain look for it), so that the step
-/// copies the cells that it repaints.
+/// copies the cells that it repaints. Its vertical scroll bar is a StepScrollBar.
 class EventTableView : public QTableView {
   Q_OBJECT
 

@@ -167,6 +167,38 @@ private Q_SLOTS:
     view.setItemDelegate(cached);
   }
 
+  // Scrolling a long table a row at a time repaints the scroll bar only when its slider moves:
+  // whenever it is not repainted, what it shows (its last paint) is the picture of its value.
+  void theScrollBarRepaintsOnlyWhenItsSliderMoves() {
+    vorlik::ui::StepScrollBar bar(Qt::Vertical);
+    vorlik::ui::StepScrollBar reference(Qt::Vertical); // the picture of a value, painted anew
+    for (vorlik::ui::StepScrollBar* b : {&bar, &reference}) {
+      b->setRange(0, 3160);
+      b->setPageStep(32);
+      b->resize(b->sizeHint().width(), 400);
+    }
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const Paints paints(&bar);
+    const auto picture = [&](int value) {
+      reference.setValue(value);
+      return reference.grab().toImage();
+    };
+    int painted = 0; // the value of the last paint
+    const int steps = 120;
+    for (int value = 1; value <= steps; ++value) {
+      const int before = paints.Count;
+      bar.setValue(value);
+      QApplication::processEvents();
+      if (paints.Count > before) {
+        painted = value;
+      }
+      QCOMPARE(picture(painted), picture(value));
+    }
+    QVERIFY(paints.Count > 0);
+    QVERIFY(paints.Count < steps / 2);
+  }
+
   // Moving the selection repaints the rows, and nothing of the header.
   void aStepRepaintsNoHeader() {
     QStandardItemModel model;
