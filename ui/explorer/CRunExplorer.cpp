@@ -178,9 +178,10 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   StatusLabel_->setObjectName("status");
   // The step controls stand under the table, at the left of the status bar, which is there
   // anyway: they take no height from the views. Each step says its event in the status: the
-  // text alone is repainted, nothing laid out again.
+  // text alone is repainted, nothing laid out again, and its size is not even asked (the
+  // status takes the width the step controls leave, one line high).
   statusBar()->addWidget(StepControls_);
-  statusBar()->addWidget(new ui::LabelHolder(StatusLabel_, ui::LabelHolder::Hints::Follow), 1);
+  statusBar()->addWidget(new ui::LabelHolder(StatusLabel_, ui::LabelHolder::Hints::Steady), 1);
 
   BuildActions();
   for (QAction* action : RunActions_) {
