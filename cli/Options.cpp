@@ -392,10 +392,6 @@ std::string CheckModel(const Options& o, const std::vector<bool>& given) {
     return "option --sweep cannot be used with a model other than the standard one: a sweep plays "
            "the standard model only";
   }
-  if (o.Print && o.Lang == Language::English) {
-    return "option --lang en prints the standard model's events; a model other than the "
-           "standard one prints its Russian log";
-  }
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (!given[i]) {
       continue;

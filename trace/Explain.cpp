@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/TraceText.h"
+#include "engine/Variant.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "trace/Decimal.h"
@@ -422,6 +423,10 @@ void Explainer::Gather() {
       f.A = finished;
       f.B = removed;
       f.C = admitted;
+      break;
+    case EventKind::Placed:
+    case EventKind::PlacedLoad:
+    case EventKind::Fragmentation:
       break;
     }
     replay.Step();
@@ -915,6 +920,18 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     e.Clock, ".")
               : Say(out, "All ", f.C, " processes have been admitted and have left the system (",
                     f.A, " finished, ", f.B, " removed), so the run ends at time ", e.Clock, ".");
+  case EventKind::Placed:
+  case EventKind::PlacedLoad:
+    return ru ? Say(out, "Сегмент ", e.Segment, " процесса ", pid, " занимает адреса с ", e.BaseKb,
+                    " Кбайт.")
+              : Say(out, "Segment ", e.Segment, " of process ", pid, " takes the addresses from ",
+                    e.BaseKb, " KB on.");
+  case EventKind::Fragmentation:
+    return ru ? Say(out, "Свободно ", e.FreeKb, " Кбайт, больше запрошенных ", e.SizeKb,
+                    ", но наибольшая дыра — ", e.HoleKb, " Кбайт: это внешняя фрагментация.")
+              : Say(out, e.FreeKb, " KB are free, more than the ", e.SizeKb,
+                    " KB asked for, but the largest hole is ", e.HoleKb,
+                    " KB: that is external fragmentation.");
   }
 }
 
@@ -938,10 +955,30 @@ std::string LogLineText(const TraceEvent& event, Language lang) {
   return out;
 }
 
+void AppendModelLineText(std::string& out, const RunInfo& info, Language lang) {
+  if (!info.Variant) {
+    return;
+  }
+  if (lang == Language::English) {
+    AppendEnglishModelLine(out, *info.Variant, info.Params);
+    return;
+  }
+  EventLog log;
+  AppendModelLine(log, *info.Variant, info.Params);
+  std::string_view text = log.Text();
+  text.remove_suffix(2); // CR LF
+  AppendCp1251AsUtf8(text, out);
+}
+
 void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
                         Language lang) {
   const Explainer explainer(info, events);
   const std::size_t width = detail::DecimalDigits(events.size());
+  if (info.Variant) {
+    out.append(width + 3, ' ');
+    AppendModelLineText(out, info, lang);
+    out.push_back('\n');
+  }
   for (std::size_t i = 0; i < events.size(); ++i) {
     detail::AppendLineNumber(out, i + 1, width);
     AppendLogLine(out, events[i], lang);

@@ -69,7 +69,13 @@ void AppendLogLine(std::string& out, const TraceEvent& event, Language lang);
 /// The text of event's log line, as AppendLogLine.
 std::string LogLineText(const TraceEvent& event, Language lang);
 
-/// Appends each event's line in lang (as LogLineText gives it), numbered as the worksheet
+/// Appends the text of a variant's first log line, which names info's model, in lang: the
+/// Russian line of the log (as UTF-8) or the English line, with no line end. Nothing for the
+/// standard model, whose log has no such line.
+void AppendModelLineText(std::string& out, const RunInfo& info, Language lang);
+
+/// Appends a variant's model line (AppendModelLineText) unnumbered at the column of the
+/// lines' text, then each event's line in lang (as LogLineText gives it), numbered as the worksheet
 /// numbers it (see detail::AppendLineNumber), a line end, then its explanation indented to
 /// the column of the line's text and a line end: the --print --explain text of a run, whose
 /// explanations cite lines by these numbers. UTF-8, LF line ends.

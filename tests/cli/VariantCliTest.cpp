@@ -75,9 +75,6 @@ TEST(ModelOptions, BadUsage) {
       {{"--fit", "best", "--memory-model", "sound", "--stats", "s.csv"},
        "option --stats cannot be used with a model other than the standard one: the trace files "
        "know the standard model only"},
-      {{"--scheduler", "fcfs", "--print", "--lang", "en"},
-       "option --lang en prints the standard model's events; a model other than the standard "
-       "one prints its Russian log"},
       // "--d" is still --duration.
       {{"--d"}, "option -d/--duration needs a value from 40 to 4294967295"},
   };
@@ -110,6 +107,29 @@ TEST_F(Cli, AVariantPlaysTheWorkloadOfItsRun) {
   EXPECT_EQ(ReadFile(Dir / "v.out"), std::string(log.Text()));
   EXPECT_EQ(Cp1251ToUtf8(ReadFile(Dir / "v.out")).rfind("Модель: планировщик sjf, квант 25, ", 0),
             0u);
+}
+
+// In English a variant prints its model's line, then one line per event, the placements and
+// the fragmentation of sound memory among them; its log stays the Russian one.
+TEST_F(Cli, AVariantPrintsInEnglish) {
+  const Result r = Run({"--seed", "2", "-n", "3", "-m", "30", "-o", "v.out", "--print", "--lang",
+                        "en", "--memory-model", "sound", "--fit", "best"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out.rfind("Model: scheduler rr, quantum 25, dispatch after a removal design, "
+                        "memory sound, placement best\n"
+                        "Memory initialized, 30 KB available\n",
+                        0),
+            0u)
+      << r.Out;
+  EXPECT_NE(r.Out.find("\nNot enough main memory for the 15 KB requested by process 2\n"
+                       "Fragmentation: 19 KB free, largest hole 7 KB, too small for the 15 KB "
+                       "requested\n"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("\nSegment 3 of process 2 placed at address 0 KB\n"), std::string::npos);
+  const std::string log = Cp1251ToUtf8(ReadFile(Dir / "v.out"));
+  EXPECT_NE(log.find("MAlloc      : фрагментация: свободно 19 Кбайт, наибольшая дыра 7 Кбайт\r\n"),
+            std::string::npos);
 }
 
 } // namespace
