@@ -356,7 +356,6 @@ constexpr NotInSweep kNotInSweep[] = {
 
 /// The options that a variant's runs refuse, and why.
 constexpr NotInSweep kNotWithVariant[] = {
-    {"explain", "the explanations know the standard model only"},
     {"quiz", "the questions know the standard model only"},
     {"answers", "the questions know the standard model only"},
     {"quiz-json", "the questions know the standard model only"},
@@ -369,9 +368,6 @@ constexpr NotInSweep kNotWithVariant[] = {
     {"class", "the questions know the standard model only"},
     {"marks-detail", "the questions know the standard model only"},
     {"class-report", "the questions know the standard model only"},
-    {"stats", "the trace files know the standard model only"},
-    {"totals", "the trace files know the standard model only"},
-    {"summary", "the summary knows the standard model only"},
 };
 
 // The model's options; given[i] tells whether kOptions[i] was on the command line.

@@ -49,17 +49,26 @@ private:
     std::uint32_t A = 0;
     std::uint32_t B = 0;
     std::uint32_t C = 0;
+    std::uint32_t D = 0;
     std::int32_t Other = 0; ///< another process
     std::uint8_t Variant = 0;
     std::uint8_t State = 0; ///< a segment's state before the event (SegmentState)
+    std::uint8_t Flags = 0;
+    std::uint32_t ListAt = 0; ///< where the event's list of numbers begins in Lists_
+    std::uint32_t ListSize = 0;
   };
 
   void Gather();
+
+  /// The numbers of a list that an event's explanation names (the others' durations at a
+  /// select of sjf, the other holes at a placement).
+  std::span<const std::uint32_t> ListOf(const Facts& f) const;
 
   RunInfo Info_;
   TimeCosts Costs_;
   std::span<const TraceEvent> Events_;
   std::vector<Facts> Facts_;
+  std::vector<std::uint32_t> Lists_;
 };
 
 /// Appends the text of event's log line in lang: the Russian line of the log (as UTF-8) or
