@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/SimContext.h"
 #include "engine/TraceText.h"
 #include "engine/Variant.h"
 #include "engine/Workload.h"
 #include "trace/JsonLines.h"
 #include "trace/JsonLinesReader.h"
+#include "trace/Replay.h"
+#include "trace/Summary.h"
 #include "tests/support/VariedParams.h"
 
 namespace vorlik::test {
@@ -184,6 +187,46 @@ TEST(VariantTrace, RendersBackToTheLogAfterTheModelLine) {
   }
   for (std::size_t k = kStandardKindCount; k < kEventKindCount; ++k) {
     EXPECT_TRUE(seen[k]) << "no run reached " << KindName(static_cast<EventKind>(k));
+  }
+}
+
+} // namespace
+} // namespace vorlik::test
+
+namespace vorlik::test {
+namespace {
+
+// A variant's run record replays to its own events, and its replay command names the
+// policies that are not the standard ones, so that the runner plays the same run again.
+TEST(VariantTrace, ReplaysToItsOwnEventsByItsCommand) {
+  const SimParams params{6, 300, 30, 12};
+  for (const Model& model : SomeModels()) {
+    SimContext ctx;
+    ctx.Random.Seed(11);
+    TraceRecorder recorder;
+    for (std::uint32_t run = 1; run <= 3; ++run) {
+      recorder.Events.clear();
+      PlayRun(ctx, params, model, nullptr, run == 3 ? &recorder : nullptr);
+    }
+    trace::RunInfo info{3, 11, params};
+    info.Variant = Normalized(model, params);
+    EXPECT_TRUE(trace::CompareWithReplay(info, recorder.Events).Same) << NameOf(model.Sched);
+    EXPECT_EQ(trace::RecordRun(info), recorder.Events);
+  }
+  const std::string head = "vorlik-cli --seed 11 --runs 3 -n 6 -d 300 -m 30 -s 12";
+  const struct {
+    Model Policy;
+    std::string Command;
+  } cases[] = {
+      {SomeModels()[0], head + " --scheduler fcfs"},
+      {SomeModels()[1], head + " --scheduler srtf --quantum 7 --memory-model sound --fit worst"},
+      {SomeModels()[2], head + " --dispatch sound --memory-model sound --fit next"},
+      {SomeModels()[3], head + " --scheduler sjf --memory-model sound --fit first"},
+  };
+  for (const auto& c : cases) {
+    trace::RunInfo info{3, 11, params};
+    info.Variant = Normalized(c.Policy, params);
+    EXPECT_EQ(trace::ReplayCommand(info), c.Command);
   }
 }
 
