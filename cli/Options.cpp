@@ -356,7 +356,6 @@ constexpr NotInSweep kNotInSweep[] = {
 
 /// The options that a variant's runs refuse, and why.
 constexpr NotInSweep kNotWithVariant[] = {
-    {"explain", "the explanations know the standard model only"},
     {"quiz", "the questions know the standard model only"},
     {"answers", "the questions know the standard model only"},
     {"quiz-json", "the questions know the standard model only"},
@@ -369,9 +368,6 @@ constexpr NotInSweep kNotWithVariant[] = {
     {"class", "the questions know the standard model only"},
     {"marks-detail", "the questions know the standard model only"},
     {"class-report", "the questions know the standard model only"},
-    {"stats", "the trace files know the standard model only"},
-    {"totals", "the trace files know the standard model only"},
-    {"summary", "the summary knows the standard model only"},
 };
 
 // The model's options; given[i] tells whether kOptions[i] was on the command line.
@@ -391,10 +387,6 @@ std::string CheckModel(const Options& o, const std::vector<bool>& given) {
     // Named first: a sweep's own --totals would be refused for a reason that is no reason.
     return "option --sweep cannot be used with a model other than the standard one: a sweep plays "
            "the standard model only";
-  }
-  if (o.Print && o.Lang == Language::English) {
-    return "option --lang en prints the standard model's events; a model other than the "
-           "standard one prints its Russian log";
   }
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (!given[i]) {

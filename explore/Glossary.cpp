@@ -60,6 +60,9 @@ constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
     {kKinds, "kill-removal", "выход из очереди удаления"},
     {kKinds, "kill-done", "процесс удалён"},
     {kKinds, "all-finished", "все процессы завершены"},
+    {kKinds, "placed", "размещение сегмента"},
+    {kKinds, "placed-load", "размещение при загрузке"},
+    {kKinds, "fragmentation", "фрагментация"},
 
     {kLegend, "A process's life, from its admission to its end (thin grey-blue bar)",
      "Жизнь процесса от допуска до окончания (тонкая серо-синяя полоса)"},

@@ -64,6 +64,29 @@ std::string ReplayCommand(const RunInfo& info) {
   detail::AppendUnsigned(s, info.Params.MemorySize);
   s += " -s ";
   detail::AppendUnsigned(s, info.Params.MaxSegmentSize);
+  if (!info.Variant) {
+    return s;
+  }
+  // The policies that are not the standard ones.
+  const Model& m = *info.Variant;
+  if (m.Sched != Scheduler::RoundRobin) {
+    s += " --scheduler ";
+    s += NameOf(m.Sched);
+  }
+  if (m.Quantum) {
+    s += " --quantum ";
+    detail::AppendUnsigned(s, *m.Quantum);
+  }
+  if (m.Dispatch != DispatchRule::Design) {
+    s += " --dispatch ";
+    s += NameOf(m.Dispatch);
+  }
+  if (m.Memory != MemoryRule::Design) {
+    s += " --memory-model ";
+    s += NameOf(m.Memory);
+    s += " --fit ";
+    s += NameOf(m.Fit);
+  }
   return s;
 }
 

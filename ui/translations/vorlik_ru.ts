@@ -1293,6 +1293,18 @@ create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, de
         <translation>все процессы завершены</translation>
     </message>
     <message>
+        <source>placed</source>
+        <translation>размещение сегмента</translation>
+    </message>
+    <message>
+        <source>placed-load</source>
+        <translation>размещение при загрузке</translation>
+    </message>
+    <message>
+        <source>fragmentation</source>
+        <translation>фрагментация</translation>
+    </message>
+    <message>
         <source>en</source>
         <comment>the language of these texts, as an ISO 639 code</comment>
         <translation>ru</translation>
