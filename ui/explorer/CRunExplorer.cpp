@@ -456,6 +456,16 @@ void CRunExplorer::BuildActions() {
       add(step, tr("P&lay / pause"), {QKeySequence(Qt::Key_Space)}, &CRunExplorer::TogglePlay);
   PlayAction_->setCheckable(true);
   StepControls_->SetActions(first, previous, PlayAction_, next, last);
+  QMenu* model = menuBar()->addMenu(tr("&Model"));
+  ModelAction_ = add(
+      model, tr("&Model of the next Starts..."), {QKeySequence(Qt::CTRL | Qt::Key_M)},
+      [this] {
+        if (OpenModel_) {
+          OpenModel_(this);
+        }
+      },
+      false);
+  ModelAction_->setEnabled(false);
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   add(help, tr("&How the simulation works"), QKeySequence::keyBindings(QKeySequence::HelpContents),
       &CRunExplorer::ShowHelp, false);
@@ -469,6 +479,11 @@ void CRunExplorer::BuildActions() {
     SpeedGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, speed] { SetPlaySpeed(speed); });
   }
+}
+
+void CRunExplorer::SetOpenModel(std::function<void(QWidget*)> open) {
+  OpenModel_ = std::move(open);
+  ModelAction_->setEnabled(static_cast<bool>(OpenModel_));
 }
 
 void CRunExplorer::ShowHelp() {

@@ -147,6 +147,10 @@ public:
   CQuizPane* QuizPane() const noexcept { return QuizPane_; }
   CWhyPane* WhyPane() const noexcept { return WhyPane_; }
 
+  /// What Model > Model of the next Starts does (Ctrl+M): the main window's Model dialog,
+  /// over the explorer. Without one, the entry is disabled.
+  void SetOpenModel(std::function<void(QWidget* over)> open);
+
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
 
@@ -239,6 +243,8 @@ private:
   QLabel* TotalsLabel_ = nullptr;
   QLabel* StatusLabel_ = nullptr;
   QAction* PlayAction_ = nullptr;
+  QAction* ModelAction_ = nullptr;
+  std::function<void(QWidget*)> OpenModel_;
   QActionGroup* SpeedGroup_ = nullptr;
   QList<QAction*> RunActions_; ///< enabled only while a run is shown
   bool Syncing_ = false;       ///< the table is being moved to the selection
