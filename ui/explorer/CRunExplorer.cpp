@@ -40,6 +40,8 @@
 #include "explore/Stepper.h"
 #include "handout/HandoutPdf.h"
 #include "trace/Summary.h"
+#include "trace/EventFields.h"
+#include "ui/explorer/AddressMapView.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/EventTableView.h"
@@ -352,6 +354,10 @@ QWidget* CRunExplorer::BuildSidePanel() {
   auto* mapLayout = new QVBoxLayout(mapPanel);
   mapLayout->setContentsMargins(0, 0, 0, 0);
   mapLayout->addWidget(Title(tr("Memory map at the selected event")));
+  // A memory with addresses shows them above the segment tables.
+  AddressMap_ = new ui::AddressMapView;
+  AddressMap_->hide();
+  mapLayout->addWidget(AddressMap_);
   MemoryMap_ = new ui::MemoryMapView;
   auto* scroll = new QScrollArea;
   scroll->setWidget(MemoryMap_);
@@ -481,6 +487,38 @@ void CRunExplorer::BuildActions() {
   }
 }
 
+void CRunExplorer::ShowAddresses() {
+  AddressReplayer_.reset();
+  if (!trace::HasAddresses(Run_->Origin.Info)) {
+    AddressMap_->hide();
+    AddressMap_->Clear();
+    return;
+  }
+  AddressReplayer_ =
+      std::make_unique<trace::AddressReplayer>(Run_->Origin.Info.Params.MemorySize, Run_->Events);
+  AddressMap_->show();
+}
+
+void CRunExplorer::ShowAddressesAt(std::size_t selected, bool counterHidden) {
+  if (AddressReplayer_ == nullptr) {
+    return;
+  }
+  // The holes add up to the free counter that a question may ask for.
+  if (counterHidden) {
+    AddressMap_->Clear(ui::texts::QuizHidden());
+    return;
+  }
+  AddressReplayer_->SeekTo(selected);
+  const TraceEvent& e = Run_->Events[selected];
+  ui::AddressMarks marks;
+  marks.Running = Replayer_->Map().Running;
+  if (trace::KindHasSegment(e.Kind)) {
+    marks.SelectedPid = e.Pid;
+    marks.SelectedSegment = e.Segment;
+  }
+  AddressMap_->SetMap(AddressReplayer_->Map(), marks);
+}
+
 void CRunExplorer::SetOpenModel(std::function<void(QWidget*)> open) {
   OpenModel_ = std::move(open);
   ModelAction_->setEnabled(static_cast<bool>(OpenModel_));
@@ -533,6 +571,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run, const explore::QuizMask& mask) {
   Run_ = std::make_shared<const ui::ExplorerRun>(std::move(run));
   Stepper_->SetRun(Run_);
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
+  ShowAddresses();
   EventModel_->SetRun(Run_);
   StatsModel_->SetStats(Mask_.Stats ? nullptr
                                     : std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
@@ -758,6 +797,7 @@ void CRunExplorer::OnSelectionChanged() {
   WhyPane_->ShowEvent(selected);
   if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
     MemoryMap_->Clear();
+    AddressMap_->Clear();
     StatusLabel_->setText(NothingShownNote());
     return;
   }
@@ -767,6 +807,7 @@ void CRunExplorer::OnSelectionChanged() {
   MemoryMap_->SetMap(Replayer_->Map(), Run_->Timeline.LargestTableKb);
   MemoryMap_->SetStateNote(counterHidden ? QString()
                                          : MapStateNote(Replayer_->Map(), Run_->Events[*selected]));
+  ShowAddressesAt(*selected, counterHidden);
 
   // The table follows, when the event is shown there.
   const QModelIndex source = EventModel_->index(static_cast<int>(*selected), 0);

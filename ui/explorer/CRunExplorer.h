@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "explore/QuizSession.h"
+#include "trace/AddressMap.h"
 #include "trace/MemoryMap.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/ExplorerSelection.h"
@@ -33,6 +34,7 @@ class CQuizPane;
 class CWhyPane;
 
 namespace ui {
+class AddressMapView;
 class EventFilterModel;
 class CHelpWindow;
 class EventTableModel;
@@ -178,6 +180,10 @@ private:
   /// What the status says when the filters show none of the run's events; else empty.
   QString NothingShownNote() const;
   void ApplyFilters();
+  /// The address map of a run whose memory has addresses, shown above the memory map; else
+  /// hidden.
+  void ShowAddresses();
+  void ShowAddressesAt(std::size_t selected, bool counterHidden);
 
   /// Selects event, if any.
   void Select(std::optional<std::size_t> event);
@@ -207,6 +213,7 @@ private:
   /// Shared with the views, which keep the run they show until they are given the next.
   std::shared_ptr<const ui::ExplorerRun> Run_;
   std::unique_ptr<trace::MemoryReplayer> Replayer_;
+  std::unique_ptr<trace::AddressReplayer> AddressReplayer_; ///< a memory with addresses
   explore::QuizMask Mask_;
   ui::MessageBoxes MessageBoxes_;
   ui::SaveDialog SaveDialog_;
@@ -238,6 +245,7 @@ private:
   ui::EventFilterModel* EventFilter_ = nullptr;
   std::unique_ptr<ui::ExplorerStepper> Stepper_; ///< over EventFilter_
   ui::MemoryMapView* MemoryMap_ = nullptr;
+  ui::AddressMapView* AddressMap_ = nullptr;
   QTableView* StatsTable_ = nullptr;
   ui::StatsTableModel* StatsModel_ = nullptr;
   QLabel* TotalsLabel_ = nullptr;

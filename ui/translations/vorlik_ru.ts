@@ -1136,6 +1136,33 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
 </context>
 <context>
+    <name>vorlik::explore::AddressMap</name>
+    <message>
+        <source>Memory by address</source>
+        <translation>Память по адресам</translation>
+    </message>
+    <message>
+        <source>free %1 KB, largest hole %2 KB</source>
+        <translation>свободно %1 Кбайт, наибольшая дыра %2 Кбайт</translation>
+    </message>
+    <message>
+        <source>process %1, segment %2: %3–%4 KB (%5 KB)</source>
+        <translation>процесс %1, сегмент %2: %3–%4 Кбайт (%5 Кбайт)</translation>
+    </message>
+    <message>
+        <source>hole: %1–%2 KB (%3 KB)</source>
+        <translation>дыра: %1–%2 Кбайт (%3 Кбайт)</translation>
+    </message>
+    <message>
+        <source>the largest hole</source>
+        <translation>наибольшая дыра</translation>
+    </message>
+    <message>
+        <source>P%1.%2</source>
+        <translation>П%1.%2</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::explore::Compare</name>
     <message>
         <source>Compare</source>
