@@ -41,7 +41,9 @@
 #include "handout/HandoutPdf.h"
 #include "trace/Summary.h"
 #include "trace/EventFields.h"
+#include "ui/CModelDialog.h"
 #include "ui/explorer/AddressMapView.h"
+#include "ui/explorer/CCompareWindow.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/EventTableView.h"
@@ -472,6 +474,9 @@ void CRunExplorer::BuildActions() {
       },
       false);
   ModelAction_->setEnabled(false);
+  CompareAction_ =
+      add(model, tr("&Compare with another model..."),
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, &CRunExplorer::OpenCompare);
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   add(help, tr("&How the simulation works"), QKeySequence::keyBindings(QKeySequence::HelpContents),
       &CRunExplorer::ShowHelp, false);
@@ -517,6 +522,47 @@ void CRunExplorer::ShowAddressesAt(std::size_t selected, bool counterHidden) {
     marks.SelectedSegment = e.Segment;
   }
   AddressMap_->SetMap(AddressReplayer_->Map(), marks);
+}
+
+void CRunExplorer::ShowCompare() {
+  // A quiz hides the totals and what follows its line; a comparison would show them.
+  Replayable_ = true;
+  CompareAction_->setEnabled(!Mask_.Stats);
+  if (Compare_ == nullptr || !Compare_->isVisible()) {
+    return;
+  }
+  if (Mask_.Stats) {
+    Compare_->hide();
+    return;
+  }
+  Compare_->Compare(Run_, Compare_->SecondModel());
+}
+
+void CRunExplorer::OpenCompare() {
+  if (Run_ == nullptr || !Replayable_ || Mask_.Stats) {
+    return;
+  }
+  if (Compare_ == nullptr) {
+    Compare_ = std::make_unique<CCompareWindow>();
+  }
+  const Model shown = Run_->Origin.Info.Variant.value_or(Model{});
+  std::optional<Model> chosen;
+  if (ChooseModel_) {
+    chosen = ChooseModel_(shown);
+  } else {
+    CModelDialog dialog(shown, Run_->Origin.Info.Params.MaxDuration, this);
+    dialog.setWindowTitle(tr("The second model"));
+    if (dialog.exec() == QDialog::Accepted) {
+      chosen = dialog.Chosen();
+    }
+  }
+  if (!chosen) {
+    return;
+  }
+  Compare_->Compare(Run_, *chosen);
+  Compare_->show();
+  Compare_->raise();
+  Compare_->activateWindow();
 }
 
 void CRunExplorer::SetOpenModel(std::function<void(QWidget*)> open) {
@@ -592,6 +638,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run, const explore::QuizMask& mask) {
     EventTable_->setFocus(Qt::OtherFocusReason);
   }
   QuizPane_->OnRunShown();
+  ShowCompare();
 }
 
 void CRunExplorer::OpenTrace() {
@@ -629,6 +676,9 @@ void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& f
 }
 
 void CRunExplorer::ShowOpenedTrace(ui::OpenedTrace opened) {
+  if (!opened.Replay.Same && Compare_ != nullptr) {
+    Compare_->hide(); // before ShowRun, which would compare it
+  }
   ShowRun(std::move(opened.Shown));
   const QString& file = opened.File;
   setWindowTitle(tr("%1 - Vorlik run explorer").arg(file));
@@ -636,6 +686,9 @@ void CRunExplorer::ShowOpenedTrace(ui::OpenedTrace opened) {
   if (opened.Replay.Same) {
     return; // the header of a played run says it all
   }
+  // Its seed does not give its workload, so there is nothing to compare it with.
+  Replayable_ = false;
+  CompareAction_->setEnabled(false);
   HeaderLabel_->setText(ui::TraceHeaderText(opened));
   NoteLabel_->setText(ui::TraceNoteText(opened));
   NoteLabel_->show();

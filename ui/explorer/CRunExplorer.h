@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QTimer>
 
+#include "engine/Model.h"
 #include "explore/QuizSession.h"
 #include "trace/AddressMap.h"
 #include "trace/MemoryMap.h"
@@ -30,6 +31,7 @@ class QTableView;
 
 namespace vorlik {
 
+class CCompareWindow;
 class CQuizPane;
 class CWhyPane;
 
@@ -153,6 +155,19 @@ public:
   /// over the explorer. Without one, the entry is disabled.
   void SetOpenModel(std::function<void(QWidget* over)> open);
 
+  /// Model > Compare with another model (Ctrl+Shift+M): asks for a second model (the Model
+  /// dialog) and opens the Compare view of the run shown against its workload under that
+  /// model. Not for a run whose seed does not replay it, nor during a quiz. While the view
+  /// is open, each run shown is compared with the same second model.
+  void OpenCompare();
+  /// The Compare view; null until first opened.
+  CCompareWindow* CompareWindow() const noexcept { return Compare_.get(); }
+  /// Replaces how OpenCompare asks for the second model (tests answer it): from the run's
+  /// model, none when cancelled.
+  void SetChooseModel(std::function<std::optional<Model>(const Model&)> choose) {
+    ChooseModel_ = std::move(choose);
+  }
+
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
 
@@ -184,6 +199,8 @@ private:
   /// hidden.
   void ShowAddresses();
   void ShowAddressesAt(std::size_t selected, bool counterHidden);
+  /// The Compare entry and view follow the run shown.
+  void ShowCompare();
 
   /// Selects event, if any.
   void Select(std::optional<std::size_t> event);
@@ -252,6 +269,11 @@ private:
   QLabel* StatusLabel_ = nullptr;
   QAction* PlayAction_ = nullptr;
   QAction* ModelAction_ = nullptr;
+  QAction* CompareAction_ = nullptr;
+  /// A window of its own, with no parent, so that the explorer's keys stay out of it.
+  std::unique_ptr<CCompareWindow> Compare_;
+  bool Replayable_ = false;           ///< the run's origin replays it, so its workload is known
+  std::function<std::optional<Model>(const Model&)> ChooseModel_;
   std::function<void(QWidget*)> OpenModel_;
   QActionGroup* SpeedGroup_ = nullptr;
   QList<QAction*> RunActions_; ///< enabled only while a run is shown

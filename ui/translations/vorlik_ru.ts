@@ -282,6 +282,37 @@ runs: %5</source>
     </message>
 </context>
 <context>
+    <name>vorlik::CCompareWindow</name>
+    <message>
+        <source>&amp;Second model...</source>
+        <translation>&amp;Вторая модель...</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>Shown: %1</source>
+        <translation>Показанный: %1</translation>
+    </message>
+    <message>
+        <source>Second: %1</source>
+        <translation>Второй: %1</translation>
+    </message>
+    <message>
+        <source>Clock %1 ms</source>
+        <translation>Время %1 мс</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::CModelDialog</name>
     <message>
         <source>Model</source>
@@ -888,6 +919,14 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>&amp;Model of the next Starts...</source>
         <translation>&amp;Модель следующих запусков...</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with another model...</source>
+        <translation>&amp;Сравнить с другой моделью...</translation>
+    </message>
+    <message>
+        <source>The second model</source>
+        <translation>Вторая модель</translation>
     </message>
 </context>
 <context>
