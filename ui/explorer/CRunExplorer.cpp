@@ -762,7 +762,15 @@ void CRunExplorer::ShowHeader() {
                             .arg(info.Params.MaxDuration)
                             .arg(info.Params.MemorySize)
                             .arg(info.Params.MaxSegmentSize));
-  CostsLabel_->setText(ui::texts::CostsText(info.Params));
+  std::optional<std::uint32_t> quantum;
+  if (info.Variant) {
+    // A variant's model, and the quantum it chose; its costs stay the duration's.
+    ParamsLabel_->setText(
+        tr("%1; model: %2")
+            .arg(ParamsLabel_->text(), CModelDialog::Caption(*info.Variant, info.Params)));
+    quantum = QuantumOf(*info.Variant, info.Params);
+  }
+  CostsLabel_->setText(ui::texts::CostsText(info.Params, quantum));
   CostsLabel_->setToolTip(CostsLabel_->text() + QStringLiteral("\n\n") +
                           ui::texts::CostsToolTip(info.Params));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));

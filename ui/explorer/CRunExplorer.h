@@ -272,7 +272,7 @@ private:
   QAction* CompareAction_ = nullptr;
   /// A window of its own, with no parent, so that the explorer's keys stay out of it.
   std::unique_ptr<CCompareWindow> Compare_;
-  bool Replayable_ = false;           ///< the run's origin replays it, so its workload is known
+  bool Replayable_ = false; ///< the run's origin replays it, so its workload is known
   std::function<std::optional<Model>(const Model&)> ChooseModel_;
   std::function<void(QWidget*)> OpenModel_;
   QActionGroup* SpeedGroup_ = nullptr;

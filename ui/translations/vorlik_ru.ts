@@ -928,6 +928,10 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <source>The second model</source>
         <translation>Вторая модель</translation>
     </message>
+    <message>
+        <source>%1; model: %2</source>
+        <translation>%1; модель: %2</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>

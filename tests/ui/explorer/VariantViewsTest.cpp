@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 
@@ -221,7 +222,8 @@ private Q_SLOTS:
     slider->setFocus();
     Explorer_->Selection().Select(5);
     QTest::keyClick(slider, Qt::Key_Home);
-    QCOMPARE(Explorer_->Selection().Current(), std::optional<std::size_t>(5)); // not the explorer's Home
+    QCOMPARE(Explorer_->Selection().Current(),
+             std::optional<std::size_t>(5)); // not the explorer's Home
     QCOMPARE(compare->Clock(), range.Begin);
     QTest::keyClick(slider, Qt::Key_End);
     QCOMPARE(compare->Clock(), range.End);
@@ -262,6 +264,22 @@ private Q_SLOTS:
     QVERIFY(!compare->isVisible());
     Explorer_->OpenCompare();
     QVERIFY(!compare->isVisible());
+  }
+
+  // The header names a variant's model and the quantum it plays with.
+  void theHeaderNamesTheModel() {
+    const vorlik::SimParams params{8, 300, 40, 16};
+    Model srtf;
+    srtf.Sched = vorlik::Scheduler::Srtf;
+    srtf.Quantum = 9;
+    Explorer_->ShowRun(PlayVariant(6903, params, srtf));
+    auto* paramsLabel = Explorer_->findChild<QLabel*>("paramsLabel");
+    auto* costs = Explorer_->findChild<QLabel*>("costsLabel");
+    QVERIFY(paramsLabel->text().endsWith(QStringLiteral("; model: srtf, quantum 9 ms")));
+    QVERIFY(costs->text().startsWith(QStringLiteral("Quantum 9 ms;")));
+    Explorer_->ShowRun(PlayVariant(6903, params, Model{}));
+    QVERIFY(!paramsLabel->text().contains(QStringLiteral("model")));
+    QVERIFY(costs->text().startsWith(QStringLiteral("Quantum 15 ms;")));
   }
 
   void saysWhatEachBlockIs() {
