@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -74,9 +73,6 @@ CModelDialog::CModelDialog(const Model& model, std::uint32_t maxDuration, QWidge
          "duration gives them.")
           .arg(MaxDuration_ / 20));
   QuantumNote_->setWordWrap(true);
-  auto* quantumRow = new QHBoxLayout;
-  quantumRow->addWidget(OwnQuantum_);
-  quantumRow->addWidget(Quantum_, 1);
 
   Dispatch_ = PolicyBox(kRuleNames,
                         {tr("one past the removed position: the process moved into it is "
@@ -96,7 +92,7 @@ CModelDialog::CModelDialog(const Model& model, std::uint32_t maxDuration, QWidge
 
   auto* form = new QFormLayout;
   form->addRow(tr("&Scheduler:"), Scheduler_);
-  form->addRow(quantumRow);
+  form->addRow(OwnQuantum_, Quantum_);
   form->addRow(QuantumNote_);
   form->addRow(tr("&Dispatch after a removal:"), Dispatch_);
   form->addRow(tr("&Memory:"), Memory_);
