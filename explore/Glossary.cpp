@@ -15,6 +15,7 @@ constexpr std::string_view kExplorer = "vorlik::CRunExplorer";
 constexpr std::string_view kStepControls = "vorlik::ui::StepControls";
 constexpr std::string_view kSweepMetric = "vorlik::trace::SweepMetric";
 constexpr std::string_view kCompare = "vorlik::explore::Compare";
+constexpr std::string_view kAddress = "vorlik::explore::AddressMap";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
 /// the quiz's, the timeline's, the step bar's, the totals' and the comparison's words in the
@@ -30,8 +31,10 @@ constexpr std::size_t kTotalStart = kStepStart + kStepCount;
 constexpr std::size_t kTotalCount = static_cast<std::size_t>(TotalWord::MeanWaiting) + 1;
 constexpr std::size_t kCompareStart = kTotalStart + kTotalCount;
 constexpr std::size_t kCompareCount = static_cast<std::size_t>(CompareWord::Better) + 1;
+constexpr std::size_t kAddressStart = kCompareStart + kCompareCount;
+constexpr std::size_t kAddressCount = static_cast<std::size_t>(AddressWord::Block) + 1;
 
-constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
+constexpr std::array<Term, kAddressStart + kAddressCount> kTerms = {{
     {kKinds, "memory-init", "инициализация памяти"},
     {kKinds, "work-area", "рабочая область"},
     {kKinds, "create", "создание процесса"},
@@ -166,6 +169,21 @@ constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Total"), "Показатель"},
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Difference"), "Разница"},
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "better"), "лучше"},
+
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "Memory by address"),
+     "Память по адресам"},
+    {kAddress,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "free %1 KB, largest hole %2 KB"),
+     "свободно %1 Кбайт, наибольшая дыра %2 Кбайт"},
+    {kAddress,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap",
+                           "process %1, segment %2: %3–%4 KB (%5 KB)"),
+     "процесс %1, сегмент %2: %3–%4 Кбайт (%5 Кбайт)"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "hole: %1–%2 KB (%3 KB)"),
+     "дыра: %1–%2 Кбайт (%3 Кбайт)"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "the largest hole"),
+     "наибольшая дыра"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "P%1.%2"), "П%1.%2"},
 }};
 
 constexpr bool KindsAreTheExportsNames() {
@@ -206,6 +224,10 @@ const Term& TotalTerm(TotalWord word) {
 
 const Term& CompareTerm(CompareWord word) {
   return kTerms[kCompareStart + static_cast<std::size_t>(word)];
+}
+
+const Term& AddressTerm(AddressWord word) {
+  return kTerms[kAddressStart + static_cast<std::size_t>(word)];
 }
 
 std::span<const Term> Glossary() {

@@ -103,6 +103,16 @@ enum class CompareWord : std::uint8_t {
   Better,     ///< "better": marks the better value
 };
 
+/// The words of the address map of a sound memory.
+enum class AddressWord : std::uint8_t {
+  Title,       ///< "Memory by address"
+  Free,        ///< "free %1 KB, largest hole %2 KB"
+  Segment,     ///< "process %1, segment %2: %3–%4 KB (%5 KB)": a block's tooltip
+  Hole,        ///< "hole: %1–%2 KB (%3 KB)"
+  LargestHole, ///< "the largest hole"
+  Block,       ///< "P%1.%2": a segment's label in its block
+};
+
 /// The name of kind: in English the exports' own name ("segment-swapped", kEventKindNames),
 /// in Russian its display name ("откачка сегмента").
 const Term& KindTerm(EventKind kind);
@@ -113,6 +123,7 @@ const Term& TimelineTerm(TimelineWord word);
 const Term& StepTerm(StepWord word);
 const Term& TotalTerm(TotalWord word);
 const Term& CompareTerm(CompareWord word);
+const Term& AddressTerm(AddressWord word);
 
 /// Every term of the glossary.
 std::span<const Term> Glossary();
