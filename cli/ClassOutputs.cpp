@@ -167,6 +167,8 @@ int WriteClassDir(const Options& o) {
   const trace::ClassSettings& settings = cls.Settings;
   const auto& students = cls.Students.Students();
   return ReportingFailures([&] {
+    // Every student gets PDFs: a missing PDF module is found before any file is written.
+    handout::LoadHandoutPdf();
     DirectorySink sink(o.ClassDir);
     try {
       trace::WriteClass(cls, sink);

@@ -128,6 +128,10 @@ void QuizOutputs::Open() {
   MoodleFile_.SetDeferredCommit(true);
   HandoutFile_.SetDeferredCommit(true);
   HandoutKeyFile_.SetDeferredCommit(true);
+  // A missing PDF module is found before any run and any file.
+  if (!Options_.Handout.empty() || !Options_.HandoutKey.empty()) {
+    handout::LoadHandoutPdf();
+  }
   if (!Options_.Handout.empty()) {
     HandoutFile_.Open(Options_.Handout);
   }
