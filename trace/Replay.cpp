@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/SimContext.h"
+#include "engine/Variant.h"
 
 namespace vorlik::trace {
 
@@ -18,7 +19,12 @@ bool Play(const RunInfo& info, TraceRecorder& recorder, const std::atomic<bool>*
       return false;
     }
     recorder.Events.clear();
-    ctx.RunWithoutLog(info.Params, run == info.Run ? &recorder : nullptr);
+    TraceRecorder* observer = run == info.Run ? &recorder : nullptr;
+    if (info.Variant) {
+      PlayRun(ctx, info.Params, *info.Variant, nullptr, observer);
+    } else {
+      ctx.RunWithoutLog(info.Params, observer);
+    }
   }
   return true;
 }

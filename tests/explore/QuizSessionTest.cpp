@@ -293,7 +293,7 @@ TEST(QuizMask, HidesEveryAnswerUntilItIsAnswered) {
     EXPECT_TRUE(quiz.Finished());
     EXPECT_FALSE(quiz.Mask().Any());
   }
-  EXPECT_EQ(kinds.size(), trace::kQuestionKindCount);
+  EXPECT_EQ(kinds.size(), trace::kStandardQuestionKindCount);
   EXPECT_TRUE(leakedUnmasked);
 }
 

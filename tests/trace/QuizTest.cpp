@@ -188,7 +188,7 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
       }
     }
   }
-  EXPECT_EQ(seen.size(), trace::kQuestionKindCount);
+  EXPECT_EQ(seen.size(), trace::kStandardQuestionKindCount);
   EXPECT_GT(passedOver, 0);
 }
 
