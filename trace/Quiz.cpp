@@ -1060,30 +1060,31 @@ void Builder::FillPlacedAt(Question& q) {
     Say(q.ExplanationEn, " and ", more, " more");
     Say(q.ExplanationRu, " и ещё ", more);
   }
+  Say(q.ExplanationEn, ". The ", NameOf(rule), " fit takes ");
+  Say(q.ExplanationRu, ". Размещение ", NameOf(rule), " берёт ");
   switch (rule) {
   case FitRule::First:
-    Say(q.ExplanationEn, ". The first fit takes the lowest hole that ", e.SizeKb, " KB fit in");
-    Say(q.ExplanationRu, ". Размещение first берёт самую нижнюю дыру, куда помещаются ", e.SizeKb,
-        " Кбайт");
+    Say(q.ExplanationEn, "the lowest hole that holds the ", e.SizeKb, " KB segment");
+    Say(q.ExplanationRu, "самую нижнюю дыру, где помещается сегмент в ", e.SizeKb, " Кбайт");
     break;
   case FitRule::Next:
-    Say(q.ExplanationEn, ". The next fit takes the first hole that ", e.SizeKb,
-        " KB fit in from the end of the last placement (", f.NextFitKb,
-        " KB) on, or else the lowest one");
-    Say(q.ExplanationRu, ". Размещение next берёт первую дыру, куда помещаются ", e.SizeKb,
+    Say(q.ExplanationEn, "the first hole that holds the ", e.SizeKb,
+        " KB segment from the end of the last placement (", f.NextFitKb,
+        " KB) up, or else the lowest one");
+    Say(q.ExplanationRu, "первую дыру, где помещается сегмент в ", e.SizeKb,
         " Кбайт, от конца последнего размещения (", f.NextFitKb,
         " Кбайт) и выше, а если такой нет — самую нижнюю");
     break;
   case FitRule::Best:
-    Say(q.ExplanationEn, ". The best fit takes the smallest hole that ", e.SizeKb,
-        " KB fit in (the lowest of equals)");
-    Say(q.ExplanationRu, ". Размещение best берёт наименьшую дыру, куда помещаются ", e.SizeKb,
+    Say(q.ExplanationEn, "the smallest hole that holds the ", e.SizeKb,
+        " KB segment (the lowest of equals)");
+    Say(q.ExplanationRu, "наименьшую дыру, где помещается сегмент в ", e.SizeKb,
         " Кбайт (из равных — нижнюю)");
     break;
   case FitRule::Worst:
-    Say(q.ExplanationEn, ". The worst fit takes the largest hole that ", e.SizeKb,
-        " KB fit in (the lowest of equals)");
-    Say(q.ExplanationRu, ". Размещение worst берёт наибольшую дыру, куда помещаются ", e.SizeKb,
+    Say(q.ExplanationEn, "the largest hole that holds the ", e.SizeKb,
+        " KB segment (the lowest of equals)");
+    Say(q.ExplanationRu, "наибольшую дыру, где помещается сегмент в ", e.SizeKb,
         " Кбайт (из равных — нижнюю)");
     break;
   }
