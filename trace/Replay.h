@@ -11,7 +11,7 @@
 namespace vorlik::trace {
 
 /// The events of run info.Run after the random source was seeded with info.Seed: the
-/// replay that the seed and the run number promise.
+/// replay that the seed and the run number promise (under info.Variant's model, if any).
 std::vector<TraceEvent> RecordRun(const RunInfo& info);
 
 /// How a run's events compare with the replay that their run record promises.

@@ -67,12 +67,15 @@ TEST(ModelOptions, BadUsage) {
       {{"--scheduler", "sjf", "--quantum", "5"},
        "option --quantum sets the time slice of rr and srtf; --scheduler sjf keeps the "
        "processor until the process ends"},
-      {{"--scheduler", "fcfs", "--quiz", "3"},
-       "option --quiz cannot be used with a model other than the standard one: the questions know "
-       "the standard model only"},
-      {{"--dispatch", "sound", "--moodle", "q.xml", "--quiz", "3"},
-       "option --quiz cannot be used with a model other than the standard one: the questions know "
-       "the standard model only"},
+      // A variant's questions are about its placements and its scheduler's choices.
+      {{"--quantum", "10", "--quiz", "3"},
+       "option --quiz cannot be used with a model other than the standard one: a model's "
+       "questions ask where --memory-model sound places a segment or whom a --scheduler other "
+       "than rr runs next"},
+      {{"--dispatch", "sound", "--roster", "r.txt", "--class-dir", "c"},
+       "option --roster cannot be used with a model other than the standard one: a model's "
+       "questions ask where --memory-model sound places a segment or whom a --scheduler other "
+       "than rr runs next"},
       {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
        "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
        "standard model only"},

@@ -86,6 +86,8 @@ enum class EventFlag : int {
   Pid = 1,
   Segment = 2,
   Size = 4,
+  /// FreeKb holds the counter; without it (while a quiz hides the counter there) FreeKb is 0.
+  Free = 8,
 };
 
 /// The kinds of a timeline's marks, as trace::MarkKind.

@@ -34,6 +34,7 @@
 #include "trace/English.h"
 #include "trace/EventFields.h"
 #include "trace/Explain.h"
+#include "trace/Handout.h"
 #include "trace/MemoryMap.h"
 #include "trace/Quiz.h"
 #include "trace/RunNumbering.h"
@@ -387,6 +388,46 @@ std::optional<std::size_t> EventIndex(double index) {
   return static_cast<std::size_t>(index);
 }
 
+/// The name of a handout row's style, the class the page prints it with.
+std::string_view StyleName(trace::HandoutStyle style) {
+  switch (style) {
+  case trace::HandoutStyle::Title:
+    return "title";
+  case trace::HandoutStyle::Text:
+    return "text";
+  case trace::HandoutStyle::Heading:
+    return "heading";
+  case trace::HandoutStyle::Log:
+    return "log";
+  case trace::HandoutStyle::Question:
+    return "question";
+  case trace::HandoutStyle::Answer:
+    return "answer";
+  case trace::HandoutStyle::Box:
+    return "box";
+  case trace::HandoutStyle::Blank:
+    break;
+  }
+  return "blank";
+}
+
+/// The handout as JSON: {"title":T,"pages":[{"rows":[[style,height,text],...],"footer":F}]}.
+void AppendHandout(std::string& out, const trace::Handout& handout) {
+  Json j(out);
+  j.Raw("{\"title\":").Str(handout.Title).Raw(",\"pages\":[");
+  for (std::size_t p = 0; p < handout.Pages.size(); ++p) {
+    const trace::HandoutPage& page = handout.Pages[p];
+    j.Raw(p == 0 ? "{\"rows\":[" : ",{\"rows\":[");
+    for (std::size_t r = 0; r < page.Rows.size(); ++r) {
+      const trace::HandoutRow& row = page.Rows[r];
+      j.Raw(r == 0 ? "[" : ",[").Str(StyleName(row.Style)).Raw(",").Num(row.Height).Raw(",");
+      j.Str(row.Text).Raw("]");
+    }
+    j.Raw("],\"footer\":").Str(page.Footer).Raw("}");
+  }
+  j.Raw("]}");
+}
+
 } // namespace
 } // namespace vorlik::web
 
@@ -584,7 +625,8 @@ std::size_t vk_text(int what) {
 }
 
 /// The shown run's events as a table of 32-bit columns (abi::Column), one row per event.
-/// Returns the result's size in bytes.
+/// Where the quiz hides the counter (QuizMask::HidesFree) the row carries no FreeKb, so that
+/// the answer is not in the page's data either. Returns the result's size in bytes.
 std::size_t vk_event_table() {
   using namespace vorlik;
   using web::Num;
@@ -595,13 +637,18 @@ std::size_t vk_event_table() {
   out.clear();
   std::vector<std::uint32_t> row(Num(Column::Count));
   const auto flag = [](bool has, EventFlag f) { return has ? static_cast<std::uint32_t>(f) : 0u; };
-  for (const TraceEvent& e : s.Run.Shown()) {
+  const explore::QuizMask mask = s.Quiz.Mask();
+  const std::span<const TraceEvent> shown = s.Run.Shown();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const TraceEvent& e = shown[i];
+    const bool free = !mask.HidesFree(i);
     row[Num(Column::Kind)] = static_cast<std::uint32_t>(e.Kind);
     row[Num(Column::Flags)] = flag(KindHasPid(e.Kind), EventFlag::Pid) |
                               flag(trace::KindHasSegment(e.Kind), EventFlag::Segment) |
-                              flag(trace::KindHasSize(e.Kind), EventFlag::Size);
+                              flag(trace::KindHasSize(e.Kind), EventFlag::Size) |
+                              flag(free, EventFlag::Free);
     row[Num(Column::Clock)] = e.Clock;
-    row[Num(Column::FreeKb)] = e.FreeKb;
+    row[Num(Column::FreeKb)] = free ? e.FreeKb : 0;
     row[Num(Column::Pid)] = static_cast<std::uint32_t>(e.Pid);
     row[Num(Column::Segment)] = e.Segment;
     row[Num(Column::SizeKb)] = e.SizeKb;
@@ -876,6 +923,24 @@ int vk_quiz_next() {
 /// The number of right answers so far.
 int vk_quiz_score() {
   return TheSession().Quiz.Score();
+}
+
+/// The handout that the page prints, in lang (abi::Lang), as JSON (see AppendHandout):
+/// explore's PrintHandout, with no answer in it: during a quiz, through the open question;
+/// otherwise that of a quiz of count questions about the shown run. Returns its size; 0
+/// without a run.
+std::size_t vk_handout(std::uint32_t count, int lang) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.Run.HasRun()) {
+    return 0;
+  }
+  const trace::Language language = lang == web::Num(web::abi::Lang::Russian)
+                                       ? trace::Language::Russian
+                                       : trace::Language::English;
+  web::AppendHandout(s.Result, explore::PrintHandout(s.Run, s.Quiz, count, language));
+  return s.Result.size();
 }
 
 } // extern "C"

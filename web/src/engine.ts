@@ -6,6 +6,7 @@ import type {
   EngineInit,
   FieldCheck,
   FieldText,
+  HandoutData,
   MemoryMapData,
   MoveResult,
   Request,
@@ -172,6 +173,11 @@ export class EngineProxy {
   /** Opens the next question (the run as shown then), or null when refused. */
   quizNext(): Promise<RunResult | null> {
     return this.call({ op: "quizNext" });
+  }
+  /** The handout to print, in lang: during a quiz through the open question, otherwise of a
+   * quiz of count questions about the shown run; null without a run. */
+  handout(count: number, lang: "en" | "ru"): Promise<HandoutData | null> {
+    return this.call({ op: "handout", count, lang });
   }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });

@@ -7,6 +7,7 @@ import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
 import { SimulatorForm } from "./form";
 import { formatFragment, parseFragment } from "./fragment";
+import { HandoutPrint } from "./handoutprint";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { MemoryMapView } from "./memorymapview";
@@ -39,6 +40,7 @@ const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
 const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
+const handout = new HandoutPrint(engine, selection);
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
@@ -92,6 +94,9 @@ function applyTexts(): void {
     why.relabel();
   }
   quiz.relabel();
+  if (selection.run !== null) {
+    handout.relabel();
+  }
   void showRefusal();
 }
 

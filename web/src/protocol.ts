@@ -176,6 +176,13 @@ export interface QuizMarkResult {
   result: RunResult;
 }
 
+/// A printable handout (trace's Handout): its title, and per page its rows, each
+/// [style, height in rows, text], and its footer.
+export interface HandoutData {
+  title: string;
+  pages: { rows: [string, number, string][]; footer: string }[];
+}
+
 export type Request =
   | { op: "init" }
   | { op: "seed"; seed: number }
@@ -193,6 +200,7 @@ export type Request =
   | { op: "quiz"; count: number; lang: "en" | "ru" }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
+  | { op: "handout"; count: number; lang: "en" | "ru" }
   | { op: "bench"; seed: number; runs: number; params: SimParams };
 
 /// A number field's text and its accepted range.

@@ -7,6 +7,7 @@ import type {
   FieldCheck,
   FieldText,
   Glossary,
+  HandoutData,
   MemoryMapData,
   MoveResult,
   QuizMarkResult,
@@ -55,6 +56,7 @@ interface Exports {
   vk_quiz_answer(index: number): number;
   vk_quiz_next(): number;
   vk_quiz_score(): number;
+  vk_handout(count: number, lang: number): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
@@ -406,6 +408,10 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return quizAnswer(request.index, request.typed);
     case "quizNext":
       return engine.vk_quiz_next() === 1 ? collect(shownParams as SimParams) : null;
+    case "handout": {
+      const size = engine.vk_handout(request.count, request.lang === "ru" ? Lang.Russian : Lang.English);
+      return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as HandoutData);
+    }
     case "bench":
       return bench(request.seed, request.runs, request.params);
   }
