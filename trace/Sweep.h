@@ -184,8 +184,10 @@ std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& diale
 void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
                               const CsvDialect& dialect = kRfc4180Csv);
 
-/// value with 4 decimals and decimalSeparator, whatever the locale; "-0.0000" is written
-/// "0.0000".
+/// value with 4 decimals and decimalSeparator, whatever the locale: its exact binary value
+/// rounded to the nearest, a tie to the even last digit, as printf's "%.4f" does; "-0.0000"
+/// is written "0.0000". Integer arithmetic only, so that a C++ library without the
+/// floating-point std::to_chars (the web page's) writes the same bytes.
 void AppendFixed4(std::string& out, double value, char decimalSeparator = '.');
 
 } // namespace vorlik::trace
