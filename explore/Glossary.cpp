@@ -1,6 +1,9 @@
 #include "explore/Glossary.h"
 
+#include <algorithm>
 #include <array>
+
+#include "trace/Sweep.h"
 
 namespace vorlik::explore {
 namespace {
@@ -11,6 +14,8 @@ constexpr std::string_view kQuiz = "vorlik::CQuizPane";
 constexpr std::string_view kTimeline = "vorlik::ui::Timeline";
 constexpr std::string_view kExplorer = "vorlik::CRunExplorer";
 constexpr std::string_view kStepControls = "vorlik::ui::StepControls";
+constexpr std::string_view kExperiment = "vorlik::CExperimentWindow";
+constexpr std::string_view kMetric = "vorlik::trace::SweepMetric";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
 /// the quiz's, the timeline's and the step bar's words in the order of their enums.
@@ -21,8 +26,12 @@ constexpr std::size_t kTimelineStart = kQuizStart + kQuizCount;
 constexpr std::size_t kTimelineCount = static_cast<std::size_t>(TimelineWord::ClockAxis) + 1;
 constexpr std::size_t kStepStart = kTimelineStart + kTimelineCount;
 constexpr std::size_t kStepCount = static_cast<std::size_t>(StepWord::FitWholeRun) + 1;
+constexpr std::size_t kExperimentStart = kStepStart + kStepCount;
+constexpr std::size_t kExperimentCount = static_cast<std::size_t>(ExperimentWord::Title) + 1;
+constexpr std::size_t kMetricStart = kExperimentStart + kExperimentCount;
+constexpr std::size_t kMetricCount = trace::kSweepMetrics.size() + 1;
 
-constexpr std::array<Term, kStepStart + kStepCount> kTerms = {{
+constexpr std::array<Term, kMetricStart + kMetricCount> kTerms = {{
     {kKinds, "memory-init", "инициализация памяти"},
     {kKinds, "work-area", "рабочая область"},
     {kKinds, "create", "создание процесса"},
@@ -131,7 +140,75 @@ constexpr std::array<Term, kStepStart + kStepCount> kTerms = {{
     {kExplorer, "Zoom &in", "&Увеличить"},
     {kExplorer, "Zoom &out", "У&меньшить"},
     {kExplorer, "&Fit the whole run", "&Весь прогон"},
+
+    {kExperiment, "Experiment", "Эксперимент"},
+    {kExperiment, "&Run", "Зап&устить"},
+    {kExperiment, "&Cancel", "Отмен&ить"},
+    {kExperiment, "Processes", "Процессы"},
+    {kExperiment, "Max duration, ms", "Макс. длительность, мс"},
+    {kExperiment, "Memory, KB", "Память, КБ"},
+    {kExperiment, "Max segment, KB", "Макс. сегмент, КБ"},
+    {kExperiment, "S&weep", "Пере&бирать"},
+    {kExperiment, "fr&om", "&от"},
+    {kExperiment, "&to", "&до"},
+    {kExperiment, "st&ep", "&шаг"},
+    {kExperiment, "&Processes", "П&роцессы"},
+    {kExperiment, "&Duration, ms", "Д&лительность, мс"},
+    {kExperiment, "&Memory, KB", "&Память, КБ"},
+    {kExperiment, "Se&gment, KB", "&Сегмент, КБ"},
+    {kExperiment, "Seeds &K", "&Зёрен K"},
+    {kExperiment, "f&irst seed", "п&ервое зерно"},
+    {kExperiment, "P&lot", "Показ&атель"},
+    {kExperiment, "%1, mean", "%1, среднее"},
+    {kExperiment, "%1, 95% interval", "%1, 95% интервал"},
+    {kExperiment, "%1 must be a whole number from %2 to %3.", "%1: нужно целое число от %2 до %3."},
+    {kExperiment, "Duration", "Длительность"},
+    {kExperiment, "Memory", "Память"},
+    {kExperiment, "Segment", "Сегмент"},
+    {kExperiment, "From", "От"},
+    {kExperiment, "To", "До"},
+    {kExperiment, "Step", "Шаг"},
+    {kExperiment, "Seeds", "Зёрен"},
+    {kExperiment, "First seed", "Первое зерно"},
+    {kExperiment, "The range %1 is empty: from must not be greater than to.",
+     "Диапазон %1 пуст: «от» не может быть больше «до»."},
+    {kExperiment, "The range %1 goes beyond the values of %2, %3 to %4.",
+     "Диапазон %1 выходит за допустимые значения параметра «%2», от %3 до %4."},
+    {kExperiment, "The range %1 has %2 points; a sweep may have %3 at most.",
+     "В диапазоне %1 точек: %2; допускается не более %3."},
+    {kExperiment, "The range %1 cannot be swept.", "Диапазон %1 нельзя перебрать."},
+    {kExperiment, "Playing %1 runs...", "Выполняется прогонов: %1..."},
+    {kExperiment, "Out of memory.", "Недостаточно памяти."},
+    {kExperiment, "%1 against %2", "%1 в зависимости от параметра «%2»"},
+    {kExperiment, "processes: %1", "процессов: %1"},
+    {kExperiment, "max duration: %1 ms", "макс. длительность: %1 мс"},
+    {kExperiment, "memory: %1 KB", "память: %1 КБ"},
+    {kExperiment, "max segment: %1 KB", "макс. сегмент: %1 КБ"},
+    {kExperiment, "%1; %2; seeds: %3 from %4", "%1; %2; зёрен: %3, начиная с %4"},
+
+    {kMetric, "log lines", "строки журнала"},
+    {kMetric, "end clock, ms", "время окончания, мс"},
+    {kMetric, "processes finished", "завершившиеся процессы"},
+    {kMetric, "processes removed", "удалённые процессы"},
+    {kMetric, "turns", "кванты"},
+    {kMetric, "segment faults", "отказы сегментов"},
+    {kMetric, "swaps", "откачки"},
+    {kMetric, "memory shortages", "нехватки памяти"},
+    {kMetric, "address errors", "ошибки адресации"},
+    {kMetric, "peak memory used, KB", "наибольшая занятость памяти, КБ"},
+    {kMetric, "share of runs overcommitted", "доля прогонов с перерасходом"},
 }};
+
+constexpr bool MetricsAreTheSweepsWords() {
+  for (std::size_t i = 0; i < trace::kSweepMetrics.size(); ++i) {
+    if (kTerms[kMetricStart + i].English != trace::kSweepMetrics[i].Words) {
+      return false;
+    }
+  }
+  return kTerms[kMetricStart + trace::kSweepMetrics.size()].English ==
+         trace::kOvercommittedShareWords;
+}
+static_assert(MetricsAreTheSweepsWords(), "the metrics' terms are the sweep's own words");
 
 constexpr bool KindsAreTheExportsNames() {
   for (std::size_t i = 0; i < kEventKindCount; ++i) {
@@ -163,6 +240,14 @@ const Term& TimelineTerm(TimelineWord word) {
 
 const Term& StepTerm(StepWord word) {
   return kTerms[kStepStart + static_cast<std::size_t>(word)];
+}
+
+const Term& ExperimentTerm(ExperimentWord word) {
+  return kTerms[kExperimentStart + static_cast<std::size_t>(word)];
+}
+
+const Term& MetricTerm(std::size_t metric) {
+  return kTerms[kMetricStart + std::min(metric, trace::kSweepMetrics.size())];
 }
 
 std::span<const Term> Glossary() {
