@@ -27,7 +27,7 @@ constexpr std::size_t kTimelineCount = static_cast<std::size_t>(TimelineWord::Cl
 constexpr std::size_t kStepStart = kTimelineStart + kTimelineCount;
 constexpr std::size_t kStepCount = static_cast<std::size_t>(StepWord::FitWholeRun) + 1;
 constexpr std::size_t kExperimentStart = kStepStart + kStepCount;
-constexpr std::size_t kExperimentCount = static_cast<std::size_t>(ExperimentWord::Title) + 1;
+constexpr std::size_t kExperimentCount = static_cast<std::size_t>(ExperimentWord::Close) + 1;
 constexpr std::size_t kMetricStart = kExperimentStart + kExperimentCount;
 constexpr std::size_t kMetricCount = trace::kSweepMetrics.size() + 1;
 
@@ -185,6 +185,7 @@ constexpr std::array<Term, kMetricStart + kMetricCount> kTerms = {{
     {kExperiment, "memory: %1 KB", "память: %1 КБ"},
     {kExperiment, "max segment: %1 KB", "макс. сегмент: %1 КБ"},
     {kExperiment, "%1; %2; seeds: %3 from %4", "%1; %2; зёрен: %3, начиная с %4"},
+    {kExperiment, "&Close", "&Закрыть"},
 
     {kMetric, "log lines", "строки журнала"},
     {kMetric, "end clock, ms", "время окончания, мс"},

@@ -120,6 +120,7 @@ enum class ExperimentWord : std::uint8_t {
   FixedMemory,    ///< "memory: %1 KB"
   FixedSegment,   ///< "max segment: %1 KB"
   Title,          ///< "%1; %2; seeds: %3 from %4"
+  Close,          ///< "&Close"
 };
 
 /// The name of kind: in English the exports' own name ("segment-swapped", kEventKindNames),

@@ -173,6 +173,10 @@ export class EngineProxy {
   quizNext(): Promise<RunResult | null> {
     return this.call({ op: "quizNext" });
   }
+  /** The engine's compiled module, which the experiment's workers instantiate. */
+  module(): Promise<WebAssembly.Module> {
+    return this.call({ op: "module" });
+  }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });
   }

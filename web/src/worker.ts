@@ -408,6 +408,12 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return engine.vk_quiz_next() === 1 ? collect(shownParams as SimParams) : null;
     case "bench":
       return bench(request.seed, request.runs, request.params);
+    case "module":
+      // The compiled engine, for the experiment's workers to instantiate.
+      if (compiled === null) {
+        instantiate();
+      }
+      return compiled;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "explore/ExperimentTitle.h"
+#include "explore/ExperimentText.h"
 
 #include <array>
 #include <string_view>

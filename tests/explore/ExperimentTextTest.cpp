@@ -1,13 +1,13 @@
 // The sweep chart's title, as the experiment window words it, in both languages.
 #include <gtest/gtest.h>
 
-#include "explore/ExperimentTitle.h"
+#include "explore/ExperimentText.h"
 #include "trace/Sweep.h"
 
 namespace vorlik::explore {
 namespace {
 
-TEST(ExperimentTitle, NamesTheMetricTheSweptAndTheFixedParameters) {
+TEST(ExperimentText, NamesTheMetricTheSweptAndTheFixedParameters) {
   using trace::Language;
   struct Case {
     const char* Grid;

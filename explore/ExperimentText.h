@@ -6,7 +6,8 @@
 #include "trace/Explain.h"
 #include "trace/SweepPlay.h"
 
-/// The title of a sweep's chart, in the experiment window's words. Standard library only.
+/// The texts of a sweep that the window and the page share: the chart's title, in the
+/// experiment window's words. Standard library only.
 namespace vorlik::explore {
 
 /// "Swaps against memory, KB; processes: 5, max duration: 500 ms, max segment: 16 KB; seeds:
