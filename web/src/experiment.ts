@@ -232,6 +232,15 @@ export class ExperimentView {
     );
     document.body.append(dialog);
     this.dialog = dialog;
+    // A new width draws the chart anew, at its size.
+    let shownWidth = 0;
+    new ResizeObserver(() => {
+      const width = Math.floor(byId<HTMLElement>("sweep-chart").clientWidth);
+      if (width !== shownWidth && width > 0) {
+        shownWidth = width;
+        this.queueDraw();
+      }
+    }).observe(byId<HTMLElement>("sweep-chart"));
     this.write({
       param: FIRST.param,
       from: FIRST.from,
@@ -519,15 +528,16 @@ export class ExperimentView {
       return;
     }
     const [xmin, xmax, xstep, xdecimals] = swept;
-    const width = 800;
-    const height = 380;
+    // Drawn at the size it is shown, so that its texts keep the page's size on a phone too.
+    const width = Math.max(300, Math.min(1100, Math.floor(chart.clientWidth) || 800));
+    const height = Math.round(Math.max(260, Math.min(400, width * 0.48)));
     const left = 72;
     const right = 16;
     const top = 12;
-    const bottom = 64;
+    const bottom = 46;
     const sx = (x: number) => left + ((x - xmin) / (xmax - xmin || 1)) * (width - left - right);
     const sy = (y: number) => height - bottom - ((y - ymin) / (ymax - ymin || 1)) * (height - top - bottom);
-    const root = svg("svg", { viewBox: `0 0 ${width} ${height}`, role: "img", "aria-labelledby": "sweep-title" });
+    const root = svg("svg", { viewBox: `0 0 ${width} ${height}`, width, height, role: "img", "aria-labelledby": "sweep-title" });
     const axes = svg("g", { class: "sweep-axes" });
     for (let y = ymin, i = 0; y <= ymax + ystep / 2 && i < 100; y = ymin + ++i * ystep) {
       axes.append(svg("line", { x1: left, x2: width - right, y1: sy(y), y2: sy(y), class: "sweep-grid" }));
@@ -559,19 +569,15 @@ export class ExperimentView {
       }
     }
     // The legend: the line and the band, as the window names them.
-    const legend = svg("g", { class: "sweep-legend" });
-    const ly = height - 10;
-    legend.append(svg("line", { x1: left, x2: left + 24, y1: ly - 4, y2: ly - 4, class: "sweep-mean" }));
-    const meanText = svg("text", { x: left + 30, y: ly });
-    meanText.textContent = word(W.Mean, words);
-    legend.append(meanText);
-    const bandX = left + 60 + 7 * word(W.Mean, words).length;
-    legend.append(svg("rect", { x: bandX, y: ly - 10, width: 24, height: 10, class: "sweep-band" }));
-    const bandText = svg("text", { x: bandX + 30, y: ly });
-    bandText.textContent = word(W.Interval, words);
-    legend.append(bandText);
-    root.append(legend);
-    chart.replaceChildren(root);
+    const legend = el(
+      "div",
+      { class: "sweep-legend" },
+      el("span", { class: "sweep-key-mean", "aria-hidden": "true" }),
+      el("span", {}, word(W.Mean, words)),
+      el("span", { class: "sweep-key-band", "aria-hidden": "true" }),
+      el("span", {}, word(W.Interval, words)),
+    );
+    chart.replaceChildren(root, legend);
   }
 
   private async yTicks(high: number): Promise<number[]> {

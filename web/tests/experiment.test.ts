@@ -3,6 +3,7 @@
 // chart, both languages and the phone's layout.
 import { execFileSync } from "node:child_process";
 import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
@@ -21,6 +22,30 @@ function cliSummary(args: string[]): Buffer {
 }
 
 const dialog = (page: Page) => page.getByRole("dialog");
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+
+/// axe's WCAG 2.1 AA violations on the page as it is.
+async function axeViolations(page: Page): Promise<string[]> {
+  await page.addScriptTag({ content: axeSource });
+  return page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run: (c: unknown, o: unknown) => Promise<{ violations: { id: string; nodes: { target: string[] }[] }[] }> } }).axe;
+    const result = await axe.run(document, { runOnly: ["wcag2a", "wcag2aa", "wcag21a", "wcag21aa"] });
+    return result.violations.map((v) => `${v.id}: ${v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", ")}`);
+  });
+}
+
+/// The box of a locator, which must be in a width × height window whole.
+async function inWindow(page: Page, selector: string, width: number, height: number): Promise<void> {
+  const box = await page.locator(selector).boundingBox();
+  expect(box).not.toBeNull();
+  expect(box!.x).toBeGreaterThanOrEqual(0);
+  expect(box!.y).toBeGreaterThanOrEqual(0);
+  expect(box!.x + box!.width).toBeLessThanOrEqual(width + 0.5);
+  expect(box!.y + box!.height).toBeLessThanOrEqual(height + 0.5);
+}
+
+test.use({ viewport: { width: 1366, height: 768 } });
 
 /// Presses Run and waits for the sweep's end: the summary's download, which no earlier state
 /// offers, becomes enabled.
@@ -52,6 +77,10 @@ test("the link opens the experiment ready to run, and its summary is vorlik-cli'
   await expect(page.locator("#sweep-chart text").filter({ hasText: /^0$/ })).toHaveCount(1);
   await expect(page.locator("#sweep-chart circle")).toHaveCount(10);
   await expect(dialog(page).getByRole("status")).toHaveText("10 points done");
+  // On a 1366×768 screen the fields and the whole chart share it, and axe finds nothing.
+  await inWindow(page, "#experiment", 1366, 768);
+  await inWindow(page, "#sweep-chart svg", 1366, 768);
+  expect(await axeViolations(page)).toEqual([]);
 });
 
 // Typed into the fields of the view opened from its control, in Russian: the summary is the
@@ -153,6 +182,7 @@ test.describe("on a 390×844 phone", () => {
     expect(file.bytes.equals(expected)).toBe(true);
     const chart = (await page.locator("#sweep-chart svg").boundingBox()) as { x: number; width: number };
     expect(chart.x + chart.width).toBeLessThanOrEqual(390);
+    expect(await axeViolations(page)).toEqual([]);
     await page.getByRole("button", { name: "Close", exact: true }).tap();
     await expect(dialog(page)).toBeHidden();
   });
