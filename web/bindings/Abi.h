@@ -290,6 +290,9 @@ enum class SweepLimit : int {
   MaxSeeds = 1,
   /// The seeds per point that vorlik-cli --sweep plays without --seeds.
   DefaultSeeds = 2,
+  /// The metrics of a point (trace::kSweepMetrics), whose mean, sd and ci95 vk_sweep_row
+  /// gives, before the share of runs overcommitted.
+  Metrics = 3,
 };
 
 /// The experiment's words in the glossary, as explore::ExperimentWord.

@@ -117,6 +117,8 @@ double vk_sweep_limit(int which) {
     return vorlik::trace::kMaxSweepSeeds;
   case SweepLimit::DefaultSeeds:
     return vorlik::trace::SweepPlan{}.Seeds;
+  case SweepLimit::Metrics:
+    return vorlik::trace::kSweepMetrics.size();
   }
   return -1;
 }

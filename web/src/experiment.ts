@@ -184,8 +184,10 @@ export class ExperimentView {
     const labelled = (id: string, control: HTMLElement) =>
       el("div", { class: "sweep-field" }, el("label", { id: `${id}-label`, for: id }), control);
     const param = el("select", { id: "sweep-param" }, ...PARAMS.map((_, i) => el("option", { value: String(i) })));
+    // The metrics and the share, as the glossary names them (the engine's limits give
+    // their number once the pool has started; the glossary's list has them all).
     const metric = el("select", { id: "sweep-metric" });
-    for (let i = 0; i < 11; i++) {
+    for (let i = 0; term("metrics", i) !== ""; i++) {
       metric.append(el("option", { value: String(i) }));
     }
     const dialog = el(
@@ -357,7 +359,7 @@ export class ExperimentView {
 
   /// Plans sweep on the pool: the plan, or the window's message for a range it refuses.
   private async planned(sweep: Sweep): Promise<SweepPlanReply | string> {
-    const metrics = Array.from({ length: 11 }, (_, i) => i);
+    const metrics = Array.from({ length: (this.limits?.metrics ?? 0) + 1 }, (_, i) => i);
     const plan = await this.pool.plan(sweep.grid, sweep.params, sweep.seeds, sweep.firstSeed, metrics, SWEPT_INTERVALS);
     if (plan.points > 0) {
       return plan;
@@ -508,7 +510,7 @@ export class ExperimentView {
       return;
     }
     title.textContent = plan.titles[metric][lang() === "ru" ? 1 : 0];
-    const share = metric === 10;
+    const share = metric === this.limits?.metrics;
     const points: { x: number; mean: number; low: number; high: number }[] = [];
     const swept = plan.sweptTicks;
     const axis = this.sweep as Sweep;
@@ -517,7 +519,8 @@ export class ExperimentView {
       if (f === undefined) {
         continue;
       }
-      const mean = share ? f[30] : f[3 * metric];
+      // The share follows the metrics' mean, sd and ci95, with no interval of its own.
+      const mean = f[3 * metric];
       const ci = share ? 0 : f[3 * metric + 2];
       // Every figure is a count or a share, never below 0, and so is its band.
       points.push({ x: axis.from + i * axis.step, mean, low: Math.max(0, mean - ci), high: mean + ci });

@@ -32,6 +32,8 @@ export type SweepReply =
       maxPoints: number;
       maxSeeds: number;
       defaultSeeds: number;
+      /// The metrics of a point; the share of runs overcommitted comes after them.
+      metrics: number;
       /// Each parameter's letter in a sweep's text, in SimParams' order.
       letters: string[];
     }

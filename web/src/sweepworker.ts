@@ -84,6 +84,7 @@ function handle(request: SweepRequest): SweepReply {
         maxPoints: e.vk_sweep_limit(SweepLimit.MaxPoints),
         maxSeeds: e.vk_sweep_limit(SweepLimit.MaxSeeds),
         defaultSeeds: e.vk_sweep_limit(SweepLimit.DefaultSeeds),
+        metrics: e.vk_sweep_limit(SweepLimit.Metrics),
         letters: [0, 1, 2, 3].map((p) => String.fromCharCode(e.vk_sweep_letter(p))),
       };
     }

@@ -77,6 +77,12 @@ test("the link opens the experiment ready to run, and its summary is vorlik-cli'
   await expect(page.locator("#sweep-chart text").filter({ hasText: /^0$/ })).toHaveCount(1);
   await expect(page.locator("#sweep-chart circle")).toHaveCount(10);
   await expect(dialog(page).getByRole("status")).toHaveText("10 points done");
+  // Another metric redraws the chart under its own title; the share, last, too.
+  await page.getByLabel("Plot").selectOption({ label: "share of runs overcommitted" });
+  await expect(page.locator("#sweep-title")).toHaveText(/^Share of runs overcommitted against memory, KB; /);
+  await expect(page.locator("#sweep-chart circle")).toHaveCount(10);
+  await page.getByLabel("Plot").selectOption({ label: "swaps" });
+  await expect(page.locator("#sweep-title")).toHaveText(title);
   // On a 1366×768 screen the fields and the whole chart share it, and axe finds nothing.
   await inWindow(page, "#experiment", 1366, 768);
   await inWindow(page, "#sweep-chart svg", 1366, 768);
