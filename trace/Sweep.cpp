@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -225,6 +226,51 @@ void PointAccumulator::Add(const RunTotals& totals) {
     Sum_[m] += v;
     Squares_[m] += static_cast<Wide>(v) * v;
   }
+}
+
+void PointAccumulator::Merge(const PointAccumulator& other) {
+  Runs_ += other.Runs_;
+  Overcommitted_ += other.Overcommitted_;
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    Sum_[m] += other.Sum_[m];
+    Squares_[m] += other.Squares_[m];
+  }
+}
+
+std::string PointAccumulator::State() const {
+  std::string out(kStateSize, '\0');
+  char* p = out.data();
+  const auto put = [&p](const auto& v) {
+    std::memcpy(p, &v, sizeof v);
+    p += sizeof v;
+  };
+  put(Runs_);
+  put(Overcommitted_);
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    put(Sum_[m]);
+    put(Squares_[m]);
+  }
+  return out;
+}
+
+bool PointAccumulator::MergeState(std::string_view state) {
+  if (state.size() != kStateSize) {
+    return false;
+  }
+  PointAccumulator other;
+  const char* p = state.data();
+  const auto get = [&p](auto& v) {
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+  };
+  get(other.Runs_);
+  get(other.Overcommitted_);
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    get(other.Sum_[m]);
+    get(other.Squares_[m]);
+  }
+  Merge(other);
+  return true;
 }
 
 MetricSummary PointAccumulator::Summary(std::size_t m, double t975) const {

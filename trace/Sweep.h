@@ -144,6 +144,16 @@ struct MetricSummary {
 class PointAccumulator {
 public:
   void Add(const RunTotals& totals);
+  /// Adds the runs of other, of the same point played apart (on another thread or worker).
+  void Merge(const PointAccumulator& other);
+
+  /// The sums as bytes, for a worker of the web page to hand to the one that merges them:
+  /// the same machine's byte order, kStateSize bytes.
+  std::string State() const;
+  /// Merges the runs of State()'s bytes; false, and nothing merged, for bytes of another
+  /// size.
+  bool MergeState(std::string_view state);
+  static constexpr std::size_t kStateSize = 8 + kSweepMetrics.size() * (8 + 16);
 
   std::uint32_t Runs() const { return Runs_; }
   std::uint32_t Overcommitted() const { return Overcommitted_; }

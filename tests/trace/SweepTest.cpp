@@ -342,10 +342,18 @@ TEST(SweepRunner, PointsPlayedInPiecesAreThePools) {
     std::string summary;
     trace::SweepWorkspace w;
     for (std::uint64_t point = 0; point < plan.Grid.PointCount(); ++point) {
+      // Three pieces, the last two played apart and handed over as bytes.
       trace::PointAccumulator runs;
-      const std::uint32_t half = plan.Seeds / 2;
-      trace::PlaySweepRuns(w, plan, point, half, plan.Seeds - half, runs);
-      trace::PlaySweepRuns(w, plan, point, 0, half, runs);
+      trace::PointAccumulator second;
+      trace::PointAccumulator third;
+      const std::uint32_t a = plan.Seeds / 3;
+      const std::uint32_t b = 2 * plan.Seeds / 3;
+      trace::PlaySweepRuns(w, plan, point, b, plan.Seeds - b, third);
+      trace::PlaySweepRuns(w, plan, point, 0, a, runs);
+      trace::PlaySweepRuns(w, plan, point, a, b - a, second);
+      ASSERT_TRUE(runs.MergeState(second.State()));
+      ASSERT_TRUE(runs.MergeState(third.State()));
+      EXPECT_FALSE(runs.MergeState(third.State().substr(1)));
       trace::AppendSweepSummaryCsvRow(summary, plan.Grid,
                                       trace::PointSummary::From(static_cast<std::uint32_t>(point),
                                                                 plan.Grid.Point(plan.Base, point),

@@ -1,6 +1,7 @@
 // A sweep for the web page's workers, over trace's sweep code: each worker holds one plan and
-// plays the runs of the points that the page hands it, one piece at a time, on its one
-// thread; the page puts the points' rows together in grid order, as the runner's pool does.
+// plays the pieces of points (runs of a point) that the page hands it, on its one thread;
+// the sums of a point's pieces meet in one worker, which writes the point's row, and the page
+// puts the rows together in grid order, as the runner's pool does.
 // Each result lives in one buffer until the next call, at vk_sweep_result().
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,8 @@ std::size_t TicksResult(const trace::AxisTicks& ticks) {
 
 extern "C" {
 
-/// Room for size bytes of UTF-8 text from the page, for the next vk_sweep_plan.
+/// Room for size bytes from the page: UTF-8 text for the next vk_sweep_plan, or a state for
+/// vk_sweep_merge.
 char* vk_sweep_input(std::size_t size) {
   std::string& input = vorlik::web::TheSweep().Input;
   input.assign(size, '\0');
@@ -176,23 +178,40 @@ std::size_t vk_sweep_header() {
   return s.Result.size();
 }
 
-/// Plays the runs first to first + count - 1 of the plan's point (from 0); first 0 begins the
-/// point afresh. Returns 0, or -1 for a point or runs outside the plan.
+/// Empties the runs of the point under way.
+void vk_sweep_clear() {
+  vorlik::web::TheSweep().Runs = {};
+}
+
+/// Plays the runs first to first + count - 1 of the plan's point (from 0) and adds them to the
+/// runs under way. Returns 0, or -1 for a point or runs outside the plan.
 int vk_sweep_play(double point, std::uint32_t first, std::uint32_t count) {
   vorlik::web::SweepSession& s = vorlik::web::TheSweep();
   if (!s.Planned || !(point >= 0) || point >= static_cast<double>(s.Plan.Grid.PointCount()) ||
       first > s.Plan.Seeds || count > s.Plan.Seeds - first) {
     return -1;
   }
-  if (first == 0) {
-    s.Runs = {};
-  }
   vorlik::trace::PlaySweepRuns(s.Work, s.Plan, static_cast<std::uint64_t>(point), first, count,
                                s.Runs);
   return 0;
 }
 
-/// The summary row (RFC 4180) of the point whose runs vk_sweep_play played, followed by its
+/// The runs under way as bytes (trace::PointAccumulator::State), for another worker's
+/// vk_sweep_merge; answers their size.
+std::size_t vk_sweep_state() {
+  vorlik::web::SweepSession& s = vorlik::web::TheSweep();
+  s.Result = s.Runs.State();
+  return s.Result.size();
+}
+
+/// Adds the runs of the bytes given through vk_sweep_input (a vk_sweep_state of the same
+/// point) to the runs under way. Returns 0, or -1 for bytes that are not such a state.
+int vk_sweep_merge() {
+  vorlik::web::SweepSession& s = vorlik::web::TheSweep();
+  return s.Runs.MergeState(s.Input) ? 0 : -1;
+}
+
+/// The summary row (RFC 4180) of the point whose runs are under way, followed by its
 /// figures as doubles from the next multiple of 8 bytes on, to vk_sweep_result_size(): the
 /// mean, sd and ci95 of each of trace::kSweepMetrics, then the share of runs overcommitted.
 /// Answers the row's size.

@@ -1,6 +1,6 @@
 // The experiment's pool of sweep workers, one per core (navigator.hardwareConcurrency): each
-// takes the next point of the sweep when it is free, and the points' rows come back to the
-// page, which puts them in grid order. Cancel ends the workers at once; the next sweep
+// takes the next piece of the sweep (a point, or some of its runs) when it is free, and the
+// points' rows come back to the page, which puts them in grid order. Cancel ends the workers at once; the next sweep
 // starts fresh ones.
 import type { SimParams } from "./protocol";
 import type { SweepPlanError, SweepReply, SweepRequest } from "./sweepprotocol";
@@ -9,6 +9,8 @@ declare const VORLIK_SWEEP_WORKER: string;
 
 /// The most workers, whatever the browser reports.
 const MAX_WORKERS = 64;
+/// Pieces of work per worker that a sweep of few points is split into, at the least.
+const PIECES_PER_WORKER = 4;
 
 interface Waiting {
   resolve: (reply: SweepReply) => void;
@@ -108,7 +110,10 @@ export class SweepPool {
 
   /// Plays points 0 to points - 1 of the plan, seeds runs each: onPoint hears each finished
   /// point (in the order they finish), onProgress the runs played so far. Rejects with
-  /// SweepCancelled when cancelled.
+  /// SweepCancelled when cancelled. A point is split into pieces when there are fewer points
+  /// than a few per worker, so that every core has work to the end, as the runner's threads
+  /// share the runs; the worker that plays a point's last piece writes its row from the sums
+  /// of all of them.
   async play(
     points: number,
     seeds: number,
@@ -116,25 +121,50 @@ export class SweepPool {
     onProgress: (runs: number) => void,
   ): Promise<void> {
     const generation = this.generation;
+    const perPoint = Math.max(1, Math.min(seeds, Math.ceil((PIECES_PER_WORKER * this.workers.length) / points)));
+    const pieceRuns = Math.ceil(seeds / perPoint);
+    const pieces = Math.ceil(seeds / pieceRuns); // per point
+    const states = new Map<number, Uint8Array[]>();
     let next = 0;
-    let finished = 0;
+    let played = 0;
     const partial = new Array<number>(this.workers.length).fill(0);
-    const report = () => onProgress(finished * seeds + partial.reduce((a, b) => a + b, 0));
+    const report = () => onProgress(played + partial.reduce((a, b) => a + b, 0));
     const lane = async (k: number): Promise<void> => {
       const worker = this.workers[k];
-      while (next < points) {
-        const index = next++;
-        const reply = (await worker.call({ op: "point", index, seeds }, (runs) => {
+      while (next < points * pieces) {
+        const piece = next++;
+        const index = Math.floor(piece / pieces);
+        const first = (piece % pieces) * pieceRuns;
+        const count = Math.min(pieceRuns, seeds - first);
+        const reply = await worker.call({ op: "piece", index, first, count, whole: pieces === 1 }, (runs) => {
           partial[k] = runs;
           report();
-        })) as Extract<SweepReply, { op: "point" }>;
+        });
         if (generation !== this.generation) {
           throw new SweepCancelled();
         }
         partial[k] = 0;
-        ++finished;
-        onPoint(reply.index, reply.row, reply.figures);
+        played += count;
         report();
+        if (reply.op === "row") {
+          onPoint(reply.index, reply.row, reply.figures);
+          continue;
+        }
+        if (reply.op !== "piece") {
+          continue;
+        }
+        const done = states.get(index) ?? [];
+        done.push(reply.state);
+        states.set(index, done);
+        if (done.length < pieces) {
+          continue;
+        }
+        states.delete(index);
+        const row = (await worker.call({ op: "row", index, states: done })) as Extract<SweepReply, { op: "row" }>;
+        if (generation !== this.generation) {
+          throw new SweepCancelled();
+        }
+        onPoint(row.index, row.row, row.figures);
       }
     };
     await Promise.all(this.workers.map((_, k) => lane(k)));

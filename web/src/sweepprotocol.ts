@@ -24,7 +24,11 @@ export type SweepRequest =
       /// The most intervals of the swept parameter's axis.
       intervals: number;
     }
-  | { op: "point"; index: number; seeds: number };
+  /// Plays runs first to first + count - 1 of point index; answers their sums, or with whole
+  /// (the piece is the whole point) the point's row.
+  | { op: "piece"; index: number; first: number; count: number; whole: boolean }
+  /// The row of point index from the sums of all its pieces.
+  | { op: "row"; index: number; states: Uint8Array[] };
 
 export type SweepReply =
   | {
@@ -48,7 +52,8 @@ export type SweepReply =
       /// Min, Max, Step and Decimals.
       sweptTicks?: number[];
     }
-  /// Runs of the point under way played so far.
+  /// Runs of the piece under way played so far.
   | { op: "progress"; runs: number }
-  | { op: "point"; index: number; row: string; figures: number[] }
+  | { op: "piece"; state: Uint8Array }
+  | { op: "row"; index: number; row: string; figures: number[] }
   | { op: "failed"; error: string };

@@ -1,6 +1,7 @@
 // A worker of the experiment's pool: it instantiates the engine's module (compiled once by
-// the engine's worker and handed over) and plays the sweep's points that the page gives it,
-// one at a time, with trace's sweep code (web/bindings/WebSweep.cpp).
+// the engine's worker and handed over) and plays the pieces of the sweep's points that the
+// page gives it, one at a time, with trace's sweep code (web/bindings/WebSweep.cpp); the
+// one that plays a point's last piece writes its row from the sums of all its pieces.
 import { SweepLimit } from "./abi";
 import type { SweepReply, SweepRequest } from "./sweepprotocol";
 
@@ -14,7 +15,10 @@ interface Exports {
   vk_sweep_result_size(): number;
   vk_sweep_plan(n: number, d: number, m: number, s: number, seeds: number, firstSeed: number): number;
   vk_sweep_header(): number;
+  vk_sweep_clear(): void;
   vk_sweep_play(point: number, first: number, count: number): number;
+  vk_sweep_state(): number;
+  vk_sweep_merge(): number;
   vk_sweep_row(point: number): number;
   vk_sweep_title(metric: number, lang: number): number;
   vk_swept_ticks(maxIntervals: number): number;
@@ -71,8 +75,8 @@ function ticks(e: Exports, size: number): number[] {
   return size === 0 ? [] : Array.from(new Float64Array(result(e, size).buffer));
 }
 
-/// Runs of a point played between two looks at the page's messages: few enough that a
-/// heavy point still reports its progress often.
+/// Runs of a piece played between two progress reports: few enough that a heavy piece still
+/// reports often.
 const PIECE_RUNS = 50;
 
 function handle(request: SweepRequest): SweepReply {
@@ -105,30 +109,47 @@ function handle(request: SweepRequest): SweepReply {
         sweptTicks: ticks(e, e.vk_swept_ticks(request.intervals)),
       };
     }
-    case "point": {
+    case "piece": {
       const e = engine as Exports;
-      const { index, seeds } = request;
-      for (let first = 0; first < seeds; first += PIECE_RUNS) {
-        const count = Math.min(PIECE_RUNS, seeds - first);
-        if (e.vk_sweep_play(index, first, count) !== 0) {
-          throw new Error(`No point ${index} in the sweep.`);
+      const { index, first, count } = request;
+      e.vk_sweep_clear();
+      for (let done = 0; done < count; done += PIECE_RUNS) {
+        const n = Math.min(PIECE_RUNS, count - done);
+        if (e.vk_sweep_play(index, first + done, n) !== 0) {
+          throw new Error(`No runs ${first + done} to ${first + done + n - 1} of point ${index} in the sweep.`);
         }
-        if (first + count < seeds) {
-          scope.postMessage({ op: "progress", runs: first + count } satisfies SweepReply);
+        if (done + n < count) {
+          scope.postMessage({ op: "progress", runs: done + n } satisfies SweepReply);
         }
       }
-      // The row, then its figures as doubles from the next multiple of 8 bytes on.
-      const size = e.vk_sweep_row(index);
-      const all = result(e, e.vk_sweep_result_size());
-      const at = (size + 7) & ~7;
-      return {
-        op: "point",
-        index,
-        row: utf8.decode(all.subarray(0, size)),
-        figures: Array.from(new Float64Array(all.buffer, at, (all.length - at) / 8)),
-      };
+      return request.whole ? row(e, index) : { op: "piece", state: result(e, e.vk_sweep_state()) };
+    }
+    case "row": {
+      const e = engine as Exports;
+      e.vk_sweep_clear();
+      for (const state of request.states) {
+        new Uint8Array(e.memory.buffer, e.vk_sweep_input(state.length), state.length).set(state);
+        if (e.vk_sweep_merge() !== 0) {
+          throw new Error(`The sums of point ${request.index} do not fit the engine's.`);
+        }
+      }
+      return row(e, request.index);
     }
   }
+}
+
+/// The row of point index from the runs under way, then its figures.
+function row(e: Exports, index: number): SweepReply {
+  // The row, then its figures as doubles from the next multiple of 8 bytes on.
+  const size = e.vk_sweep_row(index);
+  const all = result(e, e.vk_sweep_result_size());
+  const at = (size + 7) & ~7;
+  return {
+    op: "row",
+    index,
+    row: utf8.decode(all.subarray(0, size)),
+    figures: Array.from(new Float64Array(all.buffer, at, (all.length - at) / 8)),
+  };
 }
 
 scope.onmessage = (event: MessageEvent<SweepRequest>) => {

@@ -90,11 +90,13 @@ test("the link opens the experiment ready to run, and its summary is vorlik-cli'
 });
 
 // Typed into the fields of the view opened from its control, in Russian: the summary is the
-// runner's for other parameters, a single seed and seeds that wrap past 2^32.
+// runner's for other parameters, a single seed, seeds that wrap past 2^32 and a single point.
 test.describe("typed sweeps equal vorlik-cli's", () => {
   const cases = [
     { param: "Процессы", range: ["1", "50", "7"], fixed: { d: "41", m: "10", s: "9" }, seeds: "37", seed: "4294967290", grid: "n=1:50:7" },
     { param: "Макс. сегмент, КБ", range: ["8", "64", "8"], fixed: { n: "5", d: "300", m: "40" }, seeds: "1", seed: "0", grid: "s=8:64:8" },
+    // One point: its runs are shared among the workers, whatever their number.
+    { param: "Память, КБ", range: ["30", "30", "1"], fixed: { n: "8", d: "300", s: "12" }, seeds: "500", seed: "77", grid: "m=30:30:1" },
   ];
   const labels: Record<string, string> = { n: "Процессы", d: "Длительность, мс", m: "Память, КБ", s: "Сегмент, КБ" };
   for (const c of cases) {
