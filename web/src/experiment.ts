@@ -103,6 +103,8 @@ export class ExperimentView {
   private done = 0;
   private running = false;
   private drawQueued = false;
+  /// The settings whose refusal the view shows, to tell it again in another language.
+  private refused: SweepSettings | null = null;
 
   /// engine: the page's engine (the module, the field rule, the ticks); bounds: the
   /// parameters' ranges and first values; formTexts: the main form's texts, which the
@@ -170,7 +172,15 @@ export class ExperimentView {
       metric.options[i].textContent = term("metrics", i);
     }
     this.showStatus();
-    this.draw();
+    void this.draw();
+    const refused = this.refused;
+    if (refused !== null) {
+      void this.check(refused).then((checked) => {
+        if (this.refused === refused && typeof checked === "string") {
+          this.message(checked);
+        }
+      });
+    }
   }
 
   // ---- The view
@@ -385,11 +395,14 @@ export class ExperimentView {
     }
     this.message("");
     const started = performance.now();
-    const checked = await this.check(this.read());
+    const settings = this.read();
+    const checked = await this.check(settings);
     if (typeof checked === "string") {
+      this.refused = settings;
       this.message(checked);
       return;
     }
+    this.refused = null;
     const { sweep, plan } = checked;
     this.plan = plan;
     this.sweep = sweep;

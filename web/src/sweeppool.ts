@@ -97,14 +97,18 @@ export class SweepPool {
     return limits;
   }
 
-  /// Gives every worker the plan; answers the first one's reply (the same for all).
+  /// Gives every worker the plan; answers the first one's reply, with the texts.
   async plan(grid: string, params: SimParams, seeds: number, firstSeed: number, metrics: number[], intervals: number): Promise<SweepPlanReply> {
     if (this.workers.length === 0) {
       await this.start();
     }
     const module = await this.module();
-    const request: SweepRequest = { op: "plan", module, grid, params, seeds, firstSeed, metrics, intervals };
-    const replies = await Promise.all(this.workers.map((w) => w.call(request)));
+    // The first worker makes the texts; the others only need the plan.
+    const replies = await Promise.all(
+      this.workers.map((w, k) =>
+        w.call({ op: "plan", module, grid, params, seeds, firstSeed, metrics: k === 0 ? metrics : [], intervals }),
+      ),
+    );
     return replies[0] as SweepPlanReply;
   }
 

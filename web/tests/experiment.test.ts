@@ -152,6 +152,14 @@ test("a field out of range is named, and Cancel stops a sweep at once", async ({
   await page.getByLabel("from", { exact: true }).fill("abc");
   await page.getByRole("button", { name: "Run", exact: true }).click();
   await expect(dialog(page).getByRole("alert")).toHaveText("From must be a whole number from 0 to 4294967295.");
+  // The refusal is told again in the language switched to.
+  await page.getByRole("button", { name: "Close", exact: true }).click();
+  await page.getByLabel("Language").selectOption("ru");
+  await page.getByRole("button", { name: "Эксперимент" }).click();
+  await expect(dialog(page).getByRole("alert")).toHaveText("От: нужно целое число от 0 до 4294967295.");
+  await page.getByRole("button", { name: "Закрыть", exact: true }).click();
+  await page.getByLabel("Язык").selectOption("en");
+  await page.getByRole("button", { name: "Experiment" }).click();
   await page.getByLabel("from", { exact: true }).fill("10");
   await page.getByLabel("Seeds K").fill("1000000");
   await page.getByRole("button", { name: "Run", exact: true }).click();
