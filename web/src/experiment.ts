@@ -56,8 +56,8 @@ const PARAMS: { key: keyof SimParams; field: Field; title: ExperimentWord; label
   { key: "maxSegmentSize", field: Field.MaxSegmentSize, title: W.SweepSegment, label: W.Segment, name: W.NameSegment },
 ];
 
-/// The window's first settings: memory from 10 to 200 KB by 10, seeds 100 from 1, swaps.
-const FIRST = { param: 2, from: "10", to: "200", step: "10", firstSeed: "1", metric: 6 };
+/// The window's first settings: memory from 10 to 200 KB by 10, 100 seeds from 1, swaps.
+const FIRST = { param: 2, from: "10", to: "200", step: "10", seeds: "100", firstSeed: "1", metric: 6 };
 const SEED_MAX = 4294967295;
 const STEP_MAX = 4294967295;
 /// The most intervals of the chart's axes, as the window's.
@@ -259,7 +259,7 @@ export class ExperimentView {
       to: FIRST.to,
       step: FIRST.step,
       params: this.formTexts(),
-      seeds: "100",
+      seeds: FIRST.seeds,
       firstSeed: FIRST.firstSeed,
     });
     metric.value = String(FIRST.metric);
