@@ -1,6 +1,6 @@
 // The experiment's sweep in the page against vorlik-cli --sweep on the same cores, in one
 // run: 100 points of 100 seeds (m=2:200:2), with the default parameters and with the heavy
-// ones (50, 41, -, 9). vorlik-cli: the wall time of the whole command (best of 5), one thread
+// ones (50, 41, -, 9), and 10 points of 1000 seeds with the heavy ones. vorlik-cli: the wall time of the whole command (best of 5), one thread
 // per online core. The page: from Run to the summary ready (performance.measure
 // "vorlik:sweep"), one worker per core (navigator.hardwareConcurrency), with the view open
 // (its workers started); best and median of 5. Not a test: it prints figures and checks
@@ -20,11 +20,11 @@ const { chromium } = require("@playwright/test");
 
 const html = process.env.VORLIK_HTML ?? join(root, "build-web", "vorlik.html");
 const cli = process.env.VORLIK_CLI ?? join(root, "build", "cli", "vorlik-cli");
-const grid = "m=2:200:2";
-const seeds = 100;
 const sets = [
-  { name: "default parameters (5, 500, -, 16)", n: 5, d: 500, s: 16 },
-  { name: "heavy parameters (50, 41, -, 9)", n: 50, d: 41, s: 9 },
+  { name: "m=2:200:2 --seeds 100, default parameters (5, 500, -, 16)", grid: "m=2:200:2", seeds: 100, n: 5, d: 500, s: 16 },
+  { name: "m=2:200:2 --seeds 100, heavy parameters (50, 41, -, 9)", grid: "m=2:200:2", seeds: 100, n: 50, d: 41, s: 9 },
+  // Fewer points than workers: each point's runs are shared among them.
+  { name: "m=20:200:20 --seeds 1000, heavy parameters (10 points)", grid: "m=20:200:20", seeds: 1000, n: 50, d: 41, s: 9 },
 ];
 
 function chromiumPath() {
@@ -43,7 +43,7 @@ function chromiumPath() {
 /// vorlik-cli's best wall time in ms, and its summary.
 function native(p, dir) {
   const file = join(dir, "summary.csv");
-  const args = ["--sweep", grid, "--seeds", String(seeds), "--seed", "1", "-n", String(p.n), "-d", String(p.d),
+  const args = ["--sweep", p.grid, "--seeds", String(p.seeds), "--seed", "1", "-n", String(p.n), "-d", String(p.d),
     "-s", String(p.s), "--sweep-summary", file];
   let best = Infinity;
   for (let i = 0; i < 6; i++) {
@@ -69,10 +69,9 @@ try {
   const context = await browser.newContext({ locale: "en-GB", acceptDownloads: true });
   const page = await context.newPage();
   const cores = await page.evaluate(() => navigator.hardwareConcurrency);
-  console.log(`sweep ${grid} --seeds ${seeds}: ${(200 / 2) * seeds} runs; ${availableParallelism()} cores here, ` +
-    `the page's pool ${cores} workers`);
+  console.log(`${availableParallelism()} cores here, the page's pool ${cores} workers`);
   for (const p of sets) {
-    const link = `#sweep=${grid}&seeds=${seeds}&seed=1&n=${p.n}&d=${p.d}&s=${p.s}`;
+    const link = `#sweep=${p.grid}&seeds=${p.seeds}&seed=1&n=${p.n}&d=${p.d}&s=${p.s}`;
     await page.goto("about:blank");
     await page.goto(pathToFileURL(html).href + link);
     const run = page.getByRole("button", { name: "Run", exact: true });
