@@ -214,7 +214,8 @@ async function followLink(hash = location.hash): Promise<void> {
     }
     return;
   }
-  if (!mayEndQuiz()) {
+  // A sweep's link opens the experiment and leaves the run and its quiz as they are.
+  if (!isSweepLink(hash) && !mayEndQuiz()) {
     history.replaceState(history.state, "", shownAddress);
     markDone();
     return;

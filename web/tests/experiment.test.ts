@@ -7,7 +7,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { cliPath, expect, open, take, test } from "./support";
+import { cliPath, expect, fill, open, settle, startRun, take, test } from "./support";
 
 /// What vorlik-cli --sweep writes as --sweep-summary.
 function cliSummary(args: string[]): Buffer {
@@ -122,6 +122,26 @@ test.describe("typed sweeps equal vorlik-cli's", () => {
       await expect(page.locator("#sweep-title")).toHaveText(/ в зависимости от параметра «/);
     });
   }
+});
+
+test("a sweep's link on the open page opens the experiment and leaves a quiz under way as it is", async ({ page }) => {
+  await open(page, "#seed=3790209704");
+  await fill(page, [8, 120, 30, 12]);
+  await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
+  await startRun(page, 1);
+  const quiz = page.getByRole("region", { name: "Quiz" });
+  await expect(quiz.locator("#quiz-progress")).toHaveText(/^Question 1 of 10, /);
+  const asked: string[] = [];
+  page.on("dialog", (d) => {
+    asked.push(d.message());
+    void d.dismiss();
+  });
+  await settle(page, () => page.evaluate((hash) => (location.hash = hash), LINK));
+  await expect(dialog(page).getByRole("heading", { name: "Experiment" })).toBeVisible();
+  await expect(page.getByLabel("from", { exact: true })).toHaveValue("20");
+  expect(asked).toEqual([]);
+  await page.getByRole("button", { name: "Close", exact: true }).click();
+  await expect(quiz.locator("#quiz-progress")).toHaveText(/^Question 1 of 10, /);
 });
 
 test("bad sweep links are refused with the window's messages, and nothing opens", async ({ page }) => {
