@@ -40,6 +40,7 @@
 #include "trace/RunNumbering.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
+#include "trace/Sweep.h"
 #include "trace/Timeline.h"
 #include "web/bindings/Abi.h"
 
@@ -250,8 +251,8 @@ void AppendTerm(Json& j, const explore::Term& term, bool first) {
   j.Str(explore::PlainText(term.Russian)).Raw("]");
 }
 
-/// The glossary's groups, each a list of [English, Russian] in its enum's order; the
-/// window's shortcut marks dropped.
+/// The glossary's groups, each a list of [English, Russian] in its enum's order (the metrics
+/// in trace::kSweepMetrics', then the share); the window's shortcut marks dropped.
 void AppendGlossary(std::string& out) {
   using namespace explore;
   Json j(out);
@@ -274,6 +275,14 @@ void AppendGlossary(std::string& out) {
   j.Raw("],\"step\":[");
   for (int i = 0; i <= Num(StepWord::FitWholeRun); ++i) {
     AppendTerm(j, StepTerm(static_cast<StepWord>(i)), i == 0);
+  }
+  j.Raw("],\"experiment\":[");
+  for (int i = 0; i <= Num(ExperimentWord::Close); ++i) {
+    AppendTerm(j, ExperimentTerm(static_cast<ExperimentWord>(i)), i == 0);
+  }
+  j.Raw("],\"metrics\":[");
+  for (std::size_t i = 0; i <= trace::kSweepMetrics.size(); ++i) {
+    AppendTerm(j, MetricTerm(i), i == 0);
   }
   j.Raw("]}");
 }

@@ -179,6 +179,10 @@ export class EngineProxy {
   handout(count: number, lang: "en" | "ru"): Promise<HandoutData | null> {
     return this.call({ op: "handout", count, lang });
   }
+  /** The engine's compiled module, which the experiment's workers instantiate. */
+  module(): Promise<WebAssembly.Module> {
+    return this.call({ op: "module" });
+  }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });
   }

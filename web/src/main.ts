@@ -1,10 +1,12 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
+import { ExperimentView, isSweepLink } from "./experiment";
+import { FIELD_RULES, fieldInput } from "./fields";
 import { SimulatorForm } from "./form";
 import { formatFragment, parseFragment } from "./fragment";
 import { HandoutPrint } from "./handoutprint";
@@ -41,6 +43,7 @@ const quiz = new QuizPane(engine, selection);
 const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
 const handout = new HandoutPrint(engine, selection);
+const experiment = new ExperimentView(engine, () => form.fieldBounds, () => FIELD_RULES.map((r) => fieldInput(r).value));
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
@@ -53,9 +56,13 @@ async function showRefusal(): Promise<void> {
   if (hash === null) {
     return;
   }
-  const parsed = await parseFragment(hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
-  if (refusedLink === hash && "error" in parsed) {
-    fragmentMessage.textContent = t("badFragment", parsed.error);
+  const error = isSweepLink(hash)
+    ? await experiment.checkLink(hash)
+    : await parseFragment(hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds }).then((p) =>
+        "error" in p ? p.error : null,
+      );
+  if (refusedLink === hash && error !== null) {
+    fragmentMessage.textContent = t("badFragment", error);
   }
 }
 
@@ -68,6 +75,8 @@ const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
   quiz: QuizWord,
   timeline: TimelineWord,
   step: StepWord,
+  experiment: ExperimentWord,
+  metrics: {},
 };
 
 function applyTexts(): void {
@@ -97,6 +106,7 @@ function applyTexts(): void {
   if (selection.run !== null) {
     handout.relabel();
   }
+  experiment.relabel();
   void showRefusal();
 }
 
@@ -209,7 +219,8 @@ async function followLink(hash = location.hash): Promise<void> {
     }
     return;
   }
-  if (!mayEndQuiz()) {
+  // A sweep's link opens the experiment and leaves the run and its quiz as they are.
+  if (!isSweepLink(hash) && !mayEndQuiz()) {
     history.replaceState(history.state, "", shownAddress);
     markDone();
     return;
@@ -238,9 +249,23 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 /// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
 /// leaves the session as it was.
 async function openFragment(opening: boolean): Promise<void> {
-  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
-  fragmentMessage.textContent = "";
-  refusedLink = null;
+  if (isSweepLink(location.hash)) {
+    // A sweep's link opens the experiment ready to run it; the session goes on as it was,
+    // or, on opening the page, starts from the clock's seed.
+    const error = await experiment.openLink(location.hash);
+    refusedLink = error === null ? null : location.hash;
+    fragmentMessage.textContent = error === null ? "" : t("badFragment", error);
+    if (!opening) {
+      return;
+    }
+  }
+  const parsed = isSweepLink(location.hash)
+    ? {}
+    : await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
+  if (!isSweepLink(location.hash)) {
+    fragmentMessage.textContent = "";
+    refusedLink = null;
+  }
   if ("error" in parsed) {
     refusedLink = location.hash;
     fragmentMessage.textContent = t("badFragment", parsed.error);

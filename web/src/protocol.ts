@@ -104,6 +104,9 @@ export interface Glossary {
   quiz: Term[];
   timeline: Term[];
   step: Term[];
+  experiment: Term[];
+  /// The sweep's metrics, then the share of runs overcommitted.
+  metrics: Term[];
 }
 
 /// A number field's accepted range and first value, as the window's.
@@ -201,7 +204,8 @@ export type Request =
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
   | { op: "handout"; count: number; lang: "en" | "ru" }
-  | { op: "bench"; seed: number; runs: number; params: SimParams };
+  | { op: "bench"; seed: number; runs: number; params: SimParams }
+  | { op: "module" };
 
 /// A number field's text and its accepted range.
 export interface FieldText {

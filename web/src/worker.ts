@@ -414,6 +414,12 @@ async function handle(id: number, request: Request): Promise<unknown> {
     }
     case "bench":
       return bench(request.seed, request.runs, request.params);
+    case "module":
+      // The compiled engine, for the experiment's workers to instantiate.
+      if (compiled === null) {
+        instantiate();
+      }
+      return compiled;
   }
 }
 
