@@ -64,11 +64,14 @@ std::string ReplayCommand(const RunInfo& info) {
   detail::AppendUnsigned(s, info.Params.MemorySize);
   s += " -s ";
   detail::AppendUnsigned(s, info.Params.MaxSegmentSize);
-  if (!info.Variant) {
-    return s;
+  if (info.Variant) {
+    s += ModelOptions(*info.Variant);
   }
-  // The policies that are not the standard ones.
-  const Model& m = *info.Variant;
+  return s;
+}
+
+std::string ModelOptions(const Model& m) {
+  std::string s;
   if (m.Sched != Scheduler::RoundRobin) {
     s += " --scheduler ";
     s += NameOf(m.Sched);

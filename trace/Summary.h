@@ -13,6 +13,10 @@ namespace vorlik::trace {
 /// --fit best").
 std::string ReplayCommand(const RunInfo& info);
 
+/// The runner's options that name model's policies other than the standard ones, each with
+/// a blank before it: " --scheduler sjf --memory-model sound --fit best".
+std::string ModelOptions(const Model& model);
+
 /// Appends a readable summary of a run (ASCII, lines ending in LF): the seed, run and
 /// parameters, the replay command, the per-process table, the totals and the mean
 /// turnaround and waiting time.

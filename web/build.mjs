@@ -31,7 +31,12 @@ async function bundle(entry, define) {
 generateAbi();
 const wasm = readFileSync(wasmPath).toString("base64");
 const worker = await bundle("worker.ts", { VORLIK_WASM: JSON.stringify(wasm) });
-const page = await bundle("main.ts", { VORLIK_WORKER: JSON.stringify(worker) });
+// The experiment's workers take the module that the engine's worker compiled.
+const sweepWorker = await bundle("sweepworker.ts", {});
+const page = await bundle("main.ts", {
+  VORLIK_WORKER: JSON.stringify(worker),
+  VORLIK_SWEEP_WORKER: JSON.stringify(sweepWorker),
+});
 const style = readFileSync(join(here, "src", "style.css"), "utf8");
 const template = readFileSync(join(here, "src", "index.html"), "utf8");
 // The program's icon, the desktop's, inlined so that no request leaves the page (an empty

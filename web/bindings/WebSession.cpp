@@ -39,12 +39,14 @@
 #include "trace/English.h"
 #include "trace/EventFields.h"
 #include "trace/Explain.h"
+#include "trace/Handout.h"
 #include "trace/MemoryMap.h"
 #include "trace/Quiz.h"
 #include "trace/Replay.h"
 #include "trace/RunNumbering.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
+#include "trace/Sweep.h"
 #include "trace/Timeline.h"
 #include "web/bindings/Abi.h"
 
@@ -269,8 +271,8 @@ void AppendTerm(Json& j, const explore::Term& term, bool first) {
   j.Str(explore::PlainText(term.Russian)).Raw("]");
 }
 
-/// The glossary's groups, each a list of [English, Russian] in its enum's order; the
-/// window's shortcut marks dropped.
+/// The glossary's groups, each a list of [English, Russian] in its enum's order (the metrics
+/// in trace::kSweepMetrics', then the share); the window's shortcut marks dropped.
 void AppendGlossary(std::string& out) {
   using namespace explore;
   Json j(out);
@@ -293,6 +295,14 @@ void AppendGlossary(std::string& out) {
   j.Raw("],\"step\":[");
   for (int i = 0; i <= Num(StepWord::FitWholeRun); ++i) {
     AppendTerm(j, StepTerm(static_cast<StepWord>(i)), i == 0);
+  }
+  j.Raw("],\"experiment\":[");
+  for (int i = 0; i <= Num(ExperimentWord::Close); ++i) {
+    AppendTerm(j, ExperimentTerm(static_cast<ExperimentWord>(i)), i == 0);
+  }
+  j.Raw("],\"metrics\":[");
+  for (std::size_t i = 0; i <= trace::kSweepMetrics.size(); ++i) {
+    AppendTerm(j, MetricTerm(i), i == 0);
   }
   j.Raw("]}");
 }
@@ -520,6 +530,46 @@ std::optional<std::size_t> EventIndex(double index) {
     return std::nullopt;
   }
   return static_cast<std::size_t>(index);
+}
+
+/// The name of a handout row's style, the class the page prints it with.
+std::string_view StyleName(trace::HandoutStyle style) {
+  switch (style) {
+  case trace::HandoutStyle::Title:
+    return "title";
+  case trace::HandoutStyle::Text:
+    return "text";
+  case trace::HandoutStyle::Heading:
+    return "heading";
+  case trace::HandoutStyle::Log:
+    return "log";
+  case trace::HandoutStyle::Question:
+    return "question";
+  case trace::HandoutStyle::Answer:
+    return "answer";
+  case trace::HandoutStyle::Box:
+    return "box";
+  case trace::HandoutStyle::Blank:
+    break;
+  }
+  return "blank";
+}
+
+/// The handout as JSON: {"title":T,"pages":[{"rows":[[style,height,text],...],"footer":F}]}.
+void AppendHandout(std::string& out, const trace::Handout& handout) {
+  Json j(out);
+  j.Raw("{\"title\":").Str(handout.Title).Raw(",\"pages\":[");
+  for (std::size_t p = 0; p < handout.Pages.size(); ++p) {
+    const trace::HandoutPage& page = handout.Pages[p];
+    j.Raw(p == 0 ? "{\"rows\":[" : ",{\"rows\":[");
+    for (std::size_t r = 0; r < page.Rows.size(); ++r) {
+      const trace::HandoutRow& row = page.Rows[r];
+      j.Raw(r == 0 ? "[" : ",[").Str(StyleName(row.Style)).Raw(",").Num(row.Height).Raw(",");
+      j.Str(row.Text).Raw("]");
+    }
+    j.Raw("],\"footer\":").Str(page.Footer).Raw("}");
+  }
+  j.Raw("]}");
 }
 
 } // namespace
@@ -795,7 +845,8 @@ std::size_t vk_text(int what) {
 }
 
 /// The shown run's events as a table of 32-bit columns (abi::Column), one row per event.
-/// Returns the result's size in bytes.
+/// Where the quiz hides the counter (QuizMask::HidesFree) the row carries no FreeKb, so that
+/// the answer is not in the page's data either. Returns the result's size in bytes.
 std::size_t vk_event_table() {
   using namespace vorlik;
   using web::Num;
@@ -806,13 +857,18 @@ std::size_t vk_event_table() {
   out.clear();
   std::vector<std::uint32_t> row(Num(Column::Count));
   const auto flag = [](bool has, EventFlag f) { return has ? static_cast<std::uint32_t>(f) : 0u; };
-  for (const TraceEvent& e : s.Run.Shown()) {
+  const explore::QuizMask mask = s.Quiz.Mask();
+  const std::span<const TraceEvent> shown = s.Run.Shown();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const TraceEvent& e = shown[i];
+    const bool free = !mask.HidesFree(i);
     row[Num(Column::Kind)] = static_cast<std::uint32_t>(e.Kind);
     row[Num(Column::Flags)] = flag(KindHasPid(e.Kind), EventFlag::Pid) |
                               flag(trace::KindHasSegment(e.Kind), EventFlag::Segment) |
-                              flag(trace::KindHasSize(e.Kind), EventFlag::Size);
+                              flag(trace::KindHasSize(e.Kind), EventFlag::Size) |
+                              flag(free, EventFlag::Free);
     row[Num(Column::Clock)] = e.Clock;
-    row[Num(Column::FreeKb)] = e.FreeKb;
+    row[Num(Column::FreeKb)] = free ? e.FreeKb : 0;
     row[Num(Column::Pid)] = static_cast<std::uint32_t>(e.Pid);
     row[Num(Column::Segment)] = e.Segment;
     row[Num(Column::SizeKb)] = e.SizeKb;
@@ -1113,16 +1169,20 @@ char* vk_input(std::size_t size) {
 /// Opens a quiz of count questions about the shown run (explore::QuizSession, the questions
 /// of vorlik-cli --quiz count), which shows the run through the first question's line.
 /// Returns the number of questions; -1 for a count outside the range, no run or a variant's
-/// run (whose questions the quiz does not know, as the runner refuses --quiz with a model),
-/// with the message in lang (abi::Lang) as the result.
+/// run that has no questions of its own (trace::VariantHasQuiz; the runner refuses --quiz
+/// for it too), with the message in lang (abi::Lang) as the result.
 int vk_quiz(std::uint32_t count, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (s.Run.HasRun() && s.Run.Info().Variant) {
+  if (s.Run.HasRun() && s.Run.Info().Variant && !trace::VariantHasQuiz(*s.Run.Info().Variant)) {
     s.Result = web::LanguageOf(lang) == trace::Language::Russian
-                   ? "Вопросы знают только стандартную модель: выберите её, чтобы пройти тест."
-                   : "The questions know the standard model only: choose it to take the quiz.";
+                   ? "Вопросы о модели спрашивают, куда память с адресами ставит сегмент или кого "
+                     "выберет планировщик, отличный от кругового: выберите такую модель или "
+                     "стандартную, чтобы пройти опрос."
+                   : "A model's questions ask where sound memory places a segment or whom a "
+                     "scheduler other than rr runs next: choose such a model, or the standard "
+                     "one, to take the quiz.";
     return -1;
   }
   if (!s.Quiz.Start(s.Run, count)) {
@@ -1219,6 +1279,24 @@ int vk_quiz_next() {
 /// The number of right answers so far.
 int vk_quiz_score() {
   return TheSession().Quiz.Score();
+}
+
+/// The handout that the page prints, in lang (abi::Lang), as JSON (see AppendHandout):
+/// explore's PrintHandout, with no answer in it: during a quiz, through the open question;
+/// otherwise that of a quiz of count questions about the shown run. Returns its size; 0
+/// without a run.
+std::size_t vk_handout(std::uint32_t count, int lang) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.Run.HasRun()) {
+    return 0;
+  }
+  const trace::Language language = lang == web::Num(web::abi::Lang::Russian)
+                                       ? trace::Language::Russian
+                                       : trace::Language::English;
+  web::AppendHandout(s.Result, explore::PrintHandout(s.Run, s.Quiz, count, language));
+  return s.Result.size();
 }
 
 } // extern "C"

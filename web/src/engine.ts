@@ -9,6 +9,7 @@ import type {
   EngineInit,
   FieldCheck,
   FieldText,
+  HandoutData,
   MemoryMapData,
   ModelChoice,
   MoveResult,
@@ -196,6 +197,15 @@ export class EngineProxy {
   /** Opens the next question (the run as shown then), or null when refused. */
   quizNext(): Promise<RunResult | null> {
     return this.call({ op: "quizNext" });
+  }
+  /** The handout to print, in lang: during a quiz through the open question, otherwise of a
+   * quiz of count questions about the shown run; null without a run. */
+  handout(count: number, lang: "en" | "ru"): Promise<HandoutData | null> {
+    return this.call({ op: "handout", count, lang });
+  }
+  /** The engine's compiled module, which the experiment's workers instantiate. */
+  module(): Promise<WebAssembly.Module> {
+    return this.call({ op: "module" });
   }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });

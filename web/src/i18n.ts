@@ -307,7 +307,7 @@ export function t(key: Key, ...args: (string | number)[]): string {
 
 export type TextKey = Key;
 
-let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [], step: [] };
+let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [], step: [], experiment: [], metrics: [] };
 
 /// The engine's glossary, once it is loaded.
 export function setGlossary(value: Glossary): void {

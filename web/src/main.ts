@@ -1,12 +1,15 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
+import { ExperimentView, isSweepLink } from "./experiment";
+import { FIELD_RULES, fieldInput } from "./fields";
 import { SimulatorForm } from "./form";
 import { formatFragment, parseFragment, type FieldRules } from "./fragment";
+import { HandoutPrint } from "./handoutprint";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { AddressMapView } from "./addressmapview";
@@ -44,6 +47,8 @@ const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
 const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
+const handout = new HandoutPrint(engine, selection);
+const experiment = new ExperimentView(engine, () => form.fieldBounds, () => FIELD_RULES.map((r) => fieldInput(r).value));
 const modelDialog = new ModelDialog(engine);
 const runHistory = new RunHistory(session, selection, modelDialog, byId<HTMLDivElement>("variant-tools"));
 const compare = new CompareView(engine);
@@ -69,9 +74,13 @@ async function showRefusal(): Promise<void> {
   if (hash === null) {
     return;
   }
-  const parsed = await parseFragment(hash, linkRules());
-  if (refusedLink === hash && "error" in parsed) {
-    fragmentMessage.textContent = t("badFragment", parsed.error);
+  const error = isSweepLink(hash)
+    ? await experiment.checkLink(hash)
+    : await parseFragment(hash, linkRules()).then((p) =>
+        "error" in p ? p.error : null,
+      );
+  if (refusedLink === hash && error !== null) {
+    fragmentMessage.textContent = t("badFragment", error);
   }
 }
 
@@ -84,6 +93,8 @@ const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
   quiz: QuizWord,
   timeline: TimelineWord,
   step: StepWord,
+  experiment: ExperimentWord,
+  metrics: {},
 };
 
 function applyTexts(): void {
@@ -111,6 +122,10 @@ function applyTexts(): void {
     why.relabel();
   }
   quiz.relabel();
+  if (selection.run !== null) {
+    handout.relabel();
+  }
+  experiment.relabel();
   modelDialog.relabel();
   runHistory.relabel();
   compare.relabel();
@@ -226,7 +241,8 @@ async function followLink(hash = location.hash): Promise<void> {
     }
     return;
   }
-  if (!mayEndQuiz()) {
+  // A sweep's link opens the experiment and leaves the run and its quiz as they are.
+  if (!isSweepLink(hash) && !mayEndQuiz()) {
     history.replaceState(history.state, "", shownAddress);
     markDone();
     return;
@@ -255,9 +271,23 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 /// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
 /// leaves the session as it was.
 async function openFragment(opening: boolean): Promise<void> {
-  const parsed = await parseFragment(location.hash, linkRules());
-  fragmentMessage.textContent = "";
-  refusedLink = null;
+  if (isSweepLink(location.hash)) {
+    // A sweep's link opens the experiment ready to run it; the session goes on as it was,
+    // or, on opening the page, starts from the clock's seed.
+    const error = await experiment.openLink(location.hash);
+    refusedLink = error === null ? null : location.hash;
+    fragmentMessage.textContent = error === null ? "" : t("badFragment", error);
+    if (!opening) {
+      return;
+    }
+  }
+  const parsed = isSweepLink(location.hash)
+    ? {}
+    : await parseFragment(location.hash, linkRules());
+  if (!isSweepLink(location.hash)) {
+    fragmentMessage.textContent = "";
+    refusedLink = null;
+  }
   if ("error" in parsed) {
     refusedLink = location.hash;
     fragmentMessage.textContent = t("badFragment", parsed.error);

@@ -172,6 +172,9 @@ export interface Glossary {
   quiz: Term[];
   timeline: Term[];
   step: Term[];
+  experiment: Term[];
+  /// The sweep's metrics, then the share of runs overcommitted.
+  metrics: Term[];
 }
 
 /// A number field's accepted range and first value, as the window's.
@@ -245,6 +248,13 @@ export interface QuizMarkResult {
   result: RunResult;
 }
 
+/// A printable handout (trace's Handout): its title, and per page its rows, each
+/// [style, height in rows, text], and its footer.
+export interface HandoutData {
+  title: string;
+  pages: { rows: [string, number, string][]; footer: string }[];
+}
+
 export type Request =
   | { op: "init" }
   | { op: "seed"; seed: number }
@@ -266,7 +276,9 @@ export type Request =
   | { op: "quiz"; count: number; lang: "en" | "ru" }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
-  | { op: "bench"; seed: number; runs: number; params: SimParams };
+  | { op: "handout"; count: number; lang: "en" | "ru" }
+  | { op: "bench"; seed: number; runs: number; params: SimParams }
+  | { op: "module" };
 
 /// A number field's text and its accepted range.
 export interface FieldText {

@@ -7,6 +7,7 @@ import type {
   FieldCheck,
   FieldText,
   Glossary,
+  HandoutData,
   MemoryMapData,
   ModelChoice,
   MoveResult,
@@ -57,6 +58,7 @@ interface Exports {
   vk_quiz_answer(index: number): number;
   vk_quiz_next(): number;
   vk_quiz_score(): number;
+  vk_handout(count: number, lang: number): number;
   vk_model(scheduler: number, quantum: number, dispatch: number, memory: number, fit: number): number;
   vk_parse_model(lang: number): number;
   vk_address_map(index: number): number;
@@ -475,8 +477,18 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return quizAnswer(request.index, request.typed);
     case "quizNext":
       return engine.vk_quiz_next() === 1 ? collect(shownParams as SimParams) : null;
+    case "handout": {
+      const size = engine.vk_handout(request.count, request.lang === "ru" ? Lang.Russian : Lang.English);
+      return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as HandoutData);
+    }
     case "bench":
       return bench(request.seed, request.runs, request.params);
+    case "module":
+      // The compiled engine, for the experiment's workers to instantiate.
+      if (compiled === null) {
+        instantiate();
+      }
+      return compiled;
   }
 }
 

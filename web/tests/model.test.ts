@@ -205,16 +205,24 @@ test.describe("on a phone, in Russian", () => {
   });
 });
 
-test("a quiz needs the standard model: under another one the run is shown and the quiz refused", async ({ page }) => {
+test("a quiz under a model: asked where it has questions of its own, refused where it has none", async ({ page }) => {
   await open(page, "#seed=5");
-  await page.getByRole("button", { name: "Model…" }).click();
-  const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
-  await dialog.getByLabel("Scheduler", { exact: true }).selectOption("sjf");
-  await dialog.getByRole("button", { name: "Apply" }).click();
+  const choose = async (label: string, value: string) => {
+    await page.getByRole("button", { name: "Model…" }).click();
+    const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
+    await dialog.getByRole("button", { name: "Standard model" }).click();
+    await dialog.getByLabel(label, { exact: true }).selectOption(value);
+    await dialog.getByRole("button", { name: "Apply" }).click();
+  };
   await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
+  await choose("Dispatch after a removal", "sound");
   await start(page);
   await expect(page.locator("#seed-line")).toHaveText("seed 5, run 1");
   await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText(
-    "The questions know the standard model only: choose it to take the quiz.");
+    "A model's questions ask where sound memory places a segment or whom a scheduler other than rr runs next: choose such a model, or the standard one, to take the quiz.");
   await expect(page.getByRole("region", { name: "Statistics" })).toBeVisible();
+  // sjf has questions of its own: whom it runs next.
+  await choose("Scheduler", "sjf");
+  await start(page);
+  await expect(page.locator("#quiz-progress")).toHaveText(/^Question 1 of \d+/);
 });
