@@ -1130,6 +1130,14 @@ F1 объясняет всю систему.</translation>
         <translation>Его ошибки адресации (каждая удаляет процесс в конце кванта)</translation>
     </message>
     <message>
+        <source>Unit: ms of the simulated clock</source>
+        <translation>Единица: мс времени системы</translation>
+    </message>
+    <message>
+        <source>Unit: a count</source>
+        <translation>Единица: количество</translation>
+    </message>
+    <message>
         <source>Quantum %1 ms; costs, ms:
 create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, delete %9, read %10, write %11</source>
         <translation>Квант %1 мсек; затраты, мсек:
