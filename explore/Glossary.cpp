@@ -185,9 +185,10 @@ constexpr std::array<Term, kDefinitionStart + kStatsColumnCount> kTerms = {{
 
     {kTexts, "The process's number, from 1 in order of admission",
      "Номер процесса, с 1 в порядке допуска"},
-    {kTexts, "The clock at its admission (its create event)", "Время его допуска (событие create)"},
+    {kTexts, "The clock at its admission (its create event)",
+     "Время его допуска (событие «создание процесса»)"},
     {kTexts, "The clock at its end (its kill-done event)",
-     "Время его окончания (событие kill-done)"},
+     "Время его окончания (событие «процесс удалён»)"},
     {kTexts, "\"removed\" if an address error marked it for removal, \"finished\" otherwise",
      "«удалён», если ошибка адресации пометила его к удалению, иначе «завершён»"},
     {kTexts, "How many turns it had on the processor", "Сколько квантов он получил на процессоре"},

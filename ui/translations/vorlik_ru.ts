@@ -1075,11 +1075,11 @@ F1 объясняет всю систему.</translation>
     </message>
     <message>
         <source>The clock at its admission (its create event)</source>
-        <translation>Время его допуска (событие create)</translation>
+        <translation>Время его допуска (событие «создание процесса»)</translation>
     </message>
     <message>
         <source>The clock at its end (its kill-done event)</source>
-        <translation>Время его окончания (событие kill-done)</translation>
+        <translation>Время его окончания (событие «процесс удалён»)</translation>
     </message>
     <message>
         <source>&quot;removed&quot; if an address error marked it for removal, &quot;finished&quot; otherwise</source>
