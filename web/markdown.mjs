@@ -3,7 +3,8 @@
 // lists with their continuation lines, pipe tables, fenced code, `code`, **bold**, *italic*
 // and links). Every text is escaped, so no markup of the source reaches the page. A link to a
 // heading of the same file stays a link (the page scrolls to it); one to another file or
-// address becomes its text, since the page is one file that works offline.
+// address becomes its text, since the page is one file that works offline. A table or a
+// block of code that may scroll sideways takes the focus, for the keyboard.
 
 /// The escaped text.
 function escape(text) {
@@ -91,7 +92,7 @@ export function markdownToHtml(markdown, prefix, top = 2) {
         code.push(lines[i]);
       }
       i++;
-      out.push(`<pre><code>${escape(code.join("\n"))}</code></pre>`);
+      out.push(`<pre tabindex="0"><code>${escape(code.join("\n"))}</code></pre>`);
       continue;
     }
     if (line.startsWith("|")) {
@@ -102,7 +103,7 @@ export function markdownToHtml(markdown, prefix, top = 2) {
         rows.push(cells(lines[i]));
       }
       out.push(
-        `<div class="help-table"><table><thead><tr>${head.map((c) => `<th scope="col">${inline(c, prefix)}</th>`).join("")}</tr></thead>` +
+        `<div class="help-table" tabindex="0"><table><thead><tr>${head.map((c) => `<th scope="col">${inline(c, prefix)}</th>`).join("")}</tr></thead>` +
           `<tbody>${rows.map((r) => `<tr>${r.map((c) => `<td>${inline(c, prefix)}</td>`).join("")}</tr>`).join("")}</tbody></table></div>`,
       );
       continue;

@@ -64,6 +64,13 @@ export class ExplorerExports {
   /// Drops the menu down with the focus on its item at.
   private open(at: number): void {
     this.menu.hidden = false;
+    // Under its button, but within the window: moved left where it would stick out.
+    this.menu.style.left = "0px";
+    const right = this.menu.getBoundingClientRect().right;
+    const room = document.documentElement.clientWidth - 4;
+    if (right > room) {
+      this.menu.style.left = `${Math.round(room - right)}px`;
+    }
     this.button.setAttribute("aria-expanded", "true");
     this.items[at].focus();
   }
