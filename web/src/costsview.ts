@@ -1,5 +1,6 @@
 // The shown run's quantum and the cost of each operation, as the engine derives them, in the
-// header: one line, which opens on where they come from (also its tooltip, as the desktop's).
+// header: one line (cut short where the header is narrow), which opens on all of it and
+// where the figures come from, as the desktop's tooltip says.
 // The words are the glossary's, the figures the engine's.
 import { AidWord } from "./abi";
 import { byId } from "./dom";
@@ -26,6 +27,6 @@ export class CostsView {
     const why = term("aids", AidWord.CostsWhy, run.maxDuration);
     this.text.textContent = costs.replace("\n", " ");
     this.text.title = `${costs}\n\n${why}`;
-    this.why.textContent = why;
+    this.why.textContent = this.text.title;
   }
 }

@@ -53,11 +53,16 @@ for (const language of ["en", "ru"] as const) {
       } else {
         await page.evaluate((f) => (location.hash = f), c.fragment);
       }
-      const line = page.getByText(ru ? /^Квант \d+ мсек/ : /^Quantum \d+ ms/);
-      await expect(line).toHaveText(ru ? c.ru : c.en);
+      const line = page.getByText(ru ? c.ru : c.en, { exact: true });
+      await expect(line).toBeVisible();
+      await expect(line).toHaveAttribute("title", /\(\d+ \/ 20\)/);
+      // Opened (by a click or a tap), all of it, and where the figures come from.
       await line.click();
-      await expect(page.getByText(ru ? /^Квант — наибольшая длительность/ : /^The quantum is the longest duration/)).toContainText(c.why);
+      const opened = page.getByText(ru ? /Квант — наибольшая длительность/ : /The quantum is the longest duration/);
+      await expect(opened).toContainText(c.why);
+      await expect(opened).toContainText(ru ? c.ru.split(": ")[1] : c.en.split(": ")[1]);
       await line.click();
+      await expect(opened).toBeHidden();
     }
   });
 
@@ -241,8 +246,8 @@ for (const layout of [
       await page.keyboard.press("Escape");
       await page.getByRole("button", { name: "Waiting", exact: true }).click();
       await expect(page.getByText(/^Waiting: Turnaround − CPU/)).toBeVisible();
-      await page.getByText(/^Quantum \d+ ms/).click();
-      await expect(page.getByText(/^The quantum is the longest duration/)).toBeVisible();
+      await page.getByText(/^Quantum \d+ ms.*write \d+$/).click();
+      await expect(page.getByText(/The quantum is the longest duration/)).toBeVisible();
       expect(await axeViolations(page)).toEqual([]);
       await page.getByRole("button", { name: "Help", exact: true }).click();
       await expect(page.getByRole("dialog", { name: "Help" })).toBeVisible();
@@ -256,7 +261,7 @@ test.describe("at 320 px wide", () => {
 
   test("the header with its aids scrolls no way sideways; a tap defines a statistic", async ({ page }) => {
     await openIn(page, "ru");
-    await expect(page.getByText(/^Квант 15 мсек/)).toBeVisible();
+    await expect(page.getByText(/^Квант 15 мсек.*запись 7$/)).toBeVisible();
     expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(320);
     await page.getByRole("button", { name: "Ожидание", exact: true }).tap();
     await expect(page.getByText(/^Ожидание: Оборот − Процессор/)).toBeVisible();
