@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "trace/Sweep.h"
+
 namespace vorlik::explore {
 namespace {
 
@@ -14,10 +16,13 @@ constexpr std::string_view kStepControls = "vorlik::ui::StepControls";
 constexpr std::string_view kTexts = "vorlik::ui::ExplorerTexts";
 constexpr std::string_view kMap = "vorlik::ui::MemoryMapView";
 constexpr std::string_view kStats = "vorlik::ui::StatsTableModel";
+constexpr std::string_view kSweepMetric = "vorlik::trace::SweepMetric";
+constexpr std::string_view kCompare = "vorlik::explore::Compare";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
 /// the quiz's, the timeline's, the step bar's and the aids' words in the order of their
-/// enums, then the statistics' headers and their definitions in StatsColumn order.
+/// enums, the statistics' headers and their definitions in StatsColumn order, and the
+/// totals' and the comparison's words in the order of their enums.
 constexpr std::size_t kLegendStart = kEventKindCount;
 constexpr std::size_t kQuizStart = kLegendStart + timeline::kLegendSymbolCount;
 constexpr std::size_t kQuizCount = static_cast<std::size_t>(QuizWord::Choose) + 1;
@@ -29,8 +34,12 @@ constexpr std::size_t kAidStart = kStepStart + kStepCount;
 constexpr std::size_t kAidCount = static_cast<std::size_t>(AidWord::UnitCount) + 1;
 constexpr std::size_t kHeaderStart = kAidStart + kAidCount;
 constexpr std::size_t kDefinitionStart = kHeaderStart + kStatsColumnCount;
+constexpr std::size_t kTotalStart = kDefinitionStart + kStatsColumnCount;
+constexpr std::size_t kTotalCount = static_cast<std::size_t>(TotalWord::MeanWaiting) + 1;
+constexpr std::size_t kCompareStart = kTotalStart + kTotalCount;
+constexpr std::size_t kCompareCount = static_cast<std::size_t>(CompareWord::Better) + 1;
 
-constexpr std::array<Term, kDefinitionStart + kStatsColumnCount> kTerms = {{
+constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
     {kKinds, "memory-init", "инициализация памяти"},
     {kKinds, "work-area", "рабочая область"},
     {kKinds, "create", "создание процесса"},
@@ -215,6 +224,29 @@ constexpr std::array<Term, kDefinitionStart + kStatsColumnCount> kTerms = {{
      "Сколько раз откачивали один из его сегментов, кто бы ни просил память"},
     {kTexts, "Its address errors (each removes the process at the end of the turn)",
      "Его ошибки адресации (каждая удаляет процесс в конце кванта)"},
+
+    {kSweepMetric, "log lines", "строки журнала"},
+    {kSweepMetric, "end clock, ms", "время окончания, мс"},
+    {kSweepMetric, "processes finished", "завершившиеся процессы"},
+    {kSweepMetric, "processes removed", "удалённые процессы"},
+    {kSweepMetric, "turns", "кванты"},
+    {kSweepMetric, "segment faults", "отказы сегментов"},
+    {kSweepMetric, "swaps", "откачки"},
+    {kSweepMetric, "memory shortages", "нехватки памяти"},
+    {kSweepMetric, "address errors", "ошибки адресации"},
+    {kSweepMetric, "peak memory used, KB", "наибольшая занятость памяти, КБ"},
+    {kCompare,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "free counter overcommitted (1: yes)"),
+     "перерасход счётчика свободной памяти (1 — да)"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "mean turnaround, ms"),
+     "среднее время оборота, мс"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "mean waiting time, ms"),
+     "среднее время ожидания, мс"},
+
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Compare"), "Сравнение"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Total"), "Показатель"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Difference"), "Разница"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "better"), "лучше"},
 }};
 
 constexpr bool KindsAreTheExportsNames() {
@@ -287,6 +319,14 @@ const Term* UnitTerm(StatsUnit unit) {
     break;
   }
   return nullptr;
+}
+
+const Term& TotalTerm(TotalWord word) {
+  return kTerms[kTotalStart + static_cast<std::size_t>(word)];
+}
+
+const Term& CompareTerm(CompareWord word) {
+  return kTerms[kCompareStart + static_cast<std::size_t>(word)];
 }
 
 std::span<const Term> Glossary() {

@@ -119,6 +119,32 @@ enum class AidWord : std::uint8_t {
   UnitCount, ///< "Unit: a count"
 };
 
+/// The totals that two runs are compared by, in the order of CompareTotals
+/// (explore/Compare.h): the ten of a sweep's summary, then three of one run.
+enum class TotalWord : std::uint8_t {
+  Lines,          ///< "log lines"
+  EndClock,       ///< "end clock, ms"
+  Finished,       ///< "processes finished"
+  Removed,        ///< "processes removed"
+  Turns,          ///< "turns"
+  Faults,         ///< "segment faults"
+  Swaps,          ///< "swaps"
+  Shortages,      ///< "memory shortages"
+  AddressErrors,  ///< "address errors"
+  PeakUsed,       ///< "peak memory used, KB"
+  Overcommitted,  ///< "free counter overcommitted (1: yes)"
+  MeanTurnaround, ///< "mean turnaround, ms"
+  MeanWaiting,    ///< "mean waiting time, ms"
+};
+
+/// The words of a comparison of two runs.
+enum class CompareWord : std::uint8_t {
+  Compare,    ///< "Compare": the view
+  Total,      ///< "Total": the column of the captions
+  Difference, ///< "Difference": right minus left
+  Better,     ///< "better": marks the better value
+};
+
 /// The name of kind: in English the exports' own name ("segment-swapped", kEventKindNames),
 /// in Russian its display name ("откачка сегмента").
 const Term& KindTerm(EventKind kind);
@@ -135,6 +161,8 @@ const Term& StatsDefinitionTerm(StatsColumn column);
 StatsUnit UnitOf(StatsColumn column);
 /// "Unit: ...", for a unit other than None (which has no words: null).
 const Term* UnitTerm(StatsUnit unit);
+const Term& TotalTerm(TotalWord word);
+const Term& CompareTerm(CompareWord word);
 
 /// Every term of the glossary.
 std::span<const Term> Glossary();

@@ -1013,6 +1013,37 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
 </context>
 <context>
+    <name>vorlik::explore::Compare</name>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Разница</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Показатель</translation>
+    </message>
+    <message>
+        <source>better</source>
+        <translation>лучше</translation>
+    </message>
+    <message>
+        <source>free counter overcommitted (1: yes)</source>
+        <translation>перерасход счётчика свободной памяти (1 — да)</translation>
+    </message>
+    <message>
+        <source>mean turnaround, ms</source>
+        <translation>среднее время оборота, мс</translation>
+    </message>
+    <message>
+        <source>mean waiting time, ms</source>
+        <translation>среднее время ожидания, мс</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::trace::SweepMetric</name>
     <message>
         <source>log lines</source>
