@@ -339,6 +339,11 @@ export function term(group: TermGroup, index: number, ...args: (string | number)
   });
 }
 
+/// The number of terms in the glossary's group; 0 until the glossary is loaded.
+export function termCount(group: TermGroup): number {
+  return glossary[group].length;
+}
+
 /// The unit (abi's StatsUnit) of statistics column column.
 export function statsUnit(column: number): number {
   return glossary.statsUnits[column] ?? 0;

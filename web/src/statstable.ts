@@ -5,14 +5,17 @@
 // for touch and the keyboard.
 import { byId, el } from "./dom";
 import { AidWord, QuizWord, StatsUnit } from "./abi";
-import { plural, statsUnit, t, term } from "./i18n";
+import { plural, statsUnit, t, term, termCount } from "./i18n";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 
-/// The statistics' columns, as the glossary names them.
-const COLUMNS = 15;
-
 export class StatsTable {
+  /// The column sorted by, or -1 for the processes' order; and whether downwards.
+  private sortColumn = -1;
+  private descending = false;
+  /// The column whose definition the line under the table shows, or -1.
+  private defined = -1;
+
   constructor(private readonly selection: ExplorerSelection) {
     // The pane folds away to leave its room to the log.
     const toggle = byId<HTMLButtonElement>("stats-toggle");
@@ -33,17 +36,12 @@ export class StatsTable {
     );
   }
 
-  /// The column sorted by, or -1 for the processes' order; and whether downwards.
-  private sortColumn = -1;
-  private descending = false;
-  /// The column whose definition the line under the table shows, or -1.
-  private defined = -1;
-
   /// The column headers, and the shown run's statistics, in the page's language.
   relabel(): void {
     const head = byId<HTMLTableRowElement>("stats-head");
     head.replaceChildren(
-      ...(term("statsHeaders", 0) === "" ? [] : Array.from({ length: COLUMNS }, (_, column) => {
+      // One per column that the glossary names.
+      ...Array.from({ length: termCount("statsHeaders") }, (_, column) => {
         const button = el("button", { type: "button", title: this.definition(column) }, term("statsHeaders", column));
         button.addEventListener("click", () => this.sortBy(column));
         button.addEventListener("focus", () => this.define(column));
@@ -52,7 +50,7 @@ export class StatsTable {
           th.setAttribute("aria-sort", this.descending ? "descending" : "ascending");
         }
         return th;
-      })),
+      }),
     );
     this.define(this.defined);
     if (this.selection.run !== null) {
