@@ -160,7 +160,7 @@ test("the memory map's legend names the segments' states in the map's own colour
   expect(await swatch(1)).toBe("rgb(157, 180, 208)");
   // The first event with a segment on disk: its block in the map has the legend's colour.
   await page.getByLabel("Kind", { exact: true }).selectOption({ label: "segment-swapped" });
-  await expect(page.locator("#events-count")).toHaveText(/^\d+ of 411 events$/);
+  await expect(page.locator("#events-count")).toHaveText(/^(?!411 )\d+ of 411 events$/);
   await page.getByRole("button", { name: "First event" }).click();
   const onDisk = page.getByRole("table", { name: "Memory map" }).getByTitle(/, on disk$/).first();
   expect(await onDisk.evaluate((s) => getComputedStyle(s).backgroundColor)).toBe(await swatch(1));
@@ -181,7 +181,7 @@ test("the rows of the kinds a class looks for take the desktop's colours and the
   ];
   for (const c of cases) {
     await kind.selectOption({ label: c.kind });
-    await expect(rows.locator("td:nth-child(4)")).toHaveText(Array(await rows.count()).fill(c.kind));
+    await expect.poll(async () => [...new Set(await rows.locator("td:nth-child(4)").allTextContents())]).toEqual([c.kind]);
     const unselected = rows.and(page.locator('[aria-selected="false"]')).first();
     expect(await unselected.evaluate((r) => getComputedStyle(r).backgroundColor)).toBe(c.colour);
     await expect(unselected.locator("td:nth-child(4) svg path")).toHaveCount(c.marked ? 1 : 0);
@@ -248,6 +248,15 @@ for (const layout of [
       await expect(page.getByText(/^Waiting: Turnaround − CPU/)).toBeVisible();
       await page.getByText(/^Quantum \d+ ms.*write \d+$/).click();
       await expect(page.getByText(/The quantum is the longest duration/)).toBeVisible();
+      expect(await axeViolations(page)).toEqual([]);
+      // A process on the processor, marked in the map in the desktop's colour.
+      // (the first turn: the stepping keys go over the kind shown)
+      await page.getByLabel("Kind", { exact: true }).selectOption({ label: "turn" });
+      await expect(page.locator("#events-count")).toHaveText(/^(?!411 )\d+ of 411 events$/);
+      await page.getByRole("button", { name: "First event" }).click();
+      const running = page.getByRole("table", { name: "Memory map" }).getByRole("cell", { name: "running", exact: true });
+      await expect(running).toBeVisible();
+      expect(await running.evaluate((c) => getComputedStyle(c).backgroundColor)).toBe("rgb(240, 144, 48)");
       expect(await axeViolations(page)).toEqual([]);
       await page.getByRole("button", { name: "Help", exact: true }).click();
       await expect(page.getByRole("dialog", { name: "Help" })).toBeVisible();
