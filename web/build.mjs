@@ -1,11 +1,13 @@
 // Bundles the page into one HTML file: the WebAssembly inlined into the worker's script, the
 // worker's script inlined into the page's, and the page's script and style inlined into the
-// HTML. Usage: node build.mjs ENGINE.wasm OUT.html
+// HTML, with the help (docs/model.md and docs/model.ru.md) as HTML made here. Usage: node
+// build.mjs ENGINE.wasm OUT.html
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import * as esbuild from "esbuild";
 import { generateAbi } from "./gen-abi.mjs";
+import { markdownToHtml } from "./markdown.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [wasmPath, outPath] = process.argv.slice(2);
@@ -48,8 +50,16 @@ const iconUrl = existsSync(iconPath)
 // The script must not end the element early; a bundle never writes "</script" itself, but
 // its strings might.
 const safe = (text) => text.replace(/<\/(script|style)/gi, "<\\/$1");
+// The help in each language, in a template that the page shows when it is opened.
+const help = ["en", "ru"]
+  .map((lang) => {
+    const source = readFileSync(join(here, "..", "docs", lang === "en" ? "model.md" : "model.ru.md"), "utf8");
+    return `<template id="help-${lang}">${markdownToHtml(source, `help-${lang}-`, 3)}</template>`;
+  })
+  .join("\n");
 const html = template
   .replace("/*ICON*/", () => iconUrl)
   .replace("/*STYLE*/", () => safe(style))
+  .replace("<!--HELP-->", () => help)
   .replace("/*SCRIPT*/", () => safe(page));
 writeFileSync(outPath, html);

@@ -1,6 +1,7 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { AidWord, ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { CostsView } from "./costsview";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
@@ -10,11 +11,12 @@ import { FIELD_RULES, fieldInput } from "./fields";
 import { SimulatorForm } from "./form";
 import { formatFragment, parseFragment } from "./fragment";
 import { HandoutPrint } from "./handoutprint";
+import { HelpView } from "./helpview";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { MemoryMapView } from "./memorymapview";
 import { RunOriginView } from "./origin";
-import type { Glossary, RunOutcome, SimParams } from "./protocol";
+import type { RunOutcome, SimParams, TermGroup } from "./protocol";
 import { QuizPane } from "./quizpane";
 import { ExplorerSelection } from "./selection";
 import { SimulatorSession } from "./session";
@@ -44,6 +46,8 @@ const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
 const handout = new HandoutPrint(engine, selection);
 const experiment = new ExperimentView(engine, () => form.fieldBounds, () => FIELD_RULES.map((r) => fieldInput(r).value));
+const costs = new CostsView(selection);
+const help = new HelpView();
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
@@ -69,7 +73,7 @@ async function showRefusal(): Promise<void> {
 // ---- Texts and language
 
 /// The enums that name each glossary group's entries, for data-g.
-const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
+const GLOSSARY_ENUMS: Record<TermGroup, Record<string, number>> = {
   kinds: {},
   legend: LegendSymbol,
   quiz: QuizWord,
@@ -77,6 +81,9 @@ const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
   step: StepWord,
   experiment: ExperimentWord,
   metrics: {},
+  aids: AidWord,
+  statsHeaders: {},
+  statsDefinitions: {},
 };
 
 function applyTexts(): void {
@@ -88,7 +95,7 @@ function applyTexts(): void {
   // The glossary's terms: data-g="group:Name", Name an entry of abi.ts's enum of the group.
   for (const node of document.querySelectorAll<HTMLElement>("[data-g]")) {
     const [group, name] = (node.dataset.g as string).split(":");
-    node.textContent = term(group as keyof Glossary, GLOSSARY_ENUMS[group as keyof Glossary][name]);
+    node.textContent = term(group as TermGroup, GLOSSARY_ENUMS[group as TermGroup][name]);
   }
   form.relabel();
   byId<HTMLSelectElement>("lang").value = lang();
@@ -107,6 +114,8 @@ function applyTexts(): void {
     handout.relabel();
   }
   experiment.relabel();
+  costs.show();
+  help.relabel();
   void showRefusal();
 }
 

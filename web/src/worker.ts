@@ -181,6 +181,13 @@ function quizAnswer(index: number, typed: string): QuizMarkResult {
 /// The parameters of the session's run, for gathering it again as a quiz goes on.
 let shownParams: SimParams | null = null;
 
+/// The run's quantum and costs, in the order of the glossary's costs text.
+const COSTS = [
+  RunInfo.Quantum, RunInfo.CreateCost, RunInfo.KillCost, RunInfo.SelectCost, RunInfo.DeattachCost,
+  RunInfo.LoadSegmCost, RunInfo.SwapSegmCost, RunInfo.SegCreateCost, RunInfo.SegDeleteCost,
+  RunInfo.ReadCost, RunInfo.WriteCost,
+];
+
 /// The shown run for the page, as WireRunResult: the page's proxy splits its lines and so
 /// makes it the RunResult the page sees.
 function collect(params: SimParams): RunResult {
@@ -213,6 +220,8 @@ function collect(params: SimParams): RunResult {
     stats: statsOrNull(textString(Text.Stats)),
     largestTableKb: engine.vk_run_info(RunInfo.LargestTableKb),
     partial: engine.vk_run_info(RunInfo.Partial) !== 0,
+    costs: COSTS.map((what) => engine.vk_run_info(what)),
+    maxDuration: engine.vk_run_info(RunInfo.MaxDuration),
   };
   return wire as unknown as RunResult;
 }
