@@ -1,6 +1,6 @@
-// Bundles the page into one HTML file: the WebAssembly inlined into the worker's script, the
-// worker's script inlined into the page's, and the page's script and style inlined into the
-// HTML. Usage: node build.mjs ENGINE.wasm OUT.html
+// Bundles the page into one HTML file: the WebAssembly (base64) and the worker's script
+// inlined into the page's script (the page compiles the module while the worker starts), and
+// the page's script and style inlined into the HTML. Usage: node build.mjs ENGINE.wasm OUT.html
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -30,8 +30,8 @@ async function bundle(entry, define) {
 
 generateAbi();
 const wasm = readFileSync(wasmPath).toString("base64");
-const worker = await bundle("worker.ts", { VORLIK_WASM: JSON.stringify(wasm) });
-const page = await bundle("main.ts", { VORLIK_WORKER: JSON.stringify(worker) });
+const worker = await bundle("worker.ts", {});
+const page = await bundle("main.ts", { VORLIK_WORKER: JSON.stringify(worker), VORLIK_WASM: JSON.stringify(wasm) });
 const style = readFileSync(join(here, "src", "style.css"), "utf8");
 const template = readFileSync(join(here, "src", "index.html"), "utf8");
 // The program's icon, the desktop's, inlined so that no request leaves the page (an empty

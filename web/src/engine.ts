@@ -4,6 +4,7 @@ import type {
   AxisTicks,
   BenchResult,
   EngineInit,
+  EngineModule,
   FieldCheck,
   FieldText,
   MemoryMapData,
@@ -42,12 +43,31 @@ function unwireReply(value: unknown): unknown {
 }
 
 declare const VORLIK_WORKER: string;
+/// The engine's WebAssembly, base64.
+declare const VORLIK_WASM: string;
+
+/// Base64 to bytes: the browser's own decoder where it has one, else a table over atob's
+/// characters, into an array made once.
+function decodeBase64(text: string): Uint8Array<ArrayBuffer> {
+  const native = (Uint8Array as unknown as { fromBase64?: (s: string) => Uint8Array<ArrayBuffer> }).fromBase64;
+  if (native !== undefined) {
+    return native(text);
+  }
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i++) {
+    bytes[i] = binary.charCodeAt(i);
+  }
+  return bytes;
+}
 
 /// The requests that may change the shown run (or the engine's instance).
 const SHOWN_RUN_OPS = new Set<Request["op"]>(["init", "run", "replay", "quiz", "quizAnswer", "quizNext", "bench"]);
 
 export class EngineProxy {
   private readonly worker: Worker;
+  /// The engine's module has been compiled and handed to the worker.
+  private readonly ready: Promise<void>;
   private nextId = 1;
   /// Counts the requests that may change the shown run: a map fetched before one is stale.
   private shownEpoch = 0;
@@ -59,8 +79,20 @@ export class EngineProxy {
   >();
 
   constructor() {
+    // The module compiles off the page's thread while the worker starts, and goes to it
+    // before any request.
+    const bytes = decodeBase64(VORLIK_WASM);
+    const compiling = WebAssembly.compile(bytes);
     const url = URL.createObjectURL(new Blob([VORLIK_WORKER], { type: "text/javascript" }));
     this.worker = new Worker(url);
+    this.ready = compiling.then((module) => {
+      try {
+        this.worker.postMessage({ module } satisfies EngineModule);
+      } catch {
+        // A browser that cannot post a compiled module: the worker compiles the bytes.
+        this.worker.postMessage({ bytes } satisfies EngineModule, [bytes.buffer]);
+      }
+    });
     this.worker.onmessage = (event: MessageEvent<Response>) => {
       const reply = event.data;
       const waiting = this.pending.get(reply.id);
@@ -102,8 +134,14 @@ export class EngineProxy {
   }
 
   /** Loads the engine; returns what the page takes from it once. */
-  init(): Promise<EngineInit> {
+  async init(): Promise<EngineInit> {
+    await this.ready;
     return this.call({ op: "init" });
+  }
+  /** Readies the engine's code for the next Start, in the worker's idle time: for a page
+   * that has opened. */
+  warmUp(): Promise<void> {
+    return this.call({ op: "warmUp" });
   }
   /** The window's rule for each field's text, with the messages in lang. */
   checkFields(fields: FieldText[], lang: "en" | "ru"): Promise<FieldCheck[]> {

@@ -193,7 +193,12 @@ export type Request =
   | { op: "quiz"; count: number; lang: "en" | "ru" }
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
+  | { op: "warmUp" }
   | { op: "bench"; seed: number; runs: number; params: SimParams };
+
+/// The engine's module, the page's first message to the worker: compiled, or as bytes where
+/// a compiled module cannot be posted.
+export type EngineModule = { module: WebAssembly.Module } | { bytes: Uint8Array<ArrayBuffer> };
 
 /// A number field's text and its accepted range.
 export interface FieldText {
