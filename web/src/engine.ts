@@ -43,7 +43,7 @@ function unwireReply(value: unknown): unknown {
 }
 
 declare const VORLIK_WORKER: string;
-/// The engine's WebAssembly, base64.
+/// The engine's WebAssembly, deflated (raw DEFLATE) and in base64.
 declare const VORLIK_WASM: string;
 
 /// Base64 to bytes: the browser's own decoder where it has one, else a table over atob's
@@ -81,18 +81,21 @@ export class EngineProxy {
   constructor() {
     // The module compiles off the page's thread while the worker starts, and goes to it
     // before any request.
-    const bytes = decodeBase64(VORLIK_WASM);
-    const compiling = WebAssembly.compile(bytes);
+    const packed = new Blob([decodeBase64(VORLIK_WASM)]);
     const url = URL.createObjectURL(new Blob([VORLIK_WORKER], { type: "text/javascript" }));
-    this.worker = new Worker(url);
-    this.ready = compiling.then((module) => {
+    const worker = new Worker(url);
+    this.worker = worker;
+    this.ready = (async () => {
+      const inflated = packed.stream().pipeThrough(new DecompressionStream("deflate-raw"));
+      const bytes = new Uint8Array(await new Response(inflated).arrayBuffer());
+      const module = await WebAssembly.compile(bytes);
       try {
-        this.worker.postMessage({ module } satisfies EngineModule);
+        worker.postMessage({ module } satisfies EngineModule);
       } catch {
         // A browser that cannot post a compiled module: the worker compiles the bytes.
-        this.worker.postMessage({ bytes } satisfies EngineModule, [bytes.buffer]);
+        worker.postMessage({ bytes } satisfies EngineModule, [bytes.buffer]);
       }
-    });
+    })();
     this.worker.onmessage = (event: MessageEvent<Response>) => {
       const reply = event.data;
       const waiting = this.pending.get(reply.id);
