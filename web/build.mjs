@@ -1,6 +1,6 @@
-// Bundles the page into one HTML file: the WebAssembly (deflated, base64) and the worker's script
-// inlined into the page's script (the page compiles the module while the worker starts), and
-// the page's script and style inlined into the HTML. Usage: node build.mjs ENGINE.wasm OUT.html
+// Bundles the page into one HTML file: the WebAssembly (deflated, base64) and the worker's
+// script inlined into the script in the page's head that starts them (launch.ts), and that,
+// the page's script and its style inlined into the HTML. Usage: node build.mjs ENGINE.wasm OUT.html
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -34,7 +34,8 @@ generateAbi();
 // its DecompressionStream.
 const wasm = deflateRawSync(readFileSync(wasmPath), { level: 9 }).toString("base64");
 const worker = await bundle("worker.ts", {});
-const page = await bundle("main.ts", { VORLIK_WORKER: JSON.stringify(worker), VORLIK_WASM: JSON.stringify(wasm) });
+const head = await bundle("launch.ts", { VORLIK_WORKER: JSON.stringify(worker), VORLIK_WASM: JSON.stringify(wasm) });
+const page = await bundle("main.ts", {});
 const style = readFileSync(join(here, "src", "style.css"), "utf8");
 const template = readFileSync(join(here, "src", "index.html"), "utf8");
 // The program's icon, the desktop's, inlined so that no request leaves the page (an empty
@@ -49,6 +50,7 @@ const safe = (text) => text.replace(/<\/(script|style)/gi, "<\\/$1");
 const html = template
   .replace("/*ICON*/", () => iconUrl)
   .replace("/*STYLE*/", () => safe(style))
+  .replace("/*LAUNCH*/", () => safe(head))
   .replace("/*SCRIPT*/", () => safe(page));
 // The page's budget: one file of at most 1 MB, and 350 KB gzipped, as a server sends it.
 const MAX_BYTES = 1024 * 1024;

@@ -4,7 +4,7 @@ import type {
   AxisTicks,
   BenchResult,
   EngineInit,
-  EngineModule,
+  EngineLaunch,
   FieldCheck,
   FieldText,
   MemoryMapData,
@@ -42,25 +42,6 @@ function unwireReply(value: unknown): unknown {
   return value;
 }
 
-declare const VORLIK_WORKER: string;
-/// The engine's WebAssembly, deflated (raw DEFLATE) and in base64.
-declare const VORLIK_WASM: string;
-
-/// Base64 to bytes: the browser's own decoder where it has one, else a table over atob's
-/// characters, into an array made once.
-function decodeBase64(text: string): Uint8Array<ArrayBuffer> {
-  const native = (Uint8Array as unknown as { fromBase64?: (s: string) => Uint8Array<ArrayBuffer> }).fromBase64;
-  if (native !== undefined) {
-    return native(text);
-  }
-  const binary = atob(text);
-  const bytes = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) {
-    bytes[i] = binary.charCodeAt(i);
-  }
-  return bytes;
-}
-
 /// The requests that may change the shown run (or the engine's instance).
 const SHOWN_RUN_OPS = new Set<Request["op"]>(["init", "run", "replay", "quiz", "quizAnswer", "quizNext", "bench"]);
 
@@ -79,23 +60,15 @@ export class EngineProxy {
   >();
 
   constructor() {
-    // The module compiles off the page's thread while the worker starts, and goes to it
+    // The worker and its module, started in the page's head; the module reaches the worker
     // before any request.
-    const packed = new Blob([decodeBase64(VORLIK_WASM)]);
-    const url = URL.createObjectURL(new Blob([VORLIK_WORKER], { type: "text/javascript" }));
-    const worker = new Worker(url);
-    this.worker = worker;
-    this.ready = (async () => {
-      const inflated = packed.stream().pipeThrough(new DecompressionStream("deflate-raw"));
-      const bytes = new Uint8Array(await new Response(inflated).arrayBuffer());
-      const module = await WebAssembly.compile(bytes);
-      try {
-        worker.postMessage({ module } satisfies EngineModule);
-      } catch {
-        // A browser that cannot post a compiled module: the worker compiles the bytes.
-        worker.postMessage({ bytes } satisfies EngineModule, [bytes.buffer]);
+    const launch = (window as unknown as { vorlikLaunch: EngineLaunch }).vorlikLaunch;
+    this.worker = launch.worker;
+    this.ready = launch.ready.then(() => {
+      if (launch.failure !== null) {
+        throw new Error(launch.failure);
       }
-    })();
+    });
     this.worker.onmessage = (event: MessageEvent<Response>) => {
       const reply = event.data;
       const waiting = this.pending.get(reply.id);
