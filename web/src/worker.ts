@@ -245,17 +245,30 @@ function playOne(params: SimParams, shown = true): { ok: boolean; error?: string
   }
 }
 
-/// Plays a heavy run three times in an instance of its own and gathers it, as a Start would,
-/// so that the code of the next Start is compiled at its best already. The page asks for it
-/// once it has opened; each run is a task of its own, so a request waits for one run at most.
-/// The session's instance, its random source and its shown run are not touched.
+/// Plays a heavy run three times in an instance of its own and gathers it, its memory map
+/// and why its last event happened, as a Start would, so that the code of the next Start is
+/// compiled at its best already. The page asks for it once it has opened; each piece is a
+/// task of its own, so that a request waits for one piece at most. The session's instance,
+/// its random source and its shown run are not touched.
 async function warmUp(): Promise<void> {
   const session = engine;
   const params = shownParams;
   let warm: Exports | null = null;
   const heavy = { processCount: 50, maxDuration: 41, memorySize: 10, maxSegmentSize: 9 };
+  const pieces: (() => void)[] = [];
+  for (let i = 0; i < 3; i++) {
+    pieces.push(() => {
+      playOne(heavy);
+      collect(heavy);
+    });
+    pieces.push(() => {
+      const last = engine.vk_run_info(RunInfo.EventCount) - 1;
+      memoryMap(engine.vk_memory_map(last));
+      engine.vk_explain(last, i % 2 === 0 ? Lang.English : Lang.Russian);
+    });
+  }
   try {
-    for (let i = 0; i < 3; i++) {
+    for (const piece of pieces) {
       await yieldToMessages();
       try {
         if (warm === null) {
@@ -264,9 +277,7 @@ async function warmUp(): Promise<void> {
           warm.vk_seed(3790209704);
         }
         engine = warm;
-        playOne(heavy);
-        collect(heavy);
-        memoryMap(engine.vk_memory_map(i * 100));
+        piece();
       } finally {
         engine = session;
         shownParams = params;
