@@ -234,6 +234,13 @@ try {
     console.log(`replay link of ${r.k} heavy runs: page ${r.page.toFixed(0)} ms, vorlik-cli --runs ${r.k} ` +
       `${r.cli.toFixed(0)} ms (${(r.page / r.cli).toFixed(2)}x; best of 3)`);
   }
+  // What each run more costs, without what both pay once (the page: reading the link and
+  // showing the last run; the runner: starting the process).
+  const [a, b] = replays;
+  const perPage = (1000 * (b.page - a.page)) / (b.k - a.k);
+  const perCli = (1000 * (b.cli - a.cli)) / (b.k - a.k);
+  console.log(`  each run from ${a.k} to ${b.k}: page ${perPage.toFixed(1)} µs, vorlik-cli ${perCli.toFixed(1)} µs ` +
+    `(${(perPage / perCli).toFixed(2)}x)`);
   console.log(`Start on the heavy run to its views painted: ${median(starts).toFixed(1)} ms (median of 5)`);
   console.log(`one step: ${median(steps).toFixed(1)} ms median, ${Math.max(...steps).toFixed(1)} ms at most (${steps.length} steps)`);
 } finally {
