@@ -330,7 +330,8 @@ async function main(): Promise<void> {
   // Start in between.
   opened = true;
   followWantedLink();
-  void engine.warmUp();
+  // The benchmark (bench/web) times a Start once this mark is set, as a user's would come.
+  void engine.warmUp().then(() => performance.mark("vorlik:warm"));
 }
 
 /// The engine's speed, for the benchmark (bench/web): plays runs of params from seed in the
