@@ -50,6 +50,8 @@ export const test = base.extend<{ ff: FirefoxPage }, { firefox: Browser }>({
     const downloads = mkdtempSync(join(tmpdir(), "vorlik-firefox-"));
     const context = await firefox.createBrowserContext({ downloadBehavior: { policy: "allow", downloadPath: downloads } });
     const page = await context.newPage();
+    // A loaded machine is slow; a test's own limit still holds.
+    page.setDefaultTimeout(60_000);
     const problems: string[] = [];
     page.on("console", (message) => {
       if (message.type() === "error") {
