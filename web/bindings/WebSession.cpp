@@ -560,6 +560,41 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
   }
 }
 
+/// Plays one run with the given parameters as vk_run does, for the numbering and the random
+/// source, but shows nothing of it: no line is formatted and no event kept, as the runner
+/// plays the runs before the last of --runs K; the shown run and a quiz about it end.
+/// Returns an abi::RunStatus; on a failure the message is the result.
+int vk_run_unshown(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
+  using namespace vorlik;
+  using web::Num;
+  using web::abi::RunStatus;
+  web::Session& s = TheSession();
+  const SimParams params{n, d, m, g};
+  if (!ParamsInRange(params)) {
+    s.Result = "The parameters lie outside the accepted ranges.";
+    return Num(RunStatus::BadParams);
+  }
+  try {
+    s.Numbering.Next(params, s.Context.Random.State());
+    s.Quiz.Abandon();
+    if (s.Run.HasRun()) {
+      s.Run.Clear();
+      s.Filter = {};
+      s.Restep();
+      s.Log.Clear();
+    }
+    s.Context.RunWithoutLog(params);
+    s.Result.clear();
+    return Num(RunStatus::Ok);
+  } catch (const std::bad_alloc&) {
+    s.Result = "Out of memory.";
+    return Num(RunStatus::OutOfMemory);
+  } catch (const std::exception& e) {
+    s.Result = e.what();
+    return Num(RunStatus::Failed);
+  }
+}
+
 /// Plays runs with the given parameters into a log without observer, as the runner does: the
 /// engine's speed, for the benchmark. With count, also counts the lines they wrote (which
 /// takes time of its own: time a run without it) and returns that number; else 0.

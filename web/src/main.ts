@@ -361,13 +361,16 @@ async function main(): Promise<void> {
   steps.setSpeeds(init.speeds.speeds, init.speeds.first);
   applyTexts();
   status.textContent = "";
-  performance.measure("vorlik:open", { start: 0, end: performance.now() });
   // Start waits for the link's seed: a run before it would be of another seed.
   await openFragment(true).finally(markDone);
   form.setEnabled(true);
-  // A link opened while the page opened plays now.
+  performance.measure("vorlik:open", { start: 0, end: performance.now() });
+  // A link opened while the page opened plays now; the engine readies itself for the next
+  // Start in between.
   opened = true;
   followWantedLink();
+  // The benchmark (bench/web) times a Start once this mark is set, as a user's would come.
+  void engine.warmUp().then(() => performance.mark("vorlik:warm"));
 }
 
 /// The engine's speed, for the benchmark (bench/web): plays runs of params from seed in the

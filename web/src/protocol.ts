@@ -219,8 +219,21 @@ export type Request =
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
   | { op: "handout"; count: number; lang: "en" | "ru" }
+  | { op: "warmUp" }
   | { op: "bench"; seed: number; runs: number; params: SimParams }
   | { op: "module" };
+
+/// The engine as the page's head started it (launch.ts): its worker, a promise kept once the
+/// worker has the module, and the worker's failure before the proxy took it over, if any.
+export interface EngineLaunch {
+  worker: Worker;
+  ready: Promise<void>;
+  failure: string | null;
+}
+
+/// The engine's module, the page's first message to the worker: compiled, or as bytes where
+/// a compiled module cannot be posted.
+export type EngineModule = { module: WebAssembly.Module } | { bytes: Uint8Array<ArrayBuffer> };
 
 /// A number field's text and its accepted range.
 export interface FieldText {
