@@ -50,6 +50,22 @@ enum class Text : int {
   EventsJsonlName = 12,
   TimelineSvgName = 13,
   TimelinePngName = 14,
+  /// The model of a variant's run in its link form (explore::FormatModelLink); empty for
+  /// the standard model.
+  ModelLink = 15,
+  /// The line that names a variant's model (explore::ModelCaption); empty for the standard.
+  ModelCaptionEn = 16,
+  ModelCaptionRu = 17,
+  /// A variant's model (JSON, as vk_parse_model gives it); empty for the standard model.
+  Model = 18,
+  /// The policies' names and the quantum's range (JSON): scheduler, dispatch, memory and fit
+  /// names in their enums' order, the same in Russian under ru (explore::PolicyName),
+  /// quantumMin and quantumMax; without a run too.
+  Policies = 19,
+  /// Each shown event's Russian line (trace::AppendLogLine), each ending in CR LF: the log's
+  /// lines one to an event, for a variant's log, whose model line and placement lines belong
+  /// to no event.
+  RussianLines = 20,
 };
 
 /// Facts of the shown run (vk_run_info).
@@ -80,6 +96,9 @@ enum class RunInfo : int {
   WriteCost = 16,
   /// The longest duration that the quantum comes from (AidWord::CostsWhy's %1).
   MaxDuration = 17,
+  /// 1 when the run's memory has addresses (a variant with sound memory): vk_address_map
+  /// answers.
+  Addresses = 18,
 };
 
 /// The 32-bit columns of vk_event_table, one row per shown event.

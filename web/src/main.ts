@@ -9,15 +9,19 @@ import { EventTable } from "./eventtable";
 import { ExperimentView, isSweepLink } from "./experiment";
 import { FIELD_RULES, fieldInput } from "./fields";
 import { SimulatorForm } from "./form";
-import { formatFragment, parseFragment } from "./fragment";
+import { formatFragment, parseFragment, type FieldRules } from "./fragment";
 import { HandoutPrint } from "./handoutprint";
 import { HelpView } from "./helpview";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
+import { AddressMapView } from "./addressmapview";
+import { CompareView } from "./compareview";
 import { MemoryMapView } from "./memorymapview";
+import { ModelDialog } from "./modeldialog";
 import { RunOriginView } from "./origin";
 import type { RunOutcome, SimParams, TermGroup } from "./protocol";
 import { QuizPane } from "./quizpane";
+import { RunHistory } from "./runhistory";
 import { ExplorerSelection } from "./selection";
 import { SimulatorSession } from "./session";
 import { StatsTable } from "./statstable";
@@ -39,6 +43,7 @@ const origin = new RunOriginView(session, selection);
 new ExplorerExports(selection);
 const timeline = new TimelineView(engine, selection);
 const memoryMap = new MemoryMapView(engine, selection, timing);
+const addressMap = new AddressMapView(engine, selection);
 const why = new WhyPane(engine, selection);
 const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
@@ -48,11 +53,24 @@ const handout = new HandoutPrint(engine, selection);
 const experiment = new ExperimentView(engine, () => form.fieldBounds, () => FIELD_RULES.map((r) => fieldInput(r).value));
 const costs = new CostsView(selection);
 const help = new HelpView();
+const modelDialog = new ModelDialog(engine);
+const runHistory = new RunHistory(session, selection, modelDialog, byId<HTMLDivElement>("variant-tools"));
+const compare = new CompareView(engine);
+runHistory.onCompare((request) => void compare.open(request));
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
 /// The link whose refusal fragmentMessage shows, to tell it again in another language.
 let refusedLink: string | null = null;
+
+/// What reads a link: the fields' rule and ranges and the model's link form, the engine's.
+function linkRules(): FieldRules {
+  return {
+    check: (f) => engine.checkFields(f, lang()),
+    bounds: form.fieldBounds,
+    model: (text) => engine.parseModel(text, lang()),
+  };
+}
 
 /// The refusal of a bad link, in the page's language.
 async function showRefusal(): Promise<void> {
@@ -62,7 +80,7 @@ async function showRefusal(): Promise<void> {
   }
   const error = isSweepLink(hash)
     ? await experiment.checkLink(hash)
-    : await parseFragment(hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds }).then((p) =>
+    : await parseFragment(hash, linkRules()).then((p) =>
         "error" in p ? p.error : null,
       );
   if (refusedLink === hash && error !== null) {
@@ -107,6 +125,7 @@ function applyTexts(): void {
   timeline.relabel();
   if (selection.run !== null) {
     memoryMap.relabel();
+    addressMap.relabel();
     why.relabel();
   }
   quiz.relabel();
@@ -116,6 +135,9 @@ function applyTexts(): void {
   experiment.relabel();
   costs.show();
   help.relabel();
+  modelDialog.relabel();
+  runHistory.relabel();
+  compare.relabel();
   void showRefusal();
 }
 
@@ -140,7 +162,7 @@ async function start(): Promise<void> {
       return;
     }
     quiz.close();
-    const outcome = await engine.run(request.params);
+    const outcome = await engine.run(request.params, modelDialog.model);
     session.runs.push(request.params);
     applyOutcome(outcome);
     measureAfterPaint("vorlik:start", started);
@@ -209,7 +231,7 @@ function showAddress(): void {
   if (session.seed === null || session.runs.length === 0 || run === null || run.partial) {
     return;
   }
-  const hash = formatFragment(session.seed, session.runs);
+  const hash = formatFragment(session.seed, session.runs, run.modelLink);
   if (location.hash !== hash) {
     history.replaceState(history.state, "", hash);
   }
@@ -270,7 +292,7 @@ async function openFragment(opening: boolean): Promise<void> {
   }
   const parsed = isSweepLink(location.hash)
     ? {}
-    : await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
+    : await parseFragment(location.hash, linkRules());
   if (!isSweepLink(location.hash)) {
     fragmentMessage.textContent = "";
     refusedLink = null;
@@ -289,6 +311,7 @@ async function openFragment(opening: boolean): Promise<void> {
   quiz.close();
   session.runs = [];
   const fragment = "error" in parsed ? {} : parsed;
+  modelDialog.model = fragment.model ?? null;
   session.fromClock = fragment.seed === undefined;
   const seed = fragment.seed ?? (await seedFromClock());
   await engine.seed(seed);
@@ -316,7 +339,7 @@ async function openFragment(opening: boolean): Promise<void> {
   progress.hidden = runs.length < 50;
   try {
     quiz.close();
-    const outcome = await engine.replay(seed, runs, report);
+    const outcome = await engine.replay(seed, runs, report, modelDialog.model);
     session.runs = runs.slice(0, outcome.played ?? runs.length);
     applyOutcome(outcome);
     if (outcome.cancelled) {
@@ -359,6 +382,7 @@ async function main(): Promise<void> {
   setTimelineStyle(init.style);
   form.setBounds(init.fields);
   steps.setSpeeds(init.speeds.speeds, init.speeds.first);
+  modelDialog.setPolicies(init.policies);
   applyTexts();
   status.textContent = "";
   // Start waits for the link's seed: a run before it would be of another seed.
