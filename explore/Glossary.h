@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -75,6 +76,47 @@ enum class StepWord : std::uint8_t {
   ZoomIn,        ///< "Zoom &in"
   ZoomOut,       ///< "Zoom &out"
   FitWholeRun,   ///< "&Fit the whole run"
+};
+
+/// The columns of the statistics table, as both explorers show them.
+enum class StatsColumn : std::uint8_t {
+  Pid,
+  Created,
+  Ended,
+  End,
+  Turns,
+  Cpu,
+  Waiting,
+  Turnaround,
+  Segments,
+  Deleted,
+  Reads,
+  Writes,
+  Faults,
+  Swapped,
+  AddressErrors,
+};
+
+inline constexpr std::size_t kStatsColumnCount =
+    static_cast<std::size_t>(StatsColumn::AddressErrors) + 1;
+
+/// The unit of a statistics column's values.
+enum class StatsUnit : std::uint8_t {
+  None,  ///< a name or a number that counts nothing (the process, its end)
+  Clock, ///< ms of the simulated clock
+  Count, ///< how many times
+};
+
+/// The words that explain the simulated system beside the views: the quantum and the costs,
+/// the memory map's legend and the statistics' units.
+enum class AidWord : std::uint8_t {
+  Costs,     ///< "Quantum %1 ms; costs, ms:\ncreate %2, ..., write %11"
+  CostsWhy,  ///< where the quantum and the costs come from (%1: the longest duration)
+  InMemory,  ///< "in memory": a segment of the memory map
+  OnDisk,    ///< "on disk"
+  Deleted,   ///< "deleted"
+  UnitClock, ///< "Unit: ms of the simulated clock"
+  UnitCount, ///< "Unit: a count"
 };
 
 /// The totals that two runs are compared by, in the order of CompareTotals
@@ -167,6 +209,14 @@ const Term& LegendTerm(timeline::LegendSymbol symbol);
 const Term& QuizTerm(QuizWord word);
 const Term& TimelineTerm(TimelineWord word);
 const Term& StepTerm(StepWord word);
+const Term& AidTerm(AidWord word);
+/// A statistics column's header, and its definition (the header's tooltip).
+const Term& StatsHeaderTerm(StatsColumn column);
+const Term& StatsDefinitionTerm(StatsColumn column);
+/// The unit of column's values; the glossary says it by UnitTerm.
+StatsUnit UnitOf(StatsColumn column);
+/// "Unit: ...", for a unit other than None (which has no words: null).
+const Term* UnitTerm(StatsUnit unit);
 const Term& TotalTerm(TotalWord word);
 const Term& CompareTerm(CompareWord word);
 const Term& AddressTerm(AddressWord word);

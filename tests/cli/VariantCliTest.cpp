@@ -79,9 +79,10 @@ TEST(ModelOptions, BadUsage) {
       {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
        "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
        "standard model only"},
-      {{"--fit", "best", "--memory-model", "sound", "--handout", "h.pdf", "--quiz", "2"},
-       "option --quiz cannot be used with a model other than the standard one: the questions know "
-       "the standard model only"},
+      {{"--dispatch", "sound", "--handout", "h.pdf", "--quiz", "2"},
+       "option --quiz cannot be used with a model other than the standard one: a model's "
+       "questions ask where --memory-model sound places a segment or whom a --scheduler other "
+       "than rr runs next"},
       // "--d" is still --duration.
       {{"--d"}, "option -d/--duration needs a value from 40 to 4294967295"},
   };

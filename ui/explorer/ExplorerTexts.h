@@ -20,6 +20,9 @@ QString CostsToolTip(const SimParams& params);
 /// The definition of statistics column (StatsTableModel::Column), for its header's tooltip;
 /// empty for no such column.
 QString StatsColumnDefinition(int column);
+/// The unit of a statistics column's values ("Unit: a count"), for its header's tooltip;
+/// empty for a column whose values have none (the process, its end) and for no such column.
+QString StatsColumnUnit(int column);
 
 /// What a view shows in place of what a quiz hides (explore::QuizMask), and in place of the
 /// statistics during a quiz: the glossary's quiz words.

@@ -1299,11 +1299,11 @@ F1 объясняет всю систему.</translation>
     </message>
     <message>
         <source>The clock at its admission (its create event)</source>
-        <translation>Время его допуска (событие create)</translation>
+        <translation>Время его допуска (событие «создание процесса»)</translation>
     </message>
     <message>
         <source>The clock at its end (its kill-done event)</source>
-        <translation>Время его окончания (событие kill-done)</translation>
+        <translation>Время его окончания (событие «процесс удалён»)</translation>
     </message>
     <message>
         <source>&quot;removed&quot; if an address error marked it for removal, &quot;finished&quot; otherwise</source>
@@ -1352,6 +1352,14 @@ F1 объясняет всю систему.</translation>
     <message>
         <source>Its address errors (each removes the process at the end of the turn)</source>
         <translation>Его ошибки адресации (каждая удаляет процесс в конце кванта)</translation>
+    </message>
+    <message>
+        <source>Unit: ms of the simulated clock</source>
+        <translation>Единица: мс времени системы</translation>
+    </message>
+    <message>
+        <source>Unit: a count</source>
+        <translation>Единица: количество</translation>
     </message>
     <message>
         <source>Quantum %1 ms; costs, ms:

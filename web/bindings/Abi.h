@@ -81,9 +81,24 @@ enum class RunInfo : int {
   LargestTableKb = 4,
   /// 1 while a quiz hides the run's end.
   Partial = 5,
+  /// The run's quantum and the cost of each operation in ms, as the engine derives them from
+  /// its longest duration, in the order of AidWord::Costs's %1 to %11.
+  Quantum = 6,
+  CreateCost = 7,
+  KillCost = 8,
+  SelectCost = 9,
+  DeattachCost = 10,
+  LoadSegmCost = 11,
+  SwapSegmCost = 12,
+  SegCreateCost = 13,
+  SegDeleteCost = 14,
+  ReadCost = 15,
+  WriteCost = 16,
+  /// The longest duration that the quantum comes from (AidWord::CostsWhy's %1).
+  MaxDuration = 17,
   /// 1 when the run's memory has addresses (a variant with sound memory): vk_address_map
   /// answers.
-  Addresses = 6,
+  Addresses = 18,
 };
 
 /// The 32-bit columns of vk_event_table, one row per shown event.
@@ -243,6 +258,35 @@ enum class Bound : int {
   Min = 0,
   Max = 1,
   Default = 2,
+};
+
+/// The words of the aids in the glossary, as explore::AidWord.
+enum class AidWord : int {
+  Costs = 0,
+  CostsWhy = 1,
+  InMemory = 2,
+  OnDisk = 3,
+  Deleted = 4,
+  UnitClock = 5,
+  UnitCount = 6,
+};
+
+/// The unit of a statistics column's values, as explore::StatsUnit.
+enum class StatsUnit : int {
+  None = 0,
+  Clock = 1,
+  Count = 2,
+};
+
+/// The memory map's colours in the timeline's style, as explore::timeline::MapColours.
+enum class MapColour : int {
+  InMemory = 0,
+  OnDisk = 1,
+  Deleted = 2,
+  DeletedHatch = 3,
+  Running = 4,
+  /// The number of colours.
+  Count = 5,
 };
 
 /// The language of a text (vk_explain, the glossary).

@@ -174,6 +174,16 @@ static_assert(Num(abi::StepWord::FirstEvent) == Num(explore::StepWord::FirstEven
               Num(abi::StepWord::ZoomIn) == Num(explore::StepWord::ZoomIn) &&
               Num(abi::StepWord::ZoomOut) == Num(explore::StepWord::ZoomOut) &&
               Num(abi::StepWord::FitWholeRun) == Num(explore::StepWord::FitWholeRun));
+static_assert(Num(abi::AidWord::Costs) == Num(explore::AidWord::Costs) &&
+              Num(abi::AidWord::CostsWhy) == Num(explore::AidWord::CostsWhy) &&
+              Num(abi::AidWord::InMemory) == Num(explore::AidWord::InMemory) &&
+              Num(abi::AidWord::OnDisk) == Num(explore::AidWord::OnDisk) &&
+              Num(abi::AidWord::Deleted) == Num(explore::AidWord::Deleted) &&
+              Num(abi::AidWord::UnitClock) == Num(explore::AidWord::UnitClock) &&
+              Num(abi::AidWord::UnitCount) == Num(explore::AidWord::UnitCount));
+static_assert(Num(abi::StatsUnit::None) == Num(explore::StatsUnit::None) &&
+              Num(abi::StatsUnit::Clock) == Num(explore::StatsUnit::Clock) &&
+              Num(abi::StatsUnit::Count) == Num(explore::StatsUnit::Count));
 static_assert(Num(abi::AnswerInput::Choice) == Num(explore::AnswerInput::Choice) &&
               Num(abi::AnswerInput::Segments) == Num(explore::AnswerInput::Segments) &&
               Num(abi::AnswerInput::Number) == Num(explore::AnswerInput::Number));
@@ -263,6 +273,33 @@ void AppendTimelineStyle(std::string& out) {
   for (std::size_t i = 0; i < std::size(lanes); ++i) {
     j.Raw(i == 0 ? "" : ",").Str(CssColour(lanes[i]));
   }
+  // In abi::MapColour order.
+  const Rgb map[Num(abi::MapColour::Count)] = {kMapColours.InMemory, kMapColours.OnDisk,
+                                               kMapColours.Deleted, kMapColours.DeletedHatch,
+                                               kMapColours.Running};
+  j.Raw("],\"map\":[");
+  for (std::size_t i = 0; i < std::size(map); ++i) {
+    j.Raw(i == 0 ? "" : ",").Str(CssColour(map[i]));
+  }
+  // Per EventKind: its row's colour and the mark drawn beside it, or null.
+  j.Raw("],\"rows\":[");
+  for (std::size_t i = 0; i < kEventKindCount; ++i) {
+    const auto kind = static_cast<EventKind>(i);
+    const std::optional<Rgb> colour = KindRowColour(kind);
+    const std::optional<trace::MarkKind> mark = KindRowMark(kind);
+    j.Raw(i == 0 ? "" : ",");
+    if (!colour) {
+      j.Raw("null");
+      continue;
+    }
+    j.Raw("{\"colour\":").Str(CssColour(*colour)).Raw(",\"mark\":");
+    if (mark) {
+      j.Num(static_cast<unsigned>(*mark));
+    } else {
+      j.Raw("null");
+    }
+    j.Raw("}");
+  }
   j.Raw("]}");
 }
 
@@ -303,6 +340,22 @@ void AppendGlossary(std::string& out) {
   j.Raw("],\"metrics\":[");
   for (std::size_t i = 0; i <= trace::kSweepMetrics.size(); ++i) {
     AppendTerm(j, MetricTerm(i), i == 0);
+  }
+  j.Raw("],\"aids\":[");
+  for (int i = 0; i <= Num(AidWord::UnitCount); ++i) {
+    AppendTerm(j, AidTerm(static_cast<AidWord>(i)), i == 0);
+  }
+  j.Raw("],\"statsHeaders\":[");
+  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
+    AppendTerm(j, StatsHeaderTerm(static_cast<StatsColumn>(i)), i == 0);
+  }
+  j.Raw("],\"statsDefinitions\":[");
+  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
+    AppendTerm(j, StatsDefinitionTerm(static_cast<StatsColumn>(i)), i == 0);
+  }
+  j.Raw("],\"statsUnits\":[");
+  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
+    j.Raw(i == 0 ? "" : ",").Num(static_cast<unsigned>(UnitOf(static_cast<StatsColumn>(i))));
   }
   j.Raw("]}");
 }
@@ -687,6 +740,41 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
   }
 }
 
+/// Plays one run with the given parameters as vk_run does, for the numbering and the random
+/// source, but shows nothing of it: no line is formatted and no event kept, as the runner
+/// plays the runs before the last of --runs K; the shown run and a quiz about it end.
+/// Returns an abi::RunStatus; on a failure the message is the result.
+int vk_run_unshown(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
+  using namespace vorlik;
+  using web::Num;
+  using web::abi::RunStatus;
+  web::Session& s = TheSession();
+  const SimParams params{n, d, m, g};
+  if (!ParamsInRange(params)) {
+    s.Result = "The parameters lie outside the accepted ranges.";
+    return Num(RunStatus::BadParams);
+  }
+  try {
+    s.Numbering.Next(params, s.Context.Random.State());
+    s.Quiz.Abandon();
+    if (s.Run.HasRun()) {
+      s.Run.Clear();
+      s.Filter = {};
+      s.Restep();
+      s.Log.Clear();
+    }
+    s.Context.RunWithoutLog(params);
+    s.Result.clear();
+    return Num(RunStatus::Ok);
+  } catch (const std::bad_alloc&) {
+    s.Result = "Out of memory.";
+    return Num(RunStatus::OutOfMemory);
+  } catch (const std::exception& e) {
+    s.Result = e.what();
+    return Num(RunStatus::Failed);
+  }
+}
+
 /// Plays runs with the given parameters into a log without observer, as the runner does: the
 /// engine's speed, for the benchmark. With count, also counts the lines they wrote (which
 /// takes time of its own: time a run without it) and returns that number; else 0.
@@ -729,8 +817,44 @@ double vk_run_info(int what) {
     return s.Partial() ? 1 : 0;
   case RunInfo::Addresses:
     return vorlik::trace::HasAddresses(s.Run.Info()) ? 1 : 0;
+  default:
+    break;
   }
-  return 0;
+  // The costs come from the longest duration; a variant's model may set its own quantum.
+  const vorlik::trace::RunInfo& info = s.Run.Info();
+  const std::uint32_t duration = info.Params.MaxDuration;
+  vorlik::TimeCosts c = vorlik::TimeCosts::FromMaxDuration(duration);
+  if (info.Variant) {
+    c.Quantum = vorlik::QuantumOf(*info.Variant, info.Params);
+  }
+  switch (static_cast<RunInfo>(what)) {
+  case RunInfo::Quantum:
+    return c.Quantum;
+  case RunInfo::CreateCost:
+    return c.CreateCost;
+  case RunInfo::KillCost:
+    return c.KillCost;
+  case RunInfo::SelectCost:
+    return c.SelectCost;
+  case RunInfo::DeattachCost:
+    return c.DeattachCost;
+  case RunInfo::LoadSegmCost:
+    return c.LoadSegmCost;
+  case RunInfo::SwapSegmCost:
+    return c.SwapSegmCost;
+  case RunInfo::SegCreateCost:
+    return c.SegCreateCost;
+  case RunInfo::SegDeleteCost:
+    return c.SegDeleteCost;
+  case RunInfo::ReadCost:
+    return c.ReadCost;
+  case RunInfo::WriteCost:
+    return c.WriteCost;
+  case RunInfo::MaxDuration:
+    return duration;
+  default:
+    return 0;
+  }
 }
 
 /// Makes one of the shown run's texts (abi::Text) the result; returns its size.

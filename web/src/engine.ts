@@ -7,6 +7,7 @@ import type {
   CompareData,
   CompareMapData,
   EngineInit,
+  EngineLaunch,
   FieldCheck,
   FieldText,
   HandoutData,
@@ -47,13 +48,13 @@ function unwireReply(value: unknown): unknown {
   return value;
 }
 
-declare const VORLIK_WORKER: string;
-
 /// The requests that may change the shown run (or the engine's instance).
 const SHOWN_RUN_OPS = new Set<Request["op"]>(["init", "run", "replay", "quiz", "quizAnswer", "quizNext", "bench"]);
 
 export class EngineProxy {
   private readonly worker: Worker;
+  /// The engine's module has been compiled and handed to the worker.
+  private readonly ready: Promise<void>;
   private nextId = 1;
   /// Counts the requests that may change the shown run: a map fetched before one is stale.
   private shownEpoch = 0;
@@ -65,8 +66,15 @@ export class EngineProxy {
   >();
 
   constructor() {
-    const url = URL.createObjectURL(new Blob([VORLIK_WORKER], { type: "text/javascript" }));
-    this.worker = new Worker(url);
+    // The worker and its module, started in the page's head; the module reaches the worker
+    // before any request.
+    const launch = (window as unknown as { vorlikLaunch: EngineLaunch }).vorlikLaunch;
+    this.worker = launch.worker;
+    this.ready = launch.ready.then(() => {
+      if (launch.failure !== null) {
+        throw new Error(launch.failure);
+      }
+    });
     this.worker.onmessage = (event: MessageEvent<Response>) => {
       const reply = event.data;
       const waiting = this.pending.get(reply.id);
@@ -108,8 +116,14 @@ export class EngineProxy {
   }
 
   /** Loads the engine; returns what the page takes from it once. */
-  init(): Promise<EngineInit> {
+  async init(): Promise<EngineInit> {
+    await this.ready;
     return this.call({ op: "init" });
+  }
+  /** Readies the engine's code for the next Start, in the worker's idle time: for a page
+   * that has opened. */
+  warmUp(): Promise<void> {
+    return this.call({ op: "warmUp" });
   }
   /** The window's rule for each field's text, with the messages in lang. */
   checkFields(fields: FieldText[], lang: "en" | "ru"): Promise<FieldCheck[]> {

@@ -1,6 +1,7 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { AidWord, ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { CostsView } from "./costsview";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
@@ -10,6 +11,7 @@ import { FIELD_RULES, fieldInput } from "./fields";
 import { SimulatorForm } from "./form";
 import { formatFragment, parseFragment, type FieldRules } from "./fragment";
 import { HandoutPrint } from "./handoutprint";
+import { HelpView } from "./helpview";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
 import { AddressMapView } from "./addressmapview";
@@ -17,7 +19,7 @@ import { CompareView } from "./compareview";
 import { MemoryMapView } from "./memorymapview";
 import { ModelDialog } from "./modeldialog";
 import { RunOriginView } from "./origin";
-import type { Glossary, RunOutcome, SimParams } from "./protocol";
+import type { RunOutcome, SimParams, TermGroup } from "./protocol";
 import { QuizPane } from "./quizpane";
 import { RunHistory } from "./runhistory";
 import { ExplorerSelection } from "./selection";
@@ -49,6 +51,8 @@ const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
 const handout = new HandoutPrint(engine, selection);
 const experiment = new ExperimentView(engine, () => form.fieldBounds, () => FIELD_RULES.map((r) => fieldInput(r).value));
+const costs = new CostsView(selection);
+const help = new HelpView();
 const modelDialog = new ModelDialog(engine);
 const runHistory = new RunHistory(session, selection, modelDialog, byId<HTMLDivElement>("variant-tools"));
 const compare = new CompareView(engine);
@@ -87,7 +91,7 @@ async function showRefusal(): Promise<void> {
 // ---- Texts and language
 
 /// The enums that name each glossary group's entries, for data-g.
-const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
+const GLOSSARY_ENUMS: Record<TermGroup, Record<string, number>> = {
   kinds: {},
   legend: LegendSymbol,
   quiz: QuizWord,
@@ -95,6 +99,9 @@ const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
   step: StepWord,
   experiment: ExperimentWord,
   metrics: {},
+  aids: AidWord,
+  statsHeaders: {},
+  statsDefinitions: {},
 };
 
 function applyTexts(): void {
@@ -106,7 +113,7 @@ function applyTexts(): void {
   // The glossary's terms: data-g="group:Name", Name an entry of abi.ts's enum of the group.
   for (const node of document.querySelectorAll<HTMLElement>("[data-g]")) {
     const [group, name] = (node.dataset.g as string).split(":");
-    node.textContent = term(group as keyof Glossary, GLOSSARY_ENUMS[group as keyof Glossary][name]);
+    node.textContent = term(group as TermGroup, GLOSSARY_ENUMS[group as TermGroup][name]);
   }
   form.relabel();
   byId<HTMLSelectElement>("lang").value = lang();
@@ -126,6 +133,8 @@ function applyTexts(): void {
     handout.relabel();
   }
   experiment.relabel();
+  costs.show();
+  help.relabel();
   modelDialog.relabel();
   runHistory.relabel();
   compare.relabel();
@@ -376,13 +385,16 @@ async function main(): Promise<void> {
   modelDialog.setPolicies(init.policies);
   applyTexts();
   status.textContent = "";
-  performance.measure("vorlik:open", { start: 0, end: performance.now() });
   // Start waits for the link's seed: a run before it would be of another seed.
   await openFragment(true).finally(markDone);
   form.setEnabled(true);
-  // A link opened while the page opened plays now.
+  performance.measure("vorlik:open", { start: 0, end: performance.now() });
+  // A link opened while the page opened plays now; the engine readies itself for the next
+  // Start in between.
   opened = true;
   followWantedLink();
+  // The benchmark (bench/web) times a Start once this mark is set, as a user's would come.
+  void engine.warmUp().then(() => performance.mark("vorlik:warm"));
 }
 
 /// The engine's speed, for the benchmark (bench/web): plays runs of params from seed in the

@@ -1,5 +1,5 @@
 // The messages between the page and the engine's worker, and the plain data they carry.
-import type { AnswerInput, MarkShape, Move } from "./abi";
+import type { AnswerInput, MarkKind, MarkShape, Move } from "./abi";
 
 /// The four parameters of a run, in the form's order.
 export interface SimParams {
@@ -117,6 +117,10 @@ export interface RunResult {
   largestTableKb: number;
   /** a quiz shows the run only through a line: nothing whole (statistics, downloads) */
   partial: boolean;
+  /** the quantum and the costs in ms, as the engine derives them (abi's RunInfo.Quantum to
+   * RunInfo.WriteCost), and the longest duration they come from */
+  costs: number[];
+  maxDuration: number;
   /** a variant's model in its normal form; null for the standard model */
   model: ModelChoice | null;
   /** the model's link form (empty for the standard model) and its caption, [English, Russian] */
@@ -152,12 +156,15 @@ export interface Policies {
   quantumMax: number;
 }
 
-/// The timeline's style, the desktop's: per MarkKind a shape and a colour, and the
-/// LaneColour colours.
+/// The timeline's style, the desktop's: per MarkKind a shape and a colour, the LaneColour
+/// colours, the memory map's MapColour colours, and per EventKind the colour of its rows in
+/// the events table with the MarkKind drawn beside them (null for a plain row).
 export interface TimelineStyle {
   /** colours as CSS writes them */
   marks: { shape: MarkShape; colour: string }[];
   lanes: string[];
+  map: string[];
+  rows: ({ colour: string; mark: MarkKind | null } | null)[];
 }
 
 /// A term of the glossary: [English, Russian].
@@ -165,7 +172,8 @@ export type Term = [string, string];
 
 /// The glossary that both explorers show: the kinds' names in EventKind order, the legend
 /// in LegendSymbol order, the quiz's words in QuizWord order, the timeline's in
-/// TimelineWord order and the step bar's in StepWord order.
+/// TimelineWord order, the step bar's in StepWord order and the aids' in AidWord order; the
+/// statistics' headers and definitions by column, with each column's StatsUnit.
 export interface Glossary {
   kinds: Term[];
   legend: Term[];
@@ -175,7 +183,14 @@ export interface Glossary {
   experiment: Term[];
   /// The sweep's metrics, then the share of runs overcommitted.
   metrics: Term[];
+  aids: Term[];
+  statsHeaders: Term[];
+  statsDefinitions: Term[];
+  statsUnits: number[];
 }
+
+/// The glossary's groups of terms.
+export type TermGroup = Exclude<keyof Glossary, "statsUnits">;
 
 /// A number field's accepted range and first value, as the window's.
 export interface FieldBounds {
@@ -277,8 +292,21 @@ export type Request =
   | { op: "quizAnswer"; index: number; typed: string }
   | { op: "quizNext" }
   | { op: "handout"; count: number; lang: "en" | "ru" }
+  | { op: "warmUp" }
   | { op: "bench"; seed: number; runs: number; params: SimParams }
   | { op: "module" };
+
+/// The engine as the page's head started it (launch.ts): its worker, a promise kept once the
+/// worker has the module, and the worker's failure before the proxy took it over, if any.
+export interface EngineLaunch {
+  worker: Worker;
+  ready: Promise<void>;
+  failure: string | null;
+}
+
+/// The engine's module, the page's first message to the worker: compiled, or as bytes where
+/// a compiled module cannot be posted.
+export type EngineModule = { module: WebAssembly.Module } | { bytes: Uint8Array<ArrayBuffer> };
 
 /// A number field's text and its accepted range.
 export interface FieldText {

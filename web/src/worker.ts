@@ -4,6 +4,7 @@ import type {
   AxisTicks,
   BenchResult,
   EngineInit,
+  EngineModule,
   FieldCheck,
   FieldText,
   Glossary,
@@ -27,8 +28,6 @@ import type {
 } from "./protocol";
 import { Bound, Field, Lang, Move, QuizMark, QuizText, RunInfo, RunStatus, Text } from "./abi";
 
-declare const VORLIK_WASM: string;
-
 interface Exports {
   memory: WebAssembly.Memory;
   _initialize(): void;
@@ -38,6 +37,7 @@ interface Exports {
   vk_random_state(): number;
   vk_seed_from_utc(hour: number, second: number, day: number): number;
   vk_run(n: number, d: number, m: number, s: number): number;
+  vk_run_unshown(n: number, d: number, m: number, s: number): number;
   vk_bench(runs: number, n: number, d: number, m: number, s: number, count: number): number;
   vk_run_info(what: number): number;
   vk_text(what: number): number;
@@ -70,6 +70,8 @@ interface Exports {
 class EngineAbort extends Error {}
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
+/// The engine's module, compiled by the page while the worker started; it comes before any
+/// request (EngineProxy).
 let compiled: WebAssembly.Module | null = null;
 let engine: Exports;
 let stderr = "";
@@ -77,8 +79,7 @@ const utf8 = new TextDecoder("utf-8");
 
 function instantiate(): void {
   if (compiled === null) {
-    const bytes = Uint8Array.from(atob(VORLIK_WASM), (c) => c.charCodeAt(0));
-    compiled = new WebAssembly.Module(bytes);
+    throw new Error("The engine's module has not arrived.");
   }
   const view = () => new DataView(engine.memory.buffer);
   const imports = {
@@ -188,6 +189,13 @@ function quizAnswer(index: number, typed: string): QuizMarkResult {
 /// The parameters of the session's run, for gathering it again as a quiz goes on.
 let shownParams: SimParams | null = null;
 
+/// The run's quantum and costs, in the order of the glossary's costs text.
+const COSTS = [
+  RunInfo.Quantum, RunInfo.CreateCost, RunInfo.KillCost, RunInfo.SelectCost, RunInfo.DeattachCost,
+  RunInfo.LoadSegmCost, RunInfo.SwapSegmCost, RunInfo.SegCreateCost, RunInfo.SegDeleteCost,
+  RunInfo.ReadCost, RunInfo.WriteCost,
+];
+
 /// The shown run for the page, as WireRunResult: the page's proxy splits its lines and so
 /// makes it the RunResult the page sees.
 function collect(params: SimParams): RunResult {
@@ -223,6 +231,8 @@ function collect(params: SimParams): RunResult {
     stats: statsOrNull(textString(Text.Stats)),
     largestTableKb: engine.vk_run_info(RunInfo.LargestTableKb),
     partial: engine.vk_run_info(RunInfo.Partial) !== 0,
+    costs: COSTS.map((what) => engine.vk_run_info(what)),
+    maxDuration: engine.vk_run_info(RunInfo.MaxDuration),
     model: modelOrNull(textString(Text.Model)),
     modelLink: textString(Text.ModelLink),
     modelCaption: [textString(Text.ModelCaptionEn), textString(Text.ModelCaptionRu)],
@@ -254,12 +264,12 @@ function parseModel(text: string, lang: Lang): { model: ModelChoice } | { error:
   return ok ? { model: JSON.parse(result) as ModelChoice } : { error: result };
 }
 
-/// Plays one run; a failure inside the engine costs the instance, so a fresh one goes on
-/// from the random state the failed run left.
-function playOne(params: SimParams): { ok: boolean; error?: string } {
+/// Plays one run, shown (its events kept for the views) or not; a failure inside the engine
+/// costs the instance, so a fresh one goes on from the random state the failed run left.
+function playOne(params: SimParams, shown = true): { ok: boolean; error?: string } {
   stderr = "";
   try {
-    const status = engine.vk_run(
+    const status = (shown ? engine.vk_run : engine.vk_run_unshown)(
       params.processCount,
       params.maxDuration,
       params.memorySize,
@@ -283,24 +293,46 @@ function playOne(params: SimParams): { ok: boolean; error?: string } {
   }
 }
 
-/// Plays a heavy run in an instance of its own and gathers it, as a Start would, so that the
-/// code of the first real Start is compiled at its best already. The session's instance and
-/// its random source are not touched.
-function warmUp(): void {
+/// Plays a heavy run three times in an instance of its own and gathers it, its memory map
+/// and why its last event happened, as a Start would, so that the code of the next Start is
+/// compiled at its best already. The page asks for it once it has opened; each piece is a
+/// task of its own, so that a request waits for one piece at most. The session's instance,
+/// its random source and its shown run are not touched.
+async function warmUp(): Promise<void> {
   const session = engine;
-  try {
-    instantiate();
-    engine.vk_seed(3790209704);
-    const heavy = { processCount: 50, maxDuration: 41, memorySize: 10, maxSegmentSize: 9 };
-    for (let i = 0; i < 3; i++) {
+  const params = shownParams;
+  let warm: Exports | null = null;
+  const heavy = { processCount: 50, maxDuration: 41, memorySize: 10, maxSegmentSize: 9 };
+  const pieces: (() => void)[] = [];
+  for (let i = 0; i < 3; i++) {
+    pieces.push(() => {
       playOne(heavy);
       collect(heavy);
-      memoryMap(engine.vk_memory_map(i * 100));
+    });
+    pieces.push(() => {
+      const last = engine.vk_run_info(RunInfo.EventCount) - 1;
+      memoryMap(engine.vk_memory_map(last));
+      engine.vk_explain(last, i % 2 === 0 ? Lang.English : Lang.Russian);
+    });
+  }
+  try {
+    for (const piece of pieces) {
+      await yieldToMessages();
+      try {
+        if (warm === null) {
+          instantiate();
+          warm = engine;
+          warm.vk_seed(3790209704);
+        }
+        engine = warm;
+        piece();
+      } finally {
+        engine = session;
+        shownParams = params;
+      }
     }
   } catch {
     // only speed was at stake
-  } finally {
-    engine = session;
   }
 }
 
@@ -315,46 +347,43 @@ function yieldToMessages(): Promise<void> {
   });
 }
 
-/// Replays runs from seed, the last one under model: the model changes nothing of the runs
-/// that follow, so the runs before the last play the standard model, at its speed.
+/// Replays a link's runs from seed, the last one under model: the model changes nothing of
+/// the runs that follow, so the runs before the last play the standard model, at its speed.
+/// Only the last run is shown, and the last of each slice of about 30 ms, after which a
+/// Cancel may stop the replay; the others play as the runner plays the runs before the last
+/// of --runs K, without their lines or events.
 async function replay(id: number, seed: number, runs: SimParams[], model?: ModelChoice | null): Promise<RunOutcome> {
   engine.vk_seed(seed);
   setModel(null);
   cancelRequested = false;
-  let last: RunOutcome = { played: 0 };
-  let lastResult: RunResult | undefined;
   let lastError: string | undefined;
   let sliceStart = performance.now();
   for (let i = 0; i < runs.length; i++) {
-    if (performance.now() - sliceStart > 30) {
-      const reply: Response = { id, progress: i };
+    const last = i === runs.length - 1;
+    const sliceEnds = !last && performance.now() - sliceStart > 30;
+    if (last) {
+      setModel(model);
+    }
+    const outcome = playOne(runs[i], last || sliceEnds);
+    lastError = outcome.ok ? undefined : outcome.error;
+    if (last) {
+      break;
+    }
+    if (sliceEnds) {
+      const reply: Response = { id, progress: i + 1 };
       scope.postMessage(reply);
       await yieldToMessages();
       sliceStart = performance.now();
       if (cancelRequested) {
         // The run played last is the one shown, if it did not fail.
-        if (i > 0 && lastError === undefined) {
-          lastResult = collect(runs[i - 1]);
-        }
-        return { ...last, result: lastResult, error: lastError, played: i, cancelled: true };
+        const result = lastError === undefined ? collect(runs[i]) : undefined;
+        return { result, error: lastError, played: i + 1, cancelled: true };
       }
     }
-    if (i === runs.length - 1) {
-      setModel(model);
-    }
-    const outcome = playOne(runs[i]);
-    if (outcome.ok) {
-      lastError = undefined;
-      if (i === runs.length - 1) {
-        lastResult = collect(runs[i]);
-      }
-    } else {
-      lastError = outcome.error;
-    }
-    last = { played: i + 1 };
   }
-  // A run before the last failed or the replay was cut: show the last run that succeeded.
-  return { ...last, result: lastResult, error: lastError, played: runs.length, cancelled: false };
+  // A run before the last may have failed: the last is shown all the same, if it did not.
+  const result = lastError === undefined && runs.length > 0 ? collect(runs[runs.length - 1]) : undefined;
+  return { result, error: lastError, played: runs.length, cancelled: false };
 }
 
 /// The most intervals of the downloads' ruler.
@@ -394,7 +423,6 @@ async function handle(id: number, request: Request): Promise<unknown> {
   switch (request.op) {
     case "init": {
       instantiate();
-      setTimeout(warmUp, 0);
       const init: EngineInit = {
         glossary: JSON.parse(textString(Text.Glossary)) as Glossary,
         style: JSON.parse(textString(Text.TimelineStyle)) as TimelineStyle,
@@ -481,6 +509,8 @@ async function handle(id: number, request: Request): Promise<unknown> {
       const size = engine.vk_handout(request.count, request.lang === "ru" ? Lang.Russian : Lang.English);
       return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as HandoutData);
     }
+    case "warmUp":
+      return warmUp();
     case "bench":
       return bench(request.seed, request.runs, request.params);
     case "module":
@@ -492,7 +522,15 @@ async function handle(id: number, request: Request): Promise<unknown> {
   }
 }
 
-scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
+scope.onmessage = (event: MessageEvent<{ id: number; request: Request } | EngineModule>) => {
+  if ("module" in event.data) {
+    compiled = event.data.module;
+    return;
+  }
+  if ("bytes" in event.data) {
+    compiled = new WebAssembly.Module(event.data.bytes);
+    return;
+  }
   const { id, request } = event.data;
   handle(id, request).then(
     (value) => {

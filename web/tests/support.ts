@@ -114,12 +114,16 @@ function countDownload(page: Page): void {
   }
 }
 
-/// Presses a control and takes the file it downloads.
+/// The header's Downloads menu button, on the English page or the Russian one.
+export const DOWNLOADS = /^(Downloads|Загрузки)$/;
+
+/// Opens the Downloads menu, chooses its item by name and takes the file it downloads.
 export async function take(page: Page, name: RegExp): Promise<{ name: string; bytes: Buffer }> {
   await awaitDownloadRoom(page);
+  await page.getByRole("button", { name: DOWNLOADS }).click();
   const [download] = await Promise.all([
     page.waitForEvent("download"),
-    page.getByRole("button", { name }).click(),
+    page.getByRole("menu", { name: DOWNLOADS }).getByRole("menuitem", { name }).click(),
   ]);
   countDownload(page);
   return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
@@ -254,6 +258,21 @@ export class ReferenceEngine {
     for (const p of runs) {
       expect(this.exports.vk_run(p.n, p.d, p.m, p.s)).toBe(RunStatus.Ok);
     }
+  }
+
+  /// Seeds and plays runs as a replay link does: those before the last unshown (nothing of
+  /// them is kept), the last shown.
+  replay(seed: number, runs: Params[]): void {
+    this.exports.vk_seed(seed);
+    runs.forEach((p, i) => (i === runs.length - 1 ? this.playShown(p) : this.playUnshown(p)));
+  }
+
+  playShown(p: Params): void {
+    expect(this.exports.vk_run(p.n, p.d, p.m, p.s)).toBe(RunStatus.Ok);
+  }
+
+  playUnshown(p: Params): void {
+    expect(this.exports.vk_run_unshown(p.n, p.d, p.m, p.s)).toBe(RunStatus.Ok);
   }
 
   /// trace::MemoryMapAt of the last run played, after events[0] to events[index].
