@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
@@ -21,10 +22,10 @@ namespace vorlik::ui {
 /// selection, draws its glyphs again and shapes nothing. The style draws the cell's panel
 /// (background, selection) as it always does.
 ///
-/// Within a view whose background is one plain colour, it also keeps the finished pixels of
-/// the cells it painted, with the row's panel under them, keyed by all that they show (text,
-/// size, state, colours): a cell painted again in a look it had before is one copy of an
-/// image. Warm() paints a cell in a look it is about to take, ahead of time.
+/// Within a view whose background is one plain colour, Warm() also paints ahead the finished
+/// pixels of a cell in a look it is about to take, with the row's panel under them, keyed by
+/// all that they show (text, size, state, colours): a cell painted in a look painted ahead is
+/// one copy of an image. Other cells are painted as they come, as fast as ever.
 ///
 /// A cell the fast path does not cover (a check box, an icon, wrapped text, an editor, a style
 /// other than Fusion or one that draws the selection around the text alone) goes to
@@ -98,16 +99,19 @@ private:
   /// Paints the initialised opt as the fast path does, straight onto painter.
   void PaintCell(QPainter* painter, const QStyleOptionViewItem& opt) const;
   /// The finished cell for the view's option and the initialised opt, on a device of format,
-  /// painted now when it is not kept; null when the view's background is not one plain
-  /// colour.
+  /// painted now when it is not kept and paint says so; null when it is not kept or the view's
+  /// background is not one plain colour.
   const QImage* FinishedCell(const QStyleOptionViewItem& option, const QStyleOptionViewItem& opt,
-                             QImage::Format format) const;
+                             QImage::Format format, bool paint) const;
   void ForgetOnFontChange(const QFont& font) const;
 
   /// Room for the cells of a tall table several times over; the cells shown are few.
   mutable QCache<Key, Shaped> Cache_{2048};
   /// The finished cells, by their bytes.
   mutable QCache<CellKey, QImage> Cells_{24 * 1024 * 1024};
+  /// The texts of the cells painted ahead (and perhaps of some gone since): a cell of another
+  /// text is painted as it comes without looking for it.
+  mutable QSet<QString> WarmTexts_;
   mutable QFont Font_;
   struct Look {
     QStyleOptionViewItem Option;
