@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "ui/explorer/ExplorerTexts.h"
+#include "ui/explorer/PaintAhead.h"
 
 namespace vorlik {
 
@@ -224,12 +225,15 @@ CWhyPane::CWhyPane(QWidget* parent) : QWidget(parent), Text_(new WhyText) {
   layout->addWidget(title);
   Text_->setObjectName("whyText");
   layout->addWidget(Text_, 1);
-  // The texts beside a new one are painted ahead once it is painted (a call queued before the
-  // paint would come first and hold it up).
+  // The texts beside a new one are painted ahead a while after it is painted (a call queued
+  // before the paint would come first and hold it up, one right after it would hold up the
+  // other windows' paints of a Start).
+  AheadTimer_.setSingleShot(true);
+  AheadTimer_.setInterval(ui::kAheadDelayMs);
+  connect(&AheadTimer_, &QTimer::timeout, this, &CWhyPane::PaintAhead);
   static_cast<WhyText*>(Text_)->Painted = [this] {
-    if (AheadWanted_ && !AheadPending_) {
-      AheadPending_ = true;
-      QTimer::singleShot(0, this, &CWhyPane::PaintAhead);
+    if (AheadWanted_) {
+      AheadTimer_.start();
     }
   };
 }
@@ -291,11 +295,11 @@ void CWhyPane::ShowEvent(std::optional<std::size_t> event) {
 }
 
 void CWhyPane::PaintAhead() {
-  AheadPending_ = false;
   AheadWanted_ = false;
   if (Explainer_ == nullptr || !ShownEvent_ || *ShownEvent_ >= Explainer_->Size() || !isVisible()) {
     return;
   }
+  ++PaintedAhead_;
   // A step goes to the next event or back to the one before.
   auto* text = static_cast<WhyText*>(Text_);
   if (*ShownEvent_ > 0) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include <QTimer>
 #include <QWidget>
 
 #include "explore/QuizSession.h"
@@ -18,8 +19,8 @@ namespace vorlik {
 /// trace library explains it (in Russian when the program speaks Russian). It uses only
 /// the event and those before it, so it tells nothing of what comes later.
 ///
-/// Once the events waiting are handled after a step, it paints ahead the texts of the events
-/// before and after the one shown: a step to either copies their picture, and lays out its
+/// A while after a new text is painted, it paints ahead the texts of the events before and
+/// after the one shown: a step to either copies their picture, and lays out its
 /// text only when something asks where its characters are.
 class CWhyPane : public QWidget {
   Q_OBJECT
@@ -38,6 +39,8 @@ public:
   QString Text() const;
   /// How many paints of the text were copies of a picture painted ahead.
   int PicturesShown() const;
+  /// How many times the texts beside the one shown were painted ahead.
+  int PaintedAhead() const noexcept { return PaintedAhead_; }
 
   /// The language of the explanations: the one the translation of the program's texts
   /// chose.
@@ -55,7 +58,8 @@ private:
   std::optional<std::size_t> ShownEvent_;
   /// A new text is shown whose neighbours are not painted ahead yet.
   bool AheadWanted_ = false;
-  bool AheadPending_ = false;
+  QTimer AheadTimer_;
+  int PaintedAhead_ = 0;
 };
 
 } // namespace vorlik

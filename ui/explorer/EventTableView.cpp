@@ -379,6 +379,9 @@ void StepScrollBar::paintEvent(QPaintEvent* event) {
 }
 
 EventTableView::EventTableView(QWidget* parent) : QTableView(parent) {
+  WarmTimer_.setSingleShot(true);
+  WarmTimer_.setInterval(kAheadDelayMs);
+  connect(&WarmTimer_, &QTimer::timeout, this, &EventTableView::WarmNeighbours);
   setHorizontalHeader(new PlainHeaderView(this));
   setVerticalScrollBar(new StepScrollBar(Qt::Vertical, this));
   setItemDelegate(new CachedTextDelegate(this));
@@ -386,14 +389,10 @@ EventTableView::EventTableView(QWidget* parent) : QTableView(parent) {
 
 void EventTableView::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
-  if (!WarmPending_) {
-    WarmPending_ = true;
-    QTimer::singleShot(0, this, &EventTableView::WarmNeighbours);
-  }
+  WarmTimer_.start(); // again: the work waits until the paints have been over for a while
 }
 
 void EventTableView::WarmNeighbours() {
-  WarmPending_ = false;
   const auto* delegate = qobject_cast<const CachedTextDelegate*>(itemDelegate());
   if (delegate == nullptr || model() == nullptr || !isVisible()) {
     return;

@@ -13,7 +13,10 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
+
+#include "ui/explorer/PaintAhead.h"
 
 namespace vorlik::ui {
 
@@ -163,10 +166,10 @@ private:
 
 /// The explorer's event table: a table view with CachedTextDelegate for its cells and
 /// PlainHeaderView above them, so that a step repaints the two rows whose look changes and
-/// lays out no text that it laid out before. After each paint, once the events waiting are
-/// handled, it paints ahead the looks that a step of the selection up or down gives the rows
-/// (the selected row's look for the rows beside it, a plain look for it), so that the step
-/// copies the cells that it repaints. Its vertical scroll bar is a StepScrollBar.
+/// lays out no text that it laid out before. A while after its last paint, it paints ahead the
+/// looks that a step of the selection up or down gives the rows (the selected row's look for the
+/// rows beside it, a plain look for it), so that the step copies the cells that it repaints. Its
+/// vertical scroll bar is a StepScrollBar.
 class EventTableView : public QTableView {
   Q_OBJECT
 
@@ -179,7 +182,9 @@ protected:
 private:
   void WarmNeighbours();
 
-  bool WarmPending_ = false;
+  /// Started at each paint: the rows are painted ahead once no paint has come for
+  /// kAheadDelayMs, so that the work holds up no paint (a Start repaints several windows).
+  QTimer WarmTimer_;
 };
 
 } // namespace vorlik::ui

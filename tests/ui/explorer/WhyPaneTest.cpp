@@ -78,9 +78,9 @@ private Q_SLOTS:
     CWhyPane fresh;     // the same text, painted as it comes (never shown, so never focused)
     fresh.resize(pane.size());
     fresh.SetRun(run);
+    const int ahead = pane.PaintedAhead();
     pane.ShowEvent(from);
-    QApplication::processEvents(); // the paint, then the texts painted ahead
-    QApplication::processEvents();
+    QTRY_VERIFY(pane.PaintedAhead() > ahead); // the paint, then the texts painted ahead
     const int before = pane.PicturesShown();
     pane.ShowEvent(to);
     text->viewport()->repaint();
@@ -103,9 +103,9 @@ private Q_SLOTS:
     pane.SetRun(run);
     auto* text = pane.findChild<QPlainTextEdit*>(QStringLiteral("whyText"));
     text->clearFocus();
+    const int ahead = pane.PaintedAhead();
     pane.ShowEvent(3);
-    QApplication::processEvents();
-    QApplication::processEvents();
+    QTRY_VERIFY(pane.PaintedAhead() > ahead);
     const int before = pane.PicturesShown();
     pane.ShowEvent(4);
     text->viewport()->repaint();
