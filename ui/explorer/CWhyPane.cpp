@@ -90,8 +90,9 @@ public:
 
   /// Paints text ahead, unless its picture is kept already; the last few are kept.
   void PaintAhead(const QString& text) {
-    const auto kept = std::find_if(Pictures_.begin(), Pictures_.end(),
-                                   [&](const Picture& p) { return p.Source == text; });
+    const auto kept = std::find_if(Pictures_.begin(), Pictures_.end(), [&](const Picture& p) {
+      return p.Source == text && PaintedAsNow(p);
+    });
     if (kept != Pictures_.end()) {
       std::rotate(Pictures_.begin(), kept, kept + 1); // the latest first
       return;
@@ -118,8 +119,8 @@ public:
     twin->setPlainText(text);
     // The picture goes by the document's text, as toPlainText() gives it back (with plain
     // spaces for the no-break ones).
-    Picture picture{text,    twin->toPlainText(), QImage(size(), Format_), font(), palette(),
-                    style(), layoutDirection()};
+    Picture picture{text,   twin->toPlainText(), size(),  QImage(size(), Format_),
+                    font(), palette(),           style(), layoutDirection()};
     picture.Image.fill(*background);
     twin->render(&picture.Image, QPoint(), QRegion(), QWidget::DrawChildren);
     if (!twin->Fits() || twin->viewport()->size() != size()) {
@@ -176,12 +177,20 @@ private:
   struct Picture {
     QString Source;
     QString Text;
+    QSize Size;
     QImage Image;
     QFont Font;
     QPalette Palette;
     const QStyle* Style = nullptr;
     Qt::LayoutDirection Direction = Qt::LeftToRight;
   };
+
+  /// Whether picture was painted as the edit paints now: at its size, font, colours, style and
+  /// direction.
+  bool PaintedAsNow(const Picture& picture) const {
+    return picture.Size == size() && picture.Font == font() && picture.Palette == palette() &&
+           picture.Style == style() && picture.Direction == layoutDirection();
+  }
 
   /// The picture of what the edit shows now, when it shows a text painted ahead as it shows a
   /// new text.
@@ -194,9 +203,8 @@ private:
     const QString text = toPlainText();
     for (const Picture& picture : Pictures_) {
       if (picture.Text == text) {
-        return !picture.Image.isNull() && picture.Image.size() == viewport()->size() &&
-                       picture.Font == font() && picture.Palette == palette() &&
-                       picture.Style == style() && picture.Direction == layoutDirection()
+        return !picture.Image.isNull() && picture.Size == viewport()->size() &&
+                       PaintedAsNow(picture)
                    ? &picture
                    : nullptr;
       }
