@@ -51,7 +51,7 @@ public:
   /// selected), and that cell's row; none before the first.
   const QStyleOptionViewItem* LastLook(int column, bool selected, int* row) const;
 
-  /// How many cells were painted anew into the kept cells (by paint() or Warm()) so far.
+  /// How many cells were painted ahead into the kept cells so far.
   int CellsPainted() const noexcept { return CellsPainted_; }
 
 private:
