@@ -15,17 +15,24 @@
 /// only.
 namespace vorlik::trace {
 
-/// What a sweep plays: at each point of Grid (Base's other parameters), Seeds runs, seeded
-/// FirstSeed, FirstSeed + 1, ... modulo 2^32. Each is run 1 after its seed, so that
-/// `vorlik-cli --seed S` with the point's parameters replays it.
+/// What a sweep plays: at each point of Grid (Base's other parameters, Policy's other
+/// policies), Seeds runs, seeded FirstSeed, FirstSeed + 1, ... modulo 2^32. Each is run 1
+/// after its seed, so that `vorlik-cli --seed S` with the point's parameters and model
+/// replays it.
 struct SweepPlan {
   SweepGrid Grid;
   SimParams Base;
+  Model Policy;
   std::uint32_t FirstSeed = 0;
   std::uint32_t Seeds = 100; ///< 1 or more
 
   std::uint64_t RunCount() const { return static_cast<std::uint64_t>(Grid.PointCount()) * Seeds; }
 };
+
+/// True when the files of plan carry the model's columns: when it sweeps a policy or a point
+/// plays a model other than the standard one. A sweep of the standard model alone writes
+/// the files it always wrote.
+bool SweepShowsModels(const SweepPlan& plan);
 
 /// One simulation's worth of storage, reused from run to run by one thread. A sweep's runs
 /// write no text: only their events are recorded.
@@ -35,15 +42,17 @@ struct SweepWorkspace {
   RunStats Stats;
 };
 
-/// Plays run 1 after seed with params in w and leaves its statistics in w.Stats.
-void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed);
+/// Plays run 1 after seed with params under model in w and leaves its statistics in w.Stats.
+void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed,
+                  const Model& model = {});
 
 /// Receives a sweep's results, always on the thread that called PlaySweep, in order.
 class SweepSink {
 public:
   virtual ~SweepSink() = default;
   /// The totals CSV rows of consecutive runs (the next ones in grid and seed order), as
-  /// AppendTotalsCsvRow writes them; called only when SweepControl::TotalsRows is set.
+  /// AppendTotalsCsvRow writes them (with the model's columns when SweepShowsModels); called
+  /// only when SweepControl::TotalsRows is set.
   virtual void Rows(std::string_view csv) { (void)csv; }
   /// A point whose runs are all played.
   virtual void Point(const PointSummary& point) { (void)point; }

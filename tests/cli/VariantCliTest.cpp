@@ -73,9 +73,9 @@ TEST(ModelOptions, BadUsage) {
       {{"--dispatch", "sound", "--moodle", "q.xml", "--quiz", "3"},
        "option --quiz cannot be used with a model other than the standard one: the questions know "
        "the standard model only"},
-      {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
-       "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
-       "standard model only"},
+      {{"--memory-model", "sound", "--fit", "best", "--sweep", "fit=first,best", "--totals",
+        "t.csv"},
+       "option --fit cannot be used with --sweep fit=...: the sweep sets it"},
       {{"--fit", "best", "--memory-model", "sound", "--handout", "h.pdf", "--quiz", "2"},
        "option --quiz cannot be used with a model other than the standard one: the questions know "
        "the standard model only"},
