@@ -1,4 +1,5 @@
 // The runner's model options: what they accept and refuse, and what a variant's run writes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,15 @@ TEST_F(Cli, AVariantsStatisticsAndExplanationsAreOfItsEvents) {
   std::string rows = trace::StatsCsvHeader(trace::kRfc4180Csv);
   trace::AppendStatsCsvRows(rows, stats, trace::kRfc4180Csv);
   EXPECT_EQ(ReadFile(Dir / "s.csv"), rows);
+  // The totals count the lines of the log, the model's line among them.
+  const std::string log = ReadFile(Dir / "v.out");
+  const auto lines = static_cast<std::uint32_t>(std::count(log.begin(), log.end(), '\n'));
+  EXPECT_EQ(stats.Totals.Lines, lines);
+  std::string totals = trace::TotalsCsvHeader(trace::kRfc4180Csv, true);
+  trace::AppendTotalsCsvRow(totals, stats, trace::kRfc4180Csv, true);
+  EXPECT_EQ(ReadFile(Dir / "t.csv"), totals);
+  const std::string field = std::string(",").append(std::to_string(lines)).append(",");
+  EXPECT_NE(totals.find(field), std::string::npos) << totals;
   std::string explained;
   trace::AppendExplainedLog(explained, info, recorder.Events, trace::Language::Russian);
   trace::AppendSummary(explained, stats);
