@@ -452,6 +452,58 @@ TEST(SweepSize, BoundsAreTheFilesWithTheComputedTotalsAtTheirWidest) {
   }
 }
 
+// A sweep over policies: its rows and points carry the model's columns, and the bounds still
+// hold the files.
+TEST(SweepSize, BoundsHoldAPolicySweepsFiles) {
+  trace::SweepPlan plan;
+  plan.Grid = trace::ParseSweepGrid("scheduler=srtf,fcfs,sjf,m=8:200:192").Grid;
+  plan.Base = {50, 41, 10, 9};
+  plan.Policy.Memory = MemoryRule::Sound;
+  plan.Policy.Fit = FitRule::Worst;
+  plan.FirstSeed = 3790209700u;
+  plan.Seeds = 5;
+  ASSERT_TRUE(trace::SweepShowsModels(plan));
+  for (const trace::CsvDialect& dialect : trace::kCsvDialects) {
+    std::string totals = trace::TotalsCsvHeader(dialect, true);
+    std::string summary = trace::SweepSummaryCsvHeader(plan.Grid, dialect, true);
+    class Files : public trace::SweepSink {
+    public:
+      Files(const trace::SweepPlan& plan, const trace::CsvDialect& dialect, std::string& totals,
+            std::string& summary)
+          : Plan_(plan), Dialect_(dialect), Totals_(totals), Summary_(summary) {}
+      void Rows(std::string_view csv) override { Totals_.append(csv); }
+      void Point(const trace::PointSummary& p) override {
+        EXPECT_EQ(p.Policy, plan().Grid.PointModel(plan().Policy, p.Index));
+        trace::AppendSweepSummaryCsvRow(Summary_, Plan_.Grid, p, Dialect_, true);
+      }
+      const trace::SweepPlan& plan() const { return Plan_; }
+
+    private:
+      const trace::SweepPlan& Plan_;
+      const trace::CsvDialect& Dialect_;
+      std::string& Totals_;
+      std::string& Summary_;
+    } sink(plan, dialect, totals, summary);
+    ASSERT_TRUE(trace::PlaySweep(plan, {.Jobs = 2, .TotalsRows = true, .Dialect = dialect}, sink));
+    EXPECT_LE(totals.size(), trace::TotalsCsvBound(plan, dialect)) << dialect.Name;
+    EXPECT_LE(summary.size(), trace::SweepSummaryCsvBound(plan, dialect)) << dialect.Name;
+    const std::string d(1, dialect.Delimiter);
+    EXPECT_NE(totals.find(d + "srtf" + d + "2" + d + "design" + d + "sound" + d + "worst\r\n"),
+              std::string::npos);
+    EXPECT_NE(summary.find("\r\n200" + d + "sjf" + d + "2" + d + "design" + d + "sound" + d +
+                           "worst" + d + "5" + d),
+              std::string::npos)
+        << summary;
+  }
+  // The standard model alone shows none, even with a quantum that is the standard one.
+  trace::SweepPlan plain;
+  plain.Grid = trace::ParseSweepGrid("m=10:20:10").Grid;
+  plain.Policy.Quantum = plain.Base.MaxDuration / 20;
+  EXPECT_FALSE(trace::SweepShowsModels(plain));
+  plain.Policy.Quantum = 7;
+  EXPECT_TRUE(trace::SweepShowsModels(plain));
+}
+
 TEST(SweepSize, TheLargestSweep) {
   trace::SweepPlan plan;
   plan.Grid = trace::ParseSweepGrid("m=4294957296:4294967295:1").Grid;
