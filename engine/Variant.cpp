@@ -30,6 +30,10 @@ template <EventKind K> [[gnu::always_inline]] inline void VariantContext::Line(T
 }
 
 void VariantContext::Reset(const Workload& work, const Model& model) {
+  for (auto& left : Queue) {
+    left->Segments.clear();
+    Spare_.push_back(std::move(left));
+  }
   Queue.clear();
   Keys_.clear();
   Current = nullptr;
@@ -83,7 +87,17 @@ void VariantContext::Run(const Workload& work, const Model& model, EventLog* log
 
 void VariantContext::Create(const WorkProcess& script) {
   assert(KillPending == 0);
-  auto process = std::make_unique<VariantProcess>();
+  // A record of a process that left, with the room of its table, or a new one.
+  std::unique_ptr<VariantProcess> process;
+  if (Spare_.empty()) {
+    process = std::make_unique<VariantProcess>();
+  } else {
+    process = std::move(Spare_.back());
+    Spare_.pop_back();
+    std::vector<VariantSegment> segments = std::move(process->Segments);
+    *process = VariantProcess{};
+    process->Segments = std::move(segments);
+  }
   VariantProcess& p = *process;
   p.Id = script.Id;
   p.Duration = script.Duration;
@@ -168,14 +182,15 @@ void VariantContext::Kill() {
       Release(*removed, n);
     }
   }
+  const TraceEvent of{.Pid = removed->Id};
   removed->Segments.clear();
+  Spare_.push_back(std::move(removed));
   Queue.erase(at);
   Keys_.erase(Keys_.begin() + CurrentIndex);
   LiveCount -= 1;
   if (Policy.Dispatch == DispatchRule::Sound && NextIndex > CurrentIndex) {
     NextIndex -= 1;
   }
-  const TraceEvent of{.Pid = removed->Id};
   Line<KillDequeued>(of);
   Line<KillSegments>(of);
   Line<KillTable>(of);

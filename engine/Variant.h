@@ -142,6 +142,9 @@ private:
   /// What sjf and srtf compare, by queue position: the Duration, or for srtf the time left
   /// (Duration - Elapsed) as the last turn ended.
   std::vector<std::uint32_t> Keys_;
+  /// The records of processes that left, kept for the next ones with the room of their
+  /// tables, so that a run allocates only as its queue first grows.
+  std::vector<std::unique_ptr<VariantProcess>> Spare_;
   std::uint32_t FreedHoleKb_ = 0;
 };
 
