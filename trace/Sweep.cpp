@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "cmdline/Printable.h"
 #include "trace/Csv.h"
 #include "trace/Decimal.h"
 
@@ -50,7 +51,8 @@ std::string ParseChoices(std::string_view text, const std::array<std::string_vie
       if (name.empty()) {
         error.append("nothing");
       } else {
-        error.append("'").append(name).append("'");
+        // Shown on a terminal: its control bytes and invalid UTF-8 escaped.
+        error.append("'").append(Printable(name)).append("'");
       }
       error.append(", which is not ");
       for (std::size_t k = 0; k < N; ++k) {

@@ -161,6 +161,8 @@ TEST(SweepGrid, SweepsPolicies) {
       {"scheduler=rr,,sjf", "scheduler=rr,,sjf", "names nothing, which is not"},
       {"fit=first,first", "fit=first,first", "names first twice"},
       {"fit=first,rr", "fit=first,rr", "names 'rr', which is not first, next, best or worst"},
+      {"scheduler=rr,\x1b[2J\xad", "scheduler=rr,\x1b[2J\xad",
+       "names '\\x1b[2J\\xad', which is not rr, fcfs, sjf or srtf"},
       {"quantum=0:10:1", "quantum=0:10:1",
        "goes beyond the values of --quantum, 1 to 1000000: 0 is less than 1"},
       {"quantum=1:1000001:1", "quantum=1:1000001:1", "goes beyond the values of --quantum"},
