@@ -81,7 +81,6 @@ TEST(ModelOptions, BadUsage) {
        "option --quiz cannot be used with a model other than the standard one: a model's "
        "questions ask where --memory-model sound places a segment or whom a --scheduler other "
        "than rr runs next"},
-       "the standard model only"},
       {{"--memory-model", "sound", "--fit", "best", "--sweep", "fit=first,best", "--totals",
         "t.csv"},
        "option --fit cannot be used with --sweep fit=...: the sweep sets it"},
