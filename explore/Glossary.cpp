@@ -21,6 +21,9 @@ constexpr std::string_view kSweepMetric = "vorlik::trace::SweepMetric";
 constexpr std::string_view kCompare = "vorlik::explore::Compare";
 constexpr std::string_view kAddress = "vorlik::explore::AddressMap";
 constexpr std::string_view kExperiment = "vorlik::CExperimentWindow";
+constexpr std::string_view kModel = "vorlik::CModelDialog";
+constexpr std::string_view kMainWindow = "vorlik::CSimulatorDlg";
+constexpr std::string_view kHistory = "vorlik::explore::History";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
 /// the quiz's, the timeline's, the step bar's and the aids' words in the order of their
@@ -40,17 +43,21 @@ constexpr std::size_t kDefinitionStart = kHeaderStart + kStatsColumnCount;
 constexpr std::size_t kTotalStart = kDefinitionStart + kStatsColumnCount;
 constexpr std::size_t kTotalCount = static_cast<std::size_t>(TotalWord::MeanWaiting) + 1;
 constexpr std::size_t kCompareStart = kTotalStart + kTotalCount;
-constexpr std::size_t kCompareCount = static_cast<std::size_t>(CompareWord::Better) + 1;
+constexpr std::size_t kCompareCount = static_cast<std::size_t>(CompareWord::Before) + 1;
 constexpr std::size_t kAddressStart = kCompareStart + kCompareCount;
-constexpr std::size_t kAddressCount = static_cast<std::size_t>(AddressWord::Block) + 1;
+constexpr std::size_t kAddressCount = static_cast<std::size_t>(AddressWord::Bar) + 1;
 
 constexpr std::size_t kExperimentStart = kAddressStart + kAddressCount;
 constexpr std::size_t kExperimentCount = static_cast<std::size_t>(ExperimentWord::Close) + 1;
 // The sweep's metrics are the first totals; the share of runs overcommitted follows the
-// experiment's words.
+// experiment's words, and the Model dialog's and the history's words follow it.
 constexpr std::size_t kShareStart = kExperimentStart + kExperimentCount;
+constexpr std::size_t kModelStart = kShareStart + 1;
+constexpr std::size_t kModelCount = static_cast<std::size_t>(ModelWord::BadModel) + 1;
+constexpr std::size_t kHistoryStart = kModelStart + kModelCount;
+constexpr std::size_t kHistoryCount = static_cast<std::size_t>(HistoryWord::Tick) + 1;
 
-constexpr std::array<Term, kShareStart + 1> kTerms = {{
+constexpr std::array<Term, kHistoryStart + kHistoryCount> kTerms = {{
     {kKinds, "memory-init", "инициализация памяти"},
     {kKinds, "work-area", "рабочая область"},
     {kKinds, "create", "создание процесса"},
@@ -261,6 +268,13 @@ constexpr std::array<Term, kShareStart + 1> kTerms = {{
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Total"), "Показатель"},
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Difference"), "Разница"},
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "better"), "лучше"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "%1: seed %2, run %3; %4"),
+     "%1: начальное число %2, запуск %3; %4"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Clock of the memory maps, ms"),
+     "Время карт памяти, мс"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Totals"), "Итоги"},
+    {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Before its first event (%1 ms)."),
+     "До первого события (%1 мс)."},
 
     {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "Memory by address"),
      "Память по адресам"},
@@ -276,6 +290,10 @@ constexpr std::array<Term, kShareStart + 1> kTerms = {{
     {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "the largest hole"),
      "наибольшая дыра"},
     {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "P%1.%2"), "П%1.%2"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "After event %1: %2"),
+     "После события %1: %2"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "Main memory from 0 to %1 KB"),
+     "Оперативная память от 0 до %1 Кбайт"},
 
     {kExperiment, "Experiment", "Эксперимент"},
     {kExperiment, "&Run", "Зап&устить"},
@@ -324,6 +342,81 @@ constexpr std::array<Term, kShareStart + 1> kTerms = {{
     {kExperiment, "&Close", "&Закрыть"},
 
     {kSweepMetric, "share of runs overcommitted", "доля прогонов с перерасходом"},
+
+    {kModel, "Model of the next Starts", "Модель следующих запусков"},
+    {kModel, "round robin: each in turn, a quantum at a time", "круговой: по очереди, по кванту"},
+    {kModel, "first come, first served: the earliest arrival until it ends",
+     "в порядке поступления: раньше пришедший — до конца"},
+    {kModel, "shortest job first: the shortest duration until it ends",
+     "кратчайший первым: самый короткий по длительности — до конца"},
+    {kModel, "shortest remaining time, chosen again after every turn",
+     "кратчайший остаток времени, выбор заново после каждого кванта"},
+    {kModel, "&Own quantum:", "&Свой квант:"},
+    {kModel, " ms", " мс"},
+    {kModel, "Quantum", "Квант"},
+    {kModel,
+     "Standard: the longest duration / 20, %1 ms. The costs of the operations stay as the "
+     "duration gives them.",
+     "Стандартный: наибольшая длительность / 20, %1 мс. Затраты операций остаются такими, "
+     "какими их даёт длительность."},
+    {kModel, "one past the removed position: the process moved into it is passed over",
+     "на одну позицию дальше удалённой: процесс, сдвинутый на её место, пропускается"},
+    {kModel, "on to the process moved into the removed position",
+     "к процессу, сдвинутому на место удалённого"},
+    {kModel, "a count of free KB alone", "только счётчик свободных Кбайт"},
+    {kModel, "a range of addresses with holes: removal and deletion free a segment's range",
+     "диапазон адресов с дырами: удаление процесса и сегмента освобождает его диапазон"},
+    {kModel, "the lowest hole that fits", "первая подходящая дыра с младших адресов"},
+    {kModel, "the first that fits from the last placement on",
+     "первая подходящая после последнего размещения"},
+    {kModel, "the smallest hole that fits", "наименьшая подходящая дыра"},
+    {kModel, "the largest hole", "наибольшая дыра"},
+    {kModel, "&Scheduler:", "&Планировщик:"},
+    {kModel, "&Dispatch after a removal:", "&Выбор после удаления:"},
+    {kModel, "&Memory:", "П&амять:"},
+    {kModel, "&Placement:", "&Размещение:"},
+    {kModel, "S&tandard model", "Ста&ндартная модель"},
+    {kModel, "standard model", "стандартная модель"},
+    {kModel, "%1, quantum %2 ms", "%1, квант %2 мс"},
+    {kModel, "sound dispatch", "исправленный выбор после удаления"},
+    {kModel, "sound memory, %1 fit", "память с адресами, размещение %1"},
+    {kMainWindow, "&Model...", "&Модель..."},
+    {kModel,
+     VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog",
+                           "&Quantum, ms (%1 to %2; empty: the longest duration / 20):"),
+     "&Квант, мс (от %1 до %2; пусто — наибольшая длительность / 20):"},
+    {kModel,
+     VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog",
+                           "The next Starts play the workload of the standard run under these "
+                           "policies. The standard model is rr with the quantum of the longest "
+                           "duration / 20, design dispatch and design memory."),
+     "Следующие запуски играют нагрузку стандартного запуска по этим правилам. Стандартная "
+     "модель — круговой планировщик с квантом в наибольшую длительность / 20, исходный выбор "
+     "после удаления и память-счётчик."},
+    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "&Apply"), "&Применить"},
+    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "&Cancel"), "&Отмена"},
+    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "Next Starts: %1."),
+     "Следующие запуски: %1."},
+    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "the model: %1."), "модель: %1."},
+
+    {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "History (%1)"), "История (%1)"},
+    {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "No run yet."),
+     "Запусков ещё не было."},
+    {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "seed %1, run %2: %3"),
+     "начальное число %1, запуск %2: %3"},
+    {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "Compare the two ticked runs"),
+     "Сравнить два отмеченных запуска"},
+    {kHistory,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::History",
+                           "Compare the shown run under the chosen model"),
+     "Сравнить показанный запуск с выбранной моделью"},
+    {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "Tick two runs to compare them."),
+     "Отметьте два запуска, чтобы сравнить их."},
+    {kHistory,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::History",
+                           "Choose another model (Model...) to compare the shown run under it."),
+     "Выберите другую модель («Модель...»), чтобы сравнить с ней показанный запуск."},
+    {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "Compare"), "Сравнить"},
 }};
 
 constexpr bool MetricsAreTheSweepsWords() {
@@ -418,6 +511,14 @@ const Term& CompareTerm(CompareWord word) {
 
 const Term& AddressTerm(AddressWord word) {
   return kTerms[kAddressStart + static_cast<std::size_t>(word)];
+}
+
+const Term& ModelTerm(ModelWord word) {
+  return kTerms[kModelStart + static_cast<std::size_t>(word)];
+}
+
+const Term& HistoryTerm(HistoryWord word) {
+  return kTerms[kHistoryStart + static_cast<std::size_t>(word)];
 }
 
 const Term& ExperimentTerm(ExperimentWord word) {

@@ -143,6 +143,10 @@ enum class CompareWord : std::uint8_t {
   Total,      ///< "Total": the column of the captions
   Difference, ///< "Difference": right minus left
   Better,     ///< "better": marks the better value
+  Side,       ///< "%1: seed %2, run %3; %4": a side's timeline (A or B, its model)
+  Clock,      ///< "Clock of the memory maps, ms": the page's common clock field
+  Totals,     ///< "Totals": the heading of the totals side by side
+  Before,     ///< "Before its first event (%1 ms).": a side's map before its run began
 };
 
 /// The words of the address map of a sound memory.
@@ -153,6 +157,58 @@ enum class AddressWord : std::uint8_t {
   Hole,        ///< "hole: %1–%2 KB (%3 KB)"
   LargestHole, ///< "the largest hole"
   Block,       ///< "P%1.%2": a segment's label in its block
+  After,       ///< "After event %1: %2": the map's caption at an event (%2: Free's words)
+  Bar,         ///< "Main memory from 0 to %1 KB": the bar's name for a screen reader
+};
+
+/// The words of the Model dialog, the window's and the page's: its fields, each policy's
+/// choices in its enum's order, and the caption that names a chosen model.
+enum class ModelWord : std::uint8_t {
+  Title,          ///< "Model of the next Starts": the dialog
+  SchedulerRr,    ///< "round robin: each in turn, a quantum at a time"
+  SchedulerFcfs,  ///< "first come, first served: the earliest arrival until it ends"
+  SchedulerSjf,   ///< "shortest job first: the shortest duration until it ends"
+  SchedulerSrtf,  ///< "shortest remaining time, chosen again after every turn"
+  OwnQuantum,     ///< "&Own quantum:"
+  Ms,             ///< " ms": the quantum's suffix
+  Quantum,        ///< "Quantum": the quantum's field
+  QuantumNote,    ///< "Standard: the longest duration / 20, %1 ms. ..."
+  DispatchDesign, ///< "one past the removed position: ..."
+  DispatchSound,  ///< "on to the process moved into the removed position"
+  MemoryDesign,   ///< "a count of free KB alone"
+  MemorySound,    ///< "a range of addresses with holes: ..."
+  FitFirst,       ///< "the lowest hole that fits"
+  FitNext,        ///< "the first that fits from the last placement on"
+  FitBest,        ///< "the smallest hole that fits"
+  FitWorst,       ///< "the largest hole"
+  Scheduler,      ///< "&Scheduler:"
+  Dispatch,       ///< "&Dispatch after a removal:"
+  Memory,         ///< "&Memory:"
+  Fit,            ///< "&Placement:"
+  StandardModel,  ///< "S&tandard model": the button
+  Standard,       ///< "standard model": the caption of the standard model
+  Sliced,         ///< "%1, quantum %2 ms": a caption's scheduler with its quantum
+  SoundDispatch,  ///< "sound dispatch"
+  SoundMemory,    ///< "sound memory, %1 fit"
+  Open,           ///< "&Model...": the control that opens the dialog
+  QuantumField,   ///< "&Quantum, ms (%1 to %2; empty: the longest duration / 20):": the page's
+  Intro,          ///< what the dialog sets, on the page
+  Apply,          ///< "&Apply": the page's button
+  Cancel,         ///< "&Cancel": the page's button
+  Following,      ///< "Next Starts: %1.": the page's line of the chosen model
+  BadModel,       ///< "the model: %1.": a link's model that cannot be read
+};
+
+/// The words of the page's history of runs.
+enum class HistoryWord : std::uint8_t {
+  Count,          ///< "History (%1)"
+  Empty,          ///< "No run yet."
+  Entry,          ///< "seed %1, run %2: %3"
+  CompareTicked,  ///< "Compare the two ticked runs"
+  CompareModel,   ///< "Compare the shown run under the chosen model"
+  NeedTwo,        ///< "Tick two runs to compare them."
+  NeedOtherModel, ///< "Choose another model (Model...) to compare the shown run under it."
+  Tick,           ///< "Compare": a run's tick, before its entry
 };
 
 /// The words of the experiment, the window's and the page's sweep.
@@ -220,6 +276,8 @@ const Term* UnitTerm(StatsUnit unit);
 const Term& TotalTerm(TotalWord word);
 const Term& CompareTerm(CompareWord word);
 const Term& AddressTerm(AddressWord word);
+const Term& ModelTerm(ModelWord word);
+const Term& HistoryTerm(HistoryWord word);
 
 const Term& ExperimentTerm(ExperimentWord word);
 /// The words of metric number metric of trace::kSweepMetrics ("swaps"), or with

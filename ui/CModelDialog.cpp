@@ -50,7 +50,7 @@ bool Sliced(Scheduler s) {
 CModelDialog::CModelDialog(const Model& model, std::uint32_t maxDuration, QWidget* parent)
     : QDialog(parent), MaxDuration_(maxDuration) {
   setObjectName("modelDialog");
-  setWindowTitle(tr("Model"));
+  setWindowTitle(tr("Model of the next Starts"));
 
   Scheduler_ = PolicyBox(kSchedulerNames,
                          {tr("round robin: each in turn, a quantum at a time"),
@@ -96,7 +96,7 @@ CModelDialog::CModelDialog(const Model& model, std::uint32_t maxDuration, QWidge
   form->addRow(QuantumNote_);
   form->addRow(tr("&Dispatch after a removal:"), Dispatch_);
   form->addRow(tr("&Memory:"), Memory_);
-  form->addRow(tr("&Fit:"), Fit_);
+  form->addRow(tr("&Placement:"), Fit_);
 
   auto* buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::RestoreDefaults, this);

@@ -2,12 +2,16 @@
 // needs, the model the fields give, and Starts that write what the runner writes for the
 // same options, while the standard model keeps the window as it was.
 #include <memory>
+#include <utility>
+#include <vector>
 #include <optional>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +22,7 @@
 
 #include "TestSupport.h"
 #include "engine/SimContext.h"
+#include "explore/Glossary.h"
 #include "ui/CModelDialog.h"
 #include "ui/CSimulatorDlg.h"
 #include "ui/UIntSpinBox.h"
@@ -173,6 +178,47 @@ private Q_SLOTS:
   }
 
   // A standard quantum past the field's range opens at the field's largest value.
+  // The dialog says the glossary's words, which the page's Model dialog shows too.
+  void saysTheGlossarysWords() {
+    using vorlik::explore::ModelTerm;
+    using vorlik::explore::ModelWord;
+    const auto words = [](ModelWord w) { return QString::fromUtf8(ModelTerm(w).English); };
+    CModelDialog dialog(Model{}, 500);
+    QCOMPARE(dialog.windowTitle(), words(ModelWord::Title));
+    const std::pair<const char*, std::vector<ModelWord>> boxes[] = {
+        {"schedulerBox",
+         {ModelWord::SchedulerRr, ModelWord::SchedulerFcfs, ModelWord::SchedulerSjf,
+          ModelWord::SchedulerSrtf}},
+        {"dispatchBox", {ModelWord::DispatchDesign, ModelWord::DispatchSound}},
+        {"memoryBox", {ModelWord::MemoryDesign, ModelWord::MemorySound}},
+        {"fitBox",
+         {ModelWord::FitFirst, ModelWord::FitNext, ModelWord::FitBest, ModelWord::FitWorst}},
+    };
+    for (const auto& [name, choices] : boxes) {
+      auto* box = Child<QComboBox>(&dialog, name);
+      QCOMPARE(box->count(), static_cast<int>(choices.size()));
+      for (std::size_t i = 0; i < choices.size(); ++i) {
+        const QString text = box->itemText(static_cast<int>(i));
+        QVERIFY2(text.endsWith(QStringLiteral(" — ") + words(choices[i])), qPrintable(text));
+      }
+    }
+    QCOMPARE(Child<QCheckBox>(&dialog, "ownQuantumCheck")->text(), words(ModelWord::OwnQuantum));
+    QCOMPARE(Child<QPushButton>(&dialog, "standardModelButton")->text(),
+             words(ModelWord::StandardModel));
+    QCOMPARE(Child<QLabel>(&dialog, "quantumNote")->text(), words(ModelWord::QuantumNote).arg(25));
+    auto* form = dialog.findChild<QFormLayout*>();
+    QVERIFY(form != nullptr);
+    const std::pair<const char*, ModelWord> labels[] = {{"schedulerBox", ModelWord::Scheduler},
+                                                        {"dispatchBox", ModelWord::Dispatch},
+                                                        {"memoryBox", ModelWord::Memory},
+                                                        {"fitBox", ModelWord::Fit}};
+    for (const auto& [name, label] : labels) {
+      auto* buddy = qobject_cast<QLabel*>(form->labelForField(Child<QComboBox>(&dialog, name)));
+      QVERIFY(buddy != nullptr);
+      QCOMPARE(buddy->text(), words(label));
+    }
+  }
+
   void aLongDurationsQuantumStaysInRange() {
     CModelDialog dialog(Model{}, 4294967295u);
     QCOMPARE(Child<QSpinBox>(&dialog, "quantumEdit")->value(), 1000000);

@@ -315,8 +315,8 @@ runs: %5</source>
 <context>
     <name>vorlik::CModelDialog</name>
     <message>
-        <source>Model</source>
-        <translation>Модель</translation>
+        <source>Model of the next Starts</source>
+        <translation>Модель следующих запусков</translation>
     </message>
     <message>
         <source>round robin: each in turn, a quantum at a time</source>
@@ -395,7 +395,7 @@ runs: %5</source>
         <translation>П&amp;амять:</translation>
     </message>
     <message>
-        <source>&amp;Fit:</source>
+        <source>&amp;Placement:</source>
         <translation>&amp;Размещение:</translation>
     </message>
     <message>
@@ -417,6 +417,30 @@ runs: %5</source>
     <message>
         <source>sound memory, %1 fit</source>
         <translation>память с адресами, размещение %1</translation>
+    </message>
+    <message>
+        <source>&amp;Quantum, ms (%1 to %2; empty: the longest duration / 20):</source>
+        <translation>&amp;Квант, мс (от %1 до %2; пусто — наибольшая длительность / 20):</translation>
+    </message>
+    <message>
+        <source>The next Starts play the workload of the standard run under these policies. The standard model is rr with the quantum of the longest duration / 20, design dispatch and design memory.</source>
+        <translation>Следующие запуски играют нагрузку стандартного запуска по этим правилам. Стандартная модель — круговой планировщик с квантом в наибольшую длительность / 20, исходный выбор после удаления и память-счётчик.</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Применить</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Отмена</translation>
+    </message>
+    <message>
+        <source>Next Starts: %1.</source>
+        <translation>Следующие запуски: %1.</translation>
+    </message>
+    <message>
+        <source>the model: %1.</source>
+        <translation>модель: %1.</translation>
     </message>
 </context>
 <context>
@@ -1204,6 +1228,14 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <source>P%1.%2</source>
         <translation>П%1.%2</translation>
     </message>
+    <message>
+        <source>After event %1: %2</source>
+        <translation>После события %1: %2</translation>
+    </message>
+    <message>
+        <source>Main memory from 0 to %1 KB</source>
+        <translation>Оперативная память от 0 до %1 Кбайт</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::explore::Compare</name>
@@ -1234,6 +1266,57 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>mean waiting time, ms</source>
         <translation>среднее время ожидания, мс</translation>
+    </message>
+    <message>
+        <source>%1: seed %2, run %3; %4</source>
+        <translation>%1: начальное число %2, запуск %3; %4</translation>
+    </message>
+    <message>
+        <source>Clock of the memory maps, ms</source>
+        <translation>Время карт памяти, мс</translation>
+    </message>
+    <message>
+        <source>Totals</source>
+        <translation>Итоги</translation>
+    </message>
+    <message>
+        <source>Before its first event (%1 ms).</source>
+        <translation>До первого события (%1 мс).</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::explore::History</name>
+    <message>
+        <source>History (%1)</source>
+        <translation>История (%1)</translation>
+    </message>
+    <message>
+        <source>No run yet.</source>
+        <translation>Запусков ещё не было.</translation>
+    </message>
+    <message>
+        <source>seed %1, run %2: %3</source>
+        <translation>начальное число %1, запуск %2: %3</translation>
+    </message>
+    <message>
+        <source>Compare the two ticked runs</source>
+        <translation>Сравнить два отмеченных запуска</translation>
+    </message>
+    <message>
+        <source>Compare the shown run under the chosen model</source>
+        <translation>Сравнить показанный запуск с выбранной моделью</translation>
+    </message>
+    <message>
+        <source>Tick two runs to compare them.</source>
+        <translation>Отметьте два запуска, чтобы сравнить их.</translation>
+    </message>
+    <message>
+        <source>Choose another model (Model...) to compare the shown run under it.</source>
+        <translation>Выберите другую модель («Модель...»), чтобы сравнить с ней показанный запуск.</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнить</translation>
     </message>
 </context>
 <context>

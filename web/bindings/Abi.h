@@ -39,8 +39,9 @@ enum class Text : int {
   /// The statistics with the means (JSON).
   Stats = 7,
   /// The glossary (JSON): the terms both explorers show, in English and Russian, by group in
-  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord, TimelineWord, StepWord and
-  /// ExperimentWord, then the sweep's metrics; without a run too.
+  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord, TimelineWord, StepWord,
+  /// ExperimentWord, CompareWord, AddressWord, ModelWord and HistoryWord, then the sweep's
+  /// metrics; without a run too.
   Glossary = 9,
   /// The timeline's style (JSON): per MarkKind its MarkShape and colour, and the
   /// LaneColour colours, each colour as CSS writes it; without a run too.
@@ -404,6 +405,79 @@ enum class ExperimentWord : int {
   FixedSegment = 39,
   Title = 40,
   Close = 41,
+};
+
+/// The comparison's words in the glossary, as explore::CompareWord.
+enum class CompareWord : int {
+  Compare = 0,
+  Total = 1,
+  Difference = 2,
+  Better = 3,
+  Side = 4,
+  Clock = 5,
+  Totals = 6,
+  Before = 7,
+};
+
+/// The address map's words in the glossary, as explore::AddressWord.
+enum class AddressWord : int {
+  Title = 0,
+  Free = 1,
+  Segment = 2,
+  Hole = 3,
+  LargestHole = 4,
+  Block = 5,
+  After = 6,
+  Bar = 7,
+};
+
+/// The Model dialog's words in the glossary, as explore::ModelWord.
+enum class ModelWord : int {
+  Title = 0,
+  SchedulerRr = 1,
+  SchedulerFcfs = 2,
+  SchedulerSjf = 3,
+  SchedulerSrtf = 4,
+  OwnQuantum = 5,
+  Ms = 6,
+  Quantum = 7,
+  QuantumNote = 8,
+  DispatchDesign = 9,
+  DispatchSound = 10,
+  MemoryDesign = 11,
+  MemorySound = 12,
+  FitFirst = 13,
+  FitNext = 14,
+  FitBest = 15,
+  FitWorst = 16,
+  Scheduler = 17,
+  Dispatch = 18,
+  Memory = 19,
+  Fit = 20,
+  StandardModel = 21,
+  Standard = 22,
+  Sliced = 23,
+  SoundDispatch = 24,
+  SoundMemory = 25,
+  Open = 26,
+  QuantumField = 27,
+  Intro = 28,
+  Apply = 29,
+  Cancel = 30,
+  Following = 31,
+  BadModel = 32,
+};
+
+/// The history's words in the glossary, as explore::HistoryWord.
+enum class HistoryWord : int {
+  Count = 0,
+  Empty = 1,
+  Entry = 2,
+  CompareTicked = 3,
+  CompareModel = 4,
+  NeedTwo = 5,
+  NeedOtherModel = 6,
+  Tick = 7,
 };
 
 } // namespace vorlik::web::abi

@@ -174,6 +174,63 @@ static_assert(Num(abi::StepWord::FirstEvent) == Num(explore::StepWord::FirstEven
               Num(abi::StepWord::ZoomIn) == Num(explore::StepWord::ZoomIn) &&
               Num(abi::StepWord::ZoomOut) == Num(explore::StepWord::ZoomOut) &&
               Num(abi::StepWord::FitWholeRun) == Num(explore::StepWord::FitWholeRun));
+static_assert(Num(abi::CompareWord::Compare) == Num(explore::CompareWord::Compare) &&
+              Num(abi::CompareWord::Total) == Num(explore::CompareWord::Total) &&
+              Num(abi::CompareWord::Difference) == Num(explore::CompareWord::Difference) &&
+              Num(abi::CompareWord::Better) == Num(explore::CompareWord::Better) &&
+              Num(abi::CompareWord::Side) == Num(explore::CompareWord::Side) &&
+              Num(abi::CompareWord::Clock) == Num(explore::CompareWord::Clock) &&
+              Num(abi::CompareWord::Totals) == Num(explore::CompareWord::Totals) &&
+              Num(abi::CompareWord::Before) == Num(explore::CompareWord::Before));
+static_assert(Num(abi::AddressWord::Title) == Num(explore::AddressWord::Title) &&
+              Num(abi::AddressWord::Free) == Num(explore::AddressWord::Free) &&
+              Num(abi::AddressWord::Segment) == Num(explore::AddressWord::Segment) &&
+              Num(abi::AddressWord::Hole) == Num(explore::AddressWord::Hole) &&
+              Num(abi::AddressWord::LargestHole) == Num(explore::AddressWord::LargestHole) &&
+              Num(abi::AddressWord::Block) == Num(explore::AddressWord::Block) &&
+              Num(abi::AddressWord::After) == Num(explore::AddressWord::After) &&
+              Num(abi::AddressWord::Bar) == Num(explore::AddressWord::Bar));
+static_assert(Num(abi::ModelWord::Title) == Num(explore::ModelWord::Title) &&
+              Num(abi::ModelWord::SchedulerRr) == Num(explore::ModelWord::SchedulerRr) &&
+              Num(abi::ModelWord::SchedulerFcfs) == Num(explore::ModelWord::SchedulerFcfs) &&
+              Num(abi::ModelWord::SchedulerSjf) == Num(explore::ModelWord::SchedulerSjf) &&
+              Num(abi::ModelWord::SchedulerSrtf) == Num(explore::ModelWord::SchedulerSrtf) &&
+              Num(abi::ModelWord::OwnQuantum) == Num(explore::ModelWord::OwnQuantum) &&
+              Num(abi::ModelWord::Ms) == Num(explore::ModelWord::Ms) &&
+              Num(abi::ModelWord::Quantum) == Num(explore::ModelWord::Quantum) &&
+              Num(abi::ModelWord::QuantumNote) == Num(explore::ModelWord::QuantumNote) &&
+              Num(abi::ModelWord::DispatchDesign) == Num(explore::ModelWord::DispatchDesign) &&
+              Num(abi::ModelWord::DispatchSound) == Num(explore::ModelWord::DispatchSound) &&
+              Num(abi::ModelWord::MemoryDesign) == Num(explore::ModelWord::MemoryDesign) &&
+              Num(abi::ModelWord::MemorySound) == Num(explore::ModelWord::MemorySound) &&
+              Num(abi::ModelWord::FitFirst) == Num(explore::ModelWord::FitFirst) &&
+              Num(abi::ModelWord::FitNext) == Num(explore::ModelWord::FitNext) &&
+              Num(abi::ModelWord::FitBest) == Num(explore::ModelWord::FitBest) &&
+              Num(abi::ModelWord::FitWorst) == Num(explore::ModelWord::FitWorst) &&
+              Num(abi::ModelWord::Scheduler) == Num(explore::ModelWord::Scheduler) &&
+              Num(abi::ModelWord::Dispatch) == Num(explore::ModelWord::Dispatch) &&
+              Num(abi::ModelWord::Memory) == Num(explore::ModelWord::Memory) &&
+              Num(abi::ModelWord::Fit) == Num(explore::ModelWord::Fit) &&
+              Num(abi::ModelWord::StandardModel) == Num(explore::ModelWord::StandardModel) &&
+              Num(abi::ModelWord::Standard) == Num(explore::ModelWord::Standard) &&
+              Num(abi::ModelWord::Sliced) == Num(explore::ModelWord::Sliced) &&
+              Num(abi::ModelWord::SoundDispatch) == Num(explore::ModelWord::SoundDispatch) &&
+              Num(abi::ModelWord::SoundMemory) == Num(explore::ModelWord::SoundMemory) &&
+              Num(abi::ModelWord::Open) == Num(explore::ModelWord::Open) &&
+              Num(abi::ModelWord::QuantumField) == Num(explore::ModelWord::QuantumField) &&
+              Num(abi::ModelWord::Intro) == Num(explore::ModelWord::Intro) &&
+              Num(abi::ModelWord::Apply) == Num(explore::ModelWord::Apply) &&
+              Num(abi::ModelWord::Cancel) == Num(explore::ModelWord::Cancel) &&
+              Num(abi::ModelWord::Following) == Num(explore::ModelWord::Following) &&
+              Num(abi::ModelWord::BadModel) == Num(explore::ModelWord::BadModel));
+static_assert(Num(abi::HistoryWord::Count) == Num(explore::HistoryWord::Count) &&
+              Num(abi::HistoryWord::Empty) == Num(explore::HistoryWord::Empty) &&
+              Num(abi::HistoryWord::Entry) == Num(explore::HistoryWord::Entry) &&
+              Num(abi::HistoryWord::CompareTicked) == Num(explore::HistoryWord::CompareTicked) &&
+              Num(abi::HistoryWord::CompareModel) == Num(explore::HistoryWord::CompareModel) &&
+              Num(abi::HistoryWord::NeedTwo) == Num(explore::HistoryWord::NeedTwo) &&
+              Num(abi::HistoryWord::NeedOtherModel) == Num(explore::HistoryWord::NeedOtherModel) &&
+              Num(abi::HistoryWord::Tick) == Num(explore::HistoryWord::Tick));
 static_assert(Num(abi::AidWord::Costs) == Num(explore::AidWord::Costs) &&
               Num(abi::AidWord::CostsWhy) == Num(explore::AidWord::CostsWhy) &&
               Num(abi::AidWord::InMemory) == Num(explore::AidWord::InMemory) &&
@@ -336,6 +393,22 @@ void AppendGlossary(std::string& out) {
   j.Raw("],\"experiment\":[");
   for (int i = 0; i <= Num(ExperimentWord::Close); ++i) {
     AppendTerm(j, ExperimentTerm(static_cast<ExperimentWord>(i)), i == 0);
+  }
+  j.Raw("],\"compare\":[");
+  for (int i = 0; i <= Num(CompareWord::Before); ++i) {
+    AppendTerm(j, CompareTerm(static_cast<CompareWord>(i)), i == 0);
+  }
+  j.Raw("],\"address\":[");
+  for (int i = 0; i <= Num(AddressWord::Bar); ++i) {
+    AppendTerm(j, AddressTerm(static_cast<AddressWord>(i)), i == 0);
+  }
+  j.Raw("],\"model\":[");
+  for (int i = 0; i <= Num(ModelWord::BadModel); ++i) {
+    AppendTerm(j, ModelTerm(static_cast<ModelWord>(i)), i == 0);
+  }
+  j.Raw("],\"history\":[");
+  for (int i = 0; i <= Num(HistoryWord::Tick); ++i) {
+    AppendTerm(j, HistoryTerm(static_cast<HistoryWord>(i)), i == 0);
   }
   j.Raw("],\"metrics\":[");
   for (std::size_t i = 0; i <= trace::kSweepMetrics.size(); ++i) {

@@ -1,26 +1,34 @@
 // The address map at the selected event of a run whose memory has addresses (sound memory):
 // main memory from 0 to its size, each segment at its base, the holes between them and the
 // largest hole marked, as a bar drawn to scale and as a list. The layout is the engine's
-// (trace's AddressReplayer).
+// (trace's AddressReplayer); the words are the window's address map's (the glossary's).
+import { AddressWord } from "./abi";
 import { byId, el } from "./dom";
 import type { EngineProxy } from "./engine";
 import type { AddressMapData } from "./protocol";
 import type { ExplorerSelection } from "./selection";
-import { vt } from "./varianttexts";
+import { term } from "./i18n";
+
+function word(w: AddressWord, ...args: (string | number)[]): string {
+  return term("address", w, ...args);
+}
 
 /// Draws map after event index (0-based) into container: a caption, the bar and the list.
 export function renderAddressMap(container: HTMLElement, index: number, map: AddressMapData): void {
-  const holes = map.blocks.filter(([, , pid]) => pid === 0).length;
-  const caption = el("p", { class: "addr-caption" }, vt("addrCaption", index + 1, map.freeKb, holes, map.largestHoleKb));
+  const free = word(AddressWord.Free, map.freeKb, map.largestHoleKb);
+  const caption = el("p", { class: "addr-caption" }, word(AddressWord.After, index + 1, free));
   const texts = map.blocks.map(([base, size, pid, segment], i) => {
-    const text = pid === 0 ? vt("addrHole", base, size) : vt("addrSegment", base, pid, segment, size);
-    return i === map.largestHole ? vt("addrLargest", text) : text;
+    if (pid !== 0) {
+      return word(AddressWord.Segment, pid, segment, base, base + size, size);
+    }
+    const hole = word(AddressWord.Hole, base, base + size, size);
+    return i === map.largestHole ? `${hole}, ${word(AddressWord.LargestHole)}` : hole;
   });
   const memory = Math.max(1, map.memoryKb);
-  const bar = el("div", { class: "addr-bar", role: "img", "aria-label": vt("addrBar", map.memoryKb) });
-  map.blocks.forEach(([base, size, pid], i) => {
+  const bar = el("div", { class: "addr-bar", role: "img", "aria-label": word(AddressWord.Bar, map.memoryKb) });
+  map.blocks.forEach(([base, size, pid, segment], i) => {
     const kind = pid === 0 ? (i === map.largestHole ? "addr-hole addr-largest" : "addr-hole") : "addr-seg";
-    const block = el("div", { class: `addr-block ${kind}`, title: texts[i] }, pid === 0 ? "" : `P${pid}`);
+    const block = el("div", { class: `addr-block ${kind}`, title: texts[i] }, pid === 0 ? "" : word(AddressWord.Block, pid, segment));
     block.style.left = `${(100 * base) / memory}%`;
     block.style.width = `${(100 * size) / memory}%`;
     bar.append(block);
@@ -42,8 +50,8 @@ export class AddressMapView {
   ) {
     this.section.setAttribute("aria-labelledby", "address-heading");
     this.section.append(this.heading, this.box);
-    this.heading.textContent = vt("addrHeading");
     selection.onRun((run) => {
+      this.heading.textContent = word(AddressWord.Title);
       this.section.hidden = !run.addresses;
       if (!run.addresses) {
         this.box.replaceChildren();
@@ -53,7 +61,7 @@ export class AddressMapView {
   }
 
   relabel(): void {
-    this.heading.textContent = vt("addrHeading");
+    this.heading.textContent = word(AddressWord.Title);
     void this.show(this.selection.current);
   }
 

@@ -2,15 +2,14 @@
 // of the history, or the shown run's workload under another model): their timelines on one
 // clock ruler, their memory at one clock chosen on it, and their totals side by side with
 // the differences marked. The rows and the common clock range are explore's Compare.
-import { SegmentState } from "./abi";
+import { CompareWord, ExperimentWord, ModelWord, SegmentState } from "./abi";
 import { renderAddressMap } from "./addressmapview";
 import { el, svg } from "./dom";
 import type { EngineProxy } from "./engine";
-import { lang, t } from "./i18n";
+import { lang, t, term } from "./i18n";
 import type { CompareData, CompareMapData, MemoryMapData, RunRecord } from "./protocol";
 import type { CompareRequest } from "./runhistory";
 import { frameX, paintTimeline, type TimelineFrame } from "./timelinepainter";
-import { vt } from "./varianttexts";
 
 /// The drawing's width; the page scales it to the dialog.
 const WIDTH = 1000;
@@ -63,29 +62,25 @@ export class CompareView {
   }
 
   relabel(): void {
-    this.closeButton.textContent = vt("compareClose");
-    this.title.textContent = this.data === null ? vt("compareTitle") : this.word("compare");
+    this.closeButton.textContent = term("experiment", ExperimentWord.Close);
+    this.title.textContent = term("compare", CompareWord.Compare);
     if (this.data !== null && this.dialog.open) {
       this.render();
     }
-  }
-
-  private word(key: keyof CompareData["words"]): string {
-    return (this.data as CompareData).words[key][lang() === "ru" ? 1 : 0];
   }
 
   /// A side's name: A or B, its seed and run, and its model.
   private sideName(i: number): string {
     const side = (this.data as CompareData).sides[i];
     const caption = side.caption[lang() === "ru" ? 1 : 0];
-    return vt("compareSide", i === 0 ? "A" : "B", side.seed, side.run, caption === "" ? vt("compareStandard") : caption);
+    return term("compare", CompareWord.Side, i === 0 ? "A" : "B", side.seed, side.run, caption === "" ? term("model", ModelWord.Standard) : caption);
   }
 
   private render(): void {
     const data = this.data as CompareData;
     const frame = this.frame as TimelineFrame;
     const ru = lang() === "ru" ? 1 : 0;
-    this.title.textContent = this.word("compare");
+    this.title.textContent = term("compare", CompareWord.Compare);
     this.cursors = [];
     const timelines = data.sides.map((side, i) => {
       const painted = paintTimeline(side.timeline, frame);
@@ -100,14 +95,14 @@ export class CompareView {
     // The clock of the two maps, on the common ruler.
     const [begin, end] = data.range;
     const clock = el("input", { type: "range", id: "compare-clock", min: String(begin), max: String(Math.max(begin, end)), step: "1", value: String(end) });
-    const clockLabel = el("label", { for: "compare-clock" }, vt("compareClock"));
+    const clockLabel = el("label", { for: "compare-clock" }, term("compare", CompareWord.Clock));
     const maps = data.sides.map(() => el("div", { class: "compare-map" }));
     const showAt = (time: number) => void this.showMaps(time, maps);
     clock.addEventListener("input", () => showAt(Number(clock.value)));
     // The totals: a row an item, the differing ones marked in words as well as in colour.
-    const head = el("tr", {}, el("th", { scope: "col" }, this.word("total")), el("th", { scope: "col" }, "A"),
-      el("th", { scope: "col" }, "B"), el("th", { scope: "col" }, this.word("difference")));
-    const better = this.word("better");
+    const head = el("tr", {}, el("th", { scope: "col" }, term("compare", CompareWord.Total)), el("th", { scope: "col" }, "A"),
+      el("th", { scope: "col" }, "B"), el("th", { scope: "col" }, term("compare", CompareWord.Difference)));
+    const better = term("compare", CompareWord.Better);
     const rows = data.rows.map((row) => {
       const cell = (text: string, isBetter: boolean) =>
         el("td", isBetter ? { class: "compare-better" } : {}, text, ...(isBetter ? [el("span", { class: "compare-better-mark" }, ` ✓ ${better}`)] : []));
@@ -122,7 +117,7 @@ export class CompareView {
       el("div", { class: "compare-timelines" }, ...timelines),
       el("div", { class: "compare-clock" }, clockLabel, clock),
       el("div", { class: "compare-maps" }, ...maps),
-      el("h3", { id: "compare-totals-heading" }, vt("compareTotals")),
+      el("h3", { id: "compare-totals-heading" }, term("compare", CompareWord.Totals)),
       el("div", { class: "compare-table" }, table),
     );
     showAt(end);
@@ -150,7 +145,7 @@ export class CompareView {
 function renderSide(box: HTMLElement, name: string, time: number, data: CompareMapData | null): void {
   const heading = el("h4", {}, name);
   if (data === null || data.event === null || data.map === null) {
-    box.replaceChildren(heading, el("p", {}, vt("compareBefore", time)));
+    box.replaceChildren(heading, el("p", {}, term("compare", CompareWord.Before, time)));
     return;
   }
   const body = el("div", {});

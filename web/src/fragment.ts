@@ -1,10 +1,10 @@
 // The page's fragment: "#seed=S" sets the seed, "#seed=S&runs=n,d,m,s;n,d,m,s;..." replays
 // those runs, and "&model=scheduler:sjf,..." plays the last of them, and the following
 // Starts, under a model.
+import { ModelWord } from "./abi";
 import { FIELD_RULES, fieldLabel } from "./fields";
-import { t } from "./i18n";
+import { t, term } from "./i18n";
 import type { FieldBounds, FieldCheck, FieldText, ModelChoice, SimParams } from "./protocol";
-import { vt } from "./varianttexts";
 
 export const MAX_REPLAY_RUNS = 1000;
 
@@ -54,7 +54,7 @@ export async function parseFragment(hash: string, rules: FieldRules): Promise<Fr
     if (key === "model") {
       const read = await rules.model(value);
       if ("error" in read) {
-        return { error: vt("badModel", read.error) };
+        return { error: term("model", ModelWord.BadModel, read.error) };
       }
       out.model = read.model;
       continue;

@@ -314,7 +314,8 @@ export function t(key: Key, ...args: (string | number)[]): string {
 export type TextKey = Key;
 
 let glossary: Glossary = {
-  kinds: [], legend: [], quiz: [], timeline: [], step: [], experiment: [], metrics: [],
+  kinds: [], legend: [], quiz: [], timeline: [], step: [], experiment: [], compare: [],
+  address: [], model: [], history: [], metrics: [],
   aids: [], statsHeaders: [], statsDefinitions: [], statsUnits: [],
 };
 

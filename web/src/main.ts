@@ -1,6 +1,8 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { AidWord, ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import {
+  AddressWord, AidWord, CompareWord, ExperimentWord, HistoryWord, LegendSymbol, ModelWord, QuizWord, StepWord, TimelineWord,
+} from "./abi";
 import { CostsView } from "./costsview";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
@@ -98,6 +100,10 @@ const GLOSSARY_ENUMS: Record<TermGroup, Record<string, number>> = {
   timeline: TimelineWord,
   step: StepWord,
   experiment: ExperimentWord,
+  compare: CompareWord,
+  address: AddressWord,
+  model: ModelWord,
+  history: HistoryWord,
   metrics: {},
   aids: AidWord,
   statsHeaders: {},

@@ -1,18 +1,23 @@
 // The Model dialog: the policies that the following Starts play the workload under (the
 // scheduler, its quantum, the dispatch after a removal, the memory and its placement rule),
-// as the window's Model dialog sets them. The names and the quantum's range are the
-// engine's, and the quantum's text is read by the window's field rule.
+// as the window's Model dialog sets them, in the window's words (the glossary's). The names
+// and the quantum's range are the engine's, and the quantum's text is read by the window's
+// field rule.
+import { ModelWord } from "./abi";
 import { byId, el } from "./dom";
 import type { EngineProxy } from "./engine";
-import { lang } from "./i18n";
+import { lang, term } from "./i18n";
 import type { ModelChoice, Policies } from "./protocol";
-import { vt, type VariantTextKey } from "./varianttexts";
+
+function word(w: ModelWord, ...args: (string | number)[]): string {
+  return term("model", w, ...args);
+}
 
 /// The descriptions of each policy's choices, in its enum's order.
-const SCHEDULER_TEXTS: VariantTextKey[] = ["schedulerRr", "schedulerFcfs", "schedulerSjf", "schedulerSrtf"];
-const DISPATCH_TEXTS: VariantTextKey[] = ["dispatchDesign", "dispatchSound"];
-const MEMORY_TEXTS: VariantTextKey[] = ["memoryDesign", "memorySound"];
-const FIT_TEXTS: VariantTextKey[] = ["fitFirst", "fitNext", "fitBest", "fitWorst"];
+const SCHEDULER_TEXTS = [ModelWord.SchedulerRr, ModelWord.SchedulerFcfs, ModelWord.SchedulerSjf, ModelWord.SchedulerSrtf];
+const DISPATCH_TEXTS = [ModelWord.DispatchDesign, ModelWord.DispatchSound];
+const MEMORY_TEXTS = [ModelWord.MemoryDesign, ModelWord.MemorySound];
+const FIT_TEXTS = [ModelWord.FitFirst, ModelWord.FitNext, ModelWord.FitBest, ModelWord.FitWorst];
 
 /// The schedulers that keep the processor until the process ends, and so take no quantum.
 const NON_PREEMPTIVE = new Set(["fcfs", "sjf"]);
@@ -45,14 +50,14 @@ export class ModelDialog {
   private readonly cancelButton = el("button", { id: "model-cancel", type: "button" });
   private readonly openButton = el("button", { id: "model-open", type: "button", "aria-haspopup": "dialog" });
   private readonly chosenLine = el("span", { id: "model-chosen", role: "status" });
-  private readonly labels: [HTMLLabelElement, VariantTextKey][] = [];
+  private readonly labels: [HTMLLabelElement, ModelWord][] = [];
   private policies: Policies | null = null;
   private chosen: ModelChoice | null = null;
   private readonly changeListeners: (() => void)[] = [];
 
   constructor(private readonly engine: EngineProxy) {
     const form = el("form", { id: "model-form", novalidate: "" });
-    const field = (control: HTMLElement, key: VariantTextKey, ...extra: HTMLElement[]) => {
+    const field = (control: HTMLElement, key: ModelWord, ...extra: HTMLElement[]) => {
       const label = el("label", { for: control.id });
       this.labels.push([label, key]);
       return el("div", { class: "model-field" }, label, control, ...extra);
@@ -60,11 +65,11 @@ export class ModelDialog {
     form.append(
       this.title,
       this.intro,
-      field(this.scheduler, "modelScheduler"),
-      field(this.quantum, "modelQuantum", this.quantumMessage),
-      field(this.dispatch, "modelDispatch"),
-      field(this.memory, "modelMemory"),
-      field(this.fit, "modelFit"),
+      field(this.scheduler, ModelWord.Scheduler),
+      field(this.quantum, ModelWord.QuantumField, this.quantumMessage),
+      field(this.dispatch, ModelWord.Dispatch),
+      field(this.memory, ModelWord.Memory),
+      field(this.fit, ModelWord.Fit),
       el("div", { class: "model-buttons" }, this.applyButton, this.standardButton, this.cancelButton),
     );
     this.dialog.append(form);
@@ -108,18 +113,18 @@ export class ModelDialog {
   }
 
   relabel(): void {
-    this.openButton.textContent = vt("modelButton");
-    this.title.textContent = vt("modelTitle");
-    this.intro.textContent = vt("modelIntro");
+    this.openButton.textContent = word(ModelWord.Open);
+    this.title.textContent = word(ModelWord.Title);
+    this.intro.textContent = word(ModelWord.Intro);
     for (const [label, key] of this.labels) {
       label.textContent =
-        key === "modelQuantum" && this.policies !== null
-          ? vt(key, this.policies.quantumMin, this.policies.quantumMax)
-          : vt(key);
+        key === ModelWord.QuantumField && this.policies !== null
+          ? word(key, this.policies.quantumMin, this.policies.quantumMax)
+          : word(key);
     }
-    this.applyButton.textContent = vt("modelApply");
-    this.standardButton.textContent = vt("modelStandard");
-    this.cancelButton.textContent = vt("modelCancel");
+    this.applyButton.textContent = word(ModelWord.Apply);
+    this.standardButton.textContent = word(ModelWord.StandardModel);
+    this.cancelButton.textContent = word(ModelWord.Cancel);
     const p = this.policies;
     if (p !== null) {
       const names = this.names();
@@ -132,39 +137,36 @@ export class ModelDialog {
   }
 
   private showChosen(): void {
-    this.chosenLine.textContent =
-      this.chosen === null ? vt("modelChosenStandard") : vt("modelChosen", this.describe(this.chosen));
+    this.chosenLine.textContent = word(ModelWord.Following, this.describe(this.chosen));
   }
 
   /// The policies' names in the page's language: the runner's in English, the engine's
-  /// Russian words in Russian.
+  /// Russian words in Russian, so that the Russian dialog has no English.
   private names(): Policies["ru"] {
     const p = this.policies as Policies;
     return lang() === "ru" ? p.ru : p;
   }
 
-  /// A model by the names of its policies that are not the standard ones.
-  describe(model: ModelChoice): string {
-    if (this.policies === null) {
-      return "";
+  /// A model in the words of the window's title: the policies that are not the standard
+  /// ones by their names, or "standard model".
+  describe(model: ModelChoice | null): string {
+    if (model === null || this.policies === null) {
+      return word(ModelWord.Standard);
     }
     const p = this.names();
-    const ru = lang() === "ru";
-    const q = (name: string) => (ru ? `«${name}»` : name);
     const parts: string[] = [];
-    if (model.scheduler !== 0) {
-      parts.push(`${ru ? "планировщик" : "scheduler"} ${q(p.scheduler[model.scheduler])}`);
-    }
     if (model.quantum !== null) {
-      parts.push(ru ? `квант ${model.quantum} мсек` : `quantum ${model.quantum} ms`);
+      parts.push(word(ModelWord.Sliced, p.scheduler[model.scheduler], model.quantum));
+    } else if (model.scheduler !== 0) {
+      parts.push(p.scheduler[model.scheduler]);
     }
     if (model.dispatch !== 0) {
-      parts.push(`${ru ? "выбор после удаления" : "dispatch after a removal"} ${q(p.dispatch[model.dispatch])}`);
+      parts.push(word(ModelWord.SoundDispatch));
     }
     if (model.memory !== 0) {
-      parts.push(`${ru ? "память" : "memory"} ${q(p.memory[model.memory])}`, `${ru ? "размещение" : "fit"} ${q(p.fit[model.fit])}`);
+      parts.push(word(ModelWord.SoundMemory, p.fit[model.fit]));
     }
-    return parts.join(", ");
+    return parts.join("; ");
   }
 
   private open(): void {
@@ -234,12 +236,13 @@ export class ModelDialog {
   }
 }
 
-/// Fills select with one option per policy (its value the runner's name), each labelled with
-/// its name in the page's language and its description, keeping the choice.
-function fillChoices(select: HTMLSelectElement, ids: string[], names: string[], texts: VariantTextKey[]): void {
+/// Fills select with one option per policy (its value the runner's name), each labelled, as
+/// the window's, with its name in the page's language and its description, keeping the
+/// choice.
+function fillChoices(select: HTMLSelectElement, ids: string[], names: string[], texts: ModelWord[]): void {
   const chosen = select.selectedIndex;
   select.replaceChildren(
-    ...ids.map((id, i) => el("option", { value: id }, texts[i] !== undefined ? `${names[i]} — ${vt(texts[i])}` : names[i])),
+    ...ids.map((id, i) => el("option", { value: id }, texts[i] !== undefined ? `${names[i]} — ${word(texts[i])}` : names[i])),
   );
   select.selectedIndex = Math.max(0, chosen);
 }

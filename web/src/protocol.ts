@@ -172,8 +172,11 @@ export type Term = [string, string];
 
 /// The glossary that both explorers show: the kinds' names in EventKind order, the legend
 /// in LegendSymbol order, the quiz's words in QuizWord order, the timeline's in
-/// TimelineWord order, the step bar's in StepWord order and the aids' in AidWord order; the
-/// statistics' headers and definitions by column, with each column's StatsUnit.
+/// TimelineWord order, the step bar's in StepWord order, the experiment's, the comparison's,
+/// the address map's, the Model dialog's and the history's in the order of their enums
+/// (abi's ExperimentWord, CompareWord, AddressWord, ModelWord, HistoryWord), the aids' in
+/// AidWord order; the statistics' headers and definitions by column, with each column's
+/// StatsUnit.
 export interface Glossary {
   kinds: Term[];
   legend: Term[];
@@ -181,6 +184,10 @@ export interface Glossary {
   timeline: Term[];
   step: Term[];
   experiment: Term[];
+  compare: Term[];
+  address: Term[];
+  model: Term[];
+  history: Term[];
   /// The sweep's metrics, then the share of runs overcommitted.
   metrics: Term[];
   aids: Term[];

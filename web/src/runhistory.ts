@@ -1,14 +1,18 @@
 // The history of the session: every run shown since the page opened, each with the link that
 // replays it, newest last. Two ticked runs, or the shown run under the model chosen for the
 // following Starts, open Compare.
+import { HistoryWord } from "./abi";
 import { el } from "./dom";
 import { formatFragment } from "./fragment";
-import { lang } from "./i18n";
+import { lang, term } from "./i18n";
 import type { ModelDialog } from "./modeldialog";
 import type { ModelChoice, RunRecord } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 import type { SimulatorSession } from "./session";
-import { vt } from "./varianttexts";
+
+function word(w: HistoryWord, ...args: (string | number)[]): string {
+  return term("history", w, ...args);
+}
 
 export interface HistoryEntry {
   record: RunRecord;
@@ -73,9 +77,9 @@ export class RunHistory {
   }
 
   relabel(): void {
-    this.compareTicked.textContent = vt("historyCompare");
-    this.compareModel.textContent = vt("historyCompareModel");
-    this.empty.textContent = vt("historyEmpty");
+    this.compareTicked.textContent = word(HistoryWord.CompareTicked);
+    this.compareModel.textContent = word(HistoryWord.CompareModel);
+    this.empty.textContent = word(HistoryWord.Empty);
     this.status.textContent = "";
     this.render();
   }
@@ -103,7 +107,7 @@ export class RunHistory {
   }
 
   private render(): void {
-    this.summary.textContent = vt("historyCount", this.entries.length);
+    this.summary.textContent = word(HistoryWord.Count, this.entries.length);
     this.empty.hidden = this.entries.length > 0;
     const ru = lang() === "ru" ? 1 : 0;
     const base = location.href.replace(/#.*$/, "");
@@ -114,8 +118,8 @@ export class RunHistory {
         const what = [`${p.processCount}, ${p.maxDuration}, ${p.memorySize}, ${p.maxSegmentSize}`, entry.caption[ru]]
           .filter((s) => s !== "")
           .join("; ");
-        const text = vt("historyEntry", record.seed, record.run, what);
-        const tick = el("input", { type: "checkbox", "aria-label": `${vt("historyCompareTick")}: ${text}` });
+        const text = word(HistoryWord.Entry, record.seed, record.run, what);
+        const tick = el("input", { type: "checkbox", "aria-label": `${word(HistoryWord.Tick)}: ${text}` });
         tick.checked = this.ticked.has(i);
         tick.addEventListener("change", () => {
           if (tick.checked) {
@@ -149,7 +153,7 @@ export class RunHistory {
   private compareTwo(): void {
     const chosen = [...this.ticked].sort((a, b) => a - b);
     if (chosen.length !== 2) {
-      this.status.textContent = vt("historyNeedTwo");
+      this.status.textContent = word(HistoryWord.NeedTwo);
       return;
     }
     this.status.textContent = "";
@@ -160,7 +164,7 @@ export class RunHistory {
   private compareUnderModel(): void {
     const shown = this.entries[this.current];
     if (shown === undefined || sameModel(shown.record.model, this.models.model)) {
-      this.status.textContent = vt("historyNeedOtherModel");
+      this.status.textContent = word(HistoryWord.NeedOtherModel);
       return;
     }
     this.status.textContent = "";

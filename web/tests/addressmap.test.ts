@@ -4,7 +4,9 @@ import { execFileSync } from "node:child_process";
 import type { Page } from "@playwright/test";
 import { cliPath, expect, open, settle, test } from "./support";
 
-const ITEM = /^at (\d+) KB: (?:hole, (\d+) KB|P(\d+), segment (\d+), (\d+) KB)( \(the largest hole\))?$/;
+/// A block's words, the window's: a hole, its range and size, maybe the largest; or a
+/// process's segment, its range and size.
+const ITEM = /^(?:hole: (\d+)–(\d+) KB \((\d+) KB\)(, the largest hole)?|process (\d+), segment (\d+): (\d+)–(\d+) KB \((\d+) KB\))$/;
 
 interface Block {
   base: number;
@@ -15,17 +17,19 @@ interface Block {
 }
 
 async function blocks(page: Page): Promise<Block[]> {
-  const items = await page.getByRole("region", { name: "Addresses" }).getByRole("listitem").allTextContents();
+  const items = await page.getByRole("region", { name: "Memory by address" }).getByRole("listitem").allTextContents();
   return items.map((text) => {
     const m = ITEM.exec(text);
     expect(m, text).not.toBeNull();
-    const hole = m![2] !== undefined;
+    const hole = m![1] !== undefined;
+    const [base, end, size] = (hole ? [m![1], m![2], m![3]] : [m![7], m![8], m![9]]).map(Number);
+    expect(end - base, text).toBe(size);
     return {
-      base: Number(m![1]),
-      size: Number(hole ? m![2] : m![5]),
-      pid: hole ? 0 : Number(m![3]),
-      segment: hole ? 0 : Number(m![4]),
-      largest: m![6] !== undefined,
+      base,
+      size,
+      pid: hole ? 0 : Number(m![5]),
+      segment: hole ? 0 : Number(m![6]),
+      largest: m![4] !== undefined,
     };
   });
 }
@@ -61,7 +65,7 @@ for (const fit of ["first", "best", "worst"]) {
     expect(placements.length).toBeGreaterThan(3);
     const link = fit === "first" ? "memory-model:sound" : `memory-model:sound,fit:${fit}`;
     await open(page, `#seed=6903&runs=8,300,30,12&model=${link}`);
-    const region = page.getByRole("region", { name: "Addresses" });
+    const region = page.getByRole("region", { name: "Memory by address" });
     await expect(region).toBeVisible();
     expectTiled(await blocks(page), 30);
     const caption = region.locator(".addr-caption");
@@ -69,7 +73,7 @@ for (const fit of ["first", "best", "worst"]) {
       await page.getByRole("slider", { name: "Event" }).fill(String(Number(e.seq) - 1));
       // The caption names the event whose map it is.
       await expect(caption).toHaveText(new RegExp(`^After event ${e.seq}: `));
-      await expect(region.getByRole("listitem").filter({ hasText: new RegExp(`^at ${e.base_kb} KB: P${e.pid}, segment ${e.segment}, `) })).toHaveCount(1);
+      await expect(region.getByRole("listitem").filter({ hasText: new RegExp(`^process ${e.pid}, segment ${e.segment}: ${e.base_kb}–`) })).toHaveCount(1);
       expectTiled(await blocks(page), 30);
     }
   });
@@ -77,10 +81,10 @@ for (const fit of ["first", "best", "worst"]) {
 
 test("a run of the standard model has no address map", async ({ page }) => {
   await open(page, "#seed=6903&runs=8,300,30,12&model=memory-model:sound");
-  await expect(page.getByRole("region", { name: "Addresses" })).toBeVisible();
+  await expect(page.getByRole("region", { name: "Memory by address" })).toBeVisible();
   await settle(page, () => page.evaluate(() => (location.hash = "#seed=6903&runs=8,300,30,12")));
   await expect(page.locator("#model-line")).toBeHidden();
-  await expect(page.getByRole("region", { name: "Addresses" })).toBeHidden();
+  await expect(page.getByRole("region", { name: "Memory by address" })).toBeHidden();
 });
 
 test.describe("on a phone, in Russian", () => {
@@ -89,10 +93,10 @@ test.describe("on a phone, in Russian", () => {
   test("the address map speaks Russian and fits the screen", async ({ page }) => {
     await open(page, "#seed=6903&runs=8,300,30,12&model=memory-model:sound,fit:next");
     await page.getByLabel("Language").selectOption("ru");
-    const region = page.getByRole("region", { name: "Адреса" });
+    const region = page.getByRole("region", { name: "Память по адресам" });
     await expect(region).toBeVisible();
-    await expect(region.locator(".addr-caption")).toHaveText(/^После события \d+: свободно \d+ Кбайт в дырах \(\d+\), наибольшая дыра \d+ Кбайт$/);
-    await expect(region.getByRole("listitem").first()).toHaveText(/^с 0 Кбайт: (дыра|P\d+, сегмент \d+), \d+ Кбайт/);
+    await expect(region.locator(".addr-caption")).toHaveText(/^После события \d+: свободно \d+ Кбайт, наибольшая дыра \d+ Кбайт$/);
+    await expect(region.getByRole("listitem").first()).toHaveText(/^(дыра|процесс \d+, сегмент \d+): 0–\d+ Кбайт \(\d+ Кбайт\)/);
     await expect(region.getByRole("img", { name: "Оперативная память от 0 до 30 Кбайт" })).toBeVisible();
     expect(await page.evaluate(() => document.documentElement.scrollWidth)).toBeLessThanOrEqual(390);
   });

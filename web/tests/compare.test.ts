@@ -47,8 +47,8 @@ test("two runs of the history side by side: their totals as vorlik-cli counts th
   await page.getByRole("checkbox", { name: /^Compare: seed 6903, run 2:/ }).check();
   await page.getByRole("button", { name: "Compare the two ticked runs" }).click();
   const dialog = page.getByRole("dialog", { name: "Compare" });
-  await expect(dialog.getByRole("img", { name: "A: seed 6903, run 1; the standard model" })).toBeVisible();
-  await expect(dialog.getByRole("img", { name: "B: seed 6903, run 2; the standard model" })).toBeVisible();
+  await expect(dialog.getByRole("img", { name: "A: seed 6903, run 1; standard model" })).toBeVisible();
+  await expect(dialog.getByRole("img", { name: "B: seed 6903, run 2; standard model" })).toBeVisible();
   const [one, two] = cliTotals(6903, 2);
   const rows = await totals(dialog);
   const byCaption = new Map(rows.map((r) => [r[0], r]));
@@ -73,10 +73,10 @@ test("two runs of the history side by side: their totals as vorlik-cli counts th
 
 test("the shown run under another model: one workload, its memory at one clock on both sides", async ({ page }) => {
   await open(page, "#seed=6903&runs=8,300,30,12");
-  await page.getByRole("button", { name: "Model…" }).click();
-  const modelDialog = page.getByRole("dialog", { name: "Model of the following runs" });
-  await modelDialog.getByLabel("Scheduler", { exact: true }).selectOption("sjf");
-  await modelDialog.getByLabel("Memory", { exact: true }).selectOption("sound");
+  await page.getByRole("button", { name: "Model..." }).click();
+  const modelDialog = page.getByRole("dialog", { name: "Model of the next Starts" });
+  await modelDialog.getByLabel("Scheduler:", { exact: true }).selectOption("sjf");
+  await modelDialog.getByLabel("Memory:", { exact: true }).selectOption("sound");
   await modelDialog.getByRole("button", { name: "Apply" }).click();
   await openHistory(page, 1);
   await page.getByRole("button", { name: "Compare the shown run under the chosen model" }).click();
@@ -93,7 +93,7 @@ test("the shown run under another model: one workload, its memory at one clock o
   const lastAt = (events: { seq: number; clock: number }[]) => events.filter((e) => e.clock <= time).at(-1)!.seq;
   const captions = dialog.locator(".compare-map .addr-caption");
   await expect(captions.nth(0)).toHaveText(new RegExp(`^After event ${lastAt(standard)}: clock `));
-  await expect(captions.nth(1)).toHaveText(new RegExp(`^After event ${lastAt(variant)}: \\d+ KB free in holes`));
+  await expect(captions.nth(1)).toHaveText(new RegExp(`^After event ${lastAt(variant)}: free \\d+ KB, largest hole \\d+ KB$`));
   // The sound memory's side is an address map.
   await expect(dialog.getByRole("img", { name: "Main memory from 0 to 30 KB" })).toBeVisible();
 });
@@ -102,7 +102,7 @@ test("Compare under the model the shown run has already asks for another model",
   await open(page, "#seed=5&runs=5,500,100,16");
   await openHistory(page, 1);
   await page.getByRole("button", { name: "Compare the shown run under the chosen model" }).click();
-  await expect(page.getByRole("status").filter({ hasText: "Choose another model (Model…)" })).toBeVisible();
+  await expect(page.getByRole("status").filter({ hasText: "Choose another model (Model...)" })).toBeVisible();
   await expect(page.getByRole("dialog", { name: "Compare" })).toBeHidden();
 });
 

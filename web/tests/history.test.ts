@@ -38,9 +38,9 @@ test("the history lists every run shown, each link replaying its run, by keyboar
   await expect(links.first()).toBeHidden();
   await expect(page.getByText("History (3)", { exact: true })).toBeFocused();
   // A run under another model joins it, its caption naming the model.
-  await page.getByRole("button", { name: "Model…" }).click();
+  await page.getByRole("button", { name: "Model..." }).click();
   const dialog = page.getByRole("dialog");
-  await dialog.getByLabel("Scheduler", { exact: true }).selectOption("fcfs");
+  await dialog.getByLabel("Scheduler:", { exact: true }).selectOption("fcfs");
   await dialog.getByRole("button", { name: "Apply" }).click();
   await start(page);
   await page.getByText("History (4)", { exact: true }).click();

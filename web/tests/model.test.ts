@@ -30,8 +30,8 @@ function cliVariant(seed: number, runs: number, p: Params, model: string[]): { l
 
 /// Chooses a model in the dialog (English), by the labels of its choices, and applies it.
 async function chooseModel(page: Page, choice: { scheduler?: RegExp; quantum?: string; memory?: RegExp; fit?: RegExp; dispatch?: RegExp }): Promise<void> {
-  await page.getByRole("button", { name: "Model…" }).click();
-  const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
+  await page.getByRole("button", { name: "Model..." }).click();
+  const dialog = page.getByRole("dialog", { name: "Model of the next Starts" });
   await expect(dialog).toBeVisible();
   const pick = async (label: string, option: RegExp | undefined) => {
     if (option === undefined) {
@@ -41,10 +41,10 @@ async function chooseModel(page: Page, choice: { scheduler?: RegExp; quantum?: s
     const labels = await select.locator("option").allTextContents();
     await select.selectOption({ label: labels.find((l) => option.test(l)) as string });
   };
-  await pick("Scheduler", choice.scheduler);
-  await pick("Dispatch after a removal", choice.dispatch);
-  await pick("Memory", choice.memory);
-  await pick("Placement (sound memory)", choice.fit);
+  await pick("Scheduler:", choice.scheduler);
+  await pick("Dispatch after a removal:", choice.dispatch);
+  await pick("Memory:", choice.memory);
+  await pick("Placement:", choice.fit);
   if (choice.quantum !== undefined) {
     await dialog.getByLabel(/^Quantum, ms/).fill(choice.quantum);
   }
@@ -74,7 +74,7 @@ for (const c of cases) {
     await open(page, "#seed=6903");
     await fill(page, [p.n, p.d, p.m, p.s]);
     await chooseModel(page, c.choice);
-    await expect(page.getByRole("status").filter({ hasText: /^Following runs: / })).not.toHaveText(/standard/);
+    await expect(page.getByRole("status").filter({ hasText: /^Next Starts: / })).not.toHaveText(/standard/);
     for (const run of [1, 2]) {
       await start(page);
       await expect(page.locator("#seed-line")).toHaveText(`seed 6903, run ${run}`);
@@ -113,12 +113,12 @@ for (const c of cases) {
 test("the standard model again: the runs, the link and the caption are the standard ones", async ({ page }) => {
   await open(page, "#seed=5&runs=5,500,100,16&model=scheduler:fcfs");
   await expect(page.locator("#model-line")).toHaveText(/^model: scheduler fcfs/);
-  await page.getByRole("button", { name: "Model…" }).click();
-  const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
-  await expect(dialog.getByLabel("Scheduler", { exact: true })).toHaveValue("fcfs");
+  await page.getByRole("button", { name: "Model..." }).click();
+  const dialog = page.getByRole("dialog", { name: "Model of the next Starts" });
+  await expect(dialog.getByLabel("Scheduler:", { exact: true })).toHaveValue("fcfs");
   // fcfs takes no quantum, and the design's memory no placement.
   await expect(dialog.getByLabel(/^Quantum, ms/)).toBeDisabled();
-  await expect(dialog.getByLabel("Placement (sound memory)", { exact: true })).toBeDisabled();
+  await expect(dialog.getByLabel("Placement:", { exact: true })).toBeDisabled();
   await dialog.getByRole("button", { name: "Standard model" }).click();
   await dialog.getByRole("button", { name: "Apply" }).click();
   await expect(dialog).toBeHidden();
@@ -131,8 +131,8 @@ test("the standard model again: the runs, the link and the caption are the stand
 
 test("a quantum outside its range is refused in the dialog by the window's rule", async ({ page }) => {
   await open(page, "#seed=5");
-  await page.getByRole("button", { name: "Model…" }).click();
-  const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
+  await page.getByRole("button", { name: "Model..." }).click();
+  const dialog = page.getByRole("dialog", { name: "Model of the next Starts" });
   for (const [text, message] of [
     ["0", "Please enter an integer between 1 and 1000000."],
     ["x", "Please enter a positive integer."],
@@ -144,8 +144,8 @@ test("a quantum outside its range is refused in the dialog by the window's rule"
   }
   await dialog.getByRole("button", { name: "Cancel" }).click();
   await expect(dialog).toBeHidden();
-  await expect(page.getByRole("status").filter({ hasText: /^Following runs: / })).toHaveText(
-    "Following runs: the standard model.");
+  await expect(page.getByRole("status").filter({ hasText: /^Next Starts: / })).toHaveText(
+    "Next Starts: standard model.");
 });
 
 const badModels: [string, string][] = [
@@ -174,7 +174,7 @@ test.describe("on a phone, in Russian", () => {
   test("the dialog speaks Russian and its model plays as vorlik-cli plays it", async ({ page }) => {
     await open(page, "#seed=42");
     await page.getByLabel("Language").selectOption("ru");
-    await page.getByRole("button", { name: "Модель…" }).click();
+    await page.getByRole("button", { name: "Модель..." }).click();
     const dialog = page.getByRole("dialog", { name: "Модель следующих запусков" });
     await expect(dialog).toBeVisible();
     // The dialog and its choices fit the phone's width.
@@ -185,13 +185,13 @@ test.describe("on a phone, in Russian", () => {
       const box = (await select.boundingBox())!;
       expect(box.x + box.width).toBeLessThanOrEqual(frame.x + frame.width);
     }
-    await dialog.getByLabel(/^Квант, мсек/).fill("0");
+    await dialog.getByLabel(/^Квант, мс /).fill("0");
     await dialog.getByRole("button", { name: "Применить" }).click();
     await expect(dialog.getByRole("alert")).toHaveText("Введите целое число от 1 до 1000000.");
-    await dialog.getByLabel(/^Квант, мсек/).fill("10");
-    const memory = dialog.getByLabel("Память", { exact: true });
+    await dialog.getByLabel(/^Квант, мс /).fill("10");
+    const memory = dialog.getByLabel("Память:", { exact: true });
     await memory.selectOption("sound");
-    await dialog.getByLabel("Размещение (память с адресами)", { exact: true }).selectOption("worst");
+    await dialog.getByLabel("Размещение:", { exact: true }).selectOption("worst");
     await dialog.getByRole("button", { name: "Применить" }).click();
     await expect(dialog).toBeHidden();
     await start(page);
@@ -205,7 +205,7 @@ test.describe("on a phone, in Russian", () => {
     await page.evaluate(() => (location.hash = "#seed=5&model=fit:best"));
     await expect(page.locator("#fragment-message")).toContainText("модель: размещение (fit) в модели");
     // The dialog's choices carry no English.
-    await page.getByRole("button", { name: "Модель…" }).click();
+    await page.getByRole("button", { name: "Модель..." }).click();
     const words = (await dialog.evaluate((d) => d.textContent ?? "")).match(/[A-Za-z]{2,}/g);
     expect(words).toEqual(null);
   });
@@ -214,21 +214,21 @@ test.describe("on a phone, in Russian", () => {
 test("a quiz under a model: asked where it has questions of its own, refused where it has none", async ({ page }) => {
   await open(page, "#seed=5");
   const choose = async (label: string, value: string) => {
-    await page.getByRole("button", { name: "Model…" }).click();
-    const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
+    await page.getByRole("button", { name: "Model..." }).click();
+    const dialog = page.getByRole("dialog", { name: "Model of the next Starts" });
     await dialog.getByRole("button", { name: "Standard model" }).click();
     await dialog.getByLabel(label, { exact: true }).selectOption(value);
     await dialog.getByRole("button", { name: "Apply" }).click();
   };
   await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
-  await choose("Dispatch after a removal", "sound");
+  await choose("Dispatch after a removal:", "sound");
   await start(page);
   await expect(page.locator("#seed-line")).toHaveText("seed 5, run 1");
   await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText(
     "A model's questions ask where sound memory places a segment or whom a scheduler other than rr runs next: choose such a model, or the standard one, to take the quiz.");
   await expect(page.getByRole("region", { name: "Statistics" })).toBeVisible();
   // sjf has questions of its own: whom it runs next.
-  await choose("Scheduler", "sjf");
+  await choose("Scheduler:", "sjf");
   await start(page);
   await expect(page.locator("#quiz-progress")).toHaveText(/^Question 1 of \d+/);
 });
