@@ -1,11 +1,11 @@
 // The words that the page shares with the desktop explorer are the glossary's (explore's,
 // which a unit test holds to the window's Russian catalogue), in both languages: the kinds'
-// names, the timeline's legend and lanes, and the quiz's words; and the form's labels are the
-// window's.
+// names, the timeline's legend and lanes, the quiz's words, the Model dialog's, the history's
+// and the address map's; and the form's labels are the window's.
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { LegendSymbol, QuizWord, TimelineWord } from "../src/abi";
+import { AddressWord, HistoryWord, LegendSymbol, ModelWord, QuizWord, TimelineWord } from "../src/abi";
 import { RU_FIELD_LABELS, ReferenceEngine, expect, fill, open, start, test } from "./support";
 
 /// What the page's legend shows, in its order: everything its timeline draws.
@@ -59,6 +59,31 @@ for (const [language, column] of [["en", 0], ["ru", 1]] as const) {
     await expect(quiz.getByRole("button", { name: word(glossary.quiz, QuizWord.Answer), exact: true })).toBeVisible();
     const [before, after] = word(glossary.quiz, QuizWord.AfterLine).split("%3");
     await expect(quiz.getByText(new RegExp(`^${before.replace("%1", "1").replace("%2", "10")}\\d+${after}$`))).toBeVisible();
+  });
+}
+
+for (const [language, column] of [["en", 0], ["ru", 1]] as const) {
+  test(`the Model dialog, the history and the address map say the window's words, the glossary's (${language})`, async ({ page }) => {
+    const glossary = new ReferenceEngine().glossary();
+    const word = (terms: [string, string][], i: number, ...args: (string | number)[]) =>
+      args.reduce<string>((text, arg, k) => text.replace(`%${k + 1}`, String(arg)), plain(terms[i][column]));
+    await page.addInitScript((l) => localStorage.setItem("vorlik.lang", l), language);
+    await open(page, "#seed=6903&runs=8,300,30,12&model=memory-model:sound");
+    await expect(page.getByRole("region", { name: word(glossary.address, AddressWord.Title) })).toBeVisible();
+    await expect(page.getByText(word(glossary.history, HistoryWord.Count, 1), { exact: true })).toBeVisible();
+    await page.getByRole("button", { name: word(glossary.model, ModelWord.Open), exact: true }).click();
+    const dialog = page.getByRole("dialog", { name: word(glossary.model, ModelWord.Title) });
+    const choices: [ModelWord, ModelWord[]][] = [
+      [ModelWord.Scheduler, [ModelWord.SchedulerRr, ModelWord.SchedulerFcfs, ModelWord.SchedulerSjf, ModelWord.SchedulerSrtf]],
+      [ModelWord.Dispatch, [ModelWord.DispatchDesign, ModelWord.DispatchSound]],
+      [ModelWord.Memory, [ModelWord.MemoryDesign, ModelWord.MemorySound]],
+      [ModelWord.Fit, [ModelWord.FitFirst, ModelWord.FitNext, ModelWord.FitBest, ModelWord.FitWorst]],
+    ];
+    for (const [label, texts] of choices) {
+      const options = await dialog.getByLabel(word(glossary.model, label), { exact: true }).locator("option").allTextContents();
+      expect(options.map((o) => o.replace(/^.*? — /, ""))).toEqual(texts.map((t) => word(glossary.model, t)));
+    }
+    await expect(dialog.getByRole("button", { name: word(glossary.model, ModelWord.StandardModel), exact: true })).toBeVisible();
   });
 }
 

@@ -7,6 +7,7 @@ import { delimiter, dirname, join, resolve } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import { test as base, expect, type Download, type Page } from "@playwright/test";
 import { RunInfo, RunStatus, Text } from "../src/abi";
+import type { Glossary } from "../src/protocol";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const root = resolve(here, "..", "..");
@@ -299,7 +300,7 @@ export class ReferenceEngine {
   }
 
   /// The glossary that the page takes its shared words from, as the engine hands it over.
-  glossary(): { kinds: [string, string][]; legend: [string, string][]; quiz: [string, string][]; timeline: [string, string][] } {
+  glossary(): Glossary {
     return JSON.parse(this.text(Text.Glossary).toString("utf8"));
   }
 
