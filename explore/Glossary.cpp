@@ -23,6 +23,7 @@ constexpr std::string_view kAddress = "vorlik::explore::AddressMap";
 constexpr std::string_view kExperiment = "vorlik::CExperimentWindow";
 constexpr std::string_view kModel = "vorlik::CModelDialog";
 constexpr std::string_view kMainWindow = "vorlik::CSimulatorDlg";
+constexpr std::string_view kModelPage = "vorlik::explore::Model";
 constexpr std::string_view kHistory = "vorlik::explore::History";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
@@ -381,23 +382,23 @@ constexpr std::array<Term, kHistoryStart + kHistoryCount> kTerms = {{
     {kModel, "sound dispatch", "исправленный выбор после удаления"},
     {kModel, "sound memory, %1 fit", "память с адресами, размещение %1"},
     {kMainWindow, "&Model...", "&Модель..."},
-    {kModel,
-     VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog",
+    {kModelPage,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::Model",
                            "&Quantum, ms (%1 to %2; empty: the longest duration / 20):"),
      "&Квант, мс (от %1 до %2; пусто — наибольшая длительность / 20):"},
-    {kModel,
-     VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog",
+    {kModelPage,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::Model",
                            "The next Starts play the workload of the standard run under these "
                            "policies. The standard model is rr with the quantum of the longest "
                            "duration / 20, design dispatch and design memory."),
      "Следующие запуски играют нагрузку стандартного запуска по этим правилам. Стандартная "
      "модель — круговой планировщик с квантом в наибольшую длительность / 20, исходный выбор "
      "после удаления и память-счётчик."},
-    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "&Apply"), "&Применить"},
-    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "&Cancel"), "&Отмена"},
-    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "Next Starts: %1."),
+    {kModelPage, VORLIK_TRANSLATE_NOOP("vorlik::explore::Model", "&Apply"), "&Применить"},
+    {kModelPage, VORLIK_TRANSLATE_NOOP("vorlik::explore::Model", "&Cancel"), "&Отмена"},
+    {kModelPage, VORLIK_TRANSLATE_NOOP("vorlik::explore::Model", "Next Starts: %1."),
      "Следующие запуски: %1."},
-    {kModel, VORLIK_TRANSLATE_NOOP("vorlik::CModelDialog", "the model: %1."), "модель: %1."},
+    {kModelPage, VORLIK_TRANSLATE_NOOP("vorlik::explore::Model", "the model: %1."), "модель: %1."},
 
     {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "History (%1)"), "История (%1)"},
     {kHistory, VORLIK_TRANSLATE_NOOP("vorlik::explore::History", "No run yet."),

@@ -418,30 +418,6 @@ runs: %5</source>
         <source>sound memory, %1 fit</source>
         <translation>память с адресами, размещение %1</translation>
     </message>
-    <message>
-        <source>&amp;Quantum, ms (%1 to %2; empty: the longest duration / 20):</source>
-        <translation>&amp;Квант, мс (от %1 до %2; пусто — наибольшая длительность / 20):</translation>
-    </message>
-    <message>
-        <source>The next Starts play the workload of the standard run under these policies. The standard model is rr with the quantum of the longest duration / 20, design dispatch and design memory.</source>
-        <translation>Следующие запуски играют нагрузку стандартного запуска по этим правилам. Стандартная модель — круговой планировщик с квантом в наибольшую длительность / 20, исходный выбор после удаления и память-счётчик.</translation>
-    </message>
-    <message>
-        <source>&amp;Apply</source>
-        <translation>&amp;Применить</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Отмена</translation>
-    </message>
-    <message>
-        <source>Next Starts: %1.</source>
-        <translation>Следующие запуски: %1.</translation>
-    </message>
-    <message>
-        <source>the model: %1.</source>
-        <translation>модель: %1.</translation>
-    </message>
 </context>
 <context>
     <name>vorlik::CQuizPane</name>
@@ -1317,6 +1293,33 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>Compare</source>
         <translation>Сравнить</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::explore::Model</name>
+    <message>
+        <source>&amp;Quantum, ms (%1 to %2; empty: the longest duration / 20):</source>
+        <translation>&amp;Квант, мс (от %1 до %2; пусто — наибольшая длительность / 20):</translation>
+    </message>
+    <message>
+        <source>The next Starts play the workload of the standard run under these policies. The standard model is rr with the quantum of the longest duration / 20, design dispatch and design memory.</source>
+        <translation>Следующие запуски играют нагрузку стандартного запуска по этим правилам. Стандартная модель — круговой планировщик с квантом в наибольшую длительность / 20, исходный выбор после удаления и память-счётчик.</translation>
+    </message>
+    <message>
+        <source>&amp;Apply</source>
+        <translation>&amp;Применить</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Отмена</translation>
+    </message>
+    <message>
+        <source>Next Starts: %1.</source>
+        <translation>Следующие запуски: %1.</translation>
+    </message>
+    <message>
+        <source>the model: %1.</source>
+        <translation>модель: %1.</translation>
     </message>
 </context>
 <context>
