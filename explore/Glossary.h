@@ -163,7 +163,7 @@ enum class AddressWord : std::uint8_t {
 
 /// The words of the Model dialog, the window's and the page's: its fields, each policy's
 /// choices in its enum's order, and the caption that names a chosen model; from Open on,
-/// the control that opens it and the page's own words (in explore's context).
+/// the main window's control that opens it, then the page's own words (in explore's context).
 enum class ModelWord : std::uint8_t {
   Title,          ///< "Model of the next Starts": the dialog
   SchedulerRr,    ///< "round robin: each in turn, a quantum at a time"
