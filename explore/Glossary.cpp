@@ -1,5 +1,6 @@
 #include "explore/Glossary.h"
 
+#include <algorithm>
 #include <array>
 
 #include "trace/Sweep.h"
@@ -18,6 +19,8 @@ constexpr std::string_view kMap = "vorlik::ui::MemoryMapView";
 constexpr std::string_view kStats = "vorlik::ui::StatsTableModel";
 constexpr std::string_view kSweepMetric = "vorlik::trace::SweepMetric";
 constexpr std::string_view kCompare = "vorlik::explore::Compare";
+constexpr std::string_view kAddress = "vorlik::explore::AddressMap";
+constexpr std::string_view kExperiment = "vorlik::CExperimentWindow";
 
 /// All terms, grouped: the kinds in EventKind order, the legend in LegendSymbol order, then
 /// the quiz's, the timeline's, the step bar's and the aids' words in the order of their
@@ -38,8 +41,16 @@ constexpr std::size_t kTotalStart = kDefinitionStart + kStatsColumnCount;
 constexpr std::size_t kTotalCount = static_cast<std::size_t>(TotalWord::MeanWaiting) + 1;
 constexpr std::size_t kCompareStart = kTotalStart + kTotalCount;
 constexpr std::size_t kCompareCount = static_cast<std::size_t>(CompareWord::Better) + 1;
+constexpr std::size_t kAddressStart = kCompareStart + kCompareCount;
+constexpr std::size_t kAddressCount = static_cast<std::size_t>(AddressWord::Block) + 1;
 
-constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
+constexpr std::size_t kExperimentStart = kAddressStart + kAddressCount;
+constexpr std::size_t kExperimentCount = static_cast<std::size_t>(ExperimentWord::Close) + 1;
+// The sweep's metrics are the first totals; the share of runs overcommitted follows the
+// experiment's words.
+constexpr std::size_t kShareStart = kExperimentStart + kExperimentCount;
+
+constexpr std::array<Term, kShareStart + 1> kTerms = {{
     {kKinds, "memory-init", "инициализация памяти"},
     {kKinds, "work-area", "рабочая область"},
     {kKinds, "create", "создание процесса"},
@@ -68,6 +79,9 @@ constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
     {kKinds, "kill-removal", "выход из очереди удаления"},
     {kKinds, "kill-done", "процесс удалён"},
     {kKinds, "all-finished", "все процессы завершены"},
+    {kKinds, "placed", "размещение сегмента"},
+    {kKinds, "placed-load", "размещение при загрузке"},
+    {kKinds, "fragmentation", "фрагментация"},
 
     {kLegend, "A process's life, from its admission to its end (thin grey-blue bar)",
      "Жизнь процесса от допуска до окончания (тонкая серо-синяя полоса)"},
@@ -247,7 +261,80 @@ constexpr std::array<Term, kCompareStart + kCompareCount> kTerms = {{
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Total"), "Показатель"},
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "Difference"), "Разница"},
     {kCompare, VORLIK_TRANSLATE_NOOP("vorlik::explore::Compare", "better"), "лучше"},
+
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "Memory by address"),
+     "Память по адресам"},
+    {kAddress,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "free %1 KB, largest hole %2 KB"),
+     "свободно %1 Кбайт, наибольшая дыра %2 Кбайт"},
+    {kAddress,
+     VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap",
+                           "process %1, segment %2: %3–%4 KB (%5 KB)"),
+     "процесс %1, сегмент %2: %3–%4 Кбайт (%5 Кбайт)"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "hole: %1–%2 KB (%3 KB)"),
+     "дыра: %1–%2 Кбайт (%3 Кбайт)"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "the largest hole"),
+     "наибольшая дыра"},
+    {kAddress, VORLIK_TRANSLATE_NOOP("vorlik::explore::AddressMap", "P%1.%2"), "П%1.%2"},
+
+    {kExperiment, "Experiment", "Эксперимент"},
+    {kExperiment, "&Run", "Зап&устить"},
+    {kExperiment, "&Cancel", "Отмен&ить"},
+    {kExperiment, "Processes", "Процессы"},
+    {kExperiment, "Max duration, ms", "Макс. длительность, мс"},
+    {kExperiment, "Memory, KB", "Память, КБ"},
+    {kExperiment, "Max segment, KB", "Макс. сегмент, КБ"},
+    {kExperiment, "S&weep", "Пере&бирать"},
+    {kExperiment, "fr&om", "&от"},
+    {kExperiment, "&to", "&до"},
+    {kExperiment, "st&ep", "&шаг"},
+    {kExperiment, "&Processes", "П&роцессы"},
+    {kExperiment, "&Duration, ms", "Д&лительность, мс"},
+    {kExperiment, "&Memory, KB", "&Память, КБ"},
+    {kExperiment, "Se&gment, KB", "&Сегмент, КБ"},
+    {kExperiment, "Seeds &K", "&Зёрен K"},
+    {kExperiment, "f&irst seed", "п&ервое зерно"},
+    {kExperiment, "P&lot", "Показ&атель"},
+    {kExperiment, "%1, mean", "%1, среднее"},
+    {kExperiment, "%1, 95% interval", "%1, 95% интервал"},
+    {kExperiment, "%1 must be a whole number from %2 to %3.", "%1: нужно целое число от %2 до %3."},
+    {kExperiment, "Duration", "Длительность"},
+    {kExperiment, "Memory", "Память"},
+    {kExperiment, "Segment", "Сегмент"},
+    {kExperiment, "From", "От"},
+    {kExperiment, "To", "До"},
+    {kExperiment, "Step", "Шаг"},
+    {kExperiment, "Seeds", "Зёрен"},
+    {kExperiment, "First seed", "Первое зерно"},
+    {kExperiment, "The range %1 is empty: from must not be greater than to.",
+     "Диапазон %1 пуст: «от» не может быть больше «до»."},
+    {kExperiment, "The range %1 goes beyond the values of %2, %3 to %4.",
+     "Диапазон %1 выходит за допустимые значения параметра «%2», от %3 до %4."},
+    {kExperiment, "The range %1 has %2 points; a sweep may have %3 at most.",
+     "В диапазоне %1 точек: %2; допускается не более %3."},
+    {kExperiment, "The range %1 cannot be swept.", "Диапазон %1 нельзя перебрать."},
+    {kExperiment, "Playing %1 runs...", "Выполняется прогонов: %1..."},
+    {kExperiment, "Out of memory.", "Недостаточно памяти."},
+    {kExperiment, "%1 against %2", "%1 в зависимости от параметра «%2»"},
+    {kExperiment, "processes: %1", "процессов: %1"},
+    {kExperiment, "max duration: %1 ms", "макс. длительность: %1 мс"},
+    {kExperiment, "memory: %1 KB", "память: %1 КБ"},
+    {kExperiment, "max segment: %1 KB", "макс. сегмент: %1 КБ"},
+    {kExperiment, "%1; %2; seeds: %3 from %4", "%1; %2; зёрен: %3, начиная с %4"},
+    {kExperiment, "&Close", "&Закрыть"},
+
+    {kSweepMetric, "share of runs overcommitted", "доля прогонов с перерасходом"},
 }};
+
+constexpr bool MetricsAreTheSweepsWords() {
+  for (std::size_t i = 0; i < trace::kSweepMetrics.size(); ++i) {
+    if (kTerms[kTotalStart + i].English != trace::kSweepMetrics[i].Words) {
+      return false;
+    }
+  }
+  return kTerms[kShareStart].English == trace::kOvercommittedShareWords;
+}
+static_assert(MetricsAreTheSweepsWords(), "the metrics' terms are the sweep's own words");
 
 constexpr bool KindsAreTheExportsNames() {
   for (std::size_t i = 0; i < kEventKindCount; ++i) {
@@ -327,6 +414,18 @@ const Term& TotalTerm(TotalWord word) {
 
 const Term& CompareTerm(CompareWord word) {
   return kTerms[kCompareStart + static_cast<std::size_t>(word)];
+}
+
+const Term& AddressTerm(AddressWord word) {
+  return kTerms[kAddressStart + static_cast<std::size_t>(word)];
+}
+
+const Term& ExperimentTerm(ExperimentWord word) {
+  return kTerms[kExperimentStart + static_cast<std::size_t>(word)];
+}
+
+const Term& MetricTerm(std::size_t metric) {
+  return metric < trace::kSweepMetrics.size() ? kTerms[kTotalStart + metric] : kTerms[kShareStart];
 }
 
 std::span<const Term> Glossary() {

@@ -145,6 +145,62 @@ enum class CompareWord : std::uint8_t {
   Better,     ///< "better": marks the better value
 };
 
+/// The words of the address map of a sound memory.
+enum class AddressWord : std::uint8_t {
+  Title,       ///< "Memory by address"
+  Free,        ///< "free %1 KB, largest hole %2 KB"
+  Segment,     ///< "process %1, segment %2: %3–%4 KB (%5 KB)": a block's tooltip
+  Hole,        ///< "hole: %1–%2 KB (%3 KB)"
+  LargestHole, ///< "the largest hole"
+  Block,       ///< "P%1.%2": a segment's label in its block
+};
+
+/// The words of the experiment, the window's and the page's sweep.
+enum class ExperimentWord : std::uint8_t {
+  Experiment,     ///< "Experiment": the window, and the page's control that opens it
+  Run,            ///< "&Run"
+  Cancel,         ///< "&Cancel"
+  SweepProcesses, ///< "Processes": the parameter to sweep
+  SweepDuration,  ///< "Max duration, ms"
+  SweepMemory,    ///< "Memory, KB"
+  SweepSegment,   ///< "Max segment, KB"
+  Sweep,          ///< "S&weep": the parameter's field
+  From,           ///< "fr&om"
+  To,             ///< "&to"
+  Step,           ///< "st&ep"
+  Processes,      ///< "&Processes": the fields of the parameters that stay
+  Duration,       ///< "&Duration, ms"
+  Memory,         ///< "&Memory, KB"
+  Segment,        ///< "Se&gment, KB"
+  Seeds,          ///< "Seeds &K"
+  FirstSeed,      ///< "f&irst seed"
+  Plot,           ///< "P&lot": the metric charted
+  Mean,           ///< "%1, mean": the chart's line
+  Interval,       ///< "%1, 95% interval": its band
+  NotANumber,     ///< "%1 must be a whole number from %2 to %3."
+  NameDuration,   ///< "Duration": a field in a message (Processes is SweepProcesses)
+  NameMemory,     ///< "Memory"
+  NameSegment,    ///< "Segment"
+  NameFrom,       ///< "From"
+  NameTo,         ///< "To"
+  NameStep,       ///< "Step"
+  NameSeeds,      ///< "Seeds"
+  NameFirstSeed,  ///< "First seed"
+  EmptyRange,     ///< "The range %1 is empty: from must not be greater than to."
+  RangeBeyond,    ///< "The range %1 goes beyond the values of %2, %3 to %4."
+  TooManyPoints,  ///< "The range %1 has %2 points; a sweep may have %3 at most."
+  CannotSweep,    ///< "The range %1 cannot be swept."
+  Playing,        ///< "Playing %1 runs..."
+  OutOfMemory,    ///< "Out of memory."
+  Against,        ///< "%1 against %2": the chart's title
+  FixedProcesses, ///< "processes: %1"
+  FixedDuration,  ///< "max duration: %1 ms"
+  FixedMemory,    ///< "memory: %1 KB"
+  FixedSegment,   ///< "max segment: %1 KB"
+  Title,          ///< "%1; %2; seeds: %3 from %4"
+  Close,          ///< "&Close"
+};
+
 /// The name of kind: in English the exports' own name ("segment-swapped", kEventKindNames),
 /// in Russian its display name ("откачка сегмента").
 const Term& KindTerm(EventKind kind);
@@ -163,6 +219,12 @@ StatsUnit UnitOf(StatsColumn column);
 const Term* UnitTerm(StatsUnit unit);
 const Term& TotalTerm(TotalWord word);
 const Term& CompareTerm(CompareWord word);
+const Term& AddressTerm(AddressWord word);
+
+const Term& ExperimentTerm(ExperimentWord word);
+/// The words of metric number metric of trace::kSweepMetrics ("swaps"), or with
+/// kSweepMetrics.size() of the share of runs overcommitted.
+const Term& MetricTerm(std::size_t metric);
 
 /// Every term of the glossary.
 std::span<const Term> Glossary();

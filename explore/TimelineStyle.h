@@ -86,6 +86,25 @@ inline constexpr LaneColours kLaneColours = {
     .Overfull = {0x90, 0x10, 0x90},
 };
 
+/// The colours of the address map of a sound memory (trace::AddressMap).
+struct AddressColours {
+  Rgb Segment;  ///< a segment in memory: the memory map's green for a segment in memory
+  Rgb Running;  ///< a segment of the process on the processor
+  Rgb Hole;     ///< free memory
+  Rgb Largest;  ///< the outline of the largest hole
+  Rgb Selected; ///< the outline of the segment that the selected event names
+  Rgb Edge;     ///< the outline of every block
+};
+
+inline constexpr AddressColours kAddressColours = {
+    .Segment = {0x7B, 0xC4, 0x7F},
+    .Running = {0xF0, 0x90, 0x30},
+    .Hole = {0xFF, 0xFF, 0xFF},
+    .Largest = {0x1F, 0x5F, 0xBF},
+    .Selected = {0xE0, 0x40, 0x00},
+    .Edge = {0x60, 0x60, 0x60},
+};
+
 /// Everything that the timeline draws, for its legend, in the legend's order.
 enum class LegendSymbol : std::uint8_t {
   Life,

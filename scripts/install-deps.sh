@@ -27,6 +27,8 @@ test_packages=(
   clang libclang-rt-14-dev
   help2man desktop-file-utils appstream groff-base man-db
   emscripten chromium
+  # the web page's tests in Firefox ESR (web/firefox)
+  firefox-esr
 )
 # The web page's build and tests need node and npm; a node that came from elsewhere is
 # used as it is (Debian's nodejs would conflict with it).

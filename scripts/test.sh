@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vorlik and runs all its tests twice: in the normal build and in the
 # AddressSanitizer + UndefinedBehaviorSanitizer build. Then builds the web page and tests it
-# in headless chromium against the normal build's vorlik-cli, and runs each fuzz target for
-# a few seconds when clang is present, and says so when it is not.
+# in headless chromium and Firefox ESR against the normal build's vorlik-cli, and runs each
+# fuzz target for a few seconds when clang is present, and says so when it is not.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"

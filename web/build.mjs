@@ -1,10 +1,11 @@
-// Bundles the page into one HTML file: the WebAssembly inlined into the worker's script, the
-// worker's script inlined into the page's, and the page's script and style inlined into the
-// HTML, with the help (docs/model.md and docs/model.ru.md) as HTML made here. Usage: node
-// build.mjs ENGINE.wasm OUT.html
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+// Bundles the page into one HTML file: the WebAssembly (deflated, base64) and the worker's
+// script inlined into the script in the page's head that starts them (launch.ts), and that,
+// the page's script and its style inlined into the HTML, with the help (docs/model.md and
+// docs/model.ru.md) as HTML made here. Usage: node build.mjs ENGINE.wasm OUT.html
+import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { deflateRawSync, gzipSync } from "node:zlib";
 import * as esbuild from "esbuild";
 import { generateAbi } from "./gen-abi.mjs";
 import { markdownToHtml } from "./markdown.mjs";
@@ -31,9 +32,14 @@ async function bundle(entry, define) {
 }
 
 generateAbi();
-const wasm = readFileSync(wasmPath).toString("base64");
-const worker = await bundle("worker.ts", { VORLIK_WASM: JSON.stringify(wasm) });
-const page = await bundle("main.ts", { VORLIK_WORKER: JSON.stringify(worker) });
+// Deflated, so that the browser parses less than half the text; the page inflates it with
+// its DecompressionStream.
+const wasm = deflateRawSync(readFileSync(wasmPath), { level: 9 }).toString("base64");
+const worker = await bundle("worker.ts", {});
+const head = await bundle("launch.ts", { VORLIK_WORKER: JSON.stringify(worker), VORLIK_WASM: JSON.stringify(wasm) });
+// The experiment's workers take the module that the page compiled.
+const sweepWorker = await bundle("sweepworker.ts", {});
+const page = await bundle("main.ts", { VORLIK_SWEEP_WORKER: JSON.stringify(sweepWorker) });
 const style = readFileSync(join(here, "src", "style.css"), "utf8");
 const template = readFileSync(join(here, "src", "index.html"), "utf8");
 // The program's icon, the desktop's, inlined so that no request leaves the page (an empty
@@ -56,5 +62,17 @@ const html = template
   .replace("/*ICON*/", () => iconUrl)
   .replace("/*STYLE*/", () => safe(style))
   .replace("<!--HELP-->", () => help)
+  .replace("/*LAUNCH*/", () => safe(head))
   .replace("/*SCRIPT*/", () => safe(page));
-writeFileSync(outPath, html);
+// The page's budget: one file of at most 1 MB, and 350 KB gzipped, as a server sends it.
+const MAX_BYTES = 1024 * 1024;
+const MAX_GZIPPED = 350 * 1024;
+const bytes = Buffer.from(html, "utf8");
+const gzipped = gzipSync(bytes, { level: 9 }).length;
+if (bytes.length > MAX_BYTES || gzipped > MAX_GZIPPED) {
+  rmSync(outPath, { force: true });
+  console.error(`vorlik.html is over its budget: ${bytes.length} bytes (at most ${MAX_BYTES}), ` +
+    `${gzipped} gzipped (at most ${MAX_GZIPPED})`);
+  process.exit(1);
+}
+writeFileSync(outPath, bytes);

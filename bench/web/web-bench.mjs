@@ -1,10 +1,15 @@
 // The web page's speed, side by side with vorlik-cli's on the same machine in one run:
 // - the engine's lines per second on the heavy sequence (seed 3790209704; 50, 41, 10, 9),
 //   in the page's worker in headless chromium and natively in vorlik-cli;
-// - opening the file to an interactive form, a Start of the heavy run to its views painted,
-//   and one step, as the page measures them (performance.measure): a step is the work of
-//   its key's handler, of showing the memory map and of the frame that paints it, without
-//   the wait for the worker's answer or the display's next frame.
+// - opening the file to an interactive form (Start enabled once the engine is loaded and the
+//   link's seed set), a Start of the heavy run to its views painted, and one step, as the
+//   page measures them (performance.measure): a step is the work of its key's handler, of
+//   showing the memory map and of the frame that paints it, without the wait for the
+//   worker's answer or the display's next frame;
+// - zooming and panning the heavy run's timeline with the wheel, one wheel event a frame:
+//   the frames' intervals and how often the timeline was drawn anew;
+// - a replay link of K heavy runs followed on the open page, to its last run painted, beside
+//   vorlik-cli --runs K.
 // Not a test: it prints figures and checks nothing. Build both presets first, then
 //   node bench/web/web-bench.mjs [RUNS]
 // VORLIK_HTML, VORLIK_CLI and VORLIK_CHROMIUM override the paths, as in the web tests.
@@ -63,6 +68,21 @@ function nativeSpeed() {
   }
 }
 
+/// vorlik-cli --runs k on the heavy parameters, wall time in ms, the best of three.
+function cliRuns(k) {
+  const args = ["--seed", String(seed), "--runs", String(k), "-n", "50", "-d", "41", "-m", "10", "-s", "9", "-o", "/dev/null"];
+  let best = Infinity;
+  for (let i = 0; i < 3; i++) {
+    const start = process.hrtime.bigint();
+    const done = spawnSync(cli, args);
+    if (done.status !== 0) {
+      throw new Error(`vorlik-cli failed: ${done.stderr}`);
+    }
+    best = Math.min(best, Number(process.hrtime.bigint() - start) / 1e6);
+  }
+  return best;
+}
+
 const args = ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
   "--disable-component-update", "--disable-sync"];
 const browser = await chromium.launch({
@@ -73,6 +93,19 @@ const browser = await chromium.launch({
 try {
   // In Russian: the form's labels below are the window's Russian ones.
   const context = await browser.newContext({ locale: "ru-RU" });
+  // When Start is first enabled again after the page disabled it to load: the form is
+  // interactive. Watched from outside the page's code, so any build can be measured.
+  await context.addInitScript(() => {
+    new MutationObserver((_, observer) => {
+      const start = document.getElementById("start");
+      if (start !== null && start.hasAttribute("data-bench-disabled") && !start.disabled) {
+        observer.disconnect();
+        performance.mark("bench:interactive");
+      } else if (start?.disabled) {
+        start.setAttribute("data-bench-disabled", "");
+      }
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ["disabled"] });
+  });
   const page = await context.newPage();
   const url = pathToFileURL(html).href;
 
@@ -82,8 +115,8 @@ try {
     await page.goto("about:blank");
     await page.goto(`${url}#seed=${seed}`);
     await page.getByRole("button", { name: "Пуск", exact: true }).waitFor();
-    await page.waitForFunction(() => performance.getEntriesByName("vorlik:open").length > 0);
-    open = Math.min(open, await page.evaluate(() => performance.getEntriesByName("vorlik:open")[0].duration));
+    await page.waitForFunction(() => performance.getEntriesByName("bench:interactive").length > 0);
+    open = Math.min(open, await page.evaluate(() => performance.getEntriesByName("bench:interactive")[0].startTime));
   }
 
   // Start on the heavy run, then steps.
@@ -104,7 +137,11 @@ try {
     // Open, and Playwright's own script in the page's world set up: its first
     // waitForFunction compiles that script on the page's main thread (some 10-15 ms),
     // which is not the page's work and must not fall inside the timed Start.
-    await page.waitForFunction(() => performance.getEntriesByName("vorlik:open").length > 0);
+    await page.waitForFunction(() => performance.getEntriesByName("bench:interactive").length > 0);
+    // The engine's warm-up, which follows the opening, done: a person takes longer than it
+    // to fill the fields (a build that warms up before opening sets no mark).
+    await page.waitForFunction(() => performance.getEntriesByName("vorlik:warm").length > 0, null, { timeout: 5000 })
+      .catch(() => {});
     await page.getByRole("button", { name: "Пуск", exact: true }).click();
     await page.waitForFunction(() => performance.getEntriesByName("vorlik:start").length > 0);
     starts.push(await page.evaluate(() => performance.getEntriesByName("vorlik:start")[0].duration));
@@ -119,6 +156,56 @@ try {
   }
   const steps = await page.evaluate(
     (n) => performance.getEntriesByName("vorlik:step").slice(n).map((e) => e.duration), before);
+
+  // Zoom and pan on the heavy run: a wheel event at the start of every frame, as a fast
+  // hand gives, zooming in about the middle, panning, then zooming out again.
+  const gesture = await page.evaluate(() => new Promise((resolve) => {
+    const box = document.getElementById("timeline");
+    const rect = box.getBoundingClientRect();
+    let draws = 0;
+    new MutationObserver(() => draws++).observe(box, { childList: true });
+    const stamps = [];
+    const frames = 180;
+    const wheel = (i) => {
+      const common = { bubbles: true, cancelable: true, clientX: rect.left + rect.width / 2, clientY: rect.top + 40 };
+      return i < 60 ? new WheelEvent("wheel", { ...common, ctrlKey: true, deltaY: -25 })
+        : i < 120 ? new WheelEvent("wheel", { ...common, deltaX: 40 })
+        : new WheelEvent("wheel", { ...common, ctrlKey: true, deltaY: 25 });
+    };
+    const frame = (time) => {
+      stamps.push(time);
+      if (stamps.length > frames) {
+        setTimeout(() => resolve({ stamps, draws }), 100);
+        return;
+      }
+      box.dispatchEvent(wheel(stamps.length - 1));
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }));
+
+  // A replay link of K heavy runs, followed on the open page: from the new address to the
+  // frame that shows its last run (the page's body[data-done] moves on after that frame).
+  const replays = [];
+  for (const k of [300, 1000]) {
+    let best = Infinity;
+    for (let i = 0; i < 3; i++) {
+      const follow = (hash) => page.evaluate((h) => new Promise((resolve) => {
+        const before = document.body.dataset.done;
+        const t0 = performance.now();
+        new MutationObserver((_, observer) => {
+          if (document.body.dataset.done !== before) {
+            observer.disconnect();
+            resolve(performance.now() - t0);
+          }
+        }).observe(document.body, { attributes: true, attributeFilter: ["data-done"] });
+        location.hash = h;
+      }), hash);
+      await follow(`#seed=${i + 1}`);
+      best = Math.min(best, await follow(`#seed=${seed}&runs=${Array(k).fill("50,41,10,9").join(";")}`));
+    }
+    replays.push({ k, page: best, cli: cliRuns(k) });
+  }
 
   // The engine's speed in the page's worker, then natively, one after the other.
   // The best of three, as for vorlik-cli.
@@ -141,6 +228,23 @@ try {
     console.log(`  the line counts differ: page ${web.lines}, vorlik-cli ${native.lines}`);
   }
   console.log(`open to interactive form: ${open.toFixed(0)} ms (best of 5)`);
+  const intervals = gesture.stamps.slice(1).map((t, i) => t - gesture.stamps[i]);
+  const sorted = [...intervals].sort((a, b) => a - b);
+  const elapsed = gesture.stamps[gesture.stamps.length - 1] - gesture.stamps[0];
+  console.log(`zoom and pan on the heavy run: ${(1000 * intervals.length / elapsed).toFixed(0)} frames/s, ` +
+    `frame ${median(intervals).toFixed(1)} ms median, ${sorted[Math.floor(0.95 * sorted.length)].toFixed(1)} ms p95, ` +
+    `${sorted[sorted.length - 1].toFixed(1)} ms at most; ${gesture.draws} timeline draws in ${intervals.length} frames`);
+  for (const r of replays) {
+    console.log(`replay link of ${r.k} heavy runs: page ${r.page.toFixed(0)} ms, vorlik-cli --runs ${r.k} ` +
+      `${r.cli.toFixed(0)} ms (${(r.page / r.cli).toFixed(2)}x; best of 3)`);
+  }
+  // What each run more costs, without what both pay once (the page: reading the link and
+  // showing the last run; the runner: starting the process).
+  const [a, b] = replays;
+  const perPage = (1000 * (b.page - a.page)) / (b.k - a.k);
+  const perCli = (1000 * (b.cli - a.cli)) / (b.k - a.k);
+  console.log(`  each run from ${a.k} to ${b.k}: page ${perPage.toFixed(1)} µs, vorlik-cli ${perCli.toFixed(1)} µs ` +
+    `(${(perPage / perCli).toFixed(2)}x)`);
   console.log(`Start on the heavy run to its views painted: ${median(starts).toFixed(1)} ms (median of 5)`);
   console.log(`one step: ${median(steps).toFixed(1)} ms median, ${Math.max(...steps).toFixed(1)} ms at most (${steps.length} steps)`);
 } finally {

@@ -15,8 +15,9 @@ QString Tr(const char* text) {
 
 } // namespace
 
-QString CostsText(const SimParams& params) {
-  const TimeCosts c = TimeCosts::FromMaxDuration(params.MaxDuration);
+QString CostsText(const SimParams& params, std::optional<std::uint32_t> quantum) {
+  TimeCosts c = TimeCosts::FromMaxDuration(params.MaxDuration);
+  c.Quantum = quantum.value_or(c.Quantum);
   return Tr(QT_TRANSLATE_NOOP(
                 "vorlik::ui::ExplorerTexts",
                 "Quantum %1 ms; costs, ms:\ncreate %2, kill %3, select %4, deattach %5, load %6, "

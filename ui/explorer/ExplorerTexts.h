@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include <QString>
 
 #include "engine/SimParams.h"
@@ -9,8 +12,8 @@
 namespace vorlik::ui::texts {
 
 /// "Quantum Q ms; costs, ms:", then on a line of its own "create C, kill K, ..." for a run
-/// with params.
-QString CostsText(const SimParams& params);
+/// with params; quantum, when given, is the one a variant chose instead of the duration's.
+QString CostsText(const SimParams& params, std::optional<std::uint32_t> quantum = std::nullopt);
 /// Where the quantum and the costs come from, and what "waiting" is, for the costs' tooltip.
 QString CostsToolTip(const SimParams& params);
 

@@ -314,7 +314,8 @@ export function t(key: Key, ...args: (string | number)[]): string {
 export type TextKey = Key;
 
 let glossary: Glossary = {
-  kinds: [], legend: [], quiz: [], timeline: [], step: [], aids: [], statsHeaders: [], statsDefinitions: [], statsUnits: [],
+  kinds: [], legend: [], quiz: [], timeline: [], step: [], experiment: [], metrics: [],
+  aids: [], statsHeaders: [], statsDefinitions: [], statsUnits: [],
 };
 
 /// The engine's glossary, once it is loaded.

@@ -126,9 +126,18 @@ export class StepControls {
       }
     }
     const row = Math.min(low, Math.max(0, rows.length - 1));
-    this.slider.max = String(Math.max(0, rows.length - 1));
-    this.slider.value = String(row);
-    this.slider.disabled = this.selection.run === null || rows.length < 2;
+    // Only what changed: each write to a range input restyles it.
+    const max = String(Math.max(0, rows.length - 1));
+    if (this.slider.max !== max) {
+      this.slider.max = max;
+    }
+    if (this.slider.value !== String(row)) {
+      this.slider.value = String(row);
+    }
+    const disabled = this.selection.run === null || rows.length < 2;
+    if (this.slider.disabled !== disabled) {
+      this.slider.disabled = disabled;
+    }
     this.slider.setAttribute("aria-valuetext", rows.length === 0 ? "" : t("positionText", row + 1, rows.length));
   }
 

@@ -4,11 +4,15 @@ import type {
   AxisTicks,
   BenchResult,
   EngineInit,
+  EngineModule,
   FieldCheck,
   FieldText,
   Glossary,
+  HandoutData,
   MemoryMapData,
+  ModelChoice,
   MoveResult,
+  Policies,
   QuizMarkResult,
   QuizQuestion,
   QuizStart,
@@ -24,8 +28,6 @@ import type {
 } from "./protocol";
 import { Bound, Field, Lang, Move, QuizMark, QuizText, RunInfo, RunStatus, Text } from "./abi";
 
-declare const VORLIK_WASM: string;
-
 interface Exports {
   memory: WebAssembly.Memory;
   _initialize(): void;
@@ -35,6 +37,7 @@ interface Exports {
   vk_random_state(): number;
   vk_seed_from_utc(hour: number, second: number, day: number): number;
   vk_run(n: number, d: number, m: number, s: number): number;
+  vk_run_unshown(n: number, d: number, m: number, s: number): number;
   vk_bench(runs: number, n: number, d: number, m: number, s: number, count: number): number;
   vk_run_info(what: number): number;
   vk_text(what: number): number;
@@ -55,12 +58,20 @@ interface Exports {
   vk_quiz_answer(index: number): number;
   vk_quiz_next(): number;
   vk_quiz_score(): number;
+  vk_handout(count: number, lang: number): number;
+  vk_model(scheduler: number, quantum: number, dispatch: number, memory: number, fit: number): number;
+  vk_parse_model(lang: number): number;
+  vk_address_map(index: number): number;
+  vk_compare(): number;
+  vk_compare_map(side: number, time: number): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
 class EngineAbort extends Error {}
 
 const scope = self as unknown as DedicatedWorkerGlobalScope;
+/// The engine's module, compiled by the page while the worker started; it comes before any
+/// request (EngineProxy).
 let compiled: WebAssembly.Module | null = null;
 let engine: Exports;
 let stderr = "";
@@ -68,8 +79,7 @@ const utf8 = new TextDecoder("utf-8");
 
 function instantiate(): void {
   if (compiled === null) {
-    const bytes = Uint8Array.from(atob(VORLIK_WASM), (c) => c.charCodeAt(0));
-    compiled = new WebAssembly.Module(bytes);
+    throw new Error("The engine's module has not arrived.");
   }
   const view = () => new DataView(engine.memory.buffer);
   const imports = {
@@ -191,7 +201,10 @@ const COSTS = [
 function collect(params: SimParams): RunResult {
   shownParams = params;
   // Without the last line end; CR LF becomes "\n" for the page's one split.
-  const russianText = textString(Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
+  // A variant's log has lines of no event (its model, its placements): the views take one
+  // line an event.
+  const variant = textString(Text.Model) !== "";
+  const russianText = textString(variant ? Text.RussianLines : Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
   const englishText = textString(Text.English).slice(0, -1);
   const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
   const timeline = JSON.parse(textString(Text.Timeline)) as TimelineData;
@@ -220,16 +233,43 @@ function collect(params: SimParams): RunResult {
     partial: engine.vk_run_info(RunInfo.Partial) !== 0,
     costs: COSTS.map((what) => engine.vk_run_info(what)),
     maxDuration: engine.vk_run_info(RunInfo.MaxDuration),
+    model: modelOrNull(textString(Text.Model)),
+    modelLink: textString(Text.ModelLink),
+    modelCaption: [textString(Text.ModelCaptionEn), textString(Text.ModelCaptionRu)],
+    addresses: engine.vk_run_info(RunInfo.Addresses) !== 0,
   };
   return wire as unknown as RunResult;
 }
 
-/// Plays one run; a failure inside the engine costs the instance, so a fresh one goes on
-/// from the random state the failed run left.
-function playOne(params: SimParams): { ok: boolean; error?: string } {
+function modelOrNull(json: string): ModelChoice | null {
+  return json === "" ? null : (JSON.parse(json) as ModelChoice);
+}
+
+/// The standard model: every policy the first of its enum.
+const STANDARD_MODEL: ModelChoice = { scheduler: 0, quantum: null, dispatch: 0, memory: 0, fit: 0 };
+
+/// Sets the model of the following runs (the standard one for none).
+function setModel(model: ModelChoice | null | undefined): void {
+  const m = model ?? STANDARD_MODEL;
+  if (engine.vk_model(m.scheduler, m.quantum ?? -1, m.dispatch, m.memory, m.fit) !== 1) {
+    throw new Error("The model lies outside the accepted ranges.");
+  }
+}
+
+/// A model's link form read by the engine: the model, or the reason it is none, in lang.
+function parseModel(text: string, lang: Lang): { model: ModelChoice } | { error: string } {
+  input(text);
+  const ok = engine.vk_parse_model(lang) === 1;
+  const result = utf8.decode(resultBytes(engine.vk_result_size()));
+  return ok ? { model: JSON.parse(result) as ModelChoice } : { error: result };
+}
+
+/// Plays one run, shown (its events kept for the views) or not; a failure inside the engine
+/// costs the instance, so a fresh one goes on from the random state the failed run left.
+function playOne(params: SimParams, shown = true): { ok: boolean; error?: string } {
   stderr = "";
   try {
-    const status = engine.vk_run(
+    const status = (shown ? engine.vk_run : engine.vk_run_unshown)(
       params.processCount,
       params.maxDuration,
       params.memorySize,
@@ -253,24 +293,46 @@ function playOne(params: SimParams): { ok: boolean; error?: string } {
   }
 }
 
-/// Plays a heavy run in an instance of its own and gathers it, as a Start would, so that the
-/// code of the first real Start is compiled at its best already. The session's instance and
-/// its random source are not touched.
-function warmUp(): void {
+/// Plays a heavy run three times in an instance of its own and gathers it, its memory map
+/// and why its last event happened, as a Start would, so that the code of the next Start is
+/// compiled at its best already. The page asks for it once it has opened; each piece is a
+/// task of its own, so that a request waits for one piece at most. The session's instance,
+/// its random source and its shown run are not touched.
+async function warmUp(): Promise<void> {
   const session = engine;
-  try {
-    instantiate();
-    engine.vk_seed(3790209704);
-    const heavy = { processCount: 50, maxDuration: 41, memorySize: 10, maxSegmentSize: 9 };
-    for (let i = 0; i < 3; i++) {
+  const params = shownParams;
+  let warm: Exports | null = null;
+  const heavy = { processCount: 50, maxDuration: 41, memorySize: 10, maxSegmentSize: 9 };
+  const pieces: (() => void)[] = [];
+  for (let i = 0; i < 3; i++) {
+    pieces.push(() => {
       playOne(heavy);
       collect(heavy);
-      memoryMap(engine.vk_memory_map(i * 100));
+    });
+    pieces.push(() => {
+      const last = engine.vk_run_info(RunInfo.EventCount) - 1;
+      memoryMap(engine.vk_memory_map(last));
+      engine.vk_explain(last, i % 2 === 0 ? Lang.English : Lang.Russian);
+    });
+  }
+  try {
+    for (const piece of pieces) {
+      await yieldToMessages();
+      try {
+        if (warm === null) {
+          instantiate();
+          warm = engine;
+          warm.vk_seed(3790209704);
+        }
+        engine = warm;
+        piece();
+      } finally {
+        engine = session;
+        shownParams = params;
+      }
     }
   } catch {
     // only speed was at stake
-  } finally {
-    engine = session;
   }
 }
 
@@ -285,40 +347,43 @@ function yieldToMessages(): Promise<void> {
   });
 }
 
-async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunOutcome> {
+/// Replays a link's runs from seed, the last one under model: the model changes nothing of
+/// the runs that follow, so the runs before the last play the standard model, at its speed.
+/// Only the last run is shown, and the last of each slice of about 30 ms, after which a
+/// Cancel may stop the replay; the others play as the runner plays the runs before the last
+/// of --runs K, without their lines or events.
+async function replay(id: number, seed: number, runs: SimParams[], model?: ModelChoice | null): Promise<RunOutcome> {
   engine.vk_seed(seed);
+  setModel(null);
   cancelRequested = false;
-  let last: RunOutcome = { played: 0 };
-  let lastResult: RunResult | undefined;
   let lastError: string | undefined;
   let sliceStart = performance.now();
   for (let i = 0; i < runs.length; i++) {
-    if (performance.now() - sliceStart > 30) {
-      const reply: Response = { id, progress: i };
+    const last = i === runs.length - 1;
+    const sliceEnds = !last && performance.now() - sliceStart > 30;
+    if (last) {
+      setModel(model);
+    }
+    const outcome = playOne(runs[i], last || sliceEnds);
+    lastError = outcome.ok ? undefined : outcome.error;
+    if (last) {
+      break;
+    }
+    if (sliceEnds) {
+      const reply: Response = { id, progress: i + 1 };
       scope.postMessage(reply);
       await yieldToMessages();
       sliceStart = performance.now();
       if (cancelRequested) {
         // The run played last is the one shown, if it did not fail.
-        if (i > 0 && lastError === undefined) {
-          lastResult = collect(runs[i - 1]);
-        }
-        return { ...last, result: lastResult, error: lastError, played: i, cancelled: true };
+        const result = lastError === undefined ? collect(runs[i]) : undefined;
+        return { result, error: lastError, played: i + 1, cancelled: true };
       }
     }
-    const outcome = playOne(runs[i]);
-    if (outcome.ok) {
-      lastError = undefined;
-      if (i === runs.length - 1) {
-        lastResult = collect(runs[i]);
-      }
-    } else {
-      lastError = outcome.error;
-    }
-    last = { played: i + 1 };
   }
-  // A run before the last failed or the replay was cut: show the last run that succeeded.
-  return { ...last, result: lastResult, error: lastError, played: runs.length, cancelled: false };
+  // A run before the last may have failed: the last is shown all the same, if it did not.
+  const result = lastError === undefined && runs.length > 0 ? collect(runs[runs.length - 1]) : undefined;
+  return { result, error: lastError, played: runs.length, cancelled: false };
 }
 
 /// The most intervals of the downloads' ruler.
@@ -358,11 +423,11 @@ async function handle(id: number, request: Request): Promise<unknown> {
   switch (request.op) {
     case "init": {
       instantiate();
-      setTimeout(warmUp, 0);
       const init: EngineInit = {
         glossary: JSON.parse(textString(Text.Glossary)) as Glossary,
         style: JSON.parse(textString(Text.TimelineStyle)) as TimelineStyle,
         speeds: playSpeeds(),
+        policies: JSON.parse(textString(Text.Policies)) as Policies,
         fields: Array.from({ length: Field.Count }, (_, f) => ({
           min: engine.vk_field_bound(f, Bound.Min),
           max: engine.vk_field_bound(f, Bound.Max),
@@ -377,6 +442,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "seedFromUtc":
       return engine.vk_seed_from_utc(request.hour, request.second, request.day) >>> 0;
     case "run": {
+      setModel(request.model);
       const outcome = playOne(request.params);
       const result: RunOutcome = outcome.ok
         ? { result: collect(request.params) }
@@ -384,7 +450,9 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return result;
     }
     case "replay":
-      return replay(id, request.seed, request.runs);
+      return replay(id, request.seed, request.runs, request.model);
+    case "parseModel":
+      return parseModel(request.text, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "cancel":
       cancelRequested = true;
       return null;
@@ -392,6 +460,28 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map(request.index));
     case "memoryMapAt":
       return memoryMap(engine.vk_memory_map_at(request.index));
+    case "compare": {
+      const numbers = new Float64Array(22);
+      [request.left, request.right].forEach((r, i) => {
+        const m = r.model ?? STANDARD_MODEL;
+        numbers.set([r.run, r.seed, r.params.processCount, r.params.maxDuration, r.params.memorySize, r.params.maxSegmentSize,
+          m.scheduler, m.quantum ?? -1, m.dispatch, m.memory, m.fit], 11 * i);
+      });
+      const bytes = new Uint8Array(numbers.buffer);
+      new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
+      if (engine.vk_compare() !== 1) {
+        throw new Error("The runs to compare lie outside the accepted ranges.");
+      }
+      return JSON.parse(utf8.decode(resultBytes(engine.vk_result_size())));
+    }
+    case "compareMap": {
+      const size = engine.vk_compare_map(request.side, request.time);
+      return size === 0 ? null : JSON.parse(utf8.decode(resultBytes(size)));
+    }
+    case "addressMap": {
+      const size = engine.vk_address_map(request.index);
+      return size === 0 ? null : JSON.parse(utf8.decode(resultBytes(size)));
+    }
     case "explain":
       return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? Lang.Russian : Lang.English)));
     case "filter": {
@@ -415,12 +505,32 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return quizAnswer(request.index, request.typed);
     case "quizNext":
       return engine.vk_quiz_next() === 1 ? collect(shownParams as SimParams) : null;
+    case "handout": {
+      const size = engine.vk_handout(request.count, request.lang === "ru" ? Lang.Russian : Lang.English);
+      return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as HandoutData);
+    }
+    case "warmUp":
+      return warmUp();
     case "bench":
       return bench(request.seed, request.runs, request.params);
+    case "module":
+      // The compiled engine, for the experiment's workers to instantiate.
+      if (compiled === null) {
+        instantiate();
+      }
+      return compiled;
   }
 }
 
-scope.onmessage = (event: MessageEvent<{ id: number; request: Request }>) => {
+scope.onmessage = (event: MessageEvent<{ id: number; request: Request } | EngineModule>) => {
+  if ("module" in event.data) {
+    compiled = event.data.module;
+    return;
+  }
+  if ("bytes" in event.data) {
+    compiled = new WebAssembly.Module(event.data.bytes);
+    return;
+  }
   const { id, request } = event.data;
   handle(id, request).then(
     (value) => {

@@ -2,7 +2,7 @@
 // parameters its log and exports equal vorlik-cli's byte for byte. (The browser tests check
 // that the page hands these bytes over unchanged.)
 import { Text } from "../src/abi";
-import { ReferenceEngine, cliOutputs, expect, test, type Params } from "./support";
+import { ReferenceEngine, cliOutputs, csvOfRun, expect, jsonlOfRun, test, type Params } from "./support";
 
 /// A fixed spread of cases: small and large values of every parameter, each bound included.
 function cases(): { seed: number; p: Params }[] {
@@ -35,5 +35,26 @@ test("the engine in WebAssembly writes vorlik-cli's bytes", () => {
     expect(engine.text(Text.Log).equals(expected.log), `log, ${label}`).toBe(true);
     expect(engine.text(Text.StatsCsv).equals(expected.csv), `CSV, ${label}`).toBe(true);
     expect(engine.text(Text.EventsJsonl).equals(expected.jsonl), `JSON Lines, ${label}`).toBe(true);
+  }
+});
+
+test("a replay's runs before the last, played unshown, lead to vorlik-cli's run K and leave nothing shown", () => {
+  const engine = new ReferenceEngine();
+  for (const { seed, p, runs } of [
+    { seed: 3790209704, p: { n: 50, d: 41, m: 10, s: 9 }, runs: 7 },
+    { seed: 99, p: { n: 6, d: 400, m: 60, s: 12 }, runs: 4 },
+    { seed: 4294967295, p: { n: 1, d: 40, m: 0, s: 8 }, runs: 2 },
+  ]) {
+    // A shown run, then an unshown one: the first is no longer offered.
+    engine.play(seed, [p]);
+    engine.playUnshown(p);
+    expect(engine.events()).toBe(0);
+    expect(engine.text(Text.Log).length).toBe(0);
+    engine.replay(seed, Array(runs).fill(p));
+    const expected = cliOutputs(seed, runs, p);
+    const label = `seed ${seed}, run ${runs}`;
+    expect(engine.text(Text.Log).equals(expected.log), `log, ${label}`).toBe(true);
+    expect(engine.text(Text.StatsCsv).equals(csvOfRun(expected.csv, runs)), `CSV, ${label}`).toBe(true);
+    expect(engine.text(Text.EventsJsonl).equals(jsonlOfRun(expected.jsonl, runs)), `JSON Lines, ${label}`).toBe(true);
   }
 });

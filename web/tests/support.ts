@@ -260,6 +260,21 @@ export class ReferenceEngine {
     }
   }
 
+  /// Seeds and plays runs as a replay link does: those before the last unshown (nothing of
+  /// them is kept), the last shown.
+  replay(seed: number, runs: Params[]): void {
+    this.exports.vk_seed(seed);
+    runs.forEach((p, i) => (i === runs.length - 1 ? this.playShown(p) : this.playUnshown(p)));
+  }
+
+  playShown(p: Params): void {
+    expect(this.exports.vk_run(p.n, p.d, p.m, p.s)).toBe(RunStatus.Ok);
+  }
+
+  playUnshown(p: Params): void {
+    expect(this.exports.vk_run_unshown(p.n, p.d, p.m, p.s)).toBe(RunStatus.Ok);
+  }
+
   /// trace::MemoryMapAt of the last run played, after events[0] to events[index].
   memoryMapAt(index: number): {
     running: number; clock: number; freeKb: number; residentKb: number;
