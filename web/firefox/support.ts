@@ -117,13 +117,16 @@ export async function start(page: Page, name = "Start"): Promise<void> {
   await settle(page, () => byRole(page, "button", name).click());
 }
 
-/// Presses the download button named name and takes the one file it saves, once Firefox
-/// has finished writing it (no ".part" file left).
+/// Opens the header's Downloads menu (in the page's language), chooses its item named name
+/// and takes the one file it saves, once Firefox has finished writing it (no ".part" file
+/// left).
 export async function take(ff: FirefoxPage, name: string): Promise<{ name: string; bytes: Buffer }> {
   for (const file of readdirSync(ff.downloads)) {
     rmSync(join(ff.downloads, file), { force: true });
   }
-  await byRole(ff.page, "button", name).click();
+  const ru = (await ff.page.evaluate(() => document.documentElement.lang)) === "ru";
+  await byRole(ff.page, "button", ru ? "Загрузки" : "Downloads").click();
+  await byRole(ff.page, "menuitem", name).click();
   let files: string[] = [];
   await expect
     .poll(() => {
