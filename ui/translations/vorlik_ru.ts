@@ -406,18 +406,6 @@ runs: %5</source>
         <source>standard model</source>
         <translation>стандартная модель</translation>
     </message>
-    <message>
-        <source>%1, quantum %2 ms</source>
-        <translation>%1, квант %2 мс</translation>
-    </message>
-    <message>
-        <source>sound dispatch</source>
-        <translation>исправленный выбор после удаления</translation>
-    </message>
-    <message>
-        <source>sound memory, %1 fit</source>
-        <translation>память с адресами, размещение %1</translation>
-    </message>
 </context>
 <context>
     <name>vorlik::CQuizPane</name>
@@ -929,8 +917,8 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <translation>Вторая модель</translation>
     </message>
     <message>
-        <source>%1; model: %2</source>
-        <translation>%1; модель: %2</translation>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
     </message>
 </context>
 <context>
