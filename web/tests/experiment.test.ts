@@ -7,7 +7,7 @@ import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { cliPath, expect, fill, open, settle, startRun, take, test } from "./support";
+import { cliPath, expect, fill, open, settle, startRun, takeButton, test } from "./support";
 
 /// What vorlik-cli --sweep writes as --sweep-summary.
 function cliSummary(args: string[]): Buffer {
@@ -65,7 +65,7 @@ test("the link opens the experiment ready to run, and its summary is vorlik-cli'
   await expect(page.getByLabel("Seeds K")).toHaveValue("100");
   await expect(page.getByRole("button", { name: "Run", exact: true })).toBeFocused();
   await runSweep(page, /^Run$/, /^Summary \(CSV\)$/);
-  const file = await take(page, /^Summary \(CSV\)$/);
+  const file = await takeButton(page, /^Summary \(CSV\)$/);
   expect(file.name).toBe("summary.csv");
   const expected = cliSummary(["--sweep", "m=20:200:20", "--seeds", "100", "--seed", "1", "-n", "5", "-d", "500", "-s", "16"]);
   expect(file.bytes.equals(expected)).toBe(true);
@@ -115,7 +115,7 @@ test.describe("typed sweeps equal vorlik-cli's", () => {
       await page.getByLabel("Зёрен K").fill(c.seeds);
       await page.getByLabel("первое зерно").fill(c.seed);
       await runSweep(page, /^Запустить$/, /^Сводка \(CSV\)$/);
-      const file = await take(page, /^Сводка \(CSV\)$/);
+      const file = await takeButton(page, /^Сводка \(CSV\)$/);
       const fixed = Object.entries(c.fixed).flatMap(([letter, value]) => [`-${letter}`, value]);
       const expected = cliSummary(["--sweep", c.grid, "--seeds", c.seeds, "--seed", c.seed, ...fixed]);
       expect(file.bytes.toString("latin1")).toBe(expected.toString("latin1"));
@@ -193,7 +193,7 @@ test("a field out of range is named, and Cancel stops a sweep at once", async ({
   // The next sweep plays on fresh workers.
   await page.getByLabel("Seeds K").fill("3");
   await runSweep(page, /^Run$/, /^Summary \(CSV\)$/);
-  const file = await take(page, /^Summary \(CSV\)$/);
+  const file = await takeButton(page, /^Summary \(CSV\)$/);
   expect(file.bytes.equals(cliSummary(["--sweep", "m=10:200:10", "--seeds", "3", "--seed", "1"]))).toBe(true);
 });
 
@@ -213,7 +213,7 @@ test.describe("on a 390×844 phone", () => {
     }
     await page.getByRole("button", { name: "Run", exact: true }).tap();
     await expect(page.getByRole("button", { name: "Summary (CSV)" })).toBeEnabled({ timeout: 30_000 });
-    const file = await take(page, /^Summary \(CSV\)$/);
+    const file = await takeButton(page, /^Summary \(CSV\)$/);
     const expected = cliSummary(["--sweep", "m=20:200:20", "--seeds", "100", "--seed", "1", "-n", "5", "-d", "500", "-s", "16"]);
     expect(file.bytes.equals(expected)).toBe(true);
     const chart = (await page.locator("#sweep-chart svg").boundingBox()) as { x: number; width: number };

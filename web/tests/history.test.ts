@@ -1,6 +1,6 @@
 // The history of the session: each run shown since the page opened, with its replay link,
 // which plays that run again.
-import { cliOutputs, expect, fill, open, settle, start, startRun, take, test } from "./support";
+import { cliOutputs, expect, fill, open, settle, START, start, startRun, take, test } from "./support";
 
 test("the history lists every run shown, each link replaying its run, by keyboard too", async ({ page }) => {
   await open(page, "#seed=77");
@@ -34,7 +34,8 @@ test("the history lists every run shown, each link replaying its run, by keyboar
   const dialog = page.getByRole("dialog");
   await dialog.getByLabel("Scheduler", { exact: true }).selectOption("fcfs");
   await dialog.getByRole("button", { name: "Apply" }).click();
-  await start(page);
+  // From the keyboard: on a narrow window the open list may lie over Start.
+  await start(page, () => page.getByRole("button", { name: START }).press("Enter"));
   // The list stays open, and counts the new run.
   await expect(page.getByText("History (4)", { exact: true })).toBeVisible();
   await expect(links.nth(3)).toHaveText(/^seed 77, run 3: 5, 500, 100, 16; model: scheduler fcfs/);

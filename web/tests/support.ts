@@ -129,6 +129,15 @@ export async function take(page: Page, name: RegExp): Promise<{ name: string; by
   return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
 }
 
+/// Presses a download button outside the Downloads menu (the experiment's summary) and takes
+/// the file it downloads.
+export async function takeButton(page: Page, name: RegExp): Promise<{ name: string; bytes: Buffer }> {
+  await awaitDownloadRoom(page);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name }).click()]);
+  countDownload(page);
+  return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
+}
+
 /// The form's labels on the English page (which open gives) and on the Russian one (the
 /// window's, ui/Strings.h).
 export const FIELD_LABELS = [
