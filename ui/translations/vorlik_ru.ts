@@ -261,6 +261,34 @@ runs: %5</source>
         <source>%1; %2; seeds: %3 from %4</source>
         <translation>%1; %2; зёрен: %3, начиная с %4</translation>
     </message>
+    <message>
+        <source>schedulers: rr, fcfs, sjf, srtf</source>
+        <translation>планировщики: rr, fcfs, sjf, srtf</translation>
+    </message>
+    <message>
+        <source>fits: first, next, best, worst (sound memory)</source>
+        <translation>размещения: first, next, best, worst (память с адресами)</translation>
+    </message>
+    <message>
+        <source>Plays each point under each policy, on the same workloads, and draws one series per policy</source>
+        <translation>Проигрывает каждую точку при каждой политике на тех же нагрузках и рисует по ряду на политику</translation>
+    </message>
+    <message>
+        <source>B&amp;y policy</source>
+        <translation>По поли&amp;тике</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1; one series per scheduler</source>
+        <translation>%1; по ряду на планировщик</translation>
+    </message>
+    <message>
+        <source>%1; one series per fit, with sound memory</source>
+        <translation>%1; по ряду на размещение, память с адресами</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::ui::CHelpWindow</name>
