@@ -85,7 +85,8 @@ test("the shown run under another model: one workload, its memory at one clock o
   const standard = cliEvents(6903, []);
   const variant = cliEvents(6903, ["--scheduler", "sjf", "--memory-model", "sound"]);
   const rows = new Map((await totals(dialog)).map((r) => [r[0], r]));
-  expect(rows.get("log lines")!.slice(1, 3)).toEqual([String(standard.length), String(variant.length)]);
+  // A variant's log has its model's line before the events' lines.
+  expect(rows.get("log lines")!.slice(1, 3)).toEqual([String(standard.length), String(variant.length + 1)]);
   expect(rows.get("end clock, ms")![2].replace(/ ✓.*$/, "")).toBe(String(variant[variant.length - 1].clock));
   // The clock of the maps: each side shows the last of its events at or before it.
   const time = Math.floor(variant[variant.length - 1].clock / 2);
