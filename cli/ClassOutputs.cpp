@@ -163,10 +163,13 @@ int WriteClassDir(const Options& o) {
     std::fprintf(stderr, "vorlik-cli: nothing was written\n");
     return kExitFailure;
   }
-  const trace::ClassFile cls{{o.Params, o.Quiz, o.Runs, LanguageOf(o)}, roster.Students};
+  const trace::ClassFile cls{{o.Params, o.Quiz, o.Runs, LanguageOf(o), VariantOf(o)},
+                             roster.Students};
   const trace::ClassSettings& settings = cls.Settings;
   const auto& students = cls.Students.Students();
   return ReportingFailures([&] {
+    // Every student gets PDFs: a missing PDF module is found before any file is written.
+    handout::LoadHandoutPdf();
     DirectorySink sink(o.ClassDir);
     try {
       trace::WriteClass(cls, sink);

@@ -1,5 +1,7 @@
 #include "cli/Options.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "cli/QuizOutputs.h"
@@ -354,24 +356,30 @@ constexpr NotInSweep kNotInSweep[] = {
     {"class-report", "a sweep grades no answers"},
 };
 
+/// Why a variant without questions of its own refuses the quiz's options.
+constexpr std::string_view kVariantQuiz =
+    "a model's questions ask where --memory-model sound places a segment or whom a --scheduler "
+    "other than rr runs next";
+
+/// The quiz's options that a variant with questions of its own takes (trace::VariantHasQuiz).
+constexpr std::string_view kVariantQuizOptions[] = {
+    "quiz",  "answers", "quiz-json", "moodle", "handout",      "handout-key",
+    "grade", "roster",  "class-dir", "class",  "marks-detail", "class-report"};
+
 /// The options that a variant's runs refuse, and why.
 constexpr NotInSweep kNotWithVariant[] = {
-    {"explain", "the explanations know the standard model only"},
-    {"quiz", "the questions know the standard model only"},
-    {"answers", "the questions know the standard model only"},
-    {"quiz-json", "the questions know the standard model only"},
-    {"moodle", "the questions know the standard model only"},
-    {"grade", "the questions know the standard model only"},
-    {"handout", "the questions know the standard model only"},
-    {"handout-key", "the questions know the standard model only"},
-    {"roster", "the questions know the standard model only"},
-    {"class-dir", "the questions know the standard model only"},
-    {"class", "the questions know the standard model only"},
-    {"marks-detail", "the questions know the standard model only"},
-    {"class-report", "the questions know the standard model only"},
-    {"stats", "the trace files know the standard model only"},
-    {"totals", "the trace files know the standard model only"},
-    {"summary", "the summary knows the standard model only"},
+    {"quiz", kVariantQuiz},
+    {"answers", kVariantQuiz},
+    {"quiz-json", kVariantQuiz},
+    {"moodle", kVariantQuiz},
+    {"grade", kVariantQuiz},
+    {"handout", kVariantQuiz},
+    {"handout-key", kVariantQuiz},
+    {"roster", kVariantQuiz},
+    {"class-dir", kVariantQuiz},
+    {"class", kVariantQuiz},
+    {"marks-detail", kVariantQuiz},
+    {"class-report", kVariantQuiz},
 };
 
 // The model's options; given[i] tells whether kOptions[i] was on the command line.
@@ -392,12 +400,13 @@ std::string CheckModel(const Options& o, const std::vector<bool>& given) {
     return "option --sweep cannot be used with a model other than the standard one: a sweep plays "
            "the standard model only";
   }
-  if (o.Print && o.Lang == Language::English) {
-    return "option --lang en prints the standard model's events; a model other than the "
-           "standard one prints its Russian log";
-  }
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (!given[i]) {
+      continue;
+    }
+    if (trace::VariantHasQuiz(o.Policy) &&
+        std::find(std::begin(kVariantQuizOptions), std::end(kVariantQuizOptions),
+                  kOptions[i].Spec.Long) != std::end(kVariantQuizOptions)) {
       continue;
     }
     for (const NotInSweep& n : kNotWithVariant) {
@@ -504,6 +513,13 @@ std::string CheckOutputs(const Options& o) {
 
 bool PlaysVariant(const Options& o) {
   return !IsDesignModel(o.Policy, o.Params);
+}
+
+std::optional<Model> VariantOf(const Options& o) {
+  if (!PlaysVariant(o)) {
+    return std::nullopt;
+  }
+  return Normalized(o.Policy, o.Params);
 }
 
 std::vector<OptionSpec> OptionTable() {

@@ -67,6 +67,8 @@ struct Options {
 /// True when the options choose a model other than the standard one: the runs are then played
 /// by the variant engine.
 bool PlaysVariant(const Options& o);
+/// The model of a variant's runs in its normal form (RunInfo's Variant), or none.
+std::optional<Model> VariantOf(const Options& o);
 
 /// The outcome of parsing: the options, or a one-line message for a usage error.
 struct ParseResult {

@@ -19,6 +19,7 @@
 #include "trace/Handout.h"
 #include "trace/Moodle.h"
 #include "trace/Quiz.h"
+#include "trace/Summary.h"
 #include "trace/Roster.h"
 
 namespace vorlik::cli {
@@ -128,6 +129,10 @@ void QuizOutputs::Open() {
   MoodleFile_.SetDeferredCommit(true);
   HandoutFile_.SetDeferredCommit(true);
   HandoutKeyFile_.SetDeferredCommit(true);
+  // A missing PDF module is found before any run and any file.
+  if (!Options_.Handout.empty() || !Options_.HandoutKey.empty()) {
+    handout::LoadHandoutPdf();
+  }
   if (!Options_.Handout.empty()) {
     HandoutFile_.Open(Options_.Handout);
   }
@@ -147,7 +152,7 @@ void QuizOutputs::Finish(std::uint32_t seed, std::uint32_t run, std::span<const 
   if (!Active()) {
     return;
   }
-  const trace::RunInfo info{run, seed, Options_.Params};
+  const trace::RunInfo info{run, seed, Options_.Params, VariantOf(Options_)};
   const trace::Quiz quiz =
       trace::MakeQuiz(info, events, Options_.Quiz, trace::NormalizeName(Options_.Student));
   const trace::Language lang = LanguageOf(Options_);
@@ -201,6 +206,9 @@ std::string SettingsText(const trace::ClassSettings& c) {
     text +=
         std::string(" ") + kParamOptions[i] + " " + std::to_string(c.Params.*kParamSpecs[i].Member);
   }
+  if (c.Variant) {
+    text += trace::ModelOptions(*c.Variant);
+  }
   return text + " --runs " + std::to_string(c.Runs) + " --lang " +
          (c.Lang == trace::Language::Russian ? "ru" : "en") + " (settings code " +
          trace::SettingsCode(c) + ")";
@@ -221,6 +229,11 @@ std::string Contradiction(const Options& o, const trace::ClassSettings& c) {
              " contradicts " + kParamOptions[i] + " " + std::to_string(recorded) + file;
     }
   }
+  if (const std::optional<Model> model = VariantOf(o); model && model != c.Variant) {
+    return "option" + trace::ModelOptions(*model) + " contradicts the model" +
+           (c.Variant ? trace::ModelOptions(*c.Variant) : std::string(" of the standard run")) +
+           file;
+  }
   if (o.RunsGiven && o.Runs != c.Runs) {
     return "option --runs " + std::to_string(o.Runs) + " contradicts --runs " +
            std::to_string(c.Runs) + file;
@@ -236,7 +249,7 @@ std::string Contradiction(const Options& o, const trace::ClassSettings& c) {
 } // namespace
 
 int GradeAnswersFile(const Options& o, std::string& out) {
-  trace::ClassSettings settings{o.Params, o.Quiz, o.Runs, LanguageOf(o)};
+  trace::ClassSettings settings{o.Params, o.Quiz, o.Runs, LanguageOf(o), VariantOf(o)};
   trace::Roster roster;
   bool withRoster = false;
   if (!o.ClassFile.empty()) {
@@ -297,7 +310,7 @@ int GradeAnswersFile(const Options& o, std::string& out) {
     return 0;
   };
   const trace::GradeSettings gradeSettings{settings.Questions, settings.Params, settings.Runs,
-                                           withRoster ? &roster : nullptr};
+                                           withRoster ? &roster : nullptr, settings.Variant};
   const trace::GradeReport graded =
       code == 0 ? trace::GradeAnswers(source, gradeSettings) : trace::GradeReport{};
   if (fd >= 0 && !standardInput) {

@@ -38,7 +38,8 @@ public:
   /// True when --quiz asks for a quiz, so the last run's events are needed.
   bool Active() const { return Options_.Quiz != 0; }
 
-  /// Opens the files asked for, before any run (OutputFileError).
+  /// Opens the files asked for, and loads the PDF module for a handout, before any run
+  /// (OutputFileError, handout::HandoutPdfError).
   void Open();
 
   /// After the last run (seed and run number identify it): builds the quiz, completes the

@@ -75,6 +75,10 @@ void TraceExports::EndRun(std::uint32_t run, std::string& english) {
   if (Options_.Print && Options_.Explain) {
     trace::AppendExplainedLog(english, info, events, LanguageOf(Options_));
   } else if (Options_.Print && Options_.Lang == Language::English) {
+    if (info.Variant) {
+      trace::AppendModelLineText(english, info, trace::Language::English);
+      english.push_back('\n');
+    }
     trace::AppendEnglishLog(english, events, "\n");
   }
 }

@@ -9,9 +9,10 @@
 
 namespace vorlik {
 
-/// What one log line reports. There is exactly one event per log line, in log order; the
-/// comment of each kind names the line it stands for and the fields it carries besides
-/// Kind, Clock and FreeKb.
+/// What one log line reports. There is exactly one event per log line, in log order (a
+/// variant's log has one line more, its model's, before the first event); the comment of
+/// each kind names the line it stands for and the fields it carries besides Kind, Clock and
+/// FreeKb. The kinds after AllFinished are those of a variant with sound memory alone.
 enum class EventKind : std::uint8_t {
   MemoryInit, ///< "Инициализация памяти ..."; MemoryKb
   WorkArea,   ///< "Рабочая область ..."; AreaBytes (MemorySize * 1024, wrapped)
@@ -41,9 +42,16 @@ enum class EventKind : std::uint8_t {
   KillRemoval,
   KillDone,
   AllFinished, ///< "Все процессы завершили работу"; no fields
+  Placed, ///< "MAlloc : Сегмент ... размещен с адреса ..."; Pid, Segment, BaseKb
+  PlacedLoad, ///< "LoadSegm: Сегмент ... размещен с адреса ..."; Pid, Segment, BaseKb
+  Fragmentation, ///< "MAlloc : фрагментация ..."; Pid, SizeKb (the request), HoleKb
 };
 
-inline constexpr std::size_t kEventKindCount = static_cast<std::size_t>(EventKind::AllFinished) + 1;
+inline constexpr std::size_t kEventKindCount =
+    static_cast<std::size_t>(EventKind::Fragmentation) + 1;
+/// The kinds of the standard model's runs: the first kStandardKindCount.
+inline constexpr std::size_t kStandardKindCount =
+    static_cast<std::size_t>(EventKind::AllFinished) + 1;
 
 /// The role of a segment loaded by Create.
 enum class SegmentRole : std::uint8_t { None, Code, Data, Stack };
@@ -80,8 +88,10 @@ struct TraceEvent {
   std::uint32_t DataKb = 0;
   std::uint32_t StackKb = 0;
   /// A variant with sound memory: the base address in KB of the segment in memory
-  /// (segment-created, segment-loaded); 0 otherwise.
+  /// (segment-created, segment-loaded, placed, placed-load); 0 otherwise.
   std::uint32_t BaseKb = 0;
+  /// Fragmentation: the largest hole of the memory, KB.
+  std::uint32_t HoleKb = 0;
 
   friend bool operator==(const TraceEvent&, const TraceEvent&) = default;
 };
@@ -133,6 +143,8 @@ inline constexpr std::array<std::string_view, kEventKindCount> kEventKindNames =
     "kill-dequeued",  "kill-segments",
     "kill-table",     "kill-removal",
     "kill-done",      "all-finished",
+    "placed",         "placed-load",
+    "fragmentation",
 };
 
 constexpr std::string_view KindName(EventKind kind) {

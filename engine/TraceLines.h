@@ -7,6 +7,7 @@
 #include "engine/LogFormats.h"
 #include "engine/SimContext.h"
 #include "engine/Trace.h"
+#include "engine/VariantFormats.h"
 #include "log/EventLog.h"
 
 /// The one funnel between the engine and its outputs: each kind of event has exactly one
@@ -123,9 +124,15 @@ template <EventKind K>
     log.AppendFormat(kKillRemoval, e.Pid, kCrLf);
   } else if constexpr (K == KillDone) {
     log.AppendFormat(kKillFinished, e.Pid, kCrLf);
-  } else {
-    static_assert(K == AllFinished, "every kind has its line");
+  } else if constexpr (K == AllFinished) {
     log.AppendFormat(kAllFinished, kCrLf);
+  } else if constexpr (K == Placed) {
+    log.AppendFormat(kPlaced, e.Segment, e.Pid, e.BaseKb, kCrLf);
+  } else if constexpr (K == PlacedLoad) {
+    log.AppendFormat(kPlacedLoad, e.Segment, e.Pid, e.BaseKb, kCrLf);
+  } else {
+    static_assert(K == Fragmentation, "every kind has its line");
+    log.AppendFormat(kFragmentation, e.FreeKb, e.HoleKb, kCrLf);
   }
 }
 

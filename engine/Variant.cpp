@@ -53,9 +53,7 @@ void VariantContext::Run(const Workload& work, const Model& model, EventLog* log
   Observer_ = observer;
   Reset(work, model);
   if (Log_ != nullptr) {
-    const std::string_view fit = Sound() ? NameOf(Policy.Fit) : std::string_view("-");
-    Log_->AppendFormat(formats::kModelHeader, NameOf(Policy.Sched), Quantum,
-                       NameOf(Policy.Dispatch), NameOf(Policy.Memory), fit, formats::kCrLf);
+    AppendModelLine(*Log_, Policy, Params);
   }
   Line<MemoryInit>({.MemoryKb = Params.MemorySize});
   Line<WorkArea>({.AreaBytes = Params.MemorySize * 1024u});
@@ -249,9 +247,8 @@ void VariantContext::MAlloc(VariantProcess& p, std::uint32_t size, bool atCreati
                         .Shown = p.SegCount - 1,
                         .SizeKb = size,
                         .BaseKb = p.Segments[position].BaseKb});
-  if (Sound() && Log_ != nullptr) {
-    Log_->AppendFormat(formats::kPlaced, position, p.Id, p.Segments[position].BaseKb,
-                       formats::kCrLf);
+  if (Sound()) {
+    Line<Placed>({.Pid = p.Id, .Segment = position, .BaseKb = p.Segments[position].BaseKb});
   }
   if (!atCreation) {
     SelectSame();
@@ -270,9 +267,10 @@ void VariantContext::SwapOutDesign(std::uint32_t size) {
 }
 
 void VariantContext::MakeRoom(std::uint32_t size, VariantProcess* creating) {
-  Line<Shortage>({.Pid = creating != nullptr ? creating->Id : Current->Id, .SizeKb = size});
-  if (FreeMemory >= size && Log_ != nullptr) {
-    Log_->AppendFormat(formats::kFragmentation, FreeMemory, LargestHole(), formats::kCrLf);
+  const std::int32_t pid = creating != nullptr ? creating->Id : Current->Id;
+  Line<Shortage>({.Pid = pid, .SizeKb = size});
+  if (FreeMemory >= size) {
+    Line<Fragmentation>({.Pid = pid, .SizeKb = size, .HoleKb = LargestHole()});
   }
   // The standard walk, over what is in memory only; a segment being admitted may also take
   // the new process's own earlier segments, which are in no queue yet.
@@ -445,8 +443,8 @@ void VariantContext::LoadSegm(VariantProcess& p, std::uint32_t n, SegmentRole ro
   }
   p.Segments[n].InMemory = 1;
   Line<SegmentLoaded>({.Role = role, .Pid = p.Id, .Segment = n, .BaseKb = p.Segments[n].BaseKb});
-  if (placed && Log_ != nullptr) {
-    Log_->AppendFormat(formats::kPlacedLoad, n, p.Id, p.Segments[n].BaseKb, formats::kCrLf);
+  if (placed) {
+    Line<PlacedLoad>({.Pid = p.Id, .Segment = n, .BaseKb = p.Segments[n].BaseKb});
   }
   Clock += Costs.LoadSegmCost;
 }
@@ -584,6 +582,13 @@ void VariantContext::Execute() {
   }
   Line<Finished>({.Pid = p.Id});
   Kill();
+}
+
+void AppendModelLine(EventLog& log, const Model& model, const SimParams& params) {
+  const std::string_view fit =
+      model.Memory == MemoryRule::Sound ? NameOf(model.Fit) : std::string_view("-");
+  log.AppendFormat(formats::kModelHeader, NameOf(model.Sched), QuantumOf(model, params),
+                   NameOf(model.Dispatch), NameOf(model.Memory), fit, formats::kCrLf);
 }
 
 void RunVariant(const Workload& work, const Model& model, EventLog* log, TraceObserver* observer) {

@@ -137,6 +137,10 @@ private:
   std::uint32_t FreedHoleKb_ = 0;
 };
 
+/// Appends the first line of a variant's log, which names model's policies (with params'
+/// quantum where model chooses none), with its CR LF. No refresh.
+void AppendModelLine(EventLog& log, const Model& model, const SimParams& params);
+
 /// Plays work under model into log (see VariantContext::Run).
 void RunVariant(const Workload& work, const Model& model, EventLog* log,
                 TraceObserver* observer = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -77,6 +78,129 @@ enum class StepWord : std::uint8_t {
   FitWholeRun,   ///< "&Fit the whole run"
 };
 
+/// The columns of the statistics table, as both explorers show them.
+enum class StatsColumn : std::uint8_t {
+  Pid,
+  Created,
+  Ended,
+  End,
+  Turns,
+  Cpu,
+  Waiting,
+  Turnaround,
+  Segments,
+  Deleted,
+  Reads,
+  Writes,
+  Faults,
+  Swapped,
+  AddressErrors,
+};
+
+inline constexpr std::size_t kStatsColumnCount =
+    static_cast<std::size_t>(StatsColumn::AddressErrors) + 1;
+
+/// The unit of a statistics column's values.
+enum class StatsUnit : std::uint8_t {
+  None,  ///< a name or a number that counts nothing (the process, its end)
+  Clock, ///< ms of the simulated clock
+  Count, ///< how many times
+};
+
+/// The words that explain the simulated system beside the views: the quantum and the costs,
+/// the memory map's legend and the statistics' units.
+enum class AidWord : std::uint8_t {
+  Costs,     ///< "Quantum %1 ms; costs, ms:\ncreate %2, ..., write %11"
+  CostsWhy,  ///< where the quantum and the costs come from (%1: the longest duration)
+  InMemory,  ///< "in memory": a segment of the memory map
+  OnDisk,    ///< "on disk"
+  Deleted,   ///< "deleted"
+  UnitClock, ///< "Unit: ms of the simulated clock"
+  UnitCount, ///< "Unit: a count"
+};
+
+/// The totals that two runs are compared by, in the order of CompareTotals
+/// (explore/Compare.h): the ten of a sweep's summary, then three of one run.
+enum class TotalWord : std::uint8_t {
+  Lines,          ///< "log lines"
+  EndClock,       ///< "end clock, ms"
+  Finished,       ///< "processes finished"
+  Removed,        ///< "processes removed"
+  Turns,          ///< "turns"
+  Faults,         ///< "segment faults"
+  Swaps,          ///< "swaps"
+  Shortages,      ///< "memory shortages"
+  AddressErrors,  ///< "address errors"
+  PeakUsed,       ///< "peak memory used, KB"
+  Overcommitted,  ///< "free counter overcommitted (1: yes)"
+  MeanTurnaround, ///< "mean turnaround, ms"
+  MeanWaiting,    ///< "mean waiting time, ms"
+};
+
+/// The words of a comparison of two runs.
+enum class CompareWord : std::uint8_t {
+  Compare,    ///< "Compare": the view
+  Total,      ///< "Total": the column of the captions
+  Difference, ///< "Difference": right minus left
+  Better,     ///< "better": marks the better value
+};
+
+/// The words of the address map of a sound memory.
+enum class AddressWord : std::uint8_t {
+  Title,       ///< "Memory by address"
+  Free,        ///< "free %1 KB, largest hole %2 KB"
+  Segment,     ///< "process %1, segment %2: %3–%4 KB (%5 KB)": a block's tooltip
+  Hole,        ///< "hole: %1–%2 KB (%3 KB)"
+  LargestHole, ///< "the largest hole"
+  Block,       ///< "P%1.%2": a segment's label in its block
+};
+
+/// The words of the experiment, the window's and the page's sweep.
+enum class ExperimentWord : std::uint8_t {
+  Experiment,     ///< "Experiment": the window, and the page's control that opens it
+  Run,            ///< "&Run"
+  Cancel,         ///< "&Cancel"
+  SweepProcesses, ///< "Processes": the parameter to sweep
+  SweepDuration,  ///< "Max duration, ms"
+  SweepMemory,    ///< "Memory, KB"
+  SweepSegment,   ///< "Max segment, KB"
+  Sweep,          ///< "S&weep": the parameter's field
+  From,           ///< "fr&om"
+  To,             ///< "&to"
+  Step,           ///< "st&ep"
+  Processes,      ///< "&Processes": the fields of the parameters that stay
+  Duration,       ///< "&Duration, ms"
+  Memory,         ///< "&Memory, KB"
+  Segment,        ///< "Se&gment, KB"
+  Seeds,          ///< "Seeds &K"
+  FirstSeed,      ///< "f&irst seed"
+  Plot,           ///< "P&lot": the metric charted
+  Mean,           ///< "%1, mean": the chart's line
+  Interval,       ///< "%1, 95% interval": its band
+  NotANumber,     ///< "%1 must be a whole number from %2 to %3."
+  NameDuration,   ///< "Duration": a field in a message (Processes is SweepProcesses)
+  NameMemory,     ///< "Memory"
+  NameSegment,    ///< "Segment"
+  NameFrom,       ///< "From"
+  NameTo,         ///< "To"
+  NameStep,       ///< "Step"
+  NameSeeds,      ///< "Seeds"
+  NameFirstSeed,  ///< "First seed"
+  EmptyRange,     ///< "The range %1 is empty: from must not be greater than to."
+  RangeBeyond,    ///< "The range %1 goes beyond the values of %2, %3 to %4."
+  TooManyPoints,  ///< "The range %1 has %2 points; a sweep may have %3 at most."
+  CannotSweep,    ///< "The range %1 cannot be swept."
+  Playing,        ///< "Playing %1 runs..."
+  OutOfMemory,    ///< "Out of memory."
+  Against,        ///< "%1 against %2": the chart's title
+  FixedProcesses, ///< "processes: %1"
+  FixedDuration,  ///< "max duration: %1 ms"
+  FixedMemory,    ///< "memory: %1 KB"
+  FixedSegment,   ///< "max segment: %1 KB"
+  Title,          ///< "%1; %2; seeds: %3 from %4"
+  Close,          ///< "&Close"
+};
+
 /// The name of kind: in English the exports' own name ("segment-swapped", kEventKindNames),
 /// in Russian its display name ("откачка сегмента").
 const Term& KindTerm(EventKind kind);
@@ -85,6 +209,22 @@ const Term& LegendTerm(timeline::LegendSymbol symbol);
 const Term& QuizTerm(QuizWord word);
 const Term& TimelineTerm(TimelineWord word);
 const Term& StepTerm(StepWord word);
+const Term& AidTerm(AidWord word);
+/// A statistics column's header, and its definition (the header's tooltip).
+const Term& StatsHeaderTerm(StatsColumn column);
+const Term& StatsDefinitionTerm(StatsColumn column);
+/// The unit of column's values; the glossary says it by UnitTerm.
+StatsUnit UnitOf(StatsColumn column);
+/// "Unit: ...", for a unit other than None (which has no words: null).
+const Term* UnitTerm(StatsUnit unit);
+const Term& TotalTerm(TotalWord word);
+const Term& CompareTerm(CompareWord word);
+const Term& AddressTerm(AddressWord word);
+
+const Term& ExperimentTerm(ExperimentWord word);
+/// The words of metric number metric of trace::kSweepMetrics ("swaps"), or with
+/// kSweepMetrics.size() of the share of runs overcommitted.
+const Term& MetricTerm(std::size_t metric);
 
 /// Every term of the glossary.
 std::span<const Term> Glossary();

@@ -235,4 +235,20 @@ std::string QuizSession::Key(std::size_t index) const {
   return trace::AnswerText(Quiz_.Questions[index]);
 }
 
+trace::Handout PrintHandout(const RunSession& run, const QuizSession& quiz, std::uint32_t count,
+                            trace::Language lang) {
+  if (quiz.Active()) {
+    const std::size_t open = quiz.Current().value_or(0);
+    return trace::MakeHandout(quiz.Quiz(), run.Shown(), lang, open + 1);
+  }
+  if (!run.HasRun() || run.ShownSize() == 0) {
+    return {};
+  }
+  if (count < trace::kMinQuestions || count > trace::kMaxQuestions) {
+    count = trace::kDefaultQuestions;
+  }
+  const trace::Quiz asked = trace::MakeQuiz(run.Info(), run.Shown(), count);
+  return trace::MakeHandout(asked, run.Shown(), lang);
+}
+
 } // namespace vorlik::explore

@@ -9,6 +9,7 @@
 
 #include "engine/Trace.h"
 #include "explore/RunSession.h"
+#include "trace/Handout.h"
 #include "trace/Quiz.h"
 #include "trace/Stats.h"
 #include "trace/Timeline.h"
@@ -144,5 +145,13 @@ private:
   std::optional<std::size_t> Current_;
   bool Finished_ = false;
 };
+
+/// The handout that a print of the explorer shows, in lang, with no answer in it. While quiz
+/// is active: its questions through the open one, with the log staged through their lines
+/// (nothing that the run does not show yet). Otherwise: the handout of a quiz of count
+/// questions about the shown run (trace::kDefaultQuestions for a count out of range), as
+/// "vorlik-cli --quiz count --handout" writes it for that run. Empty without a run.
+trace::Handout PrintHandout(const RunSession& run, const QuizSession& quiz, std::uint32_t count,
+                            trace::Language lang);
 
 } // namespace vorlik::explore

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "engine/Trace.h"
+#include "trace/MemoryMap.h"
 #include "trace/Timeline.h"
 
 /// The colours and shapes of the timeline as plain data: the window's painter and the web
@@ -83,6 +86,25 @@ inline constexpr LaneColours kLaneColours = {
     .Overfull = {0x90, 0x10, 0x90},
 };
 
+/// The colours of the address map of a sound memory (trace::AddressMap).
+struct AddressColours {
+  Rgb Segment;  ///< a segment in memory: the memory map's green for a segment in memory
+  Rgb Running;  ///< a segment of the process on the processor
+  Rgb Hole;     ///< free memory
+  Rgb Largest;  ///< the outline of the largest hole
+  Rgb Selected; ///< the outline of the segment that the selected event names
+  Rgb Edge;     ///< the outline of every block
+};
+
+inline constexpr AddressColours kAddressColours = {
+    .Segment = {0x7B, 0xC4, 0x7F},
+    .Running = {0xF0, 0x90, 0x30},
+    .Hole = {0xFF, 0xFF, 0xFF},
+    .Largest = {0x1F, 0x5F, 0xBF},
+    .Selected = {0xE0, 0x40, 0x00},
+    .Edge = {0x60, 0x60, 0x60},
+};
+
 /// Everything that the timeline draws, for its legend, in the legend's order.
 enum class LegendSymbol : std::uint8_t {
   Life,
@@ -110,5 +132,69 @@ inline constexpr std::array<LegendSymbol, kLegendSymbolCount> kLegendSymbols = {
     LegendSymbol::Removed,  LegendSymbol::Shortage,     LegendSymbol::Free,
     LegendSymbol::InMemory, LegendSymbol::MemorySize,   LegendSymbol::Wrapped,
     LegendSymbol::Overfull, LegendSymbol::Selected};
+
+/// The colours of the memory map, which both explorers draw and explain in its legend.
+struct MapColours {
+  Rgb InMemory; ///< a segment in memory (green)
+  Rgb OnDisk;   ///< a segment swapped out to disk (blue)
+  Rgb Deleted;  ///< a deleted segment (grey, hatched in DeletedHatch)
+  Rgb DeletedHatch;
+  Rgb Running; ///< the process on the processor
+};
+
+inline constexpr MapColours kMapColours = {
+    .InMemory = {0x7B, 0xC4, 0x7F},
+    .OnDisk = {0x9D, 0xB4, 0xD0},
+    .Deleted = {0xE4, 0xE4, 0xE4},
+    .DeletedHatch = {0xA0, 0xA0, 0xA0},
+    .Running = {0xF0, 0x90, 0x30},
+};
+
+constexpr Rgb SegmentColour(trace::SegmentState state) {
+  switch (state) {
+  case trace::SegmentState::InMemory:
+    return kMapColours.InMemory;
+  case trace::SegmentState::OnDisk:
+    return kMapColours.OnDisk;
+  case trace::SegmentState::Deleted:
+    break;
+  }
+  return kMapColours.Deleted;
+}
+
+/// The background of an events table row of kind: the kinds that a class looks for (a
+/// fault yellow, a swap orange, an address error red, a removal's mark violet); none for
+/// the others.
+constexpr std::optional<Rgb> KindRowColour(EventKind kind) {
+  switch (kind) {
+  case EventKind::SegmentFault:
+    return Rgb{0xFF, 0xF0, 0xA8};
+  case EventKind::SegmentSwapped:
+    return Rgb{0xFF, 0xD5, 0xA0};
+  case EventKind::AddressError:
+    return Rgb{0xFF, 0xB0, 0xB0};
+  case EventKind::RemovalMarked:
+    return Rgb{0xE8, 0xB8, 0xF0};
+  default:
+    return std::nullopt;
+  }
+}
+
+/// The timeline's mark of the same meaning as a coloured row of kind, which a view may draw
+/// beside the row so that its colour is not all that tells it; none for the other kinds.
+constexpr std::optional<trace::MarkKind> KindRowMark(EventKind kind) {
+  switch (kind) {
+  case EventKind::SegmentFault:
+    return trace::MarkKind::SegmentFault;
+  case EventKind::SegmentSwapped:
+    return trace::MarkKind::Swap;
+  case EventKind::AddressError:
+    return trace::MarkKind::AddressError;
+  case EventKind::RemovalMarked:
+    return trace::MarkKind::Removed;
+  default:
+    return std::nullopt;
+  }
+}
 
 } // namespace vorlik::explore::timeline

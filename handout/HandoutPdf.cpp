@@ -1,17 +1,24 @@
 #include "handout/HandoutPdf.h"
 
-#include <memory>
-#include <mutex>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <new>
+#include <system_error>
 
-#include <cairo-pdf.h>
-#include <cairo.h>
-#include <pango/pangocairo.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-// Fontconfig keeps the fonts it has matched for the life of the process, in caches that
-// cairo and pango share and never free; under LeakSanitizer they would read as leaks of
-// every program that draws a handout. The suppression is not listed at the exit either, so
-// that standard error holds only what the program says.
+#include "handout/PdfModule.h"
+
+// Fontconfig, which the module loads, keeps the fonts it has matched for the life of the
+// process, in caches that cairo and pango share and never free; under LeakSanitizer they
+// would read as leaks of every program that draws a handout. The suppression lives here, in
+// the program itself, since the sanitizer reads it at start-up, before the module is loaded;
+// it is not listed at the exit either, so that standard error holds only what the program
+// says.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define VORLIK_LEAK_CHECKED 1
@@ -30,155 +37,109 @@ namespace vorlik::handout {
 
 namespace {
 
-using trace::HandoutRow;
-using trace::HandoutStyle;
+namespace fs = std::filesystem;
 
-// A4 in points, and where the body and the footer go. The body font's advance is 0.602 em,
-// so kHandoutColumns characters of 8 points take 482 points, centred on the page.
-constexpr double kPageWidth = 595.2756;
-constexpr double kPageHeight = 841.8898;
-constexpr double kBodyWidth = 0.602 * 8 * trace::kHandoutColumns;
-constexpr double kLeft = (kPageWidth - kBodyWidth) / 2;
-constexpr double kTop = 46;
-constexpr double kRow = 10;
-constexpr double kFooterTop = kTop + kRow * trace::kHandoutRows + 18;
-
-// A fixed date keeps the bytes of a document the same from one day to the next.
-constexpr const char* kCreationDate = "2000-01-01T00:00:00Z";
-
-struct Deleter {
-  void operator()(cairo_surface_t* p) const { cairo_surface_destroy(p); }
-  void operator()(cairo_t* p) const { cairo_destroy(p); }
-  void operator()(cairo_font_options_t* p) const { cairo_font_options_destroy(p); }
-  void operator()(PangoLayout* p) const { g_object_unref(p); }
-  void operator()(PangoContext* p) const { g_object_unref(p); }
-  void operator()(PangoFontDescription* p) const { pango_font_description_free(p); }
-};
-template <class T> using Owned = std::unique_ptr<T, Deleter>;
-
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-  try {
-    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-    return CAIRO_STATUS_SUCCESS;
-  } catch (const std::bad_alloc&) {
-    return CAIRO_STATUS_NO_MEMORY;
-  }
-}
-
-void Check(cairo_status_t status) {
-  if (status != CAIRO_STATUS_SUCCESS) {
-    throw HandoutPdfError(std::string("cannot draw the handout: ") +
-                          cairo_status_to_string(status));
-  }
-}
-
-/// The fonts of the styles, made once per document.
-struct Fonts {
-  Owned<PangoFontDescription> Body{pango_font_description_from_string("DejaVu Sans Mono 8")};
-  Owned<PangoFontDescription> Bold{pango_font_description_from_string("DejaVu Sans Mono Bold 8")};
-  Owned<PangoFontDescription> Title{pango_font_description_from_string("DejaVu Sans Mono Bold 16")};
-  Owned<PangoFontDescription> Small{pango_font_description_from_string("DejaVu Sans Mono 7")};
-
-  const PangoFontDescription* Of(HandoutStyle style) const {
-    switch (style) {
-    case HandoutStyle::Title:
-      return Title.get();
-    case HandoutStyle::Heading:
-    case HandoutStyle::Question:
-    case HandoutStyle::Answer:
-      return Bold.get();
-    case HandoutStyle::Box:
-      return Small.get();
-    default:
-      return Body.get();
-    }
-  }
+/// The module's entry points once loaded, or why it could not be.
+struct Module {
+  PdfModuleDraw Draw = nullptr;
+  std::string Error;
 };
 
-void ShowText(cairo_t* cr, PangoLayout* layout, const PangoFontDescription* font, double x,
-              double y, const std::string& text) {
-  pango_layout_set_font_description(layout, font);
-  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
-  cairo_move_to(cr, x, y);
-  pango_cairo_show_layout(cr, layout);
+/// The program's own file, as the kernel knows it (never from argv[0], PATH or the working
+/// directory).
+fs::path OwnExecutable() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    throw HandoutPdfError("cannot find the PDF module: the program's own file is unknown "
+                          "(/proc/self/exe: " +
+                          ec.message() + ")");
+  }
+  return exe;
 }
 
-void DrawRow(cairo_t* cr, PangoLayout* layout, const Fonts& fonts, const HandoutRow& row,
-             double y) {
-  if (row.Style == HandoutStyle::Blank) {
-    return;
-  }
-  if (row.Style == HandoutStyle::Box) {
-    cairo_rectangle(cr, kLeft, y + 2, kBodyWidth, kRow * row.Height - 4);
-    cairo_stroke(cr);
-    ShowText(cr, layout, fonts.Of(row.Style), kLeft + 3, y + 3, row.Text);
-    return;
-  }
-  ShowText(cr, layout, fonts.Of(row.Style), kLeft, y, row.Text);
+bool IsRegularFile(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-/// The fonts found once for the process and held to its end; pango's font maps serve one
-/// thread at a time, so Lock() guards the drawing.
-class FontMap {
-public:
-  static FontMap& Get() {
-    static FontMap map;
-    return map;
+/// Where the module is: beside the program's libraries as installed (bin/../lib/vorlik),
+/// which is also where the build puts it for the programs of the build tree; and, for a
+/// program elsewhere in the build tree (a test, a benchmark), the build's own copy.
+fs::path ModulePath() {
+  const fs::path exe = OwnExecutable();
+  const fs::path installed =
+      (exe.parent_path() / VORLIK_PDF_MODULE_FROM_BINDIR / kPdfModuleFile).lexically_normal();
+  if (IsRegularFile(installed)) {
+    return installed;
   }
-  PangoFontMap* Map() const { return Map_; }
-  std::unique_lock<std::mutex> Lock() { return std::unique_lock(Mutex_); }
+  const fs::path build = VORLIK_PDF_BUILD_DIR;
+  if (std::mismatch(build.begin(), build.end(), exe.begin(), exe.end()).first == build.end()) {
+    return fs::path(VORLIK_PDF_BUILD_MODULE_DIR) / kPdfModuleFile;
+  }
+  return installed;
+}
 
-private:
-  FontMap() : Map_(pango_cairo_font_map_new()) {}
+Module Load() {
+  Module m;
+  const fs::path path = ModulePath();
+  if (!IsRegularFile(path)) {
+    m.Error = "cannot write a PDF: its module " + path.string() + " is missing (" +
+              std::strerror(ENOENT) + ")";
+    return m;
+  }
+  // An absolute path: dlopen searches nowhere else. The module stays loaded to the exit, as
+  // fontconfig's caches do.
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) {
+    const char* reason = ::dlerror();
+    m.Error = "cannot load the PDF module " + path.string() + ": " +
+              (reason != nullptr ? reason : "unknown error");
+    return m;
+  }
+  auto version = reinterpret_cast<PdfModuleVersion>(::dlsym(handle, kPdfModuleVersionSymbol));
+  auto draw = reinterpret_cast<PdfModuleDraw>(::dlsym(handle, kPdfModuleDrawSymbol));
+  if (version == nullptr || draw == nullptr) {
+    m.Error = "cannot load the PDF module " + path.string() + ": it is not Vorlik's";
+    return m;
+  }
+  if (std::strcmp(version(), VORLIK_VERSION) != 0) {
+    m.Error = "cannot load the PDF module " + path.string() + ": it is of version " + version() +
+              ", the program of version " + VORLIK_VERSION;
+    return m;
+  }
+  m.Draw = draw;
+  return m;
+}
 
-  PangoFontMap* Map_;
-  std::mutex Mutex_;
-};
+const Module& TheModule() {
+  // Loaded once, on the first thread that asks; the others wait for it.
+  static const Module module = Load();
+  return module;
+}
 
 } // namespace
 
-std::string HandoutPdf(const trace::Handout& handout) {
-  std::string out;
-  const Owned<cairo_surface_t> surface{
-      cairo_pdf_surface_create_for_stream(Append, &out, kPageWidth, kPageHeight)};
-  Check(cairo_surface_status(surface.get()));
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, handout.Title.c_str());
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Vorlik");
-  cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATE_DATE, kCreationDate);
-  const Owned<cairo_t> cr{cairo_create(surface.get())};
-  Check(cairo_status(cr.get()));
-  cairo_set_line_width(cr.get(), 0.6);
-
-  // Unhinted outlines and metrics, at 72 dpi: the same glyph positions on every machine.
-  FontMap& fontMap = FontMap::Get();
-  const std::unique_lock lock = fontMap.Lock();
-  const Owned<PangoContext> context{pango_font_map_create_context(fontMap.Map())};
-  pango_cairo_update_context(cr.get(), context.get());
-  const Owned<cairo_font_options_t> options{cairo_font_options_create()};
-  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(context.get(), options.get());
-  pango_cairo_context_set_resolution(context.get(), 72);
-  const Owned<PangoLayout> layout{pango_layout_new(context.get())};
-
-  const Fonts fonts;
-  for (const trace::HandoutPage& page : handout.Pages) {
-    double y = kTop;
-    for (const HandoutRow& row : page.Rows) {
-      DrawRow(cr.get(), layout.get(), fonts, row, y);
-      y += kRow * row.Height;
-    }
-    pango_layout_set_width(layout.get(), static_cast<int>(kBodyWidth * PANGO_SCALE));
-    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_MIDDLE);
-    ShowText(cr.get(), layout.get(), fonts.Small.get(), kLeft, kFooterTop, page.Footer);
-    pango_layout_set_width(layout.get(), -1);
-    pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_NONE);
-    cairo_show_page(cr.get());
-    Check(cairo_status(cr.get()));
+void LoadHandoutPdf() {
+  const Module& m = TheModule();
+  if (m.Draw == nullptr) {
+    throw HandoutPdfError(m.Error);
   }
-  cairo_surface_finish(surface.get());
-  Check(cairo_surface_status(surface.get()));
-  return out;
+}
+
+std::string HandoutPdf(const trace::Handout& handout) {
+  LoadHandoutPdf();
+  std::string out;
+  std::string error;
+  switch (static_cast<PdfModuleStatus>(TheModule().Draw(&handout, &out, &error))) {
+  case PdfModuleStatus::Ok:
+    return out;
+  case PdfModuleStatus::OutOfMemory:
+    throw std::bad_alloc();
+  case PdfModuleStatus::DrawError:
+    break;
+  }
+  throw HandoutPdfError(error);
 }
 
 } // namespace vorlik::handout

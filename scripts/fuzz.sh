@@ -13,7 +13,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: scripts/fuzz.sh [SECONDS]  (a whole number of seconds, at least 1)" >&2
   exit 2
 fi
-targets=(options field cp1251 printable run window-options trace-reader grade class)
+targets=(options field cp1251 printable run window-options trace-reader grade class model-link)
 
 probe="$(mktemp -d)"
 trap 'rm -rf "$probe"' EXIT

@@ -48,6 +48,6 @@ for ts in ui/translations/*.ts; do
   # The Qt-free libraries mark the words that the windows translate with
   # VORLIK_TRANSLATE_NOOP, which lupdate reads as QT_TRANSLATE_NOOP.
   "$lupdate" -no-obsolete -locations none -tr-function-alias QT_TRANSLATE_NOOP+=VORLIK_TRANSLATE_NOOP \
-    ui/*.h ui/*.cpp ui/*/*.h ui/*/*.cpp trace/Sweep.h -ts "$ts"
+    ui/*.h ui/*.cpp ui/*/*.h ui/*/*.cpp trace/Sweep.h explore/Glossary.cpp -ts "$ts"
   qualify qualify "$ts"
 done

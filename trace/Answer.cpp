@@ -179,8 +179,9 @@ AnswerMark MarkNumber(const Question& q, const std::vector<Token>& t) {
     return AnswerMark::Unreadable;
   }
   // A process or a unit that does not fit the question makes the answer wrong.
-  const bool fits = (!process || q.Kind == QuestionKind::NextTurn) &&
-                    (!unit || q.Kind == QuestionKind::FreeAfter);
+  const bool fits =
+      (!process || q.Kind == QuestionKind::NextTurn || q.Kind == QuestionKind::SchedulerNext) &&
+      (!unit || q.Kind == QuestionKind::FreeAfter || q.Kind == QuestionKind::PlacedAt);
   const bool right = fits && integral && whole && (negative ? -*whole : *whole) == q.Value;
   return right ? AnswerMark::Right : AnswerMark::Wrong;
 }

@@ -13,7 +13,7 @@ namespace vorlik::trace {
 StudentQuiz MakeStudentQuiz(const ClassSettings& settings, const RosterEntry& student) {
   StudentQuiz s;
   s.Student = student;
-  const RunInfo info{settings.Runs, student.Seed, settings.Params};
+  const RunInfo info{settings.Runs, student.Seed, settings.Params, settings.Variant};
   s.Events = RecordRun(info);
   s.Questions = MakeQuiz(info, s.Events, settings.Questions, student.Name);
   return s;

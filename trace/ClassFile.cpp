@@ -1,5 +1,6 @@
 #include "trace/ClassFile.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -326,8 +327,66 @@ std::string SettingsCode(const ClassSettings& s) {
     Say(out, "-", std::string_view(&kCodeFields[i].Letter, 1), FieldOf(copy, i));
   }
   Say(out, s.Lang == Language::Russian ? "-ru" : "-en");
+  if (const std::optional<Model>& m = s.Variant) {
+    Say(out, "-P", NameOf(m->Sched), ".", QuantumOf(*m, s.Params), ".", NameOf(m->Dispatch), ".",
+        NameOf(m->Memory), ".", NameOf(m->Fit));
+  }
   return out;
 }
+
+namespace {
+
+/// The model of a settings code's part "Psjf.25.design.sound.best", for params; nullopt,
+/// with why in *error, for anything else.
+std::optional<Model> ParseModelCode(std::string_view part, const SimParams& params,
+                                    std::string* error) {
+  const auto refuse = [&](const std::string& why) -> std::optional<Model> {
+    if (error != nullptr) {
+      *error = why;
+    }
+    return std::nullopt;
+  };
+  std::string text(part);
+  for (char& c : text) {
+    c = Lower(c);
+  }
+  std::vector<std::string_view> names;
+  std::string_view rest(text);
+  if (rest.empty() || rest.front() != 'p') {
+    return refuse("the settings code's last part must be the model, P and its policies");
+  }
+  rest.remove_prefix(1);
+  for (std::size_t at = 0;;) {
+    const std::size_t dot = rest.find('.', at);
+    names.push_back(rest.substr(at, dot - at));
+    if (dot == std::string_view::npos) {
+      break;
+    }
+    at = dot + 1;
+  }
+  const std::string shape = "the settings code's model must be P, then the scheduler, the "
+                            "quantum, the dispatch, the memory and the fit, separated by dots, "
+                            "such as Psjf.25.design.sound.best";
+  std::uint32_t quantum = 0;
+  if (names.size() != 5 || !ParseU32(names[1], quantum) || quantum < kMinQuantum ||
+      quantum > kMaxQuantum) {
+    return refuse(shape);
+  }
+  const auto sched = ByPolicyName<Scheduler>(kSchedulerNames, names[0]);
+  const auto dispatch = ByPolicyName<DispatchRule>(kRuleNames, names[2]);
+  const auto memory = ByPolicyName<MemoryRule>(kRuleNames, names[3]);
+  const auto fit = ByPolicyName<FitRule>(kFitNames, names[4]);
+  if (!sched || !dispatch || !memory || !fit) {
+    return refuse(shape);
+  }
+  const Model m = Normalized({*sched, quantum, *dispatch, *memory, *fit}, params);
+  if (IsDesignModel(m, params)) {
+    return refuse("the settings code's model is the standard one, which the code leaves out");
+  }
+  return m;
+}
+
+} // namespace
 
 std::optional<ClassSettings> ParseSettingsCode(std::string_view code, std::string* error) {
   while (!code.empty() && (code.front() == ' ' || code.front() == '\t')) {
@@ -346,6 +405,11 @@ std::optional<ClassSettings> ParseSettingsCode(std::string_view code, std::strin
     at = dash + 1;
   }
   const std::string expected = "a code such as " + SettingsCode(ClassSettings{});
+  const bool withModel = parts.size() == kCodeFields.size() + 3;
+  if (withModel) {
+    // The model's part holds dots, never dashes.
+    parts.pop_back();
+  }
   if (parts.size() != kCodeFields.size() + 2) {
     return Refuse(error, "the settings code has " + std::to_string(parts.size()) + " parts, not " +
                              std::to_string(kCodeFields.size() + 2) + ": " + expected);
@@ -382,6 +446,13 @@ std::optional<ClassSettings> ParseSettingsCode(std::string_view code, std::strin
     return Refuse(error, "the settings code must end with its language, ru or en");
   }
   s.Lang = lang == "ru" ? Language::Russian : Language::English;
+  if (withModel) {
+    const std::size_t dash = code.rfind('-');
+    s.Variant = ParseModelCode(code.substr(dash + 1), s.Params, error);
+    if (!s.Variant) {
+      return std::nullopt;
+    }
+  }
   return s;
 }
 
@@ -391,7 +462,13 @@ void AppendClassJson(std::string& out, const ClassFile& file) {
       "\",\"processes\":", s.Params.ProcessCount, ",\"max_duration\":", s.Params.MaxDuration,
       ",\"memory_kb\":", s.Params.MemorySize, ",\"max_segment_kb\":", s.Params.MaxSegmentSize,
       ",\"questions\":", s.Questions, ",\"runs\":", s.Runs, ",\"lang\":\"",
-      s.Lang == Language::Russian ? "ru" : "en", "\",\"students\":[\n");
+      s.Lang == Language::Russian ? "ru" : "en", "\"");
+  if (const std::optional<Model>& v = s.Variant) {
+    Say(out, ",\"model\":{\"scheduler\":\"", NameOf(v->Sched),
+        "\",\"quantum\":", QuantumOf(*v, s.Params), ",\"dispatch\":\"", NameOf(v->Dispatch),
+        "\",\"memory\":\"", NameOf(v->Memory), "\",\"fit\":\"", NameOf(v->Fit), "\"}");
+  }
+  out.append(",\"students\":[\n");
   const auto& students = file.Students.Students();
   for (std::size_t i = 0; i < students.size(); ++i) {
     Say(out, "{\"line\":", students[i].Line, ",\"name\":");
@@ -423,10 +500,18 @@ ClassReadResult ReadClassJson(std::string_view text) {
   if (doc.Kind != Json::Type::Object) {
     return fail("the class file is not a JSON object");
   }
-  const Members m(doc,
-                  {"format", "code", "processes", "max_duration", "memory_kb", "max_segment_kb",
-                   "questions", "runs", "lang", "students"},
-                  error, "the class");
+  // A variant's class has its model besides.
+  const bool hasModel = std::any_of(doc.Members.begin(), doc.Members.end(),
+                                    [](const auto& member) { return member.first == "model"; });
+  const Members m =
+      hasModel ? Members(doc,
+                         {"format", "code", "processes", "max_duration", "memory_kb",
+                          "max_segment_kb", "questions", "runs", "lang", "model", "students"},
+                         error, "the class")
+               : Members(doc,
+                         {"format", "code", "processes", "max_duration", "memory_kb",
+                          "max_segment_kb", "questions", "runs", "lang", "students"},
+                         error, "the class");
   if (!error.empty()) {
     return fail(error);
   }
@@ -459,6 +544,33 @@ ClassReadResult ReadClassJson(std::string_view text) {
     return fail("the class's \"lang\" must be \"ru\" or \"en\"");
   }
   s.Lang = m["lang"].Text == "ru" ? Language::Russian : Language::English;
+  if (hasModel) {
+    const Json& model = m["model"];
+    if (model.Kind != Json::Type::Object) {
+      return fail("the class's \"model\" must be an object");
+    }
+    const Members mm(model, {"scheduler", "quantum", "dispatch", "memory", "fit"}, error,
+                     "the class's \"model\"");
+    if (!error.empty()) {
+      return fail(error);
+    }
+    for (const char* name : {"scheduler", "dispatch", "memory", "fit"}) {
+      if (mm[name].Kind != Json::Type::String) {
+        return fail(std::string("the class's model's \"") + name + "\" must be a string");
+      }
+    }
+    if (mm["quantum"].Kind != Json::Type::Number) {
+      return fail("the class's model's \"quantum\" must be an integer");
+    }
+    const std::string part = "P" + mm["scheduler"].Text + "." +
+                             std::to_string(static_cast<std::uint64_t>(mm["quantum"].Number)) +
+                             "." + mm["dispatch"].Text + "." + mm["memory"].Text + "." +
+                             mm["fit"].Text;
+    s.Variant = ParseModelCode(part, s.Params, &error);
+    if (!s.Variant) {
+      return fail("the class's \"model\": " + error);
+    }
+  }
   if (s != *coded) {
     return fail("the class's \"code\" " + m["code"].Text + " disagrees with its settings, " +
                 SettingsCode(s));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Model.h"
 #include "engine/SimParams.h"
 #include "trace/Explain.h"
 #include "trace/Roster.h"
@@ -20,6 +21,9 @@ struct ClassSettings {
   std::uint32_t Questions = 10;
   std::uint32_t Runs = 1;
   Language Lang = Language::Russian;
+  /// The model of a variant's runs (trace::RunInfo's Variant, in its normal form); none for
+  /// the standard model.
+  std::optional<Model> Variant = std::nullopt;
 
   friend bool operator==(const ClassSettings&, const ClassSettings&) = default;
 };
@@ -29,7 +33,9 @@ inline constexpr std::uint32_t kClassFormatVersion = 1;
 
 /// The settings as a short code that a worksheet and a key carry, to be typed back:
 /// "V1-n5-d500-m100-s16-q10-r1-ru": the version, the four parameters by their option
-/// letters, the questions (q), the runs (r) and the language (ru or en).
+/// letters, the questions (q), the runs (r) and the language (ru or en); a variant's adds its
+/// model: "...-ru-Psjf.25.design.sound.best" (scheduler, quantum, dispatch after a removal,
+/// memory, fit).
 std::string SettingsCode(const ClassSettings& settings);
 
 /// The settings of a code as SettingsCode writes it (letters in any case, blanks at the

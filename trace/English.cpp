@@ -128,7 +128,20 @@ void AppendEnglishLine(std::string& out, const TraceEvent& e) {
     return Say(out, "Process ", pid, " terminated");
   case EventKind::AllFinished:
     return Say(out, "All processes have finished");
+  case EventKind::Placed:
+  case EventKind::PlacedLoad:
+    return Say(out, "Segment ", e.Segment, " of process ", pid, " placed at address ", e.BaseKb,
+               " KB");
+  case EventKind::Fragmentation:
+    return Say(out, "Fragmentation: ", e.FreeKb, " KB free, largest hole ", e.HoleKb,
+               " KB, too small for the ", e.SizeKb, " KB requested");
   }
+}
+
+void AppendEnglishModelLine(std::string& out, const Model& model, const SimParams& params) {
+  Say(out, "Model: scheduler ", NameOf(model.Sched), ", quantum ", QuantumOf(model, params),
+      ", dispatch after a removal ", NameOf(model.Dispatch), ", memory ", NameOf(model.Memory),
+      ", placement ", model.Memory == MemoryRule::Sound ? NameOf(model.Fit) : "-");
 }
 
 std::string EnglishLine(const TraceEvent& event) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Model.h"
+#include "engine/SimParams.h"
 #include "engine/Trace.h"
 
 namespace vorlik::trace {
@@ -14,6 +16,11 @@ namespace vorlik::trace {
 /// print (a shortage's request, an address error's offset); numbers are the engine's
 /// unsigned values, where the Russian line prints them as signed.
 void AppendEnglishLine(std::string& out, const TraceEvent& event);
+
+/// The English line of a variant's log's first line, which names model's policies (with
+/// params' quantum where model chooses none), e.g. "Model: scheduler sjf, quantum 25,
+/// dispatch after a removal design, memory sound, placement next". No line end.
+void AppendEnglishModelLine(std::string& out, const Model& model, const SimParams& params);
 
 /// The English line of event, as AppendEnglishLine.
 std::string EnglishLine(const TraceEvent& event);

@@ -18,6 +18,8 @@ constexpr bool KindHasSegment(EventKind kind) {
   case EventKind::Write:
   case EventKind::SegmentFault:
   case EventKind::AddressError:
+  case EventKind::Placed:
+  case EventKind::PlacedLoad:
     return true;
   default:
     return false;
@@ -26,7 +28,8 @@ constexpr bool KindHasSegment(EventKind kind) {
 
 constexpr bool KindHasSize(EventKind kind) {
   return kind == EventKind::Shortage || kind == EventKind::SegmentCreated ||
-         kind == EventKind::SegmentSwapped || kind == EventKind::SegmentDeleted;
+         kind == EventKind::SegmentSwapped || kind == EventKind::SegmentDeleted ||
+         kind == EventKind::Fragmentation;
 }
 
 } // namespace vorlik::trace

@@ -1,8 +1,12 @@
 #include "trace/Explain.h"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <unordered_map>
 
 #include "engine/TraceText.h"
+#include "engine/Variant.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "trace/Decimal.h"
@@ -37,6 +41,8 @@ enum : std::uint8_t { kAtCreation = 0, kRequested = 1 };   // segment-created
 enum : std::uint8_t { kOwnSegment = 1 };                   // segment-swapped, bit
 enum : std::uint8_t { kPlain = 0, kAfterFault = 1 };       // read, write, address-error, load
 enum : std::uint8_t { kByFinish = 0, kByRemoval = 1 };     // kill-dequeued
+enum : std::uint8_t { kTie = 1, kMovedBack = 2 };          // select, bits
+enum : std::uint8_t { kWrapped = 1 };                      // placed (next fit), bit
 
 std::uint64_t Key(std::int32_t pid, std::uint32_t segment) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pid)) << 32) | segment;
@@ -126,6 +132,23 @@ std::string_view RoleWord(std::uint32_t segment, Language lang) {
   }
 }
 
+/// "12, 40 and 55" ("12, 40 и 55"): at most eight numbers, then how many more.
+void SayList(std::string& out, std::span<const std::uint32_t> values, Language lang) {
+  constexpr std::size_t kShown = 8;
+  const bool ru = lang == Language::Russian;
+  const std::size_t shown = std::min(values.size(), kShown);
+  for (std::size_t k = 0; k < shown; ++k) {
+    if (k != 0) {
+      Say(out, k + 1 == shown && shown == values.size() ? (ru ? " и " : " and ") : ", ");
+    }
+    Say(out, values[k]);
+  }
+  if (shown < values.size()) {
+    Say(out, ru ? " и ещё " : " and ", static_cast<std::uint32_t>(values.size() - shown),
+        ru ? "" : " more");
+  }
+}
+
 bool IsRead(AddressErrorCause c) {
   return c == AddressErrorCause::ReadOffset || c == AddressErrorCause::ReadMissing;
 }
@@ -137,7 +160,15 @@ bool IsWrite(AddressErrorCause c) {
 
 Explainer::Explainer(const RunInfo& info, std::span<const TraceEvent> events)
     : Info_(info), Costs_(TimeCosts::FromMaxDuration(info.Params.MaxDuration)), Events_(events) {
+  if (Info_.Variant) {
+    // A chosen quantum; the costs stay what the duration gives them.
+    Costs_.Quantum = QuantumOf(*Info_.Variant, Info_.Params);
+  }
   Gather();
+}
+
+std::span<const std::uint32_t> Explainer::ListOf(const Facts& f) const {
+  return std::span(Lists_).subspan(f.ListAt, f.ListSize);
 }
 
 void Explainer::Gather() {
@@ -176,6 +207,74 @@ void Explainer::Gather() {
   std::uint32_t nextPosition = 1;
   std::int32_t passedOver = 0, passedFor = 0;
   std::uint32_t passedLine = 0;
+  // A variant's policies (the standard ones for the standard model).
+  const Model model = Info_.Variant.value_or(Model{});
+  const bool sound = model.Memory == MemoryRule::Sound;
+  const bool passesOver =
+      model.Sched == Scheduler::RoundRobin && model.Dispatch == DispatchRule::Design;
+  // Sound dispatch: the process that a removal's moving the position back keeps from being
+  // passed over, with that removal.
+  std::int32_t keptPid = 0, keptFor = 0;
+  std::uint32_t keptLine = 0;
+  // Sound memory: the ranges in memory by base, where each segment lies, and the end of the
+  // last placement.
+  struct Range {
+    std::uint32_t Size;
+    std::int32_t Pid;
+    std::uint32_t Segment;
+  };
+  std::map<std::uint32_t, Range> used;
+  std::unordered_map<std::uint64_t, std::uint32_t> baseOf;
+  std::uint32_t lastEnd = 0;
+  const std::uint32_t memory = Info_.Params.MemorySize;
+  const auto eachHole = [&](const auto& each) {
+    std::uint32_t at = 0;
+    for (const auto& [base, r] : used) {
+      if (base > at) {
+        each(at, base - at);
+      }
+      at = base + r.Size;
+    }
+    if (memory > at) {
+      each(at, memory - at);
+    }
+  };
+  const auto largestHole = [&] {
+    std::uint32_t largest = 0, count = 0;
+    eachHole([&](std::uint32_t, std::uint32_t size) {
+      largest = std::max(largest, size);
+      ++count;
+    });
+    return std::pair{largest, count};
+  };
+  // Frees the range of (pid, segment): the size of the hole around it, 0 when it held none.
+  const auto release = [&](std::int32_t pid, std::uint32_t segment) -> std::uint32_t {
+    const auto where = baseOf.find(Key(pid, segment));
+    if (where == baseOf.end()) {
+      return 0;
+    }
+    const auto it = used.find(where->second);
+    baseOf.erase(where);
+    if (it == used.end()) {
+      return 0;
+    }
+    const std::uint32_t from =
+        it == used.begin() ? 0 : std::prev(it)->first + std::prev(it)->second.Size;
+    const auto next = std::next(it);
+    const std::uint32_t to = next == used.end() ? memory : next->first;
+    used.erase(it);
+    return to - from;
+  };
+  // Pids count from 1 to the process count; the facts of every one exist from the start, so
+  // that looking at another process never moves the current one's.
+  procs.resize(std::size_t{Info_.Params.ProcessCount} + 1);
+  const auto policyValue = [&](std::int32_t pid) -> std::uint32_t {
+    if (pid <= 0 || static_cast<std::size_t>(pid) >= procs.size()) {
+      return 0;
+    }
+    const ProcessFacts& q = procs[static_cast<std::size_t>(pid)];
+    return model.Sched == Scheduler::Sjf ? q.Duration : q.Duration - q.Elapsed;
+  };
 
   for (std::size_t i = 0; i < Events_.size(); ++i) {
     const TraceEvent& e = Events_[i];
@@ -202,6 +301,9 @@ void Explainer::Gather() {
       f.A = admitted;
       f.Ref = lastTurnEnd;
       f.Variant = admitted == 1 ? kFirst : before.Processes.empty() ? kEmpty : kEven;
+      // A variant's admission into an empty system: the clock at which the last removal
+      // left the processor free.
+      f.B = i > 0 ? Events_[i - 1].Clock + Costs_.KillCost : 0;
       p = {};
       p.Duration = e.Duration;
       p.CreateLine = line;
@@ -226,6 +328,25 @@ void Explainer::Gather() {
           f.Ref2 = passedLine;
         }
         passedOver = 0;
+        if (keptPid != 0 && keptPid == e.Pid) {
+          f.Flags |= kMovedBack;
+          f.C = static_cast<std::uint32_t>(keptFor);
+          f.Ref2 = keptLine;
+        }
+        keptPid = 0;
+        if (model.Sched == Scheduler::Sjf || model.Sched == Scheduler::Srtf) {
+          // The chosen one's duration (sjf) or remaining time (srtf), and the others', in the
+          // order of the queue.
+          f.D = policyValue(e.Pid);
+          f.ListAt = static_cast<std::uint32_t>(Lists_.size());
+          for (const ProcessView& v : before.Processes) {
+            if (v.Queued && v.Pid != e.Pid) {
+              Lists_.push_back(policyValue(v.Pid));
+              f.Flags |= Lists_.back() == f.D ? kTie : 0;
+            }
+          }
+          f.ListSize = static_cast<std::uint32_t>(Lists_.size()) - f.ListAt;
+        }
       }
       giveUpLine = 0;
       // Every select, a turn's first or its resumption, moves the position on cyclically.
@@ -286,6 +407,9 @@ void Explainer::Gather() {
       shortSize = e.SizeKb;
       shortPid = e.Pid;
       swapFor[line] = e.Pid;
+      if (sound) {
+        std::tie(f.A, f.B) = largestHole();
+      }
       break;
     }
     case EventKind::SegmentCreated: {
@@ -315,6 +439,7 @@ void Explainer::Gather() {
       }
       f.Variant = e.Pid == shortPid ? kOwnSegment : 0;
       swapLine[Key(e.Pid, e.Segment)] = line;
+      f.D = release(e.Pid, e.Segment);
       break;
     }
     case EventKind::DeleteRequest: {
@@ -332,6 +457,7 @@ void Explainer::Gather() {
       }
       f.A = i > 0 ? Events_[i - 1].FreeKb : 0;
       deleteLine[Key(e.Pid, e.Segment)] = line;
+      release(e.Pid, e.Segment);
       break;
     case EventKind::Read:
     case EventKind::Write:
@@ -369,9 +495,14 @@ void Explainer::Gather() {
         const auto at = deleteLine.find(Key(e.Pid, e.Segment));
         f.Ref = at != deleteLine.end() ? at->second : 0;
       }
-      charge(IsRead(e.Cause)    ? Costs_.ReadCost
-             : IsWrite(e.Cause) ? Costs_.WriteCost
-                                : Costs_.SegDeleteCost);
+      // A variant's segment larger than the memory: a request's, or none at all while the
+      // process is being admitted.
+      const bool admitting = v != nullptr && !v->Queued;
+      charge(IsRead(e.Cause)                          ? Costs_.ReadCost
+             : IsWrite(e.Cause)                       ? Costs_.WriteCost
+             : e.Cause != AddressErrorCause::TooLarge ? Costs_.SegDeleteCost
+             : admitting                              ? 0
+                                                      : Costs_.SegCreateCost);
       p.ErrorLine = line;
       break;
     }
@@ -388,10 +519,18 @@ void Explainer::Gather() {
       // one that stood at that position now stands before it and is passed over once. (Unless
       // the position lies beyond the end at the next select, which then takes the last.)
       if (const std::uint32_t at = QueuePosition(before, e.Pid); at != 0 && at < nextPosition) {
-        if (const std::int32_t next = QueuedAt(before, nextPosition); next != 0) {
+        const std::int32_t next = QueuedAt(before, nextPosition);
+        if (next != 0 && passesOver) {
           passedOver = next;
           passedFor = e.Pid;
           passedLine = line;
+        }
+        if (model.Sched == Scheduler::RoundRobin && !passesOver) {
+          // Sound dispatch: the position moves back with the queue.
+          nextPosition -= 1;
+          keptPid = next;
+          keptFor = e.Pid;
+          keptLine = line;
         }
       }
       p.ResidentKb = 0;
@@ -401,6 +540,9 @@ void Explainer::Gather() {
           p.ResidentKb += s.State == SegmentState::InMemory ? s.SizeKb : 0;
         }
         p.TableSize = static_cast<std::uint32_t>(v->Segments.size());
+      }
+      for (std::uint32_t n = 0; n < p.TableSize; ++n) {
+        release(e.Pid, n);
       }
       (p.RemovalLine != 0 ? removed : finished) += 1;
       turnLine = 0;
@@ -423,6 +565,38 @@ void Explainer::Gather() {
       f.B = removed;
       f.C = admitted;
       break;
+    case EventKind::Placed:
+    case EventKind::PlacedLoad: {
+      // The holes before the placement: the chosen one, how many would hold the segment, and
+      // the sizes of the others that would.
+      const SegmentView* s = SegmentOf(before, e.Pid, e.Segment);
+      const std::uint32_t size = s != nullptr ? s->SizeKb : 0;
+      f.A = size;
+      f.D = lastEnd;
+      f.Flags = e.BaseKb < lastEnd ? kWrapped : 0;
+      f.ListAt = static_cast<std::uint32_t>(Lists_.size());
+      eachHole([&](std::uint32_t at, std::uint32_t hole) {
+        if (hole < size || hole == 0) {
+          return;
+        }
+        ++f.C;
+        if (at <= e.BaseKb && e.BaseKb < at + hole) {
+          f.B = hole;
+        } else {
+          Lists_.push_back(hole);
+        }
+      });
+      f.ListSize = static_cast<std::uint32_t>(Lists_.size()) - f.ListAt;
+      if (size != 0) {
+        used[e.BaseKb] = {size, e.Pid, e.Segment};
+        baseOf[Key(e.Pid, e.Segment)] = e.BaseKb;
+      }
+      lastEnd = e.BaseKb + size;
+      break;
+    }
+    case EventKind::Fragmentation:
+      f.A = largestHole().second;
+      break;
     }
     replay.Step();
   }
@@ -441,6 +615,10 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
   const std::int32_t pid = e.Pid;
   const SimParams& par = Info_.Params;
   const TimeCosts& c = Costs_;
+  const Model model = Info_.Variant.value_or(Model{});
+  const bool sound = model.Memory == MemoryRule::Sound;
+  const bool wholeTurn = model.Sched == Scheduler::Fcfs || model.Sched == Scheduler::Sjf;
+  const std::string_view sched = NameOf(model.Sched);
   switch (e.Kind) {
   case EventKind::MemoryInit:
     return ru ? Say(out,
@@ -460,6 +638,33 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     if (f.Variant == kFirst) {
       ru ? Say(out, "Первый процесс прогона создаётся сразу после заголовка.")
          : Say(out, "The run admits its first process right after the header.");
+    } else if (Info_.Variant && f.Variant == kEmpty && e.Clock > f.B) {
+      ru ? Say(out, "После хода, закончившегося в строке ", f.Ref,
+               ", в системе не осталось ни одного процесса, и процессор ждёт следующего: "
+               "процесс приходит во время ",
+               e.Clock, ", когда его создал стандартный прогон.")
+         : Say(out, "After the turn that ended at line ", f.Ref,
+               " no process is left in the system, so the processor waits for the next arrival: "
+               "the process arrives at time ",
+               e.Clock, ", when the standard run admitted it.");
+    } else if (Info_.Variant && f.Variant == kEmpty) {
+      ru ? Say(out, "После хода, закончившегося в строке ", f.Ref,
+               ", в системе не осталось ни одного процесса. Процессы приходят в те моменты, "
+               "когда их создал стандартный прогон, и этот уже пришёл, поэтому он создаётся "
+               "сразу.")
+         : Say(out, "After the turn that ended at line ", f.Ref,
+               " no process is left in the system. Processes arrive at the times at which the "
+               "standard run admitted them, and this one has arrived already, so it is admitted "
+               "at once.");
+    } else if (Info_.Variant) {
+      ru ? Say(out,
+               "Процессы приходят в те моменты, когда их создал стандартный прогон; приход "
+               "этого процесса наступил к концу хода в строке ",
+               f.Ref, ", поэтому он создаётся после этого хода.")
+         : Say(out,
+               "Processes arrive at the times at which the standard run admitted them; this "
+               "one's arrival had come by the end of the turn at line ",
+               f.Ref, ", so it is admitted after that turn.");
     } else if (f.Variant == kEmpty) {
       ru ? Say(out, "После хода, закончившегося в строке ", f.Ref,
                ", в системе не осталось ни одного процесса, а созданы ещё не все, поэтому новый "
@@ -512,6 +717,53 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                  "turn goes on. Selecting costs ",
                  c.SelectCost, ".");
     }
+    if (model.Sched == Scheduler::Fcfs) {
+      return ru ? Say(out,
+                      "Процессор свободен; fcfs («первым пришёл — первым обслужен») берёт "
+                      "первый процесс очереди на выполнение, пришедший раньше всех, — процесс ",
+                      pid, " (в очереди процессов: ", f.B,
+                      "). Он держит процессор, пока не завершится. Выбор стоит ", c.SelectCost, ".")
+                : Say(out,
+                      "The processor is free; fcfs (first come, first served) takes the head "
+                      "of the ready queue, the earliest arrival there: process ",
+                      pid, " (of ", f.B,
+                      " in the queue). It keeps the processor until it ends. "
+                      "Selecting costs ",
+                      c.SelectCost, ".");
+    }
+    if (model.Sched == Scheduler::Sjf || model.Sched == Scheduler::Srtf) {
+      const bool sjf = model.Sched == Scheduler::Sjf;
+      if (ru) {
+        Say(out, "Процессор свободен; ", sched,
+            sjf ? " запускает процесс с самой короткой длительностью — процесс "
+                : " запускает процесс, которому осталось меньше всего работы (длительность минус "
+                  "набранное), — процесс ",
+            pid, sjf ? ": " : ": осталось ", f.D, " мс");
+        f.ListSize == 0 ? Say(out, ", он единственный в очереди")
+                        : (Say(out, " против "), SayList(out, ListOf(f), lang));
+        if ((f.Flags & kTie) != 0) {
+          Say(out, " (из равных берётся пришедший раньше)");
+        }
+        return sjf ? Say(out, ". Он держит процессор, пока не завершится. Выбор стоит ",
+                         c.SelectCost, ".")
+                   : Say(out, ". Через квант ", c.Quantum, " выбор повторяется. Выбор стоит ",
+                         c.SelectCost, ".");
+      }
+      Say(out, "The processor is free; ", sched,
+          sjf ? " runs the process of the shortest duration, process "
+              : " runs the process with the least time left (its duration less the time it has "
+                "used), process ",
+          pid, sjf ? " — shortest job: " : " — shortest remaining: ", f.D, " ms");
+      f.ListSize == 0 ? Say(out, ", the only one in the ready queue")
+                      : (Say(out, " against "), SayList(out, ListOf(f), lang));
+      if ((f.Flags & kTie) != 0) {
+        Say(out, " (of equal ones, the earliest arrival)");
+      }
+      return sjf ? Say(out, ". It keeps the processor until it ends. Selecting costs ",
+                       c.SelectCost, ".")
+                 : Say(out, ". After a quantum of ", c.Quantum,
+                       " it chooses again. Selecting costs ", c.SelectCost, ".");
+    }
     ru ? Say(out, "Процессор свободен, и циклический порядок диспетчера дошёл до процесса ", pid,
              ": место ", f.A, " из ", f.B, " в очереди на выполнение. Выбор стоит ", c.SelectCost,
              ".")
@@ -529,8 +781,28 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                " moved down into its place, but the dispatcher's position stayed where it was, "
                "already past that place.");
     }
+    if ((f.Flags & kMovedBack) != 0) {
+      ru ? Say(out, " Когда процесс ", f.C, " вышел из очереди (строка ", f.Ref2,
+               "), позиция диспетчера сдвинулась назад вместе с очередью (выбор после удаления "
+               "sound), поэтому процесс ",
+               pid, ", занявший его место, не пропущен.")
+         : Say(out, " When process ", f.C, " left the queue (line ", f.Ref2,
+               "), the dispatcher's position moved back with the queue (sound dispatch), so "
+               "process ",
+               pid, ", which moved into its place, is not passed over.");
+    }
     return;
   case EventKind::Turn:
+    if (wholeTurn) {
+      return ru ? Say(out, "Процесс ", pid, " начинает ход во время ", e.Clock, " (выбор в строке ",
+                      f.Ref, " стоил ", c.SelectCost, "). При ", sched,
+                      " он держит процессор, пока не наберёт длительность ", f.B, " (набрано ", f.A,
+                      ") или пока ошибка адресации не снимет его.")
+                : Say(out, "Process ", pid, " starts its turn at time ", e.Clock,
+                      " (the select at line ", f.Ref, " cost ", c.SelectCost, "). Under ", sched,
+                      " it keeps the processor until it reaches its duration ", f.B, " (", f.A,
+                      " used so far), or an address error removes it.");
+    }
     return ru ? Say(out, "Процесс ", pid, " начинает ход во время ", e.Clock, " (выбор в строке ",
                     f.Ref, " стоил ", c.SelectCost,
                     "). Он работает, пока его действия не израсходуют квант ", c.Quantum,
@@ -609,6 +881,31 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     "action costs ",
                     c.SegCreateCost, ".");
   case EventKind::Shortage:
+    if (sound) {
+      ru ? Say(out, "Процесс ", pid, " просит ", e.SizeKb,
+               " Кбайт, а ни одна дыра оперативной памяти их не вмещает: наибольшая — ", f.A,
+               " Кбайт (всего свободно ", e.FreeKb,
+               "). Поэтому сначала откачиваются сегменты, которые в памяти, обычным обходом — "
+               "процессы очереди с первого места, у каждого от последнего сегмента к нулевому, "
+               "минуя лежащие на диске, — пока какая-нибудь дыра не вместит ",
+               e.SizeKb, " Кбайт.")
+         : Say(out, "Process ", pid, " asks for ", e.SizeKb,
+               " KB, and no hole of main memory holds them: the largest is ", f.A, " KB (",
+               e.FreeKb,
+               " KB free in all). So segments in memory are swapped out first, by the standard "
+               "walk (the processes of the ready queue from its first position on, each one's "
+               "segments from the last down, skipping those on disk), until a hole holds ",
+               e.SizeKb, " KB.");
+      if ((f.Variant & kCreating) != 0) {
+        ru ? Say(out, " Процесс ", pid,
+                 " ещё создаётся и в очереди его нет: его собственные прежние сегменты идут в "
+                 "ход только после всей очереди.")
+           : Say(out, " Process ", pid,
+                 " is being created and is not in the queue yet: its own earlier segments are "
+                 "taken only after the whole queue.");
+      }
+      return;
+    }
     ru ? Say(out, "Процесс ", pid, " просит ", e.SizeKb,
              " Кбайт, а счётчик свободной памяти показывает только ", e.FreeKb, " (", e.FreeKb,
              " < ", e.SizeKb,
@@ -669,6 +966,18 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     return;
   }
   case EventKind::SegmentLoaded:
+    if (f.Variant == kAfterFault && sound) {
+      return ru ? Say(out, "Сегмент ", e.Segment, " процесса ", pid,
+                      " был на диске, когда процесс к нему обратился (строка ", f.Ref,
+                      "); он загружается обратно в дыру, которую называет следующая строка, и "
+                      "свободная память уменьшается на его размер до ",
+                      e.FreeKb, ". Загрузка стоит ", c.LoadSegmCost, ".")
+                : Say(out, "Segment ", e.Segment, " of process ", pid,
+                      " was on disk when the process accessed it (line ", f.Ref,
+                      "); it is loaded back into the hole that the next line names, and the free "
+                      "memory goes down by its size to ",
+                      e.FreeKb, ". It costs ", c.LoadSegmCost, ".");
+    }
     if (f.Variant == kAfterFault) {
       return ru ? Say(out, "Сегмент ", e.Segment, " процесса ", pid,
                       " был на диске, когда процесс к нему обратился (строка ", f.Ref,
@@ -694,11 +1003,20 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
       Say(out, "Чтобы освободить ", f.A, " Кбайт для процесса ", f.Other, " (строка ", f.Ref,
           "), откачка идёт по очереди с первого места и по таблице каждого процесса от "
           "последнего сегмента вниз. ");
-      f.B <= 1 ? Say(out, "Процесс ", pid, " стоит в очереди первым")
-               : Say(out, "Процесс ", pid, " стоит в очереди на месте ", f.B,
-                     ", и процессы перед ним уже отдали все свои сегменты");
+      f.B == 0   ? Say(out, "Процесс ", pid,
+                       " ещё создаётся, и вся очередь уже отдала свои сегменты в памяти")
+      : f.B <= 1 ? Say(out, "Процесс ", pid, " стоит в очереди первым")
+                 : Say(out, "Процесс ", pid, " стоит в очереди на месте ", f.B,
+                       ", и процессы перед ним уже отдали все свои сегменты");
       if ((f.Variant & kOwnSegment) != 0) {
         Say(out, " (это сам запросивший: он в очереди, и его сегменты тоже идут в ход)");
+      }
+      if (sound) {
+        Say(out, "; дошла очередь до сегмента ", e.Segment, " в памяти. Его ", e.SizeKb,
+            " Кбайт освобождаются: свободно ", e.FreeKb, " Кбайт, дыра вокруг него — ", f.D,
+            " Кбайт");
+        return f.D >= f.A ? Say(out, ", она вмещает ", f.A, ", и откачка кончается.")
+                          : Say(out, ", этого ещё мало для ", f.A, ".");
       }
       Say(out, "; дошла очередь до сегмента ", e.Segment, ", ", StateText(f.State, lang),
           ". Счётчик растёт на ", e.SizeKb, " Кбайт до ", e.FreeKb);
@@ -708,12 +1026,20 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
     Say(out, "To make room for the ", f.A, " KB that process ", f.Other, " asked for (line ", f.Ref,
         "), the swap-out walks the ready queue from its first position, and each process's "
         "table from the last segment down. ");
-    f.B <= 1 ? Say(out, "Process ", pid, " stands first in the queue")
-             : Say(out, "Process ", pid, " stands at position ", f.B,
-                   " of the queue, and the processes before it have given up all their "
-                   "segments");
+    f.B == 0   ? Say(out, "Process ", pid,
+                     " is being created, and the whole queue has given up its segments in memory")
+    : f.B <= 1 ? Say(out, "Process ", pid, " stands first in the queue")
+               : Say(out, "Process ", pid, " stands at position ", f.B,
+                     " of the queue, and the processes before it have given up all their "
+                     "segments");
     if ((f.Variant & kOwnSegment) != 0) {
       Say(out, " (it is the requester itself: it is in the queue, so its segments count too)");
+    }
+    if (sound) {
+      Say(out, "; the walk has come to its segment ", e.Segment, ", in memory. Freeing its ",
+          e.SizeKb, " KB leaves ", e.FreeKb, " KB free and a hole of ", f.D, " KB around it");
+      return f.D >= f.A ? Say(out, ", which holds the ", f.A, " KB, so the swap-out stops.")
+                        : Say(out, ", still too small for ", f.A, " KB.");
     }
     Say(out, "; the walk has come to its segment ", e.Segment, ", ", StateText(f.State, lang),
         ". The counter grows by its ", e.SizeKb, " KB to ", e.FreeKb);
@@ -737,6 +1063,16 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     "gives up the processor meanwhile. The action costs ",
                     c.SegDeleteCost, ".");
   case EventKind::SegmentDeleted:
+    if (sound && f.State == static_cast<std::uint8_t>(SegmentState::OnDisk)) {
+      return ru ? Say(out, "Сегмент ", e.Segment, " процесса ", pid, " (", e.SizeKb,
+                      " Кбайт) помечен удалённым и сохраняет свой номер; он был на диске и "
+                      "адресов не занимал, поэтому свободная память остаётся ",
+                      e.FreeKb, ".")
+                : Say(out, "Segment ", e.Segment, " of process ", pid, " (", e.SizeKb,
+                      " KB) is marked deleted and keeps its number; it was on disk and held no "
+                      "addresses, so the free memory stays at ",
+                      e.FreeKb, ".");
+    }
     ru ? Say(out, "Сегмент ", e.Segment, " процесса ", pid, " (", e.SizeKb,
              " Кбайт) помечен удалённым и сохраняет свой номер; счётчик свободной памяти растёт "
              "на ",
@@ -880,6 +1216,14 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     "), so it leaves the ready queue, where ", f.A,
                     EnglishPlural(f.A, " process remains.", " processes remain."));
   case EventKind::KillSegments:
+    if (sound) {
+      return ru ? Say(out, "Все сегменты процесса ", pid, " освобождаются вместе с ним, и ", f.A,
+                      " Кбайт из них, что были в памяти, снова свободны: теперь свободно ",
+                      e.FreeKb, " Кбайт.")
+                : Say(out, "All segments of process ", pid, " are released with it, and the ", f.A,
+                      " KB of them that were in memory are free again: ", e.FreeKb,
+                      " KB are free now.");
+    }
     return ru ? Say(out, "Все сегменты процесса ", pid,
                     " освобождаются вместе с ним (в памяти из "
                     "них было ",
@@ -915,6 +1259,77 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                     e.Clock, ".")
               : Say(out, "All ", f.C, " processes have been admitted and have left the system (",
                     f.A, " finished, ", f.B, " removed), so the run ends at time ", e.Clock, ".");
+  case EventKind::Placed:
+  case EventKind::PlacedLoad: {
+    const bool load = e.Kind == EventKind::PlacedLoad;
+    ru ? Say(out, load ? "Сегмент " : "Новый сегмент ", e.Segment, " процесса ", pid, " (", f.A,
+             load ? " Кбайт) возвращается в память: " : " Кбайт) получает адреса: ")
+       : Say(out, load ? "Segment " : "New segment ", e.Segment, " of process ", pid, " (", f.A,
+             load ? " KB) goes back into memory: " : " KB) gets its addresses: ");
+    if (f.A == 0) {
+      return ru ? Say(out, "сегмент в 0 Кбайт адресов не занимает и ставится на ", e.BaseKb,
+                      " Кбайт, куда указывает правило размещения.")
+                : Say(out, "a segment of 0 KB holds no addresses and is put at ", e.BaseKb,
+                      " KB, where the placement rule points.");
+    }
+    const bool tie = std::ranges::find(ListOf(f), f.B) != ListOf(f).end();
+    switch (model.Fit) {
+    case FitRule::First:
+      ru ? Say(out, "first берёт самую нижнюю дыру, которая его вмещает, — дыру в ", f.B,
+               " Кбайт с адреса ", e.BaseKb)
+         : Say(out, "first fit takes the lowest hole that holds it, the hole of ", f.B, " KB at ",
+               e.BaseKb, " KB");
+      f.C > 1 ? (ru ? Say(out, " (вместили бы его дыр: ", f.C, ")")
+                    : Say(out, " (", f.C, " holes would hold it)"))
+              : (ru ? Say(out, " (другой такой нет)") : Say(out, " (the only one that would)"));
+      break;
+    case FitRule::Next:
+      ru ? Say(out, "next ищет с адреса ", f.D, " Кбайт, где кончилось последнее размещение")
+         : Say(out, "next fit searches from ", f.D, " KB, where the last placement ended");
+      if ((f.Flags & kWrapped) != 0) {
+        ru ? Say(out, ", выше подходящей дыры не находит и начинает с самой нижней")
+           : Say(out, ", finds no hole from there on that holds it and goes round to the lowest "
+                      "that does");
+      }
+      ru ? Say(out, ": дыра в ", f.B, " Кбайт с адреса ", e.BaseKb)
+         : Say(out, ": the hole of ", f.B, " KB at ", e.BaseKb, " KB");
+      break;
+    case FitRule::Best:
+    case FitRule::Worst: {
+      const bool best = model.Fit == FitRule::Best;
+      ru ? Say(out, best ? "best берёт самую маленькую" : "worst берёт самую большую",
+               " дыру, которая его вмещает: ", f.B, " Кбайт с адреса ", e.BaseKb)
+         : Say(out, best ? "best fit takes the smallest" : "worst fit takes the largest",
+               " hole that holds it: ", f.B, " KB at ", e.BaseKb, " KB");
+      if (f.ListSize == 0) {
+        ru ? Say(out, ", другой такой нет") : Say(out, ", the only one that would");
+      } else {
+        Say(out, ru ? ", против " : ", against ");
+        SayList(out, ListOf(f), lang);
+        if (tie) {
+          Say(out, ru ? " (из равных — нижняя)" : " (of equal ones, the lowest)");
+        }
+      }
+      break;
+    }
+    }
+    return ru ? Say(out, ". Он занимает адреса от ", e.BaseKb, " до ", e.BaseKb + f.A,
+                    " Кбайт; свободно ", e.FreeKb, " Кбайт.")
+              : Say(out, ". It takes the addresses from ", e.BaseKb, " to ", e.BaseKb + f.A,
+                    " KB; ", e.FreeKb, " KB stay free.");
+  }
+  case EventKind::Fragmentation:
+    return ru ? Say(out, "Всего свободно ", e.FreeKb, " Кбайт, больше запрошенных ", e.SizeKb,
+                    ", но они разбросаны по ", f.A,
+                    " дырам между сегментами в памяти, и наибольшая — ", e.HoleKb,
+                    " Кбайт: это внешняя фрагментация. Откачка идёт, пока одна дыра не вместит ",
+                    e.SizeKb, " Кбайт.")
+              : Say(out, e.FreeKb, " KB are free in all, more than the ", e.SizeKb,
+                    " KB asked for, but they lie in ", f.A,
+                    " holes between the segments in memory, the largest of ", e.HoleKb,
+                    " KB: that is external fragmentation. The swap-out goes on until one hole "
+                    "holds ",
+                    e.SizeKb, " KB.");
   }
 }
 
@@ -938,10 +1353,30 @@ std::string LogLineText(const TraceEvent& event, Language lang) {
   return out;
 }
 
+void AppendModelLineText(std::string& out, const RunInfo& info, Language lang) {
+  if (!info.Variant) {
+    return;
+  }
+  if (lang == Language::English) {
+    AppendEnglishModelLine(out, *info.Variant, info.Params);
+    return;
+  }
+  EventLog log;
+  AppendModelLine(log, *info.Variant, info.Params);
+  std::string_view text = log.Text();
+  text.remove_suffix(2); // CR LF
+  AppendCp1251AsUtf8(text, out);
+}
+
 void AppendExplainedLog(std::string& out, const RunInfo& info, std::span<const TraceEvent> events,
                         Language lang) {
   const Explainer explainer(info, events);
   const std::size_t width = detail::DecimalDigits(events.size());
+  if (info.Variant) {
+    out.append(width + 3, ' ');
+    AppendModelLineText(out, info, lang);
+    out.push_back('\n');
+  }
   for (std::size_t i = 0; i < events.size(); ++i) {
     detail::AppendLineNumber(out, i + 1, width);
     AppendLogLine(out, events[i], lang);

@@ -49,17 +49,26 @@ private:
     std::uint32_t A = 0;
     std::uint32_t B = 0;
     std::uint32_t C = 0;
+    std::uint32_t D = 0;
     std::int32_t Other = 0; ///< another process
     std::uint8_t Variant = 0;
     std::uint8_t State = 0; ///< a segment's state before the event (SegmentState)
+    std::uint8_t Flags = 0;
+    std::uint32_t ListAt = 0; ///< where the event's list of numbers begins in Lists_
+    std::uint32_t ListSize = 0;
   };
 
   void Gather();
+
+  /// The numbers of a list that an event's explanation names (the others' durations at a
+  /// select of sjf, the other holes at a placement).
+  std::span<const std::uint32_t> ListOf(const Facts& f) const;
 
   RunInfo Info_;
   TimeCosts Costs_;
   std::span<const TraceEvent> Events_;
   std::vector<Facts> Facts_;
+  std::vector<std::uint32_t> Lists_;
 };
 
 /// Appends the text of event's log line in lang: the Russian line of the log (as UTF-8) or
@@ -69,7 +78,13 @@ void AppendLogLine(std::string& out, const TraceEvent& event, Language lang);
 /// The text of event's log line, as AppendLogLine.
 std::string LogLineText(const TraceEvent& event, Language lang);
 
-/// Appends each event's line in lang (as LogLineText gives it), numbered as the worksheet
+/// Appends the text of a variant's first log line, which names info's model, in lang: the
+/// Russian line of the log (as UTF-8) or the English line, with no line end. Nothing for the
+/// standard model, whose log has no such line.
+void AppendModelLineText(std::string& out, const RunInfo& info, Language lang);
+
+/// Appends a variant's model line (AppendModelLineText) unnumbered at the column of the
+/// lines' text, then each event's line in lang (as LogLineText gives it), numbered as the worksheet
 /// numbers it (see detail::AppendLineNumber), a line end, then its explanation indented to
 /// the column of the line's text and a line end: the --print --explain text of a run, whose
 /// explanations cite lines by these numbers. UTF-8, LF line ends.

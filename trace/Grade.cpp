@@ -376,7 +376,7 @@ private:
       return s;
     }
     GradeRow& row = Report_.Rows[at];
-    const RunInfo info{Settings_.Run, row.Seed, Settings_.Params};
+    const RunInfo info{Settings_.Run, row.Seed, Settings_.Params, Settings_.Variant};
     Quiz quiz = MakeQuiz(info, RecordRun(info), Settings_.Questions, row.Student);
     for (Question& q : quiz.Questions) {
       // Only the answer is needed; a class of many students keeps no texts.

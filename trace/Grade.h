@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Model.h"
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
 #include "trace/Answer.h"
@@ -85,6 +87,8 @@ struct GradeSettings {
   SimParams Params;
   std::uint32_t Run = 1;
   const Roster* Students = nullptr; ///< null: any valid name is graded
+  /// The model of a variant's runs, in its normal form; none for the standard model.
+  std::optional<Model> Variant = std::nullopt;
 };
 
 /// Reads up to size bytes of the answers into buffer and returns how many; 0 at the end.

@@ -202,6 +202,11 @@ std::vector<std::string> HandoutHeader(const Quiz& quiz, Language lang) {
 }
 
 Handout MakeHandout(const Quiz& quiz, std::span<const TraceEvent> events, Language lang) {
+  return MakeHandout(quiz, events, lang, quiz.Questions.size());
+}
+
+Handout MakeHandout(const Quiz& quiz, std::span<const TraceEvent> events, Language lang,
+                    std::size_t questions) {
   const bool ru = lang == Language::Russian;
   const std::string_view title = ru ? "Задание" : "Worksheet";
   Handout handout;
@@ -211,7 +216,8 @@ Handout MakeHandout(const Quiz& quiz, std::span<const TraceEvent> events, Langua
   const std::size_t width = detail::DecimalDigits(events.size());
   std::uint32_t shown = 0;
   bool first = true;
-  for (const Question& q : quiz.Questions) {
+  for (const Question& q :
+       std::span(quiz.Questions).first(std::min(questions, quiz.Questions.size()))) {
     const auto through =
         static_cast<std::uint32_t>(std::min<std::size_t>(q.ShownThrough, events.size()));
     if (through > shown) {

@@ -70,6 +70,12 @@ std::vector<std::string> HandoutHeader(const Quiz& quiz, Language lang);
 /// together on one page. No answer and no explanation appears in it.
 Handout MakeHandout(const Quiz& quiz, std::span<const TraceEvent> events, Language lang);
 
+/// As MakeHandout, with only the first questions of quiz (and the log through the last of
+/// them): the handout of a quiz under way, printed while later questions are not open yet.
+/// The header still counts every question of the quiz.
+Handout MakeHandout(const Quiz& quiz, std::span<const TraceEvent> events, Language lang,
+                    std::size_t questions);
+
 /// The answer key of quiz in lang: the header, then each question with its answer and its
 /// explanation, kept together on a page where they fit.
 Handout MakeHandoutKey(const Quiz& quiz, Language lang);

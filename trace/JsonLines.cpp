@@ -88,6 +88,15 @@ char* WriteEvent(char* p, std::uint32_t run, std::uint32_t seq, const TraceEvent
     p = Field(p, R"(,"segment":)", e.Segment);
     p = Field(p, R"(,"offset":)", e.Offset);
     break;
+  case EventKind::Placed:
+  case EventKind::PlacedLoad:
+    p = Field(p, R"(,"segment":)", e.Segment);
+    p = Field(p, R"(,"base_kb":)", e.BaseKb);
+    break;
+  case EventKind::Fragmentation:
+    p = Field(p, R"(,"size_kb":)", e.SizeKb);
+    p = Field(p, R"(,"hole_kb":)", e.HoleKb);
+    break;
   case EventKind::AddressError:
     p = Name(p, R"(,"cause":")", CauseName(e.Cause));
     p = Field(p, R"(,"segment":)", e.Segment);

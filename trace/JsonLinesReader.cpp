@@ -50,16 +50,17 @@ enum class Key : std::uint8_t {
   Offset,
   Role,
   Model,  ///< a variant's run record: an object of its own (ModelMember)
-  BaseKb, ///< a variant's segment-created and segment-loaded with sound memory
+  BaseKb, ///< a variant's segment-created, segment-loaded, placed and placed-load
+  HoleKb, ///< a variant's fragmentation
 };
 
-constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::BaseKb) + 1;
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::HoleKb) + 1;
 
 constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
     "type",           "format",  "run",     "seed",     "processes", "max_duration", "memory_kb",
     "max_segment_kb", "seq",     "kind",    "clock",    "free_kb",   "area_bytes",   "pid",
     "duration",       "code_kb", "data_kb", "stack_kb", "cause",     "segment",      "shown",
-    "size_kb",        "offset",  "role",    "model",    "base_kb",
+    "size_kb",        "offset",  "role",    "model",    "base_kb",   "hole_kb",
 };
 
 /// a == b for the short names of a trace, without a call to memcmp.
@@ -160,6 +161,12 @@ constexpr KeySet EventKeys(EventKind k) {
   }
   if (k == EventKind::Read || k == EventKind::Write) {
     keys |= Bit(Key::Offset);
+  }
+  if (k == EventKind::Placed || k == EventKind::PlacedLoad) {
+    keys |= Bit(Key::BaseKb);
+  }
+  if (k == EventKind::Fragmentation) {
+    keys |= Bit(Key::HoleKb);
   }
   return keys;
 }
@@ -787,6 +794,9 @@ private:
     if (std::string error = CheckMembers(r, required, optional, what); !error.empty()) {
       return error;
     }
+    if (static_cast<std::size_t>(e.Kind) >= kStandardKindCount && !HasBases(Entry_.Info)) {
+      return what() + " in a run without \"memory\":\"sound\" in its \"model\"";
+    }
     const RunInfo& run = Entry_.Info;
     if (r.U32(Key::Run) != run.Run) {
       return "an event of run " + std::to_string(r.U32(Key::Run)) + " within run " +
@@ -825,6 +835,7 @@ private:
     e.DataKb = r.U32(Key::DataKb);
     e.StackKb = r.U32(Key::StackKb);
     e.BaseKb = r.U32(Key::BaseKb);
+    e.HoleKb = r.U32(Key::HoleKb);
     if (KindHasPid(e.Kind) &&
         (e.Pid < 1 || static_cast<std::uint32_t>(e.Pid) > run.Params.ProcessCount)) {
       return "\"pid\" " + std::to_string(e.Pid) + " is not a process of the run (1 to " +
@@ -842,6 +853,12 @@ private:
                std::to_string(kTraceMaxRunSegments) + " segments";
       }
       created += e.Segment == created ? 1 : 0;
+    }
+    if ((e.Kind == EventKind::Placed || e.Kind == EventKind::PlacedLoad) &&
+        e.Segment >= Created_[static_cast<std::size_t>(e.Pid)]) {
+      return "segment " + std::to_string(e.Segment) + " of process " + std::to_string(e.Pid) +
+             " is placed but lies beyond its table (" +
+             std::to_string(Created_[static_cast<std::size_t>(e.Pid)]) + " positions)";
     }
     if (e.Kind == EventKind::AddressError && e.Cause == AddressErrorCause::TooLarge &&
         e.Segment < 3) {

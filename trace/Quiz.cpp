@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -76,6 +78,44 @@ constexpr QuestionKind kCycle[] = {
     QuestionKind::Faults,
 };
 
+/// The cycle of a variant's quiz: its model's kinds (those it has no candidate for are
+/// passed over) and the process kinds whose explanations rest on the lines alone.
+constexpr QuestionKind kVariantCycle[] = {
+    QuestionKind::PlacedAt, QuestionKind::SchedulerNext, QuestionKind::Turnaround,
+    QuestionKind::PlacedAt, QuestionKind::SchedulerNext, QuestionKind::Cpu,
+    QuestionKind::Waiting,  QuestionKind::PlacedAt,      QuestionKind::SchedulerNext,
+    QuestionKind::Turns,    QuestionKind::Faults,
+};
+
+/// A hole of a sound memory: [Base, Base + Size).
+struct Hole {
+  std::uint32_t Base = 0;
+  std::uint32_t Size = 0;
+};
+
+/// What a placed-at question rests on: the segment-created event, the holes before it and
+/// the end of the placement before it (for the next fit).
+struct PlacementFacts {
+  std::uint32_t Event = 0;
+  std::vector<Hole> Holes;
+  std::uint32_t NextFitKb = 0;
+};
+
+/// One process that a scheduler-next question's select chooses among.
+struct Contender {
+  std::int32_t Pid = 0;
+  std::uint32_t CreateLine = 0;
+  std::uint32_t Duration = 0;
+  std::uint32_t Remaining = 0; ///< Duration less the time its actions have used
+};
+
+/// What a scheduler-next question rests on: the select, and the processes in the system
+/// before it, in the order of their arrival.
+struct SelectFacts {
+  std::uint32_t Event = 0;
+  std::vector<Contender> Contenders;
+};
+
 /// The most choices a multiple choice of processes or segments offers.
 constexpr std::size_t kMaxChoices = 12;
 /// The most swaps a swapped-out question asks for (Moodle's shares of a mark go to tenths).
@@ -131,6 +171,12 @@ private:
   void FillSwappedOut(Question& q);
   void FillFaultNext(Question& q);
   void FillProcess(Question& q);
+  void FillPlacedAt(Question& q);
+  void FillSchedulerNext(Question& q);
+  /// The candidates of a variant's kinds, in place of the standard model's line kinds.
+  void FindVariantCandidates(const Model& model);
+  void FindPlacements(const Model& model);
+  void FindSelects(const Model& model);
   /// Puts the choices of q in the order of a permutation drawn from the quiz's inputs and
   /// the question's number alone, so the right ones have no place of their own.
   void Shuffle(Question& q) const;
@@ -168,6 +214,9 @@ private:
   /// For free-after: the index of the event that last set the counter, by index.
   std::vector<std::uint32_t> Setter_;
   std::uint64_t Inputs_ = 0; ///< the quiz's inputs, mixed
+  /// For placed-at and scheduler-next: what each candidate line's answer rests on.
+  std::unordered_map<std::uint32_t, PlacementFacts> Placement_;
+  std::unordered_map<std::uint32_t, SelectFacts> Select_;
 };
 
 const ProcessStats* Builder::StatsOf(std::int32_t pid) const {
@@ -301,11 +350,13 @@ void Builder::Choose(std::uint32_t count) {
   // What the line questions asked already are about: no two ask the same of one event, and
   // no two of a segment kind have the same answer.
   std::set<std::pair<QuestionKind, std::uint64_t>> events, answers;
-  std::size_t at = Pick_.Below(std::size(kCycle));
+  const std::span<const QuestionKind> cycle =
+      Info_.Variant ? std::span<const QuestionKind>(kVariantCycle) : std::span(kCycle);
+  std::size_t at = Pick_.Below(static_cast<std::uint32_t>(cycle.size()));
   std::size_t misses = 0;
-  while (Chosen_.size() < count && misses < std::size(kCycle)) {
-    const QuestionKind kind = kCycle[at];
-    at = (at + 1) % std::size(kCycle);
+  while (Chosen_.size() < count && misses < cycle.size()) {
+    const QuestionKind kind = cycle[at];
+    at = (at + 1) % cycle.size();
     std::vector<Candidate>& cands = Candidates_[static_cast<std::size_t>(kind)];
     std::uint8_t tier = 255;
     for (const Candidate& c : cands) {
@@ -723,6 +774,393 @@ void Builder::FillProcess(Question& q) {
   }
 }
 
+/// The base that rule gives a segment of size KB among holes (ascending), the next fit
+/// starting from nextFitKb: the variant engine's choice, told again from the events.
+std::optional<std::uint32_t> FitOf(FitRule rule, const std::vector<Hole>& holes, std::uint32_t size,
+                                   std::uint32_t nextFitKb) {
+  std::optional<std::uint32_t> chosen, wrapped;
+  std::uint32_t chosenSize = 0;
+  for (const Hole& h : holes) {
+    if (h.Size == 0 || h.Size < size) {
+      continue;
+    }
+    switch (rule) {
+    case FitRule::First:
+      return h.Base;
+    case FitRule::Next:
+      if (h.Base >= nextFitKb) {
+        return h.Base;
+      }
+      wrapped = wrapped.value_or(h.Base);
+      break;
+    case FitRule::Best:
+    case FitRule::Worst:
+      if (!chosen || (rule == FitRule::Best ? h.Size < chosenSize : h.Size > chosenSize)) {
+        chosen = h.Base;
+        chosenSize = h.Size;
+      }
+      break;
+    }
+  }
+  return chosen ? chosen : wrapped;
+}
+
+void Builder::FindVariantCandidates(const Model& model) {
+  // The standard model's line kinds and its end question explain themselves by its own
+  // rules: a variant asks none of them.
+  for (const QuestionKind k :
+       {QuestionKind::NextTurn, QuestionKind::FreeAfter, QuestionKind::SwappedOut,
+        QuestionKind::FaultNext, QuestionKind::End}) {
+    Candidates_[static_cast<std::size_t>(k)].clear();
+  }
+  if (model.Memory == MemoryRule::Sound) {
+    FindPlacements(model);
+  }
+  if (model.Sched != Scheduler::RoundRobin) {
+    FindSelects(model);
+  }
+}
+
+void Builder::FindPlacements(const Model& model) {
+  const std::uint32_t memory = Info_.Params.MemorySize;
+  const auto keyOf = [](const TraceEvent& e) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.Pid)) << 32) | e.Segment;
+  };
+  std::map<std::uint32_t, std::pair<std::uint64_t, std::uint32_t>> used; // base: key, size
+  std::unordered_map<std::uint64_t, std::uint32_t> baseOf;               // the segments in memory
+  std::unordered_map<std::uint64_t, std::uint32_t> sizeOf;
+  std::uint32_t nextFit = 0;
+  // False once the events disagree with the memory kept here: then no question is asked.
+  bool agrees = true;
+  const auto release = [&](std::uint64_t key) {
+    if (const auto b = baseOf.find(key); b != baseOf.end()) {
+      used.erase(b->second);
+      baseOf.erase(b);
+    }
+  };
+  const auto place = [&](std::uint64_t key, std::uint32_t base, std::uint32_t size) {
+    nextFit = base + size;
+    if (size == 0) {
+      return;
+    }
+    const auto after = used.lower_bound(base);
+    const bool overlaps =
+        static_cast<std::uint64_t>(base) + size > memory ||
+        (after != used.end() && after->first < base + size) ||
+        (after != used.begin() && std::prev(after)->first + std::prev(after)->second.second > base);
+    agrees = agrees && !overlaps;
+    used[base] = {key, size};
+    baseOf[key] = base;
+  };
+  std::vector<Candidate>& cands = Candidates_[static_cast<std::size_t>(QuestionKind::PlacedAt)];
+  for (std::size_t i = 0; i < Events_.size() && agrees; ++i) {
+    const TraceEvent& e = Events_[i];
+    const std::uint64_t key = keyOf(e);
+    switch (e.Kind) {
+    case EventKind::SegmentCreated: {
+      std::vector<Hole> holes;
+      std::uint32_t at = 0;
+      for (const auto& [base, range] : used) {
+        if (base > at) {
+          holes.push_back({at, base - at});
+        }
+        at = base + range.second;
+      }
+      if (memory > at) {
+        holes.push_back({at, memory - at});
+      }
+      const std::optional<std::uint32_t> fit = FitOf(model.Fit, holes, e.SizeKb, nextFit);
+      agrees = e.SizeKb == 0 || fit == e.BaseKb;
+      if (agrees && e.SizeKb > 0 && i > 0) {
+        const auto fitting = std::count_if(holes.begin(), holes.end(),
+                                           [&](const Hole& h) { return h.Size >= e.SizeKb; });
+        const std::uint32_t line = LineOf(i - 1);
+        Placement_[line] = {static_cast<std::uint32_t>(i), std::move(holes), nextFit};
+        // Best where the rule has a choice to make.
+        cands.push_back({.Line = line,
+                         .Tier = static_cast<std::uint8_t>(fitting >= 2 ? 0 : 1),
+                         .Event = static_cast<std::uint32_t>(i)});
+      }
+      sizeOf[key] = e.SizeKb;
+      release(key);
+      place(key, e.BaseKb, e.SizeKb);
+      break;
+    }
+    case EventKind::SegmentLoaded: {
+      // At creation the segment is loaded where it was just placed; after a fault it is
+      // placed again.
+      const auto b = baseOf.find(key);
+      const auto size = sizeOf.find(key);
+      if (b != baseOf.end() && b->second == e.BaseKb) {
+        break;
+      }
+      agrees = size != sizeOf.end();
+      if (agrees) {
+        release(key);
+        place(key, e.BaseKb, size->second);
+      }
+      break;
+    }
+    case EventKind::SegmentSwapped:
+    case EventKind::SegmentDeleted:
+      release(key);
+      break;
+    case EventKind::KillSegments:
+    case EventKind::KillDone:
+      for (auto it = baseOf.begin(); it != baseOf.end();) {
+        if (static_cast<std::int32_t>(it->first >> 32) == e.Pid) {
+          used.erase(it->second);
+          it = baseOf.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      break;
+    default:
+      break;
+    }
+  }
+  if (!agrees) {
+    cands.clear();
+  }
+}
+
+void Builder::FindSelects(const Model& model) {
+  const TimeCosts c = TimeCosts::FromMaxDuration(Info_.Params.MaxDuration);
+  struct Proc {
+    std::uint32_t CreateLine = 0;
+    std::uint32_t Duration = 0;
+    std::uint64_t Elapsed = 0;
+  };
+  std::unordered_map<std::int32_t, Proc> procs;
+  std::vector<std::int32_t> arrival; // the processes in the system, earliest first
+  bool faultPending = false;
+  // False once a select or an end disagrees with the times kept here: then no question.
+  bool agrees = true;
+  const auto charge = [&](Proc& p, std::uint32_t cost) {
+    p.Elapsed += faultPending ? 2ull * cost : cost;
+    faultPending = false;
+  };
+  std::vector<Candidate>& cands =
+      Candidates_[static_cast<std::size_t>(QuestionKind::SchedulerNext)];
+  for (std::size_t i = 0; i < Events_.size() && agrees; ++i) {
+    const TraceEvent& e = Events_[i];
+    if (e.Kind == EventKind::Select && i > 0 && i + 1 < Events_.size() &&
+        Events_[i + 1].Kind == EventKind::Turn && arrival.size() >= 2) {
+      SelectFacts f{static_cast<std::uint32_t>(i), {}};
+      for (const std::int32_t pid : arrival) {
+        const Proc& p = procs[pid];
+        f.Contenders.push_back(
+            {pid, p.CreateLine, p.Duration,
+             static_cast<std::uint32_t>(p.Elapsed < p.Duration ? p.Duration - p.Elapsed : 0)});
+      }
+      // The scheduler's choice: the first of the least in the order of arrival.
+      const auto key = [&](const Contender& k) -> std::uint64_t {
+        switch (model.Sched) {
+        case Scheduler::Sjf:
+          return k.Duration;
+        case Scheduler::Srtf:
+          return k.Remaining;
+        default:
+          return 0;
+        }
+      };
+      const Contender& chosen = *std::min_element(
+          f.Contenders.begin(), f.Contenders.end(),
+          [&](const Contender& a, const Contender& b) { return key(a) < key(b); });
+      agrees = chosen.Pid == e.Pid;
+      if (agrees) {
+        const std::uint32_t line = LineOf(i - 1);
+        Select_[line] = std::move(f);
+        cands.push_back({.Line = line, .Event = static_cast<std::uint32_t>(i)});
+      }
+    }
+    Proc& p = procs[e.Pid];
+    switch (e.Kind) {
+    case EventKind::Create:
+      p = {LineOf(i), e.Duration, 0};
+      arrival.push_back(e.Pid);
+      break;
+    case EventKind::SegmentRequest:
+      p.Elapsed += c.SegCreateCost;
+      break;
+    case EventKind::DeleteRequest:
+      p.Elapsed += c.SegDeleteCost;
+      break;
+    case EventKind::Read:
+    case EventKind::Write:
+      charge(p, e.Kind == EventKind::Read ? c.ReadCost : c.WriteCost);
+      break;
+    case EventKind::AddressError:
+      switch (e.Cause) {
+      case AddressErrorCause::ReadOffset:
+      case AddressErrorCause::ReadMissing:
+        charge(p, c.ReadCost);
+        break;
+      case AddressErrorCause::WriteOffset:
+      case AddressErrorCause::WriteMissing:
+        charge(p, c.WriteCost);
+        break;
+      case AddressErrorCause::DeleteMissing:
+      case AddressErrorCause::DeleteDeleted:
+        charge(p, c.SegDeleteCost);
+        break;
+      default:
+        // A segment too large for the memory: its request has been charged.
+        break;
+      }
+      break;
+    case EventKind::SegmentFault:
+      faultPending = true;
+      break;
+    case EventKind::QuantumUsed:
+      agrees = model.Sched != Scheduler::Srtf || p.Elapsed < p.Duration;
+      break;
+    case EventKind::Finished:
+      agrees = model.Sched != Scheduler::Srtf || p.Elapsed >= p.Duration;
+      break;
+    case EventKind::KillDone:
+      std::erase(arrival, e.Pid);
+      break;
+    default:
+      break;
+    }
+  }
+  if (!agrees) {
+    cands.clear();
+  }
+}
+
+void Builder::FillPlacedAt(Question& q) {
+  const PlacementFacts& f = Placement_.at(q.Line);
+  const TraceEvent& e = Events_[f.Event];
+  const std::uint32_t line = LineOf(f.Event);
+  const std::uint32_t memory = Info_.Params.MemorySize;
+  const FitRule rule = Info_.Variant->Fit;
+  q.Type = AnswerType::Number;
+  q.Value = e.BaseKb;
+  Say(q.TextEn, "At line ", line, " process ", e.Pid, " creates its segment ", e.Segment, " of ",
+      e.SizeKb, " KB. At which address is segment ", e.Segment, " of process ", e.Pid,
+      " placed, in KB?");
+  Say(q.TextRu, "В строке ", line, " процесс ", e.Pid, " создаёт свой сегмент ", e.Segment,
+      " размером ", e.SizeKb, " Кбайт. С какого адреса размещён сегмент ", e.Segment, " процесса ",
+      e.Pid, ", в Кбайт?");
+  // The holes, the first ones if there are many.
+  constexpr std::size_t kMaxHoles = 10;
+  Say(q.ExplanationEn, "Before line ", line, " the holes of the ", memory, " KB memory are ");
+  Say(q.ExplanationRu, "Перед строкой ", line, " дыры памяти в ", memory, " Кбайт: ");
+  for (std::size_t h = 0; h < f.Holes.size() && h < kMaxHoles; ++h) {
+    const Hole& hole = f.Holes[h];
+    const std::uint32_t last = hole.Base + hole.Size - 1;
+    Say(q.ExplanationEn, h == 0 ? "" : ", ", hole.Base, "–", last, " (", hole.Size, " KB)");
+    Say(q.ExplanationRu, h == 0 ? "" : ", ", hole.Base, "–", last, " (", hole.Size, " Кбайт)");
+  }
+  if (f.Holes.size() > kMaxHoles) {
+    const auto more = static_cast<std::uint32_t>(f.Holes.size() - kMaxHoles);
+    Say(q.ExplanationEn, " and ", more, " more");
+    Say(q.ExplanationRu, " и ещё ", more);
+  }
+  Say(q.ExplanationEn, ". The ", NameOf(rule), " fit takes ");
+  Say(q.ExplanationRu, ". Размещение ", NameOf(rule), " берёт ");
+  switch (rule) {
+  case FitRule::First:
+    Say(q.ExplanationEn, "the lowest hole that holds the ", e.SizeKb, " KB segment");
+    Say(q.ExplanationRu, "самую нижнюю дыру, где помещается сегмент в ", e.SizeKb, " Кбайт");
+    break;
+  case FitRule::Next:
+    Say(q.ExplanationEn, "the first hole that holds the ", e.SizeKb,
+        " KB segment from the end of the last placement (", f.NextFitKb,
+        " KB) up, or else the lowest one");
+    Say(q.ExplanationRu, "первую дыру, где помещается сегмент в ", e.SizeKb,
+        " Кбайт, от конца последнего размещения (", f.NextFitKb,
+        " Кбайт) и выше, а если такой нет — самую нижнюю");
+    break;
+  case FitRule::Best:
+    Say(q.ExplanationEn, "the smallest hole that holds the ", e.SizeKb,
+        " KB segment (the lowest of equals)");
+    Say(q.ExplanationRu, "наименьшую дыру, где помещается сегмент в ", e.SizeKb,
+        " Кбайт (из равных — нижнюю)");
+    break;
+  case FitRule::Worst:
+    Say(q.ExplanationEn, "the largest hole that holds the ", e.SizeKb,
+        " KB segment (the lowest of equals)");
+    Say(q.ExplanationRu, "наибольшую дыру, где помещается сегмент в ", e.SizeKb,
+        " Кбайт (из равных — нижнюю)");
+    break;
+  }
+  Say(q.ExplanationEn, ": the one from ", e.BaseKb, " KB, so the segment is placed at ", e.BaseKb,
+      " KB.");
+  Say(q.ExplanationRu, ": ту, что с ", e.BaseKb, " Кбайт, поэтому сегмент размещён с адреса ",
+      e.BaseKb, " Кбайт.");
+}
+
+void Builder::FillSchedulerNext(Question& q) {
+  const SelectFacts& f = Select_.at(q.Line);
+  const TraceEvent& e = Events_[f.Event];
+  const Scheduler sched = Info_.Variant->Sched;
+  const std::string_view name = NameOf(sched);
+  q.Type = AnswerType::Number;
+  q.Value = e.Pid;
+  Say(q.TextEn, "Which process does ", name, " run next, after line ", q.Line, "?");
+  Say(q.TextRu, "Какой процесс ", name, " запустит следующим после строки ", q.Line, "?");
+  const auto figure = [&](const Contender& k, bool ru) {
+    std::string out;
+    switch (sched) {
+    case Scheduler::Sjf:
+      Say(out, k.Duration, ru ? " мс" : " ms");
+      break;
+    case Scheduler::Srtf:
+      Say(out, k.Remaining, ru ? " мс" : " ms");
+      break;
+    default:
+      Say(out, ru ? "создан в строке " : "created at line ", k.CreateLine);
+      break;
+    }
+    return out;
+  };
+  switch (sched) {
+  case Scheduler::Fcfs:
+    Say(q.ExplanationEn, name, " runs the earliest arrival until it ends: process ");
+    Say(q.ExplanationRu, name,
+        " отдаёт процессор самому раннему из пришедших, до его конца: ", "процесс ");
+    break;
+  case Scheduler::Sjf:
+    Say(q.ExplanationEn, name,
+        " runs the shortest duration until it ends, of equals the earlier arrival: process ");
+    Say(q.ExplanationRu, name, " отдаёт процессор самому короткому по длительности, до его ",
+        "конца, из равных — пришедшему раньше: процесс ");
+    break;
+  default:
+    Say(q.ExplanationEn, name,
+        " runs the shortest remaining time (the duration less the time its actions have used), "
+        "chosen again after every turn, of equals the earlier arrival: process ");
+    Say(q.ExplanationRu, name, " отдаёт процессор тому, кому осталось меньше всего (длительность ",
+        "без времени, уже занятого его действиями), и выбирает заново после каждого хода, из ",
+        "равных — пришедшего раньше: процесс ");
+    break;
+  }
+  const auto chosen = std::find_if(f.Contenders.begin(), f.Contenders.end(),
+                                   [&](const Contender& k) { return k.Pid == e.Pid; });
+  Say(q.ExplanationEn, e.Pid, " (", figure(*chosen, false), ") against ");
+  Say(q.ExplanationRu, e.Pid, " (", figure(*chosen, true), ") против ");
+  bool first = true;
+  for (const Contender& k : f.Contenders) {
+    if (k.Pid == e.Pid) {
+      continue;
+    }
+    Say(q.ExplanationEn, first ? "" : ", ", "process ", k.Pid, " (", figure(k, false), ")");
+    Say(q.ExplanationRu, first ? "" : ", ", "процесса ", k.Pid, " (", figure(k, true), ")");
+    first = false;
+  }
+  Say(q.ExplanationEn, "; line ", LineOf(f.Event), " selects process ", e.Pid, ".");
+  Say(q.ExplanationRu, "; строка ", LineOf(f.Event), " выбирает процесс ", e.Pid, ".");
+  for (const Contender& k : f.Contenders) {
+    q.PidChoices.push_back(k.Pid);
+  }
+  std::sort(q.PidChoices.begin(), q.PidChoices.end());
+  Trim(q.PidChoices, Pick_, [&](std::int32_t pid) { return pid == e.Pid; });
+}
+
 void Builder::Fill(Question& q) {
   switch (q.Kind) {
   case QuestionKind::NextTurn:
@@ -733,6 +1171,10 @@ void Builder::Fill(Question& q) {
     return FillSwappedOut(q);
   case QuestionKind::FaultNext:
     return FillFaultNext(q);
+  case QuestionKind::PlacedAt:
+    return FillPlacedAt(q);
+  case QuestionKind::SchedulerNext:
+    return FillSchedulerNext(q);
   default:
     return FillProcess(q);
   }
@@ -753,8 +1195,24 @@ Quiz Builder::Build(std::uint32_t count) {
         std::uint64_t{count}}) {
     inputs.Mix(v);
   }
+  if (Info_.Variant) {
+    // A variant's model is among the inputs; the standard quiz's stay as they were.
+    const Model& m = *Info_.Variant;
+    for (Picker* picker : {&Pick_, &inputs}) {
+      for (std::uint64_t v :
+           {std::uint64_t{static_cast<std::uint8_t>(m.Sched)}, std::uint64_t{QuantumOf(m, p)},
+            std::uint64_t{static_cast<std::uint8_t>(m.Dispatch)},
+            std::uint64_t{static_cast<std::uint8_t>(m.Memory)},
+            std::uint64_t{static_cast<std::uint8_t>(m.Fit)}}) {
+        picker->Mix(v);
+      }
+    }
+  }
   Inputs_ = inputs.Next();
   FindCandidates();
+  if (Info_.Variant) {
+    FindVariantCandidates(*Info_.Variant);
+  }
   Choose(std::clamp(count, kMinQuestions, kMaxQuestions));
   std::sort(Chosen_.begin(), Chosen_.end(), [](const Question& a, const Question& b) {
     const bool la = IsLineQuestion(a.Kind), lb = IsLineQuestion(b.Kind);
@@ -831,6 +1289,17 @@ void AppendQuizJson(std::string& out, const Quiz& quiz) {
       ",\"run\":", quiz.Info.Run, ",\"processes\":", p.ProcessCount,
       ",\"max_duration\":", p.MaxDuration, ",\"memory_kb\":", p.MemorySize,
       ",\"max_segment_kb\":", p.MaxSegmentSize);
+  if (const std::optional<Model>& m = quiz.Info.Variant) {
+    // As the trace's run record names it.
+    Say(out, ",\"model\":{\"scheduler\":\"", NameOf(m->Sched), "\",\"quantum\":", QuantumOf(*m, p),
+        ",\"dispatch\":\"", NameOf(m->Dispatch), "\",\"memory\":\"", NameOf(m->Memory),
+        "\",\"fit\":");
+    if (m->Memory == MemoryRule::Sound) {
+      Say(out, "\"", NameOf(m->Fit), "\"}");
+    } else {
+      out.append("null}");
+    }
+  }
   if (!quiz.Student.empty()) {
     out.append(",\"student\":");
     AppendJsonString(out, quiz.Student);
@@ -922,30 +1391,48 @@ void AppendKey(std::string& out, const Quiz& quiz, Language lang) {
 } // namespace
 
 ClassSettings SettingsOf(const Quiz& quiz, Language lang) {
-  return {quiz.Info.Params, quiz.Count, quiz.Info.Run, lang};
+  return {quiz.Info.Params, quiz.Count, quiz.Info.Run, lang, quiz.Info.Variant};
 }
 
 std::string RunHeaderText(const RunInfo& info, Language lang) {
   const SimParams& p = info.Params;
   const TimeCosts c = TimeCosts::FromMaxDuration(p.MaxDuration);
+  // A variant's quantum may be its own; its model ends the header.
+  const std::uint32_t quantum = info.Variant ? QuantumOf(*info.Variant, p) : c.Quantum;
   std::string out;
   if (lang == Language::Russian) {
     Say(out, "Зерно ", info.Seed, ", прогон ", info.Run, ": процессов ", p.ProcessCount,
         ", наибольшая длительность ", p.MaxDuration, " мс, память ", p.MemorySize,
-        " Кбайт, наибольший сегмент ", p.MaxSegmentSize, " Кбайт; квант ", c.Quantum,
+        " Кбайт, наибольший сегмент ", p.MaxSegmentSize, " Кбайт; квант ", quantum,
         "; стоимости: создание ", c.CreateCost, ", удаление ", c.KillCost, ", выбор ", c.SelectCost,
         ", снятие с процессора ", c.DeattachCost, ", загрузка сегмента ", c.LoadSegmCost,
         ", откачка ", c.SwapSegmCost, ", новый сегмент ", c.SegCreateCost, ", удаление сегмента ",
         c.SegDeleteCost, ", чтение ", c.ReadCost, ", запись ", c.WriteCost, ".");
+    if (const std::optional<Model>& m = info.Variant) {
+      Say(out, " Модель: планировщик ", NameOf(m->Sched), ", выбор после удаления ",
+          NameOf(m->Dispatch), ", память ", NameOf(m->Memory));
+      if (m->Memory == MemoryRule::Sound) {
+        Say(out, ", размещение ", NameOf(m->Fit));
+      }
+      out.push_back('.');
+    }
     return out;
   }
   Say(out, "Seed ", info.Seed, ", run ", info.Run, ": ", p.ProcessCount,
       " processes, max duration ", p.MaxDuration, " ms, memory ", p.MemorySize, " KB, max segment ",
-      p.MaxSegmentSize, " KB; quantum ", c.Quantum, "; costs: create ", c.CreateCost, ", kill ",
+      p.MaxSegmentSize, " KB; quantum ", quantum, "; costs: create ", c.CreateCost, ", kill ",
       c.KillCost, ", select ", c.SelectCost, ", take off the processor ", c.DeattachCost,
       ", load a segment ", c.LoadSegmCost, ", swap out ", c.SwapSegmCost, ", new segment ",
       c.SegCreateCost, ", delete a segment ", c.SegDeleteCost, ", read ", c.ReadCost, ", write ",
       c.WriteCost, ".");
+  if (const std::optional<Model>& m = info.Variant) {
+    Say(out, " Model: scheduler ", NameOf(m->Sched), ", dispatch after a removal ",
+        NameOf(m->Dispatch), ", memory ", NameOf(m->Memory));
+    if (m->Memory == MemoryRule::Sound) {
+      Say(out, ", fit ", NameOf(m->Fit));
+    }
+    out.push_back('.');
+  }
   return out;
 }
 

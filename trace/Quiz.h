@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Model.h"
 #include "engine/Trace.h"
 #include "trace/ClassFile.h"
 #include "trace/Explain.h"
@@ -14,8 +15,10 @@
 
 namespace vorlik::trace {
 
-/// What a question asks. The first four are asked after a line of the log, the others
-/// about a whole process, after the whole log.
+/// What a question asks. NextTurn to FaultNext, PlacedAt and SchedulerNext are asked after
+/// a line of the log, the others about a whole process, after the whole log. The first ten
+/// are the standard model's; PlacedAt and SchedulerNext are a variant's (trace::RunInfo's
+/// Variant), whose quiz asks them with the process kinds Turnaround to Faults.
 enum class QuestionKind : std::uint8_t {
   NextTurn,   ///< the pid of the first turn or resumed event after the line
   FreeAfter,  ///< free_kb of the line's event
@@ -27,14 +30,23 @@ enum class QuestionKind : std::uint8_t {
   Cpu,
   Turns,
   Faults,
+  /// Sound memory (MemoryRule::Sound): base_kb of the segment-created event right after the
+  /// line, which the question names with its size.
+  PlacedAt,
+  /// A scheduler other than round robin (fcfs, sjf, srtf): the pid of the select right after
+  /// the line, which starts a turn, with two or more processes to choose from.
+  SchedulerNext,
 };
 
 inline constexpr std::size_t kQuestionKindCount =
+    static_cast<std::size_t>(QuestionKind::SchedulerNext) + 1;
+/// The kinds that the standard model's quizzes ask (NextTurn to Faults).
+inline constexpr std::size_t kStandardQuestionKindCount =
     static_cast<std::size_t>(QuestionKind::Faults) + 1;
 
 inline constexpr std::array<std::string_view, kQuestionKindCount> kQuestionKindNames = {
-    "next-turn",  "free-after", "swapped-out", "fault-next", "end",
-    "turnaround", "waiting",    "cpu",         "turns",      "faults",
+    "next-turn", "free-after", "swapped-out", "fault-next", "end",       "turnaround",
+    "waiting",   "cpu",        "turns",       "faults",     "placed-at", "scheduler-next",
 };
 
 constexpr std::string_view QuestionKindName(QuestionKind kind) {
@@ -43,7 +55,14 @@ constexpr std::string_view QuestionKindName(QuestionKind kind) {
 
 /// True for the kinds asked after a line; false for those about a whole process.
 constexpr bool IsLineQuestion(QuestionKind kind) {
-  return kind <= QuestionKind::FaultNext;
+  return kind <= QuestionKind::FaultNext || kind == QuestionKind::PlacedAt ||
+         kind == QuestionKind::SchedulerNext;
+}
+
+/// True when a variant's run under model gets a quiz: one with sound memory (PlacedAt) or
+/// a scheduler other than round robin (SchedulerNext). The other variants get none.
+constexpr bool VariantHasQuiz(const Model& model) {
+  return model.Memory == MemoryRule::Sound || model.Sched != Scheduler::RoundRobin;
 }
 
 /// A segment of a process.
@@ -119,7 +138,10 @@ inline constexpr std::uint32_t kDefaultQuestions = 10;
 /// its segment went to disk). Every question is worth asking: a multiple choice offers two
 /// choices or more, a checkbox question is never right with every box ticked, and no two
 /// questions ask the same of one event. A run with fewer possible questions gives fewer. The
-/// line questions come first, by line; the process questions follow, by pid.
+/// line questions come first, by line; the process questions follow, by pid. A variant's run
+/// (info.Variant; VariantHasQuiz) is asked its model's kinds, PlacedAt and SchedulerNext,
+/// with the process kinds Turnaround to Faults, chosen by the same rule with the model among
+/// its inputs; its lines are numbered by its events, as its worksheet prints them.
 Quiz MakeQuiz(const RunInfo& info, std::span<const TraceEvent> events, std::uint32_t count);
 
 /// As MakeQuiz, with the student's name recorded in the quiz (info.Seed should be
@@ -146,7 +168,8 @@ inline constexpr std::string_view kQuizFormat = "vorlik-quiz/1";
 
 /// Appends the quiz as one JSON document (UTF-8, ending in LF):
 ///   {"format":"vorlik-quiz/1","seed":S,"run":K,"processes":N,"max_duration":D,
-///    "memory_kb":M,"max_segment_kb":G[,"student":"NAME"],"lines":L,"questions":[
+///    "memory_kb":M,"max_segment_kb":G[,"model":{...}][,"student":"NAME"],"lines":L,
+///    "questions":[
 ///   {"number":1,"kind":"...","line":L,"shown_through":L,"text_en":"...","text_ru":"...",
 ///    "answer":A,"explanation_en":"...","explanation_ru":"...","choices":[...]},
 ///   ...

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/SimContext.h"
+#include "engine/Variant.h"
 
 namespace vorlik::trace {
 
@@ -18,7 +19,10 @@ bool Play(const RunInfo& info, TraceRecorder& recorder, const std::atomic<bool>*
       return false;
     }
     recorder.Events.clear();
-    ctx.RunWithoutLog(info.Params, run == info.Run ? &recorder : nullptr);
+    // A variant plays the workload of its standard run; the runs before it only move the
+    // random sequence on.
+    PlayRun(ctx, info.Params, info.Variant.value_or(Model{}), nullptr,
+            run == info.Run ? &recorder : nullptr);
   }
   return true;
 }

@@ -10,8 +10,8 @@
 
 namespace vorlik::trace {
 
-/// The events of run info.Run after the random source was seeded with info.Seed: the
-/// replay that the seed and the run number promise.
+/// The events of run info.Run after the random source was seeded with info.Seed, under
+/// info.Variant's policies when it has one: the replay that the run record promises.
 std::vector<TraceEvent> RecordRun(const RunInfo& info);
 
 /// How a run's events compare with the replay that their run record promises.

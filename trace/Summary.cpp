@@ -64,6 +64,32 @@ std::string ReplayCommand(const RunInfo& info) {
   detail::AppendUnsigned(s, info.Params.MemorySize);
   s += " -s ";
   detail::AppendUnsigned(s, info.Params.MaxSegmentSize);
+  if (info.Variant) {
+    s += ModelOptions(*info.Variant);
+  }
+  return s;
+}
+
+std::string ModelOptions(const Model& m) {
+  std::string s;
+  if (m.Sched != Scheduler::RoundRobin) {
+    s += " --scheduler ";
+    s += NameOf(m.Sched);
+  }
+  if (m.Quantum) {
+    s += " --quantum ";
+    detail::AppendUnsigned(s, *m.Quantum);
+  }
+  if (m.Dispatch != DispatchRule::Design) {
+    s += " --dispatch ";
+    s += NameOf(m.Dispatch);
+  }
+  if (m.Memory != MemoryRule::Design) {
+    s += " --memory-model ";
+    s += NameOf(m.Memory);
+    s += " --fit ";
+    s += NameOf(m.Fit);
+  }
   return s;
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <limits>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "trace/Csv.h"
@@ -227,6 +228,51 @@ void PointAccumulator::Add(const RunTotals& totals) {
   }
 }
 
+void PointAccumulator::Merge(const PointAccumulator& other) {
+  Runs_ += other.Runs_;
+  Overcommitted_ += other.Overcommitted_;
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    Sum_[m] += other.Sum_[m];
+    Squares_[m] += other.Squares_[m];
+  }
+}
+
+std::string PointAccumulator::State() const {
+  std::string out(kStateSize, '\0');
+  char* p = out.data();
+  const auto put = [&p](const auto& v) {
+    std::memcpy(p, &v, sizeof v);
+    p += sizeof v;
+  };
+  put(Runs_);
+  put(Overcommitted_);
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    put(Sum_[m]);
+    put(Squares_[m]);
+  }
+  return out;
+}
+
+bool PointAccumulator::MergeState(std::string_view state) {
+  if (state.size() != kStateSize) {
+    return false;
+  }
+  PointAccumulator other;
+  const char* p = state.data();
+  const auto get = [&p](auto& v) {
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+  };
+  get(other.Runs_);
+  get(other.Overcommitted_);
+  for (std::size_t m = 0; m < kSweepMetrics.size(); ++m) {
+    get(other.Sum_[m]);
+    get(other.Squares_[m]);
+  }
+  Merge(other);
+  return true;
+}
+
 MetricSummary PointAccumulator::Summary(std::size_t m, double t975) const {
   MetricSummary s;
   if (Runs_ == 0) {
@@ -279,17 +325,75 @@ std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& diale
 }
 
 void AppendFixed4(std::string& out, double value, char decimalSeparator) {
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
-  std::string_view text(buf, ec == std::errc() ? end - buf : 0);
-  if (text == "-0.0000") {
-    text.remove_prefix(1);
+  if (std::isnan(value)) {
+    out.append(std::signbit(value) ? "-nan" : "nan");
+    return;
   }
-  const std::size_t at = out.size();
-  out.append(text);
-  if (decimalSeparator != '.' && text.size() >= 5) {
-    out[at + text.size() - 5] = decimalSeparator;
+  if (std::isinf(value)) {
+    out.append(value < 0 ? "-inf" : "inf");
+    return;
   }
+  // |value| = mantissa * 2^exponent exactly, with a mantissa of 53 bits.
+  int exponent = 0;
+  const double fraction = std::frexp(std::fabs(value), &exponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  exponent -= 53;
+  __extension__ using Wide = unsigned __int128;
+  std::string digits; // |value| * 10^4, rounded, in decimal
+  if (exponent >= 0) {
+    // A whole number: its digits by doubling a decimal of 9-digit limbs, then "0000".
+    std::vector<std::uint32_t> limbs{static_cast<std::uint32_t>(mantissa % 1000000000),
+                                     static_cast<std::uint32_t>(mantissa / 1000000000 % 1000000000),
+                                     static_cast<std::uint32_t>(mantissa / 1000000000000000000)};
+    for (int i = 0; i < exponent; ++i) {
+      std::uint32_t carry = 0;
+      for (std::uint32_t& limb : limbs) {
+        const std::uint32_t twice = limb * 2 + carry;
+        carry = twice >= 1000000000 ? 1 : 0;
+        limb = twice - carry * 1000000000;
+      }
+      if (carry != 0) {
+        limbs.push_back(carry);
+      }
+    }
+    while (limbs.size() > 1 && limbs.back() == 0) {
+      limbs.pop_back();
+    }
+    digits = std::to_string(limbs.back());
+    for (std::size_t i = limbs.size() - 1; i-- > 0;) {
+      const std::string limb = std::to_string(limbs[i]);
+      digits.append(9 - limb.size(), '0').append(limb);
+    }
+    digits.append("0000");
+  } else {
+    // mantissa * 10^4 < 2^67; shifted right by -exponent and rounded to the nearest, a tie
+    // to the even one, as the exact decimal of the double rounds.
+    const Wide scaled = static_cast<Wide>(mantissa) * 10000;
+    Wide q = 0;
+    if (-exponent < 100) {
+      const int shift = -exponent;
+      q = scaled >> shift;
+      const Wide rest = scaled - (q << shift);
+      const Wide half = static_cast<Wide>(1) << (shift - 1);
+      if (rest > half || (rest == half && (q & 1) != 0)) {
+        ++q;
+      }
+    }
+    do {
+      digits.push_back(static_cast<char>('0' + static_cast<int>(q % 10)));
+      q /= 10;
+    } while (q != 0);
+    std::reverse(digits.begin(), digits.end());
+  }
+  if (digits.size() < 5) {
+    digits.insert(0, 5 - digits.size(), '0');
+  }
+  // A negative value that rounds to zero is written "0.0000".
+  if (std::signbit(value) && digits.find_first_not_of('0') != std::string::npos) {
+    out.push_back('-');
+  }
+  out.append(digits, 0, digits.size() - 4).push_back(decimalSeparator);
+  out.append(digits, digits.size() - 4, 4);
 }
 
 void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,

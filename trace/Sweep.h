@@ -144,6 +144,16 @@ struct MetricSummary {
 class PointAccumulator {
 public:
   void Add(const RunTotals& totals);
+  /// Adds the runs of other, of the same point played apart (on another thread or worker).
+  void Merge(const PointAccumulator& other);
+
+  /// The sums as bytes, for a worker of the web page to hand to the one that merges them:
+  /// the same machine's byte order, kStateSize bytes.
+  std::string State() const;
+  /// Merges the runs of State()'s bytes; false, and nothing merged, for bytes of another
+  /// size.
+  bool MergeState(std::string_view state);
+  static constexpr std::size_t kStateSize = 8 + kSweepMetrics.size() * (8 + 16);
 
   std::uint32_t Runs() const { return Runs_; }
   std::uint32_t Overcommitted() const { return Overcommitted_; }
@@ -184,8 +194,10 @@ std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& diale
 void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
                               const CsvDialect& dialect = kRfc4180Csv);
 
-/// value with 4 decimals and decimalSeparator, whatever the locale; "-0.0000" is written
-/// "0.0000".
+/// value with 4 decimals and decimalSeparator, whatever the locale: its exact binary value
+/// rounded to the nearest, a tie to the even last digit, as printf's "%.4f" does; "-0.0000"
+/// is written "0.0000". Integer arithmetic only, so that a C++ library without the
+/// floating-point std::to_chars (the web page's) writes the same bytes.
 void AppendFixed4(std::string& out, double value, char decimalSeparator = '.');
 
 } // namespace vorlik::trace

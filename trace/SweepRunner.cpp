@@ -58,7 +58,7 @@ public:
       Threads_.emplace_back([this] { Work(); });
     }
     sink.Started();
-    const double t975 = Plan_.Seeds > 1 ? StudentT975(Plan_.Seeds - 1) : 0;
+    const double t975 = Plan_.T975();
     PointAccumulator point;
     std::uint64_t run = 0;
     for (std::uint64_t b = 0; b < Batches_; ++b) {
@@ -128,7 +128,7 @@ private:
         const std::uint64_t end = std::min(Runs_, (b + 1) * BatchRuns_);
         for (std::uint64_t r = b * BatchRuns_; r < end && !Cancelled(); ++r) {
           const auto index = static_cast<std::uint32_t>(r / Plan_.Seeds);
-          const auto seed = static_cast<std::uint32_t>(Plan_.FirstSeed + r % Plan_.Seeds);
+          const std::uint32_t seed = Plan_.Seed(r);
           PlaySweepRun(*w, Plan_.Grid.Point(Plan_.Base, index), seed);
           batch.Totals.push_back(w->Stats.Totals);
           if (Control_.TotalsRows) {
@@ -162,13 +162,6 @@ private:
 };
 
 } // namespace
-
-void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed) {
-  w.Context.Random.Seed(seed);
-  w.Recorder.Events.clear();
-  w.Context.RunWithoutLog(params, &w.Recorder);
-  ComputeStats(RunInfo{1, seed, params}, w.Recorder.Events, w.Stats);
-}
 
 bool PlaySweep(const SweepPlan& plan, const SweepControl& control, SweepSink& sink) {
   Pool pool(plan, control);

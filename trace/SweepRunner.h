@@ -4,39 +4,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/SimContext.h"
-#include "engine/Trace.h"
 #include "trace/Csv.h"
 #include "trace/Stats.h"
 #include "trace/Sweep.h"
+#include "trace/SweepPlay.h"
 
 /// The sweep engine that the runner and the window share: it plays every run of a sweep on
 /// a pool of threads and hands the results on in grid and seed order. Standard library
 /// only.
 namespace vorlik::trace {
-
-/// What a sweep plays: at each point of Grid (Base's other parameters), Seeds runs, seeded
-/// FirstSeed, FirstSeed + 1, ... modulo 2^32. Each is run 1 after its seed, so that
-/// `vorlik-cli --seed S` with the point's parameters replays it.
-struct SweepPlan {
-  SweepGrid Grid;
-  SimParams Base;
-  std::uint32_t FirstSeed = 0;
-  std::uint32_t Seeds = 100; ///< 1 or more
-
-  std::uint64_t RunCount() const { return static_cast<std::uint64_t>(Grid.PointCount()) * Seeds; }
-};
-
-/// One simulation's worth of storage, reused from run to run by one thread. A sweep's runs
-/// write no text: only their events are recorded.
-struct SweepWorkspace {
-  SimContext Context;
-  TraceRecorder Recorder;
-  RunStats Stats;
-};
-
-/// Plays run 1 after seed with params in w and leaves its statistics in w.Stats.
-void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed);
 
 /// Receives a sweep's results, always on the thread that called PlaySweep, in order.
 class SweepSink {

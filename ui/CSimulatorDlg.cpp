@@ -16,10 +16,12 @@
 #include <QPushButton>
 #include <QWhatsThis>
 
+#include "engine/Variant.h"
 #include "log/Cp1251.h"
 #include "log/OutputFileError.h"
 #include "ui/AtomicSave.h"
 #include "ui/CAboutDlg.h"
+#include "ui/CModelDialog.h"
 #include "ui/DialogUnits.h"
 #include "ui/FieldExchange.h"
 #include "cmdline/FieldRule.h"
@@ -130,6 +132,11 @@ CSimulatorDlg::CSimulatorDlg(SimContext& context, QWidget* parent)
   ExperimentAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
   connect(ExperimentAction_, &QAction::triggered, this, &CSimulatorDlg::OpenExperiment);
   addAction(ExperimentAction_);
+  ModelAction_ = new QAction(tr("&Model..."), this);
+  ModelAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  connect(ModelAction_, &QAction::triggered, this, [this] { OpenModelDialog(); });
+  addAction(ModelAction_);
+  Explorer_.SetOpenModel([this](QWidget* over) { OpenModelDialog(over); });
 
   // F1 reaches whichever control has the focus, and the "?" of the title bar puts the whole
   // application into What's This mode, so the window watches the application's events.
@@ -289,7 +296,8 @@ void CSimulatorDlg::Start() {
   Log_.Refresh();
   repaint();
   // The run's events go to the explorer's recorder too; the log stays as it is.
-  TraceObserver* observer = Explorer_.BeginRun(Params_, Context_.Random.State());
+  TraceObserver* observer = Explorer_.BeginRun(Params_, Context_.Random.State(), Model_);
+  ShowTitle();
   {
     const ui::WaitCursor wait;
     {
@@ -297,7 +305,7 @@ void CSimulatorDlg::Start() {
       Running_ = true;
       Refreshed_.reset();
       try {
-        Context_.RunSimulation(Params_, Log_, observer);
+        PlayRun(Context_, Params_, Model_, &Log_, observer);
       } catch (...) {
         Running_ = false;
         Explorer_.AbandonRun();
@@ -388,6 +396,7 @@ void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
   QAction* about = AboutMenuText_.isEmpty() ? nullptr : menu.addAction(AboutMenuText_);
   menu.addAction(ExplorerAction_);
   menu.addAction(ExperimentAction_);
+  menu.addAction(ModelAction_);
   // The window's actions open their windows when chosen.
   QAction* chosen = menu.exec(event->globalPos());
   if (chosen != nullptr && chosen == about) {
@@ -396,6 +405,36 @@ void CSimulatorDlg::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 CSimulatorDlg::~CSimulatorDlg() = default;
+
+void CSimulatorDlg::OpenModelDialog(QWidget* over) {
+  if (QApplication::activeModalWidget() != nullptr) {
+    return;
+  }
+  // The standard quantum of the duration as the field stands, where it is valid.
+  std::uint32_t duration = Params_.MaxDuration;
+  const std::optional<std::uint32_t> typed = ui::ParseUInt(DurationEdit_->EnteredText());
+  if (typed && *typed >= DurationEdit_->Minimum() && *typed <= DurationEdit_->Maximum()) {
+    duration = *typed;
+  }
+  CModelDialog dialog(Model_, duration, over != nullptr ? over : this);
+  if (dialog.exec() == QDialog::Accepted) {
+    SetModel(dialog.Chosen());
+  }
+}
+
+void CSimulatorDlg::SetModel(const Model& model) {
+  Model_ = model;
+  ShowTitle();
+}
+
+void CSimulatorDlg::ShowTitle() {
+  // The standard model keeps the template's caption.
+  if (IsDesignModel(Model_, Params_)) {
+    setWindowTitle(ui::kMainCaption);
+    return;
+  }
+  setWindowTitle(tr("%1 — %2").arg(ui::kMainCaption, CModelDialog::Caption(Model_, Params_)));
+}
 
 void CSimulatorDlg::OpenExperiment() {
   if (Experiment_ == nullptr) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTextCursor>
 
+#include "engine/Model.h"
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "log/EventLog.h"
@@ -38,7 +39,7 @@ class UIntSpinBox;
 ///
 /// Keys: Enter starts a run from anywhere but the Exit button (the log box included),
 /// Escape closes the window from anywhere, F1 opens the About box, Ctrl+E the run explorer,
-/// Ctrl+Shift+E the experiment window.
+/// Ctrl+Shift+E the experiment window, Ctrl+M the Model dialog.
 /// X11 window managers own the window menu, so its About entry lives in the window's
 /// context menu, with the run explorer's entry beneath it; the title-bar "?" opens the
 /// About box too, where the platform shows it.
@@ -87,6 +88,15 @@ public:
   void OpenExperiment();
   /// The experiment window; null until first opened.
   CExperimentWindow* Experiment() const noexcept { return Experiment_.get(); }
+  /// Opens the Model dialog modally over over (the window itself by default) and, when it is
+  /// accepted, sets the model it chose; Ctrl+M and the context menu do the same.
+  void OpenModelDialog(QWidget* over = nullptr);
+  /// The policies that the following Starts play the runs under; the standard model by
+  /// default, which plays the standard run itself. Any other plays the standard run's
+  /// workload under its policies (PlayRun), and its log, in the box and in "vorlik.out",
+  /// begins with the line that names the model. The title then names it too.
+  void SetModel(const Model& model);
+  const Model& CurrentModel() const noexcept { return Model_; }
   /// The explorer's link: it records each run for the explorer and owns the explorer.
   ui::ExplorerLink& Explorer() noexcept { return Explorer_; }
 
@@ -117,6 +127,8 @@ private:
   void ShowRefreshedQuietly() noexcept;
   /// Places the controls from their dialog-unit layout, widened where a label needs it.
   void LayOut();
+  /// The title: the program's name, and the model where the runs play another one.
+  void ShowTitle();
 
   SimContext& Context_;
   EventLog Log_;
@@ -124,6 +136,7 @@ private:
   /// the run is shown.
   OutputFile Output_;
   SimParams Params_;
+  Model Model_;
   ui::MessageBoxes MessageBoxes_;
   QString AboutMenuText_;
   ui::ExplorerLink Explorer_;
@@ -131,6 +144,7 @@ private:
 
   QAction* ExplorerAction_;
   QAction* ExperimentAction_;
+  QAction* ModelAction_;
   QPushButton* StartButton_;
   QPushButton* ExitButton_;
   QPlainTextEdit* LogBox_;

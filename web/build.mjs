@@ -1,12 +1,14 @@
 // Bundles the page into one HTML file: the WebAssembly (deflated, base64) and the worker's
 // script inlined into the script in the page's head that starts them (launch.ts), and that,
-// the page's script and its style inlined into the HTML. Usage: node build.mjs ENGINE.wasm OUT.html
+// the page's script and its style inlined into the HTML, with the help (docs/model.md and
+// docs/model.ru.md) as HTML made here. Usage: node build.mjs ENGINE.wasm OUT.html
 import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { deflateRawSync, gzipSync } from "node:zlib";
 import * as esbuild from "esbuild";
 import { generateAbi } from "./gen-abi.mjs";
+import { markdownToHtml } from "./markdown.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
 const [wasmPath, outPath] = process.argv.slice(2);
@@ -35,7 +37,9 @@ generateAbi();
 const wasm = deflateRawSync(readFileSync(wasmPath), { level: 9 }).toString("base64");
 const worker = await bundle("worker.ts", {});
 const head = await bundle("launch.ts", { VORLIK_WORKER: JSON.stringify(worker), VORLIK_WASM: JSON.stringify(wasm) });
-const page = await bundle("main.ts", {});
+// The experiment's workers take the module that the page compiled.
+const sweepWorker = await bundle("sweepworker.ts", {});
+const page = await bundle("main.ts", { VORLIK_SWEEP_WORKER: JSON.stringify(sweepWorker) });
 const style = readFileSync(join(here, "src", "style.css"), "utf8");
 const template = readFileSync(join(here, "src", "index.html"), "utf8");
 // The program's icon, the desktop's, inlined so that no request leaves the page (an empty
@@ -47,9 +51,17 @@ const iconUrl = existsSync(iconPath)
 // The script must not end the element early; a bundle never writes "</script" itself, but
 // its strings might.
 const safe = (text) => text.replace(/<\/(script|style)/gi, "<\\/$1");
+// The help in each language, in a template that the page shows when it is opened.
+const help = ["en", "ru"]
+  .map((lang) => {
+    const source = readFileSync(join(here, "..", "docs", lang === "en" ? "model.md" : "model.ru.md"), "utf8");
+    return `<template id="help-${lang}">${markdownToHtml(source, `help-${lang}-`, 3)}</template>`;
+  })
+  .join("\n");
 const html = template
   .replace("/*ICON*/", () => iconUrl)
   .replace("/*STYLE*/", () => safe(style))
+  .replace("<!--HELP-->", () => help)
   .replace("/*LAUNCH*/", () => safe(head))
   .replace("/*SCRIPT*/", () => safe(page));
 // The page's budget: one file of at most 1 MB, and 350 KB gzipped, as a server sends it.

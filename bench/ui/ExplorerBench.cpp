@@ -1,7 +1,8 @@
 // Times the run explorer on the heaviest known run (about 3,200 events) on the offscreen
 // platform. Goals: the update after a Start (building the explorer's run from the events and
 // showing it, painted) within 100 ms; a full timeline repaint at fit-all within 16 ms; one
-// step of the selection, with the views it repaints, within 5 ms.
+// step of the selection, with the views it repaints, within 5 ms, whether the next step comes
+// at once or after the work the explorer does once a step is painted.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -103,6 +104,13 @@ void BM_TimelineRepaintFitAll(benchmark::State& state) {
   state.counters["height"] = timeline->viewport()->height();
 }
 
+/// One step and its repaint, out of line so that a profiler can time it alone
+/// (valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*StepAndPaint*').
+[[gnu::noinline]] void StepAndPaint(QAction* next, ShownExplorer& shown) {
+  next->trigger();
+  shown.Paint();
+}
+
 void BM_SelectionStep(benchmark::State& state) {
   ShownExplorer shown;
   shown.Explorer.ShowRun(Heavy().Make());
@@ -117,8 +125,28 @@ void BM_SelectionStep(benchmark::State& state) {
       shown.Paint();
       state.ResumeTiming();
     }
-    next->trigger();
+    StepAndPaint(next, shown);
+  }
+}
+
+/// A step as a person sees it: after the work that the explorer does once a step is painted
+/// and before the next key comes (untimed), the step and its repaint.
+void BM_SelectionStepAfterIdle(benchmark::State& state) {
+  ShownExplorer shown;
+  shown.Explorer.ShowRun(Heavy().Make());
+  shown.Paint();
+  QAction* next = shown.Action(QStringLiteral("&Next event"));
+  QAction* first = shown.Action(QStringLiteral("&First event"));
+  const std::size_t last = Heavy().Events.size() - 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (shown.Explorer.Selection().Current() == last) {
+      first->trigger();
+      shown.Paint();
+    }
     shown.Paint();
+    state.ResumeTiming();
+    StepAndPaint(next, shown);
   }
 }
 
@@ -144,6 +172,7 @@ BENCHMARK(BM_ExplorerUpdateAfterStart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExplorerBuildRun)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TimelineRepaintFitAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectionStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectionStepAfterIdle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartHeavyThroughTheWindow)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -355,13 +355,13 @@ TEST_F(QuizCli, GradingStaysWithinItsBounds) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
 #else
-  // One answer of a whole megabyte, graded within 28 MB of address space: the runner maps
-  // about 24 MB at its start (cairo and pango for the handouts among them), and a megabyte
-  // answer needs more than the rest.
+  // One answer of a whole megabyte, graded within 16 MB of address space: the runner maps
+  // about 7 MB at its start (cairo and pango only once a handout is drawn), and a megabyte
+  // answer needs more than the rest (about 25 MB in all).
   WriteFile(Dir / "answers.csv",
             "student,question,answer\nAnna,1," + std::string(1 << 20, '1') + "\n");
   vorlik::test::Launch small;
-  small.AddressSpaceLimit = 28u << 20;
+  small.AddressSpaceLimit = 16u << 20;
   const Result oom = Run({"--quiz", "4", "--grade", "answers.csv"}, small);
   EXPECT_EQ(oom.Signal, 0);
   EXPECT_EQ(oom.Status, 1);

@@ -8,6 +8,10 @@
 #include "engine/Variant.h"
 #include "engine/Workload.h"
 #include "log/EventLog.h"
+#include "trace/Csv.h"
+#include "trace/Explain.h"
+#include "trace/Stats.h"
+#include "trace/Summary.h"
 #include "tests/cli/CliFixture.h"
 #include "tests/support/FileHelpers.h"
 
@@ -63,21 +67,22 @@ TEST(ModelOptions, BadUsage) {
       {{"--scheduler", "sjf", "--quantum", "5"},
        "option --quantum sets the time slice of rr and srtf; --scheduler sjf keeps the "
        "processor until the process ends"},
-      {{"--scheduler", "fcfs", "--quiz", "3"},
-       "option --quiz cannot be used with a model other than the standard one: the questions know "
-       "the standard model only"},
-      {{"--dispatch", "sound", "--print", "--explain"},
-       "option --explain cannot be used with a model other than the standard one: the "
-       "explanations know the standard model only"},
+      // A variant's questions are about its placements and its scheduler's choices.
+      {{"--quantum", "10", "--quiz", "3"},
+       "option --quiz cannot be used with a model other than the standard one: a model's "
+       "questions ask where --memory-model sound places a segment or whom a --scheduler other "
+       "than rr runs next"},
+      {{"--dispatch", "sound", "--roster", "r.txt", "--class-dir", "c"},
+       "option --roster cannot be used with a model other than the standard one: a model's "
+       "questions ask where --memory-model sound places a segment or whom a --scheduler other "
+       "than rr runs next"},
       {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
        "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
        "standard model only"},
-      {{"--fit", "best", "--memory-model", "sound", "--stats", "s.csv"},
-       "option --stats cannot be used with a model other than the standard one: the trace files "
-       "know the standard model only"},
-      {{"--scheduler", "fcfs", "--print", "--lang", "en"},
-       "option --lang en prints the standard model's events; a model other than the standard "
-       "one prints its Russian log"},
+      {{"--dispatch", "sound", "--handout", "h.pdf", "--quiz", "2"},
+       "option --quiz cannot be used with a model other than the standard one: a model's "
+       "questions ask where --memory-model sound places a segment or whom a --scheduler other "
+       "than rr runs next"},
       // "--d" is still --duration.
       {{"--d"}, "option -d/--duration needs a value from 40 to 4294967295"},
   };
@@ -110,6 +115,58 @@ TEST_F(Cli, AVariantPlaysTheWorkloadOfItsRun) {
   EXPECT_EQ(ReadFile(Dir / "v.out"), std::string(log.Text()));
   EXPECT_EQ(Cp1251ToUtf8(ReadFile(Dir / "v.out")).rfind("Модель: планировщик sjf, квант 25, ", 0),
             0u);
+}
+
+// The statistics and the explanations of a variant are those of its own events: the same
+// files that the trace library makes from the variant engine's events, and the explanations
+// of its choices.
+TEST_F(Cli, AVariantsStatisticsAndExplanationsAreOfItsEvents) {
+  const Result r =
+      Run({"--seed", "4", "-n", "4", "-m", "40", "-o", "v.out", "--scheduler", "srtf", "--quantum",
+           "10", "--stats", "s.csv", "--totals", "t.csv", "--summary", "--print", "--explain"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  SimParams params{4, 500, 40, 16};
+  Model model;
+  model.Sched = Scheduler::Srtf;
+  model.Quantum = 10;
+  TraceRecorder recorder;
+  RunVariant(RecordWorkload(4, params), model, nullptr, &recorder);
+  trace::RunInfo info{1, 4, params};
+  info.Variant = model;
+  trace::RunStats stats;
+  trace::ComputeStats(info, recorder.Events, stats);
+  std::string rows = trace::StatsCsvHeader(trace::kRfc4180Csv);
+  trace::AppendStatsCsvRows(rows, stats, trace::kRfc4180Csv);
+  EXPECT_EQ(ReadFile(Dir / "s.csv"), rows);
+  std::string explained;
+  trace::AppendExplainedLog(explained, info, recorder.Events, trace::Language::Russian);
+  trace::AppendSummary(explained, stats);
+  EXPECT_EQ(r.Out, explained);
+  EXPECT_NE(r.Out.find("— процесс 1: осталось 51 мс, он единственный в очереди. Через квант 10"),
+            std::string::npos);
+}
+
+// In English a variant prints its model's line, then one line per event, the placements and
+// the fragmentation of sound memory among them; its log stays the Russian one.
+TEST_F(Cli, AVariantPrintsInEnglish) {
+  const Result r = Run({"--seed", "2", "-n", "3", "-m", "30", "-o", "v.out", "--print", "--lang",
+                        "en", "--memory-model", "sound", "--fit", "best"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  EXPECT_EQ(r.Out.rfind("Model: scheduler rr, quantum 25, dispatch after a removal design, "
+                        "memory sound, placement best\n"
+                        "Memory initialized, 30 KB available\n",
+                        0),
+            0u)
+      << r.Out;
+  EXPECT_NE(r.Out.find("\nNot enough main memory for the 15 KB requested by process 2\n"
+                       "Fragmentation: 19 KB free, largest hole 7 KB, too small for the 15 KB "
+                       "requested\n"),
+            std::string::npos)
+      << r.Out;
+  EXPECT_NE(r.Out.find("\nSegment 3 of process 2 placed at address 0 KB\n"), std::string::npos);
+  const std::string log = Cp1251ToUtf8(ReadFile(Dir / "v.out"));
+  EXPECT_NE(log.find("MAlloc      : фрагментация: свободно 19 Кбайт, наибольшая дыра 7 Кбайт\r\n"),
+            std::string::npos);
 }
 
 } // namespace

@@ -15,7 +15,10 @@ worth asking: a multiple choice among two or more that exist (next-turn only amo
 processes in the system after its line), a checkbox question never right with every box
 ticked, no two questions with the same answer about the same event, and the right choice in
 no favoured place. Then it writes a class from a roster with --class-dir and checks its
-files the same way, with one category per student. Ends with "P passed, F failed".
+files the same way, with one category per student. A variant's quizzes (sound memory, the
+schedulers other than rr) are checked the same way, their own questions against an address
+map and the schedulers' rules kept here, and a variant's class is graded back from its keys
+to full marks. Ends with "P passed, F failed".
 """
 
 import argparse
@@ -39,10 +42,23 @@ COMMANDS = [
 # Default runs, 10 questions each, as a class gets them.
 SEEDS = [["--seed", str(seed), "--quiz", "10"] for seed in range(1, 41)]
 
+# Variants: every placement rule, every scheduler other than rr, and the two together.
+VARIANTS = ([["--seed", "5", "--memory-model", "sound", "--fit", fit, "--quiz", "20"]
+             for fit in ("first", "next", "best", "worst")]
+            + [["--seed", str(seed), "--scheduler", sched, "--quiz", "15"]
+               for seed in (11, 12) for sched in ("fcfs", "sjf", "srtf")]
+            + [["--seed", "3", "--scheduler", "srtf", "--quantum", "10", "-n", "8", "--quiz", "20"],
+               ["--seed", "3", "--scheduler", "sjf", "--memory-model", "sound", "--fit", "best",
+                "-m", "40", "-n", "10", "--quiz", "40", "--lang", "en"]])
+
 TOP_KEYS = ["format", "seed", "run", "processes", "max_duration", "memory_kb",
             "max_segment_kb"]
-LINE_KINDS = {"next-turn", "free-after", "swapped-out", "fault-next"}
-NUMBER_KINDS = {"free-after", "turnaround", "waiting", "cpu", "turns", "faults"}
+LINE_KINDS = {"next-turn", "free-after", "swapped-out", "fault-next", "placed-at",
+              "scheduler-next"}
+NUMBER_KINDS = {"free-after", "turnaround", "waiting", "cpu", "turns", "faults", "placed-at"}
+# What a variant's quiz asks: its own kinds and the process kinds told from the lines alone.
+VARIANT_KINDS = {"placed-at", "scheduler-next", "turnaround", "waiting", "cpu", "turns",
+                 "faults"}
 
 
 def check_json(doc, args):
@@ -65,7 +81,7 @@ def check_json(doc, args):
         if list(q)[:len(order)] != order or q["number"] != i + 1:
             problems.append("question %d keys %s" % (i + 1, list(q)))
         answer = q["answer"]
-        if q["kind"] in NUMBER_KINDS or q["kind"] == "next-turn":
+        if q["kind"] in NUMBER_KINDS or q["kind"] in ("next-turn", "scheduler-next"):
             ok = isinstance(answer, int)
         elif q["kind"] == "end":
             ok = answer in ("finished", "removed")
@@ -97,7 +113,11 @@ def check_rules(doc, events):
         where = "question %d (%s)" % (q["number"], q["kind"])
         choices = q.get("choices", [])
         kind = q["kind"]
-        if kind in ("next-turn", "fault-next", "swapped-out", "end") and len(choices) < 2:
+        if (kind not in VARIANT_KINDS if "model" in doc
+                else kind in ("placed-at", "scheduler-next")):
+            problems.append(where + ": not a kind of this model")
+        if (kind in ("next-turn", "fault-next", "swapped-out", "end", "scheduler-next")
+                and len(choices) < 2):
             problems.append(where + ": %d choices" % len(choices))
         if kind == "next-turn":
             present = in_system(events, q["line"])
@@ -113,6 +133,25 @@ def check_rules(doc, events):
                    ("segment-created", "segment-swapped", "segment-deleted")):
                 setter -= 1
             key = (kind, setter)
+        elif kind == "placed-at":
+            created = events[q["line"]]
+            placed = placement(events, q["line"], doc["model"]["fit"], doc["memory_kb"])
+            if (created["kind"] != "segment-created" or q["answer"] != created["base_kb"]
+                    or placed != q["answer"]
+                    or ("placed at %d KB." % q["answer"]) not in q["explanation_en"]):
+                problems.append(where + ": answer %s, event %s, the fit rule %s" %
+                                (q["answer"], created, placed))
+            key = (kind, q["line"])
+        elif kind == "scheduler-next":
+            select, turn = events[q["line"]], events[q["line"] + 1]
+            present = in_system(events, q["line"])
+            chosen = scheduled(events, q["line"], doc["model"]["scheduler"])
+            if (select["kind"] != "select" or turn["kind"] != "turn" or select["pid"] != q["answer"]
+                    or sorted(choices) != sorted(present) or len(present) < 2
+                    or chosen not in (None, q["answer"])):
+                problems.append(where + ": answer %s, choices %s, in the system %s, rule %s" %
+                                (q["answer"], choices, present, chosen))
+            key = (kind, q["line"])
         elif kind in ("swapped-out", "fault-next"):
             if kind == "swapped-out" and all(c in q["answer"] for c in choices):
                 problems.append(where + ": every choice is right")
@@ -122,6 +161,111 @@ def check_rules(doc, events):
         if key in asked:
             problems.append(where + ": asked already")
         asked.add(key)
+    return problems
+
+
+def placement(events, line, fit, memory):
+    """Where the fit rule puts the segment that events[line] creates, from the address map
+    of events[:line]: the segments in memory by their base_kb, freed by a swap-out, a deletion
+    or their process's end."""
+    where = {}  # (pid, segment): (base, size)
+    sizes = {}
+    next_fit = 0
+    for e in events[:line]:
+        key = (e.get("pid"), e.get("segment"))
+        if e["kind"] == "segment-created":
+            sizes[key] = e["size_kb"]
+            where[key] = (e["base_kb"], e["size_kb"])
+            next_fit = e["base_kb"] + e["size_kb"]
+        elif e["kind"] == "segment-loaded" and where.get(key, (None,))[0] != e["base_kb"]:
+            where[key] = (e["base_kb"], sizes[key])
+            next_fit = e["base_kb"] + sizes[key]
+        elif e["kind"] in ("segment-swapped", "segment-deleted"):
+            where.pop(key, None)
+        elif e["kind"] in ("kill-segments", "kill-done"):
+            where = {k: v for k, v in where.items() if k[0] != e["pid"]}
+    holes, at = [], 0
+    for base, size in sorted(v for v in where.values() if v[1] > 0):
+        if base > at:
+            holes.append((at, base - at))
+        at = base + size
+    if memory > at:
+        holes.append((at, memory - at))
+    size = events[line]["size_kb"]
+    fits = [h for h in holes if h[1] >= size]
+    if not fits:
+        return None
+    if fit == "first":
+        return fits[0][0]
+    if fit == "next":
+        return next((h[0] for h in fits if h[0] >= next_fit), fits[0][0])
+    if fit == "best":
+        return min(fits, key=lambda h: (h[1], h[0]))[0]
+    return min(fits, key=lambda h: (-h[1], h[0]))[0]
+
+
+def scheduled(events, line, scheduler):
+    """Whom fcfs or sjf runs at the select events[line]: the earliest arrival, or the shortest
+    duration (of equals the earliest) among those in the system; None for srtf, whose
+    remaining times the log does not state."""
+    order, duration = [], {}
+    for e in events[:line]:
+        if e["kind"] == "create":
+            order.append(e["pid"])
+            duration[e["pid"]] = e["duration"]
+        elif e["kind"] == "kill-done":
+            order.remove(e["pid"])
+    if scheduler == "fcfs":
+        return order[0]
+    if scheduler == "sjf":
+        return min(order, key=lambda pid: (duration[pid], order.index(pid)))
+    return None
+
+
+def check_variant_class(cli, tmp):
+    """A variant's class: its code and class.json name the model, and grading its own keys
+    with --class gives every student full marks."""
+    roster = os.path.join(tmp, "vroster.txt")
+    with open(roster, "w", encoding="utf-8") as f:
+        f.write("Anna\nBoris\n")
+    out = os.path.join(tmp, "vclass")
+    model = ["--scheduler", "sjf", "--memory-model", "sound", "--fit", "worst"]
+    proc = subprocess.run([cli, "--roster", roster, "--class-dir", out, "--quiz", "8",
+                           "--lang", "en"] + model, capture_output=True)
+    if proc.returncode != 0:
+        return ["variant --class-dir: exit %d: %s" % (proc.returncode, proc.stderr.decode())]
+    with open(os.path.join(out, "class.json"), encoding="utf-8") as f:
+        cls = json.load(f)
+    problems = []
+    if not cls["code"].endswith("-Psjf.25.design.sound.worst") or cls.get("model") != {
+            "scheduler": "sjf", "quantum": 25, "dispatch": "design", "memory": "sound",
+            "fit": "worst"}:
+        problems.append("variant class.json: %s %s" % (cls["code"], cls.get("model")))
+    rows = ["student,question,answer"]
+    for s in cls["students"]:
+        jpath = os.path.join(tmp, "v.json")
+        subprocess.run([cli, "--student", s["name"], "--quiz", "8", "--quiz-json", jpath,
+                        "--lang", "en"] + model, stdout=subprocess.DEVNULL, check=True)
+        with open(jpath, encoding="utf-8") as f:
+            doc = json.load(f)
+        for q in doc["questions"]:
+            answer = q["answer"]
+            if q["kind"] == "placed-at":
+                answer = "%d KB" % answer
+            elif q["kind"] == "scheduler-next":
+                answer = "P%d" % answer
+            rows.append('%s,%d,"%s"' % (s["name"], q["number"], answer))
+    answers = os.path.join(tmp, "vanswers.csv")
+    with open(answers, "w", encoding="utf-8") as f:
+        f.write("\n".join(rows) + "\n")
+    graded = subprocess.run([cli, "--grade", answers, "--class", os.path.join(out, "class.json")],
+                            capture_output=True)
+    lines = graded.stdout.decode().splitlines()[1:]
+    if graded.returncode != 0 or len(lines) != 2 or any(
+            line.split(",")[2] != line.split(",")[3] or line.split(",")[3] == "0"
+            for line in lines):
+        problems.append("variant grading: exit %d, %s %s" % (graded.returncode, lines,
+                                                            graded.stderr.decode()))
     return problems
 
 
@@ -245,7 +389,7 @@ def check_moodle(root, doc, lang):
             continue
         single = m.find("single").text
         right = sorted(t for t, f in answers if f > 0)
-        if kind == "next-turn":
+        if kind in ("next-turn", "scheduler-next"):
             want = [("Процесс %d" if ru else "Process %d") % q["answer"]]
         elif kind == "end":
             want = [t for t, _ in answers if t.startswith(q["answer"])]
@@ -389,16 +533,23 @@ def main(argv=None):
     passed = failed = 0
     docs = []
     with tempfile.TemporaryDirectory(prefix="vorlik-quiz-") as tmp:
-        for command in COMMANDS + SEEDS + [["class"]]:
+        kinds = set()
+        for command in COMMANDS + SEEDS + VARIANTS + [["class"], ["variant class"]]:
             if command == ["class"]:
                 problems = check_class(args.cli, tmp)
+            elif command == ["variant class"]:
+                problems = check_variant_class(args.cli, tmp)
             else:
                 problems = check_command(args.cli, command, tmp, docs)
+                kinds |= {q["kind"] for q in docs[-1]["questions"]}
             if problems:
                 failed += 1
                 print("%s:\n  %s" % (" ".join(command), "\n  ".join(problems[:10])))
             else:
                 passed += 1
+    if not {"placed-at", "scheduler-next"} <= kinds:
+        failed += 1
+        print("the variants' quizzes asked only %s" % sorted(kinds))
     first, total = first_right_share(docs)
     if total == 0 or first * 2 >= total:
         failed += 1

@@ -45,7 +45,7 @@ TEST(Trace, RendersBackToTheLogByteForByte) {
       EXPECT_EQ(run.Trace.Events.back().Kind, EventKind::AllFinished);
     }
   }
-  for (std::size_t k = 0; k < kEventKindCount; ++k) {
+  for (std::size_t k = 0; k < kStandardKindCount; ++k) {
     EXPECT_TRUE(seen[k]) << "no run reached " << KindName(static_cast<EventKind>(k));
   }
 }

@@ -121,6 +121,30 @@ TEST(Glossary, SaysTheAgreedWords) {
   EXPECT_EQ(PlainText("Save && go"), "Save & go");
 }
 
+// Every statistics column has its header, a definition of its own and the unit its values
+// are in: the clock's ms for the times, a count for the counters, none for the process and
+// its end.
+TEST(Glossary, DefinesEveryStatisticWithItsUnit) {
+  std::set<std::string_view> definitions;
+  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
+    const auto column = static_cast<StatsColumn>(i);
+    EXPECT_FALSE(StatsHeaderTerm(column).English.empty()) << i;
+    EXPECT_TRUE(definitions.insert(StatsDefinitionTerm(column).English).second) << i;
+    EXPECT_EQ(UnitTerm(UnitOf(column)) == nullptr, UnitOf(column) == StatsUnit::None) << i;
+  }
+  const std::pair<StatsColumn, StatsUnit> cases[] = {
+      {StatsColumn::Pid, StatsUnit::None},         {StatsColumn::End, StatsUnit::None},
+      {StatsColumn::Created, StatsUnit::Clock},    {StatsColumn::Waiting, StatsUnit::Clock},
+      {StatsColumn::Turnaround, StatsUnit::Clock}, {StatsColumn::Turns, StatsUnit::Count},
+      {StatsColumn::Swapped, StatsUnit::Count},    {StatsColumn::AddressErrors, StatsUnit::Count},
+  };
+  for (const auto& [column, unit] : cases) {
+    EXPECT_EQ(UnitOf(column), unit) << StatsHeaderTerm(column).English;
+  }
+  EXPECT_EQ(StatsHeaderTerm(StatsColumn::Cpu).In(trace::Language::Russian), "Процессор");
+  EXPECT_TRUE(StatsDefinitionTerm(StatsColumn::Waiting).English.starts_with("Turnaround − CPU"));
+}
+
 TEST(Glossary, FillsTheArguments) {
   EXPECT_EQ(Fill("Question %1 of %2, after line %3", {"3", "10", "41"}),
             "Question 3 of 10, after line 41");

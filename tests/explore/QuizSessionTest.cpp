@@ -1,8 +1,10 @@
 // The quiz session: one answer per question, the run shown through the open question's line
 // until it is answered, and the score.
+#include <algorithm>
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +81,70 @@ TEST_F(QuizFixture, ShowsTheRunThroughTheOpenQuestionUntilAnswered) {
   EXPECT_EQ(Quiz.Current(), std::nullopt);
   EXPECT_FALSE(Session.Limited());
   EXPECT_EQ(Quiz.Score(), right);
+}
+
+/// The text of a handout's pages, one row after another (the footers left out), with each
+/// run of blanks as one: the log's numbers take the width of the lines shown, and so does
+/// its wrapping.
+std::string TextOf(const trace::Handout& handout) {
+  std::string text;
+  for (const trace::HandoutPage& page : handout.Pages) {
+    for (const trace::HandoutRow& row : page.Rows) {
+      for (const char c : row.Text + '\n') {
+        const bool blank = c == ' ' || c == '\n';
+        if (!blank || (!text.empty() && text.back() != ' ')) {
+          text.push_back(blank ? ' ' : c);
+        }
+      }
+    }
+  }
+  return text;
+}
+
+std::ptrdiff_t BoxesOf(const trace::Handout& handout) {
+  std::ptrdiff_t boxes = 0;
+  for (const trace::HandoutPage& page : handout.Pages) {
+    boxes += std::count_if(page.Rows.begin(), page.Rows.end(), [](const trace::HandoutRow& r) {
+      return r.Style == trace::HandoutStyle::Box;
+    });
+  }
+  return boxes;
+}
+
+// What a print shows: without a quiz, the handout of the quiz the count asks for; during a
+// quiz, the handout of the questions through the open one only, whose text begins the whole
+// quiz's handout, so that no later line or question is printed before it is shown.
+TEST_F(QuizFixture, PrintsTheHandoutThroughTheOpenQuestion) {
+  const trace::Language en = trace::Language::English;
+  const auto handoutOf = [&](std::uint32_t count) {
+    return trace::MakeHandout(trace::MakeQuiz(Run.Info, Run.Events, count), Run.Events, en);
+  };
+  EXPECT_EQ(PrintHandout(Session, Quiz, 7, en), handoutOf(7));
+  for (const std::uint32_t outOfRange : {0u, trace::kMaxQuestions + 1}) {
+    EXPECT_EQ(PrintHandout(Session, Quiz, outOfRange, en), handoutOf(trace::kDefaultQuestions));
+  }
+  EXPECT_TRUE(PrintHandout(RunSession{}, Quiz, 7, en).Pages.empty());
+
+  ASSERT_TRUE(Quiz.Start(Session, 12));
+  const trace::Handout whole = handoutOf(12);
+  const std::string wholeText = TextOf(whole);
+  for (std::size_t i = 0; i < Quiz.QuestionCount(); ++i) {
+    for (const bool answered : {false, true}) {
+      // Answered, the run is shown through the next question's line; the print still ends
+      // with the open question.
+      const trace::Handout printed = PrintHandout(Session, Quiz, 7, en);
+      const std::string text = TextOf(printed);
+      EXPECT_TRUE(wholeText.starts_with(text)) << "question " << i << ":\n" << text;
+      EXPECT_EQ(BoxesOf(printed), static_cast<std::ptrdiff_t>(i + 1)) << "question " << i;
+      EXPECT_EQ(printed.Pages.back().Rows.back().Style, trace::HandoutStyle::Box);
+      if (!answered) {
+        Quiz.Answer(i, trace::AnswerText(Quiz.Quiz().Questions[i]));
+      }
+    }
+    ASSERT_TRUE(Quiz.Next());
+  }
+  // After the quiz, the whole quiz's handout again.
+  EXPECT_EQ(PrintHandout(Session, Quiz, 12, en), whole);
 }
 
 TEST_F(QuizFixture, StopShowsTheWholeRun) {
@@ -227,7 +293,7 @@ TEST(QuizMask, HidesEveryAnswerUntilItIsAnswered) {
     EXPECT_TRUE(quiz.Finished());
     EXPECT_FALSE(quiz.Mask().Any());
   }
-  EXPECT_EQ(kinds.size(), trace::kQuestionKindCount);
+  EXPECT_EQ(kinds.size(), trace::kStandardQuestionKindCount);
   EXPECT_TRUE(leakedUnmasked);
 }
 

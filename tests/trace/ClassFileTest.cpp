@@ -42,6 +42,55 @@ TEST(ClassFile, SettingsCode) {
   }
 }
 
+// A variant's settings name its model after the language: written, read back, and refused
+// where the model part is not one.
+TEST(ClassFile, SettingsCodeOfAVariant) {
+  trace::ClassSettings sjf;
+  sjf.Variant =
+      Model{Scheduler::Sjf, std::nullopt, DispatchRule::Design, MemoryRule::Sound, FitRule::Best};
+  EXPECT_EQ(trace::SettingsCode(sjf), "V1-n5-d500-m100-s16-q10-r1-ru-Psjf.25.design.sound.best");
+  trace::ClassSettings srtf{{8, 300, 40, 12}, 20, 3, trace::Language::English};
+  srtf.Variant = Model{Scheduler::Srtf, 7, DispatchRule::Sound, MemoryRule::Design, FitRule::First};
+  EXPECT_EQ(trace::SettingsCode(srtf), "V1-n8-d300-m40-s12-q20-r3-en-Psrtf.7.sound.design.first");
+  for (const trace::ClassSettings& s : {sjf, srtf}) {
+    EXPECT_EQ(trace::ParseSettingsCode(trace::SettingsCode(s)), s) << trace::SettingsCode(s);
+  }
+  EXPECT_EQ(trace::ParseSettingsCode("v1-n5-d500-m100-s16-q10-r1-RU-PSJF.25.Design.Sound.BEST"),
+            sjf);
+  struct Case {
+    std::string Code;
+    std::string Error;
+  };
+  const Case cases[] = {
+      {"V1-n5-d500-m100-s16-q10-r1-ru-Xsjf.25.design.sound.best", "last part must be the model"},
+      {"V1-n5-d500-m100-s16-q10-r1-ru-Plifo.25.design.sound.best", "such as Psjf"},
+      {"V1-n5-d500-m100-s16-q10-r1-ru-Psjf.0.design.sound.best", "such as Psjf"},
+      {"V1-n5-d500-m100-s16-q10-r1-ru-Psjf.25.design.sound", "such as Psjf"},
+      {"V1-n5-d500-m100-s16-q10-r1-ru-Prr.25.design.design.first", "the standard one"},
+      {"V1-n5-d500-m100-s16-q10-r1-ru-Psjf.25.design.sound.best-x", "10 parts, not 8"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(trace::ParseSettingsCode(c.Code, &error), std::nullopt) << c.Code;
+    EXPECT_NE(error.find(c.Error), std::string::npos) << c.Code << ": " << error;
+  }
+  // class.json carries the model beside the code, and both must agree.
+  trace::ClassFile cls{sjf, trace::ReadRoster("Anna\n").Students};
+  std::string json;
+  trace::AppendClassJson(json, cls);
+  EXPECT_NE(json.find(",\"lang\":\"ru\",\"model\":{\"scheduler\":\"sjf\",\"quantum\":25,"
+                      "\"dispatch\":\"design\",\"memory\":\"sound\",\"fit\":\"best\"},"),
+            std::string::npos)
+      << json;
+  const trace::ClassReadResult back = trace::ReadClassJson(json);
+  ASSERT_TRUE(back.Ok()) << back.Error;
+  EXPECT_EQ(back.Class.Settings, sjf);
+  std::string other = json;
+  other.replace(other.find("\"fit\":\"best\""), 12, "\"fit\":\"first\"");
+  EXPECT_NE(trace::ReadClassJson(other).Error.find("disagrees with its settings"),
+            std::string::npos);
+}
+
 trace::ClassFile SmallClass() {
   const trace::RosterReadResult r = trace::ReadRoster("Anna\n\n\"Petrov\", Ivan\\\nЁлкин\n");
   EXPECT_TRUE(r.Ok());

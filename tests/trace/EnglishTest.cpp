@@ -82,6 +82,12 @@ TEST(English, LineOfEachKind) {
       {{.Kind = K::KillRemoval, .Pid = 2}, "Process 2 leaves the removal queue"},
       {{.Kind = K::KillDone, .Pid = -2147483647 - 1}, "Process -2147483648 terminated"},
       {{.Kind = K::AllFinished}, "All processes have finished"},
+      {{.Kind = K::Placed, .Pid = 2, .Segment = 3, .BaseKb = 14},
+       "Segment 3 of process 2 placed at address 14 KB"},
+      {{.Kind = K::PlacedLoad, .Pid = 1, .Segment = 4, .BaseKb = 0},
+       "Segment 4 of process 1 placed at address 0 KB"},
+      {{.Kind = K::Fragmentation, .FreeKb = 20, .Pid = 1, .SizeKb = 12, .HoleKb = 9},
+       "Fragmentation: 20 KB free, largest hole 9 KB, too small for the 12 KB requested"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(trace::EnglishLine(c.Event), c.Line);

@@ -170,7 +170,7 @@ TEST(Explain, EachKindInTheHandWorkedRun) {
     EXPECT_EQ(explainer.Explain(c.Line - 1, Language::English), c.Text) << "line " << c.Line;
     kinds.insert(c.Kind);
   }
-  EXPECT_EQ(kinds.size(), kEventKindCount);
+  EXPECT_EQ(kinds.size(), kStandardKindCount);
 }
 
 TEST(Explain, RussianTextsCarryTheSameNumbers) {

@@ -22,6 +22,8 @@
 #include "tests/support/FileHelpers.h"
 #include "tests/trace/HandTrace.h"
 #include "tests/trace/Runs.h"
+#include "engine/SimContext.h"
+#include "engine/Variant.h"
 #include "trace/JsonLines.h"
 #include "trace/Replay.h"
 
@@ -547,6 +549,24 @@ TEST(Replay, ComparesARunWithWhatItsRecordReplays) {
   EXPECT_EQ(trace::CompareWithReplay(info, cut).Different, cut.size());
   const std::atomic<bool> cancel{true};
   EXPECT_TRUE(trace::CompareWithReplay(info, events, &cancel).Cancelled);
+}
+
+// A variant's record replays the variant: the workload of the standard run of that number.
+TEST(Replay, ReplaysAVariantUnderItsModel) {
+  trace::RunInfo info{2, 5, {6, 200, 30, 12}};
+  info.Variant =
+      Model{Scheduler::Sjf, std::nullopt, DispatchRule::Design, MemoryRule::Sound, FitRule::Best};
+  SimContext ctx;
+  ctx.Random.Seed(info.Seed);
+  ctx.RunWithoutLog(info.Params);
+  TraceRecorder played;
+  PlayRun(ctx, info.Params, *info.Variant, nullptr, &played);
+  const std::vector<TraceEvent> events = trace::RecordRun(info);
+  EXPECT_EQ(events, played.Events);
+  EXPECT_TRUE(trace::CompareWithReplay(info, events).Same);
+  trace::RunInfo standard = info;
+  standard.Variant.reset();
+  EXPECT_FALSE(trace::CompareWithReplay(standard, events).Same);
 }
 
 } // namespace

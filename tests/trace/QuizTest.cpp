@@ -188,7 +188,7 @@ TEST(Quiz, AnswersFollowTheirDefinitions) {
       }
     }
   }
-  EXPECT_EQ(seen.size(), trace::kQuestionKindCount);
+  EXPECT_EQ(seen.size(), trace::kStandardQuestionKindCount);
   EXPECT_GT(passedOver, 0);
 }
 
@@ -376,6 +376,94 @@ TEST(Quiz, JsonShape) {
   EXPECT_TRUE(json.ends_with("}\n]}\n"));
   // One question per line.
   EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 2 + 10);
+}
+
+// A variant's quiz: its own kinds where its model has them, with the process kinds; each
+// placed-at answer is the base of the segment that the next line creates, each
+// scheduler-next answer the process that the next select gives a turn, offered among those
+// in the system; the answers read as a student types them.
+TEST(Quiz, AVariantAsksItsModelsQuestions) {
+  // scheduler, quantum, dispatch, memory, fit
+  const Model kModels[] = {
+      {Scheduler::RoundRobin, std::nullopt, DispatchRule::Design, MemoryRule::Sound,
+       FitRule::First},
+      {Scheduler::RoundRobin, std::nullopt, DispatchRule::Design, MemoryRule::Sound, FitRule::Next},
+      {Scheduler::RoundRobin, std::nullopt, DispatchRule::Design, MemoryRule::Sound, FitRule::Best},
+      {Scheduler::RoundRobin, std::nullopt, DispatchRule::Design, MemoryRule::Sound,
+       FitRule::Worst},
+      {Scheduler::Fcfs, std::nullopt, DispatchRule::Design, MemoryRule::Design, FitRule::First},
+      {Scheduler::Sjf, std::nullopt, DispatchRule::Design, MemoryRule::Design, FitRule::First},
+      {Scheduler::Srtf, 10, DispatchRule::Design, MemoryRule::Design, FitRule::First},
+      {Scheduler::Sjf, std::nullopt, DispatchRule::Sound, MemoryRule::Sound, FitRule::Best},
+  };
+  std::set<QuestionKind> seen;
+  for (const Model& model : kModels) {
+    ASSERT_TRUE(trace::VariantHasQuiz(model));
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+      const SimParams params{6, 400, 50, 14};
+      const RecordedRun run = Record({1, seed, params, Normalized(model, params)});
+      const trace::Quiz quiz = trace::MakeQuiz(run.Info, run.Events, 30);
+      const trace::RunStats stats = trace::ComputeStats(run.Info, run.Events);
+      ASSERT_FALSE(quiz.Questions.empty());
+      for (const Question& q : quiz.Questions) {
+        const std::string where =
+            "seed " + std::to_string(seed) + " " + std::string(NameOf(model.Sched)) + "/" +
+            std::string(NameOf(model.Fit)) + ", question " + std::to_string(q.Number);
+        seen.insert(q.Kind);
+        EXPECT_TRUE(trace::IsRightAnswer(q, trace::AnswerText(q))) << where;
+        switch (q.Kind) {
+        case QuestionKind::PlacedAt: {
+          ASSERT_EQ(model.Memory, MemoryRule::Sound) << where;
+          ASSERT_LT(q.Line, run.Events.size()) << where;
+          const TraceEvent& e = run.Events[q.Line];
+          EXPECT_EQ(e.Kind, EventKind::SegmentCreated) << where;
+          EXPECT_EQ(q.Value, e.BaseKb) << where;
+          EXPECT_EQ(q.ShownThrough, q.Line) << where;
+          EXPECT_NE(q.TextEn.find("segment " + std::to_string(e.Segment) + " of " +
+                                  std::to_string(e.SizeKb) + " KB"),
+                    std::string::npos)
+              << where << ": " << q.TextEn;
+          EXPECT_TRUE(trace::IsRightAnswer(q, std::to_string(e.BaseKb) + " Кбайт")) << where;
+          EXPECT_FALSE(trace::IsRightAnswer(q, "P" + std::to_string(e.BaseKb))) << where;
+          break;
+        }
+        case QuestionKind::SchedulerNext: {
+          ASSERT_NE(model.Sched, Scheduler::RoundRobin) << where;
+          ASSERT_LT(q.Line + 1, run.Events.size()) << where;
+          EXPECT_EQ(run.Events[q.Line].Kind, EventKind::Select) << where;
+          EXPECT_EQ(run.Events[q.Line + 1].Kind, EventKind::Turn) << where;
+          EXPECT_EQ(q.Value, run.Events[q.Line].Pid) << where;
+          const std::set<std::int32_t> present = InSystemAfter(run.Events, q.Line - 1);
+          EXPECT_EQ(std::set<std::int32_t>(q.PidChoices.begin(), q.PidChoices.end()), present)
+              << where;
+          EXPECT_GE(q.PidChoices.size(), 2u) << where;
+          EXPECT_NE(q.TextEn.find(NameOf(model.Sched)), std::string::npos) << where;
+          EXPECT_TRUE(trace::IsRightAnswer(q, "Process " + std::to_string(q.Value))) << where;
+          EXPECT_FALSE(trace::IsRightAnswer(q, std::to_string(q.Value) + " KB")) << where;
+          break;
+        }
+        case QuestionKind::Turnaround:
+        case QuestionKind::Waiting:
+        case QuestionKind::Cpu:
+        case QuestionKind::Turns:
+        case QuestionKind::Faults: {
+          const auto p = std::find_if(stats.Processes.begin(), stats.Processes.end(),
+                                      [&](const trace::ProcessStats& s) { return s.Pid == q.Pid; });
+          ASSERT_NE(p, stats.Processes.end()) << where;
+          EXPECT_EQ(q.Value, StatOf(*p, q.Kind)) << where;
+          break;
+        }
+        default:
+          ADD_FAILURE() << where << ": " << trace::QuestionKindName(q.Kind)
+                        << " is not a variant's kind";
+        }
+      }
+      // The same run, the same quiz.
+      EXPECT_EQ(trace::MakeQuiz(run.Info, run.Events, 30).Questions.size(), quiz.Questions.size());
+    }
+  }
+  EXPECT_TRUE(seen.contains(QuestionKind::PlacedAt));
+  EXPECT_TRUE(seen.contains(QuestionKind::SchedulerNext));
 }
 
 } // namespace

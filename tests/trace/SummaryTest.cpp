@@ -16,6 +16,34 @@ TEST(Summary, ReplayCommand) {
             "vorlik-cli --seed 0 --runs 4294967295 -n 50 -d 4294967295 -m 0 -s 4294967295");
 }
 
+TEST(Summary, ReplayCommandOfAVariantNamesItsPolicies) {
+  struct Case {
+    Model Policy;
+    const char* Options;
+  };
+  const Case cases[] = {
+      {Model{Scheduler::Sjf, std::nullopt, DispatchRule::Design, MemoryRule::Design,
+             FitRule::First},
+       " --scheduler sjf"},
+      {Model{Scheduler::RoundRobin, 7, DispatchRule::Design, MemoryRule::Design, FitRule::First},
+       " --quantum 7"},
+      {Model{Scheduler::RoundRobin, std::nullopt, DispatchRule::Sound, MemoryRule::Design,
+             FitRule::First},
+       " --dispatch sound"},
+      {Model{Scheduler::RoundRobin, std::nullopt, DispatchRule::Design, MemoryRule::Sound,
+             FitRule::First},
+       " --memory-model sound --fit first"},
+      {Model{Scheduler::Srtf, 3, DispatchRule::Sound, MemoryRule::Sound, FitRule::Worst},
+       " --scheduler srtf --quantum 3 --dispatch sound --memory-model sound --fit worst"},
+  };
+  for (const Case& c : cases) {
+    trace::RunInfo info{2, 6903, {5, 500, 100, 16}};
+    info.Variant = c.Policy;
+    EXPECT_EQ(trace::ReplayCommand(info),
+              std::string("vorlik-cli --seed 6903 --runs 2 -n 5 -d 500 -m 100 -s 16") + c.Options);
+  }
+}
+
 TEST(Summary, MeanWithTwoDecimalsRoundedHalfUp) {
   struct Case {
     std::uint64_t Sum, Count;

@@ -1,5 +1,6 @@
 // The sweep's grid, its statistics, its summary rows and the engine that plays it.
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -180,6 +181,62 @@ TEST(SweepStatistics, FixedFourDecimalsWithADot) {
   }
 }
 
+/// The summary's figures as the runner wrote them with the floating-point std::to_chars.
+std::string ToCharsFixed4(double value) {
+  char buf[400];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 4);
+  std::string text(buf, ec == std::errc() ? end : buf);
+  return text == "-0.0000" ? "0.0000" : text;
+}
+
+// Ties of the exact binary value go to the even digit, a value just off a tie goes the way
+// its binary value lies, and every figure a summary can hold (means of sums up to a
+// million runs of 2^32 - 1, spreads, intervals, shares) comes out as to_chars wrote it.
+TEST(SweepStatistics, FixedFourDecimalsAsToCharsWroteThem) {
+  const std::pair<double, const char*> cases[] = {
+      {0.03125, "0.0312"},   // 1/32, a tie: down to the even 2
+      {0.15625, "0.1562"},   // 5/32
+      {0.46875, "0.4688"},   // 15/32: up to the even 8
+      {1.00005, "1.0001"},   // just above the tie in binary
+      {0.00005, "0.0001"},   // likewise
+      {2.00025, "2.0002"},   // just below it
+      {-0.00005, "-0.0001"}, // negative, not zero
+      {-0.00004, "0.0000"},  // rounds to zero: no sign
+      {4294967295.0, "4294967295.0000"},
+      {4294967294.99995, "4294967294.9999"}, // below the tie at a mean's largest
+      {4294967294.5, "4294967294.5000"},
+      {1e22, "10000000000000000000000.0000"},
+      {5e-324, "0.0000"},
+  };
+  for (const auto& [v, text] : cases) {
+    std::string out;
+    trace::AppendFixed4(out, v);
+    EXPECT_EQ(out, text) << v;
+    EXPECT_EQ(out, ToCharsFixed4(v)) << v;
+  }
+  // Means, spreads and intervals as PointAccumulator makes them.
+  std::uint64_t state = 88172645463325252ull;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  const double t = trace::StudentT975(99);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t runs = 1 + next() % (i % 3 == 0 ? 1000000 : 200);
+    const std::uint64_t sum = next() % (runs * (i % 2 == 0 ? 4294967296ull : 1000));
+    const double mean = static_cast<double>(sum) / static_cast<double>(runs);
+    const double sd = std::sqrt(mean * (1 + static_cast<double>(next() % 1000)) / 7);
+    for (const double v : {mean, sd, t * sd / std::sqrt(static_cast<double>(runs)),
+                           static_cast<double>(next() % (runs + 1)) / static_cast<double>(runs)}) {
+      std::string out;
+      trace::AppendFixed4(out, v);
+      ASSERT_EQ(out, ToCharsFixed4(v)) << sum << " / " << runs;
+    }
+  }
+}
+
 TEST(SweepSummaryCsv, HeaderAndRow) {
   const trace::SweepGrid grid = trace::ParseSweepGrid("s=8:8:1,m=10:10:1").Grid;
   EXPECT_EQ(trace::SweepSummaryCsvHeader(grid),
@@ -270,6 +327,39 @@ TEST(SweepRunner, SameResultsForEveryNumberOfThreads) {
     ASSERT_TRUE(trace::PlaySweep(plan, {.Jobs = jobs, .TotalsRows = true}, many));
     EXPECT_EQ(many.Totals, one.Totals) << jobs;
     EXPECT_EQ(many.Summary, one.Summary) << jobs;
+  }
+}
+
+// The page's workers play a point's runs in pieces on one thread each: the summary is the
+// pool's, whatever the pieces and their order, seeds that wrap past 2^32 included.
+TEST(SweepRunner, PointsPlayedInPiecesAreThePools) {
+  for (const std::uint32_t firstSeed : {7u, 4294967290u}) {
+    trace::SweepPlan plan = SmallPlan();
+    plan.FirstSeed = firstSeed;
+    Collect pool;
+    pool.Grid = plan.Grid;
+    ASSERT_TRUE(trace::PlaySweep(plan, {.Jobs = 2}, pool));
+    std::string summary;
+    trace::SweepWorkspace w;
+    for (std::uint64_t point = 0; point < plan.Grid.PointCount(); ++point) {
+      // Three pieces, the last two played apart and handed over as bytes.
+      trace::PointAccumulator runs;
+      trace::PointAccumulator second;
+      trace::PointAccumulator third;
+      const std::uint32_t a = plan.Seeds / 3;
+      const std::uint32_t b = 2 * plan.Seeds / 3;
+      trace::PlaySweepRuns(w, plan, point, b, plan.Seeds - b, third);
+      trace::PlaySweepRuns(w, plan, point, 0, a, runs);
+      trace::PlaySweepRuns(w, plan, point, a, b - a, second);
+      ASSERT_TRUE(runs.MergeState(second.State()));
+      ASSERT_TRUE(runs.MergeState(third.State()));
+      EXPECT_FALSE(runs.MergeState(third.State().substr(1)));
+      trace::AppendSweepSummaryCsvRow(summary, plan.Grid,
+                                      trace::PointSummary::From(static_cast<std::uint32_t>(point),
+                                                                plan.Grid.Point(plan.Base, point),
+                                                                plan.FirstSeed, runs, plan.T975()));
+    }
+    EXPECT_EQ(summary, pool.Summary) << firstSeed;
   }
 }
 

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/SimContext.h"
+#include "engine/TraceText.h"
 #include "engine/Variant.h"
 #include "engine/Workload.h"
 #include "trace/JsonLines.h"
 #include "trace/JsonLinesReader.h"
+#include "trace/Replay.h"
+#include "trace/Summary.h"
 #include "tests/support/VariedParams.h"
 
 namespace vorlik::test {
@@ -109,6 +113,121 @@ TEST(VariantTrace, TheReaderRefusesAModelThatNoRunHas) {
                             R"("size_kb":10})" + "\n";
   EXPECT_EQ(trace::ReadJsonLines(sound).Error,
             "an event of kind \"segment-created\" needs a member \"base_kb\"");
+}
+
+// The kinds of sound memory: only a run with sound memory has them, each with its members,
+// and a placement names a segment of its process's table.
+TEST(VariantTrace, TheReaderHoldsTheSoundMemorysKindsToTheirRun) {
+  const std::string run = R"({"type":"run","format":"vorlik-trace/1","run":1,"seed":1,)"
+                          R"("processes":5,"max_duration":500,"memory_kb":100,)"
+                          R"("max_segment_kb":16)";
+  const std::string sound = run + R"(,"model":{"scheduler":"rr","quantum":25,)" +
+                            R"("dispatch":"design","memory":"sound","fit":"first"}})" + "\n";
+  const std::string create = R"({"type":"event","run":1,"seq":1,"kind":"create","clock":0,)"
+                             R"("free_kb":100,"pid":1,"duration":50,"code_kb":1,"data_kb":1,)"
+                             R"("stack_kb":1})"
+                             "\n"
+                             R"({"type":"event","run":1,"seq":2,"kind":"segment-created",)"
+                             R"("clock":0,"free_kb":99,"pid":1,"segment":0,"shown":0,)"
+                             R"("size_kb":1,"base_kb":0})"
+                             "\n";
+  const std::string at3 = R"({"type":"event","run":1,"seq":3,)";
+  std::string plainCreate = create;
+  plainCreate.erase(plainCreate.find(R"(,"base_kb":0)"), 12);
+  const struct {
+    std::string Text;
+    std::uint32_t Line;
+    std::string Error;
+  } cases[] = {
+      {run + "}\n" + plainCreate + at3 + R"("kind":"placed","clock":0,"free_kb":99,"pid":1,)" +
+           R"("segment":0,"base_kb":0})" + "\n",
+       4, "an event of kind \"placed\" in a run without \"memory\":\"sound\" in its \"model\""},
+      {sound + create + at3 + R"("kind":"placed-load","clock":0,"free_kb":99,"pid":1,)" +
+           R"("segment":1,"base_kb":0})" + "\n",
+       4, "segment 1 of process 1 is placed but lies beyond its table (1 positions)"},
+      {sound + create + at3 + R"("kind":"placed","clock":0,"free_kb":99,"pid":1,"segment":0})" +
+           "\n",
+       4, "an event of kind \"placed\" needs a member \"base_kb\""},
+      {sound + create + at3 + R"("kind":"fragmentation","clock":0,"free_kb":99,"pid":1,)" +
+           R"("size_kb":5})" + "\n",
+       4, "an event of kind \"fragmentation\" needs a member \"hole_kb\""},
+      {sound + create + at3 + R"("kind":"shortage","clock":0,"free_kb":99,"pid":1,)" +
+           R"("size_kb":5,"hole_kb":3})" + "\n",
+       4, "an event of kind \"shortage\" has no member \"hole_kb\""},
+  };
+  for (const auto& c : cases) {
+    const trace::TraceReadResult read = trace::ReadJsonLines(c.Text);
+    EXPECT_EQ(read.ErrorLine, c.Line) << c.Text;
+    EXPECT_EQ(read.Error, c.Error) << c.Text;
+  }
+}
+
+// Every event of a variant's run, rendered through the Russian formats, gives its log after
+// the model's line byte for byte, and with sound memory the runs reach the kinds of their
+// own: placements after a creation and after a load from disk, and fragmentation.
+TEST(VariantTrace, RendersBackToTheLogAfterTheModelLine) {
+  std::vector<bool> seen(kEventKindCount);
+  for (const SimParams& params : kVariedParams) {
+    for (const Model& model : SomeModels()) {
+      for (std::uint32_t seed = 0; seed < 8; ++seed) {
+        SCOPED_TRACE(RunName(seed, params));
+        TraceRecorder recorder;
+        EventLog log;
+        RunVariant(RecordWorkload(seed, params), model, &log, &recorder);
+        EventLog rendered;
+        for (const TraceEvent& e : recorder.Events) {
+          AppendRussianLine(rendered, e);
+          seen[static_cast<std::size_t>(e.Kind)] = true;
+        }
+        const std::string_view text = log.Text();
+        const std::size_t header = text.find("\r\n") + 2;
+        ASSERT_EQ(rendered.Text(), text.substr(header));
+      }
+    }
+  }
+  for (std::size_t k = kStandardKindCount; k < kEventKindCount; ++k) {
+    EXPECT_TRUE(seen[k]) << "no run reached " << KindName(static_cast<EventKind>(k));
+  }
+}
+
+} // namespace
+} // namespace vorlik::test
+
+namespace vorlik::test {
+namespace {
+
+// A variant's run record replays to its own events, and its replay command names the
+// policies that are not the standard ones, so that the runner plays the same run again.
+TEST(VariantTrace, ReplaysToItsOwnEventsByItsCommand) {
+  const SimParams params{6, 300, 30, 12};
+  for (const Model& model : SomeModels()) {
+    SimContext ctx;
+    ctx.Random.Seed(11);
+    TraceRecorder recorder;
+    for (std::uint32_t run = 1; run <= 3; ++run) {
+      recorder.Events.clear();
+      PlayRun(ctx, params, model, nullptr, run == 3 ? &recorder : nullptr);
+    }
+    trace::RunInfo info{3, 11, params};
+    info.Variant = Normalized(model, params);
+    EXPECT_TRUE(trace::CompareWithReplay(info, recorder.Events).Same) << NameOf(model.Sched);
+    EXPECT_EQ(trace::RecordRun(info), recorder.Events);
+  }
+  const std::string head = "vorlik-cli --seed 11 --runs 3 -n 6 -d 300 -m 30 -s 12";
+  const struct {
+    Model Policy;
+    std::string Command;
+  } cases[] = {
+      {SomeModels()[0], head + " --scheduler fcfs"},
+      {SomeModels()[1], head + " --scheduler srtf --quantum 7 --memory-model sound --fit worst"},
+      {SomeModels()[2], head + " --dispatch sound --memory-model sound --fit next"},
+      {SomeModels()[3], head + " --scheduler sjf --memory-model sound --fit first"},
+  };
+  for (const auto& c : cases) {
+    trace::RunInfo info{3, 11, params};
+    info.Variant = Normalized(c.Policy, params);
+    EXPECT_EQ(trace::ReplayCommand(info), c.Command);
+  }
 }
 
 } // namespace

@@ -719,7 +719,8 @@ private Q_SLOTS:
     QTest::addColumn<QStringList>("entries");
     const QString explorer = QStringLiteral("Run &explorer...");
     const QString experiment = QStringLiteral("&Experiment...");
-    const QStringList both{"&About Vorlik...", explorer, experiment};
+    const QString model = QStringLiteral("&Model...");
+    const QStringList both{"&About Vorlik...", explorer, experiment, model};
     QTest::newRow("over the window") << "&About Vorlik..."
                                      << "" << 0 << both;
     QTest::newRow("over Start") << "&About Vorlik..."
@@ -729,7 +730,7 @@ private Q_SLOTS:
     QTest::newRow("the experiment last") << "&About Vorlik..."
                                          << "" << 2 << both;
     QTest::newRow("no About entry") << ""
-                                    << "" << 0 << QStringList{explorer, experiment};
+                                    << "" << 0 << QStringList{explorer, experiment, model};
   }
   void contextMenuOpensAbout() {
     QFETCH(QString, entry);

@@ -40,6 +40,10 @@
 #include "explore/Stepper.h"
 #include "handout/HandoutPdf.h"
 #include "trace/Summary.h"
+#include "trace/EventFields.h"
+#include "ui/CModelDialog.h"
+#include "ui/explorer/AddressMapView.h"
+#include "ui/explorer/CCompareWindow.h"
 #include "ui/explorer/CHelpWindow.h"
 #include "ui/explorer/EventTableModel.h"
 #include "ui/explorer/EventTableView.h"
@@ -178,9 +182,10 @@ CRunExplorer::CRunExplorer(QWidget* parent)
   StatusLabel_->setObjectName("status");
   // The step controls stand under the table, at the left of the status bar, which is there
   // anyway: they take no height from the views. Each step says its event in the status: the
-  // text alone is repainted, nothing laid out again.
+  // text alone is repainted, nothing laid out again, and its size is not even asked (the
+  // status takes the width the step controls leave, one line high).
   statusBar()->addWidget(StepControls_);
-  statusBar()->addWidget(new ui::LabelHolder(StatusLabel_, ui::LabelHolder::Hints::Follow), 1);
+  statusBar()->addWidget(new ui::LabelHolder(StatusLabel_, ui::LabelHolder::Hints::Steady), 1);
 
   BuildActions();
   for (QAction* action : RunActions_) {
@@ -352,6 +357,10 @@ QWidget* CRunExplorer::BuildSidePanel() {
   auto* mapLayout = new QVBoxLayout(mapPanel);
   mapLayout->setContentsMargins(0, 0, 0, 0);
   mapLayout->addWidget(Title(tr("Memory map at the selected event")));
+  // A memory with addresses shows them above the segment tables.
+  AddressMap_ = new ui::AddressMapView;
+  AddressMap_->hide();
+  mapLayout->addWidget(AddressMap_);
   MemoryMap_ = new ui::MemoryMapView;
   auto* scroll = new QScrollArea;
   scroll->setWidget(MemoryMap_);
@@ -456,6 +465,19 @@ void CRunExplorer::BuildActions() {
       add(step, tr("P&lay / pause"), {QKeySequence(Qt::Key_Space)}, &CRunExplorer::TogglePlay);
   PlayAction_->setCheckable(true);
   StepControls_->SetActions(first, previous, PlayAction_, next, last);
+  QMenu* model = menuBar()->addMenu(tr("&Model"));
+  ModelAction_ = add(
+      model, tr("&Model of the next Starts..."), {QKeySequence(Qt::CTRL | Qt::Key_M)},
+      [this] {
+        if (OpenModel_) {
+          OpenModel_(this);
+        }
+      },
+      false);
+  ModelAction_->setEnabled(false);
+  CompareAction_ =
+      add(model, tr("&Compare with another model..."),
+          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M)}, &CRunExplorer::OpenCompare);
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   add(help, tr("&How the simulation works"), QKeySequence::keyBindings(QKeySequence::HelpContents),
       &CRunExplorer::ShowHelp, false);
@@ -469,6 +491,84 @@ void CRunExplorer::BuildActions() {
     SpeedGroup_->addAction(action);
     connect(action, &QAction::triggered, this, [this, speed] { SetPlaySpeed(speed); });
   }
+}
+
+void CRunExplorer::ShowAddresses() {
+  AddressReplayer_.reset();
+  if (!trace::HasAddresses(Run_->Origin.Info)) {
+    AddressMap_->hide();
+    AddressMap_->Clear();
+    return;
+  }
+  AddressReplayer_ =
+      std::make_unique<trace::AddressReplayer>(Run_->Origin.Info.Params.MemorySize, Run_->Events);
+  AddressMap_->show();
+}
+
+void CRunExplorer::ShowAddressesAt(std::size_t selected, bool counterHidden) {
+  if (AddressReplayer_ == nullptr) {
+    return;
+  }
+  // The holes add up to the free counter that a question may ask for.
+  if (counterHidden) {
+    AddressMap_->Clear(ui::texts::QuizHidden());
+    return;
+  }
+  AddressReplayer_->SeekTo(selected);
+  const TraceEvent& e = Run_->Events[selected];
+  ui::AddressMarks marks;
+  marks.Running = Replayer_->Map().Running;
+  if (trace::KindHasSegment(e.Kind)) {
+    marks.SelectedPid = e.Pid;
+    marks.SelectedSegment = e.Segment;
+  }
+  AddressMap_->SetMap(AddressReplayer_->Map(), marks);
+}
+
+void CRunExplorer::ShowCompare() {
+  // A quiz hides the totals and what follows its line; a comparison would show them.
+  Replayable_ = true;
+  CompareAction_->setEnabled(!Mask_.Stats);
+  if (Compare_ == nullptr || !Compare_->isVisible()) {
+    return;
+  }
+  if (Mask_.Stats) {
+    Compare_->hide();
+    return;
+  }
+  Compare_->Compare(Run_, Compare_->SecondModel());
+}
+
+void CRunExplorer::OpenCompare() {
+  if (Run_ == nullptr || !Replayable_ || Mask_.Stats) {
+    return;
+  }
+  if (Compare_ == nullptr) {
+    Compare_ = std::make_unique<CCompareWindow>();
+  }
+  const Model shown = Run_->Origin.Info.Variant.value_or(Model{});
+  std::optional<Model> chosen;
+  if (ChooseModel_) {
+    chosen = ChooseModel_(shown);
+  } else {
+    CModelDialog dialog(shown, Run_->Origin.Info.Params.MaxDuration, this);
+    dialog.setWindowTitle(tr("The second model"));
+    if (dialog.exec() == QDialog::Accepted) {
+      chosen = dialog.Chosen();
+    }
+  }
+  if (!chosen) {
+    return;
+  }
+  Compare_->Compare(Run_, *chosen);
+  Compare_->show();
+  Compare_->raise();
+  Compare_->activateWindow();
+}
+
+void CRunExplorer::SetOpenModel(std::function<void(QWidget*)> open) {
+  OpenModel_ = std::move(open);
+  ModelAction_->setEnabled(static_cast<bool>(OpenModel_));
 }
 
 void CRunExplorer::ShowHelp() {
@@ -518,6 +618,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run, const explore::QuizMask& mask) {
   Run_ = std::make_shared<const ui::ExplorerRun>(std::move(run));
   Stepper_->SetRun(Run_);
   Replayer_ = std::make_unique<trace::MemoryReplayer>(Run_->Events);
+  ShowAddresses();
   EventModel_->SetRun(Run_);
   StatsModel_->SetStats(Mask_.Stats ? nullptr
                                     : std::shared_ptr<const trace::RunStats>(Run_, &Run_->Stats));
@@ -538,6 +639,7 @@ void CRunExplorer::ShowRun(ui::ExplorerRun run, const explore::QuizMask& mask) {
     EventTable_->setFocus(Qt::OtherFocusReason);
   }
   QuizPane_->OnRunShown();
+  ShowCompare();
 }
 
 void CRunExplorer::OpenTrace() {
@@ -575,6 +677,9 @@ void CRunExplorer::ShowTraceRun(const trace::TraceFileRun& run, const QString& f
 }
 
 void CRunExplorer::ShowOpenedTrace(ui::OpenedTrace opened) {
+  if (!opened.Replay.Same && Compare_ != nullptr) {
+    Compare_->hide(); // before ShowRun, which would compare it
+  }
   ShowRun(std::move(opened.Shown));
   const QString& file = opened.File;
   setWindowTitle(tr("%1 - Vorlik run explorer").arg(file));
@@ -582,6 +687,9 @@ void CRunExplorer::ShowOpenedTrace(ui::OpenedTrace opened) {
   if (opened.Replay.Same) {
     return; // the header of a played run says it all
   }
+  // Its seed does not give its workload, so there is nothing to compare it with.
+  Replayable_ = false;
+  CompareAction_->setEnabled(false);
   HeaderLabel_->setText(ui::TraceHeaderText(opened));
   NoteLabel_->setText(ui::TraceNoteText(opened));
   NoteLabel_->show();
@@ -655,7 +763,15 @@ void CRunExplorer::ShowHeader() {
                             .arg(info.Params.MaxDuration)
                             .arg(info.Params.MemorySize)
                             .arg(info.Params.MaxSegmentSize));
-  CostsLabel_->setText(ui::texts::CostsText(info.Params));
+  std::optional<std::uint32_t> quantum;
+  if (info.Variant) {
+    // A variant's model, and the quantum it chose; its costs stay the duration's.
+    ParamsLabel_->setText(
+        tr("%1; model: %2")
+            .arg(ParamsLabel_->text(), CModelDialog::Caption(*info.Variant, info.Params)));
+    quantum = QuantumOf(*info.Variant, info.Params);
+  }
+  CostsLabel_->setText(ui::texts::CostsText(info.Params, quantum));
   CostsLabel_->setToolTip(CostsLabel_->text() + QStringLiteral("\n\n") +
                           ui::texts::CostsToolTip(info.Params));
   CommandEdit_->setText(FromStd(trace::ReplayCommand(info)));
@@ -743,6 +859,7 @@ void CRunExplorer::OnSelectionChanged() {
   WhyPane_->ShowEvent(selected);
   if (Run_ == nullptr || !selected || *selected >= Run_->Events.size()) {
     MemoryMap_->Clear();
+    AddressMap_->Clear();
     StatusLabel_->setText(NothingShownNote());
     return;
   }
@@ -752,6 +869,7 @@ void CRunExplorer::OnSelectionChanged() {
   MemoryMap_->SetMap(Replayer_->Map(), Run_->Timeline.LargestTableKb);
   MemoryMap_->SetStateNote(counterHidden ? QString()
                                          : MapStateNote(Replayer_->Map(), Run_->Events[*selected]));
+  ShowAddressesAt(*selected, counterHidden);
 
   // The table follows, when the event is shown there.
   const QModelIndex source = EventModel_->index(static_cast<int>(*selected), 0);

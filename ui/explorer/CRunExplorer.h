@@ -10,7 +10,9 @@
 #include <QMargins>
 #include <QTimer>
 
+#include "engine/Model.h"
 #include "explore/QuizSession.h"
+#include "trace/AddressMap.h"
 #include "trace/MemoryMap.h"
 #include "ui/explorer/ExplorerRun.h"
 #include "ui/explorer/ExplorerSelection.h"
@@ -29,10 +31,12 @@ class QTableView;
 
 namespace vorlik {
 
+class CCompareWindow;
 class CQuizPane;
 class CWhyPane;
 
 namespace ui {
+class AddressMapView;
 class EventFilterModel;
 class CHelpWindow;
 class EventTableModel;
@@ -147,6 +151,23 @@ public:
   CQuizPane* QuizPane() const noexcept { return QuizPane_; }
   CWhyPane* WhyPane() const noexcept { return WhyPane_; }
 
+  /// What Model > Model of the next Starts does (Ctrl+M): the main window's Model dialog,
+  /// over the explorer. Without one, the entry is disabled.
+  void SetOpenModel(std::function<void(QWidget* over)> open);
+
+  /// Model > Compare with another model (Ctrl+Shift+M): asks for a second model (the Model
+  /// dialog) and opens the Compare view of the run shown against its workload under that
+  /// model. Not for a run whose seed does not replay it, nor during a quiz. While the view
+  /// is open, each run shown is compared with the same second model.
+  void OpenCompare();
+  /// The Compare view; null until first opened.
+  CCompareWindow* CompareWindow() const noexcept { return Compare_.get(); }
+  /// Replaces how OpenCompare asks for the second model (tests answer it): from the run's
+  /// model, none when cancelled.
+  void SetChooseModel(std::function<std::optional<Model>(const Model&)> choose) {
+    ChooseModel_ = std::move(choose);
+  }
+
   /// Whether the explorer was open when the program last ended or the window last closed.
   static bool WasOpen();
 
@@ -174,6 +195,12 @@ private:
   /// What the status says when the filters show none of the run's events; else empty.
   QString NothingShownNote() const;
   void ApplyFilters();
+  /// The address map of a run whose memory has addresses, shown above the memory map; else
+  /// hidden.
+  void ShowAddresses();
+  void ShowAddressesAt(std::size_t selected, bool counterHidden);
+  /// The Compare entry and view follow the run shown.
+  void ShowCompare();
 
   /// Selects event, if any.
   void Select(std::optional<std::size_t> event);
@@ -203,6 +230,7 @@ private:
   /// Shared with the views, which keep the run they show until they are given the next.
   std::shared_ptr<const ui::ExplorerRun> Run_;
   std::unique_ptr<trace::MemoryReplayer> Replayer_;
+  std::unique_ptr<trace::AddressReplayer> AddressReplayer_; ///< a memory with addresses
   explore::QuizMask Mask_;
   ui::MessageBoxes MessageBoxes_;
   ui::SaveDialog SaveDialog_;
@@ -234,11 +262,19 @@ private:
   ui::EventFilterModel* EventFilter_ = nullptr;
   std::unique_ptr<ui::ExplorerStepper> Stepper_; ///< over EventFilter_
   ui::MemoryMapView* MemoryMap_ = nullptr;
+  ui::AddressMapView* AddressMap_ = nullptr;
   QTableView* StatsTable_ = nullptr;
   ui::StatsTableModel* StatsModel_ = nullptr;
   QLabel* TotalsLabel_ = nullptr;
   QLabel* StatusLabel_ = nullptr;
   QAction* PlayAction_ = nullptr;
+  QAction* ModelAction_ = nullptr;
+  QAction* CompareAction_ = nullptr;
+  /// A window of its own, with no parent, so that the explorer's keys stay out of it.
+  std::unique_ptr<CCompareWindow> Compare_;
+  bool Replayable_ = false; ///< the run's origin replays it, so its workload is known
+  std::function<std::optional<Model>(const Model&)> ChooseModel_;
+  std::function<void(QWidget*)> OpenModel_;
   QActionGroup* SpeedGroup_ = nullptr;
   QList<QAction*> RunActions_; ///< enabled only while a run is shown
   bool Syncing_ = false;       ///< the table is being moved to the selection

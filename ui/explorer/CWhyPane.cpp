@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -72,19 +73,29 @@ void CWhyPane::ShowEvent(std::optional<std::size_t> event) {
     Text_->setPlainText(tr("Line %1: %2").arg(*event + 1).arg(ui::texts::QuizHidden()));
     return;
   }
-  // The new text takes the place of the old one in the document, in one edit that lays the
-  // text out once for the edit and once for its size, where the edit's own setPlainText lays
-  // it out more often (for its cursor and its character format); the cursor and the view go
-  // back to the start, as they do there.
-  QTextCursor all(Text_->document());
-  all.beginEditBlock();
-  all.setPosition(Text_->document()->characterCount() - 1, QTextCursor::KeepAnchor);
-  all.insertText(
+  // The new text takes the place of the old one in the document, in one edit: it goes in after
+  // the old text, which then goes. The edit's cursor at the start of the text stays there, so
+  // the text is not laid out for the cursor's place (a new cursor is laid out at once); the
+  // text is laid out once, where it is painted. The cursor and the view end at the start, as
+  // they do after setPlainText.
+  QTextDocument* document = Text_->document();
+  const int old = document->characterCount() - 1;
+  QTextCursor edit(document);
+  edit.beginEditBlock();
+  edit.movePosition(QTextCursor::End);
+  edit.insertText(
       tr("Line %1: %2")
           .arg(*event + 1)
           .arg(QString::fromStdString(Explainer_->Explain(*event, ExplanationLanguage()))));
-  all.endEditBlock();
-  Text_->setTextCursor(QTextCursor(Text_->document()));
+  edit.setPosition(0);
+  edit.setPosition(old, QTextCursor::KeepAnchor);
+  edit.removeSelectedText();
+  edit.endEditBlock();
+  if (const QTextCursor cursor = Text_->textCursor();
+      cursor.position() != 0 || cursor.anchor() != 0) {
+    Text_->setTextCursor(QTextCursor(document));
+  }
+  Text_->verticalScrollBar()->setValue(0);
 }
 
 QString CWhyPane::Text() const {

@@ -3,7 +3,9 @@
 #include <QBrush>
 #include <QColor>
 
+#include "explore/TimelineStyle.h"
 #include "trace/EventFields.h"
+#include "ui/explorer/TimelineStyle.h"
 #include "ui/explorer/KindNames.h"
 
 namespace vorlik::ui {
@@ -12,18 +14,11 @@ namespace {
 
 /// The background of the kinds a class looks for; none for the others.
 std::optional<QColor> KindColour(EventKind kind) {
-  switch (kind) {
-  case EventKind::SegmentFault:
-    return QColor(0xFF, 0xF0, 0xA8); // yellow
-  case EventKind::SegmentSwapped:
-    return QColor(0xFF, 0xD5, 0xA0); // orange
-  case EventKind::AddressError:
-    return QColor(0xFF, 0xB0, 0xB0); // red
-  case EventKind::RemovalMarked:
-    return QColor(0xE8, 0xB8, 0xF0); // violet
-  default:
+  const std::optional<explore::timeline::Rgb> colour = explore::timeline::KindRowColour(kind);
+  if (!colour) {
     return std::nullopt;
   }
+  return timeline::ToQColor(*colour);
 }
 
 } // namespace

@@ -16,11 +16,15 @@ void ExplorerLink::Seeded(std::uint32_t seed) {
   Seeded_ = true;
 }
 
-TraceObserver* ExplorerLink::BeginRun(const SimParams& params, std::uint32_t randomState) {
+TraceObserver* ExplorerLink::BeginRun(const SimParams& params, std::uint32_t randomState,
+                                      const Model& model) {
   if (!Seeded_) {
     Seeded(randomState);
   }
   Running_ = Numbering_.Next(params, randomState);
+  if (!IsDesignModel(model, params)) {
+    Running_->Info.Variant = Normalized(model, params);
+  }
   Recorder_.Events.clear();
   return &Recorder_;
 }
@@ -67,10 +71,22 @@ void ExplorerLink::ShowPending() {
   LastSaveFailure_.clear();
 }
 
-void ExplorerLink::Open(QWidget* main) {
+void ExplorerLink::SetOpenModel(std::function<void(QWidget*)> open) {
+  OpenModel_ = std::move(open);
+  if (Explorer_ != nullptr) {
+    Explorer_->SetOpenModel(OpenModel_);
+  }
+}
+
+void ExplorerLink::Create() {
   if (Explorer_ == nullptr) {
     Explorer_ = std::make_unique<CRunExplorer>();
+    Explorer_->SetOpenModel(OpenModel_);
   }
+}
+
+void ExplorerLink::Open(QWidget* main) {
+  Create();
   ShowPending();
   if (main != nullptr && !Explorer_->isVisible()) {
     Explorer_->PlaceBeside(*main);
@@ -81,9 +97,7 @@ void ExplorerLink::Open(QWidget* main) {
 }
 
 void ExplorerLink::ShowReplay(const trace::RunInfo& info) {
-  if (Explorer_ == nullptr) {
-    Explorer_ = std::make_unique<CRunExplorer>();
-  }
+  Create();
   // A main-window run not shown yet is older than this one.
   Last_.reset();
   LastEvents_ = {};

@@ -11,6 +11,9 @@
 
 class QWidget;
 
+#include <functional>
+
+#include "engine/Model.h"
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
 #include "trace/RunInfo.h"
@@ -38,9 +41,10 @@ public:
   /// random state before the first run is taken as the seed (seeding sets that state).
   void Seeded(std::uint32_t seed);
 
-  /// A run is about to start with params, the random source in randomState; returns the
-  /// observer to give RunSimulation.
-  TraceObserver* BeginRun(const SimParams& params, std::uint32_t randomState);
+  /// A run is about to start with params under model, the random source in randomState;
+  /// returns the observer to give the run (PlayRun).
+  TraceObserver* BeginRun(const SimParams& params, std::uint32_t randomState,
+                          const Model& model = {});
   /// The run begun last has ended whole; an open explorer shows it at once.
   void EndRun();
   /// The run ended last could not be saved, for why: the explorer says so beside it.
@@ -57,11 +61,16 @@ public:
   void ShowReplay(const trace::RunInfo& info);
   /// The explorer; null until first opened.
   CRunExplorer* Explorer() const noexcept { return Explorer_.get(); }
+  /// What the explorer's Model... entry does: open the main window's Model dialog over the
+  /// explorer.
+  void SetOpenModel(std::function<void(QWidget* over)> open);
 
   /// Whether the explorer was open when the program last ended (or when it was last closed).
   static bool WasOpen();
 
 private:
+  /// Creates the explorer if there is none.
+  void Create();
   void ShowPending();
 
   trace::RunNumbering Numbering_;
@@ -73,6 +82,7 @@ private:
   std::vector<TraceEvent> LastEvents_;
   QString LastSaveFailure_;
   std::unique_ptr<CRunExplorer> Explorer_;
+  std::function<void(QWidget*)> OpenModel_;
 };
 
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "explore/Glossary.h"
 #include "ui/explorer/StatsTableModel.h"
 
 namespace vorlik::ui::texts {
@@ -14,8 +15,9 @@ QString Tr(const char* text) {
 
 } // namespace
 
-QString CostsText(const SimParams& params) {
-  const TimeCosts c = TimeCosts::FromMaxDuration(params.MaxDuration);
+QString CostsText(const SimParams& params, std::optional<std::uint32_t> quantum) {
+  TimeCosts c = TimeCosts::FromMaxDuration(params.MaxDuration);
+  c.Quantum = quantum.value_or(c.Quantum);
   return Tr(QT_TRANSLATE_NOOP(
                 "vorlik::ui::ExplorerTexts",
                 "Quantum %1 ms; costs, ms:\ncreate %2, kill %3, select %4, deattach %5, load %6, "
@@ -110,6 +112,28 @@ QString StatsColumnDefinition(int column) {
   default:
     return {};
   }
+}
+
+// The table's columns are the glossary's, in its order.
+static_assert(StatsTableModel::Pid == static_cast<int>(explore::StatsColumn::Pid) &&
+              StatsTableModel::Turnaround == static_cast<int>(explore::StatsColumn::Turnaround) &&
+              StatsTableModel::AddressErrors ==
+                  static_cast<int>(explore::StatsColumn::AddressErrors) &&
+              StatsTableModel::ColumnCount == static_cast<int>(explore::kStatsColumnCount));
+
+QString StatsColumnUnit(int column) {
+  if (column < 0 || column >= StatsTableModel::ColumnCount) {
+    return {};
+  }
+  switch (explore::UnitOf(static_cast<explore::StatsColumn>(column))) {
+  case explore::StatsUnit::Clock:
+    return Tr(QT_TRANSLATE_NOOP("vorlik::ui::ExplorerTexts", "Unit: ms of the simulated clock"));
+  case explore::StatsUnit::Count:
+    return Tr(QT_TRANSLATE_NOOP("vorlik::ui::ExplorerTexts", "Unit: a count"));
+  case explore::StatsUnit::None:
+    break;
+  }
+  return {};
 }
 
 } // namespace vorlik::ui::texts

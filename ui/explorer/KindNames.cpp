@@ -40,6 +40,9 @@ constexpr std::array<const char*, kEventKindCount> kKindTexts = {
     QT_TRANSLATE_NOOP("vorlik::ui::KindNames", "kill-removal"),
     QT_TRANSLATE_NOOP("vorlik::ui::KindNames", "kill-done"),
     QT_TRANSLATE_NOOP("vorlik::ui::KindNames", "all-finished"),
+    QT_TRANSLATE_NOOP("vorlik::ui::KindNames", "placed"),
+    QT_TRANSLATE_NOOP("vorlik::ui::KindNames", "placed-load"),
+    QT_TRANSLATE_NOOP("vorlik::ui::KindNames", "fragmentation"),
 };
 
 constexpr bool MatchTheExports() {

@@ -18,21 +18,14 @@ constexpr int kRowHeight = 22;
 constexpr int kLabelWidth = 44;
 constexpr int kMinBlock = 18;
 
-const QColor kInMemory(0x7B, 0xC4, 0x7F);
-const QColor kOnDisk(0x9D, 0xB4, 0xD0);
-const QColor kDeleted(0xE4, 0xE4, 0xE4);
-const QColor kRunning(0xF0, 0x90, 0x30);
+const QColor kInMemory = timeline::ToQColor(explore::timeline::kMapColours.InMemory);
+const QColor kOnDisk = timeline::ToQColor(explore::timeline::kMapColours.OnDisk);
+const QColor kDeleted = timeline::ToQColor(explore::timeline::kMapColours.Deleted);
+const QColor kDeletedHatch = timeline::ToQColor(explore::timeline::kMapColours.DeletedHatch);
+const QColor kRunning = timeline::ToQColor(explore::timeline::kMapColours.Running);
 
 QColor StateColour(trace::SegmentState state) {
-  switch (state) {
-  case trace::SegmentState::InMemory:
-    return kInMemory;
-  case trace::SegmentState::OnDisk:
-    return kOnDisk;
-  case trace::SegmentState::Deleted:
-    return kDeleted;
-  }
-  return kDeleted;
+  return timeline::ToQColor(explore::timeline::SegmentColour(state));
 }
 
 QString ChipText(std::int32_t pid, bool running) {
@@ -319,7 +312,7 @@ void MemoryMapView::paintEvent(QPaintEvent* event) {
       p.setBrush(StateColour(segment.State));
       p.drawRect(block);
       if (segment.State == trace::SegmentState::Deleted) {
-        p.setBrush(QBrush(QColor(0xA0, 0xA0, 0xA0), Qt::BDiagPattern));
+        p.setBrush(QBrush(kDeletedHatch, Qt::BDiagPattern));
         p.drawRect(block);
       }
       p.setPen(Qt::black);

@@ -80,7 +80,9 @@ QString StatsTableModel::WidestEnd(const QFontMetrics& metrics) {
 
 QVariant StatsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Horizontal && role == Qt::ToolTipRole) {
-    return texts::StatsColumnDefinition(section);
+    const QString unit = texts::StatsColumnUnit(section);
+    const QString definition = texts::StatsColumnDefinition(section);
+    return unit.isEmpty() ? definition : definition + QLatin1Char('\n') + unit;
   }
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
     return QAbstractTableModel::headerData(section, orientation, role);

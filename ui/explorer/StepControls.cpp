@@ -6,14 +6,38 @@
 #include <QHBoxLayout>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 #include "ui/explorer/ExplorerStepper.h"
 
 namespace vorlik::ui {
 
+EventSlider::EventSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+QRect EventSlider::HandleRect() const {
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void EventSlider::sliderChange(SliderChange change) {
+  // The picture is the groove and the handle where the value puts it: a new value that leaves
+  // the handle on the pixels of the last paint shows nothing new (and a repaint on its way
+  // paints the value of its time).
+  if (change == SliderValueChange && HandleRect() == Painted_) {
+    return;
+  }
+  QSlider::sliderChange(change);
+}
+
+void EventSlider::paintEvent(QPaintEvent* event) {
+  Painted_ = HandleRect();
+  QSlider::paintEvent(event);
+}
+
 StepControls::StepControls(const ExplorerStepper& stepper, QWidget* parent)
-    : QWidget(parent), Stepper_(stepper), Slider_(new QSlider(Qt::Horizontal, this)) {
+    : QWidget(parent), Stepper_(stepper), Slider_(new EventSlider(this)) {
   setObjectName("stepControls");
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -3,15 +3,36 @@
 #include <cstddef>
 #include <optional>
 
+#include <QRect>
+#include <QSlider>
 #include <QWidget>
 
 class QAction;
-class QSlider;
 class QToolButton;
 
 namespace vorlik::ui {
 
 class ExplorerStepper;
+
+/// The slider over the shown events: a step repaints it only when the handle moves by a
+/// pixel, as it does every few dozen events on a long run.
+class EventSlider : public QSlider {
+  Q_OBJECT
+
+public:
+  explicit EventSlider(QWidget* parent = nullptr);
+
+  /// Where the style puts the handle for the value.
+  QRect HandleRect() const;
+
+protected:
+  void sliderChange(SliderChange change) override;
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  /// The handle as the last paint drew it.
+  QRect Painted_;
+};
 
 /// The stepping commands on screen, for those who do not know the keys: first, previous,
 /// play or pause, next and last, each a button for the explorer's own action (so that the

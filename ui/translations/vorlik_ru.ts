@@ -282,6 +282,144 @@ runs: %5</source>
     </message>
 </context>
 <context>
+    <name>vorlik::CCompareWindow</name>
+    <message>
+        <source>&amp;Second model...</source>
+        <translation>&amp;Вторая модель...</translation>
+    </message>
+    <message>
+        <source>Clock</source>
+        <translation>Время</translation>
+    </message>
+    <message>
+        <source>Left</source>
+        <translation>Слева</translation>
+    </message>
+    <message>
+        <source>Right</source>
+        <translation>Справа</translation>
+    </message>
+    <message>
+        <source>Shown: %1</source>
+        <translation>Показанный: %1</translation>
+    </message>
+    <message>
+        <source>Second: %1</source>
+        <translation>Второй: %1</translation>
+    </message>
+    <message>
+        <source>Clock %1 ms</source>
+        <translation>Время %1 мс</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::CModelDialog</name>
+    <message>
+        <source>Model</source>
+        <translation>Модель</translation>
+    </message>
+    <message>
+        <source>round robin: each in turn, a quantum at a time</source>
+        <translation>круговой: по очереди, по кванту</translation>
+    </message>
+    <message>
+        <source>first come, first served: the earliest arrival until it ends</source>
+        <translation>в порядке поступления: раньше пришедший — до конца</translation>
+    </message>
+    <message>
+        <source>shortest job first: the shortest duration until it ends</source>
+        <translation>кратчайший первым: самый короткий по длительности — до конца</translation>
+    </message>
+    <message>
+        <source>shortest remaining time, chosen again after every turn</source>
+        <translation>кратчайший остаток времени, выбор заново после каждого кванта</translation>
+    </message>
+    <message>
+        <source>&amp;Own quantum:</source>
+        <translation>&amp;Свой квант:</translation>
+    </message>
+    <message>
+        <source> ms</source>
+        <translation> мс</translation>
+    </message>
+    <message>
+        <source>Quantum</source>
+        <translation>Квант</translation>
+    </message>
+    <message>
+        <source>Standard: the longest duration / 20, %1 ms. The costs of the operations stay as the duration gives them.</source>
+        <translation>Стандартный: наибольшая длительность / 20, %1 мс. Затраты операций остаются такими, какими их даёт длительность.</translation>
+    </message>
+    <message>
+        <source>one past the removed position: the process moved into it is passed over</source>
+        <translation>на одну позицию дальше удалённой: процесс, сдвинутый на её место, пропускается</translation>
+    </message>
+    <message>
+        <source>on to the process moved into the removed position</source>
+        <translation>к процессу, сдвинутому на место удалённого</translation>
+    </message>
+    <message>
+        <source>a count of free KB alone</source>
+        <translation>только счётчик свободных Кбайт</translation>
+    </message>
+    <message>
+        <source>a range of addresses with holes: removal and deletion free a segment&apos;s range</source>
+        <translation>диапазон адресов с дырами: удаление процесса и сегмента освобождает его диапазон</translation>
+    </message>
+    <message>
+        <source>the lowest hole that fits</source>
+        <translation>первая подходящая дыра с младших адресов</translation>
+    </message>
+    <message>
+        <source>the first that fits from the last placement on</source>
+        <translation>первая подходящая после последнего размещения</translation>
+    </message>
+    <message>
+        <source>the smallest hole that fits</source>
+        <translation>наименьшая подходящая дыра</translation>
+    </message>
+    <message>
+        <source>the largest hole</source>
+        <translation>наибольшая дыра</translation>
+    </message>
+    <message>
+        <source>&amp;Scheduler:</source>
+        <translation>&amp;Планировщик:</translation>
+    </message>
+    <message>
+        <source>&amp;Dispatch after a removal:</source>
+        <translation>&amp;Выбор после удаления:</translation>
+    </message>
+    <message>
+        <source>&amp;Memory:</source>
+        <translation>П&amp;амять:</translation>
+    </message>
+    <message>
+        <source>&amp;Fit:</source>
+        <translation>&amp;Размещение:</translation>
+    </message>
+    <message>
+        <source>S&amp;tandard model</source>
+        <translation>Ста&amp;ндартная модель</translation>
+    </message>
+    <message>
+        <source>standard model</source>
+        <translation>стандартная модель</translation>
+    </message>
+    <message>
+        <source>%1, quantum %2 ms</source>
+        <translation>%1, квант %2 мс</translation>
+    </message>
+    <message>
+        <source>sound dispatch</source>
+        <translation>исправленный выбор после удаления</translation>
+    </message>
+    <message>
+        <source>sound memory, %1 fit</source>
+        <translation>память с адресами, размещение %1</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::CQuizPane</name>
     <message>
         <source>Quiz &amp;pane</source>
@@ -774,6 +912,26 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <source>none: the file&apos;s seed does not replay this run</source>
         <translation>нет: зерно из файла не повторяет этот прогон</translation>
     </message>
+    <message>
+        <source>&amp;Model</source>
+        <translation>&amp;Модель</translation>
+    </message>
+    <message>
+        <source>&amp;Model of the next Starts...</source>
+        <translation>&amp;Модель следующих запусков...</translation>
+    </message>
+    <message>
+        <source>&amp;Compare with another model...</source>
+        <translation>&amp;Сравнить с другой моделью...</translation>
+    </message>
+    <message>
+        <source>The second model</source>
+        <translation>Вторая модель</translation>
+    </message>
+    <message>
+        <source>%1; model: %2</source>
+        <translation>%1; модель: %2</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::CSimulatorDlg</name>
@@ -784,6 +942,14 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     <message>
         <source>&amp;Experiment...</source>
         <translation>&amp;Эксперимент...</translation>
+    </message>
+    <message>
+        <source>&amp;Model...</source>
+        <translation>&amp;Модель...</translation>
+    </message>
+    <message>
+        <source>%1 — %2</source>
+        <translation>%1 — %2</translation>
     </message>
 </context>
 <context>
@@ -1013,6 +1179,64 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
     </message>
 </context>
 <context>
+    <name>vorlik::explore::AddressMap</name>
+    <message>
+        <source>Memory by address</source>
+        <translation>Память по адресам</translation>
+    </message>
+    <message>
+        <source>free %1 KB, largest hole %2 KB</source>
+        <translation>свободно %1 Кбайт, наибольшая дыра %2 Кбайт</translation>
+    </message>
+    <message>
+        <source>process %1, segment %2: %3–%4 KB (%5 KB)</source>
+        <translation>процесс %1, сегмент %2: %3–%4 Кбайт (%5 Кбайт)</translation>
+    </message>
+    <message>
+        <source>hole: %1–%2 KB (%3 KB)</source>
+        <translation>дыра: %1–%2 Кбайт (%3 Кбайт)</translation>
+    </message>
+    <message>
+        <source>the largest hole</source>
+        <translation>наибольшая дыра</translation>
+    </message>
+    <message>
+        <source>P%1.%2</source>
+        <translation>П%1.%2</translation>
+    </message>
+</context>
+<context>
+    <name>vorlik::explore::Compare</name>
+    <message>
+        <source>Compare</source>
+        <translation>Сравнение</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Разница</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Показатель</translation>
+    </message>
+    <message>
+        <source>better</source>
+        <translation>лучше</translation>
+    </message>
+    <message>
+        <source>free counter overcommitted (1: yes)</source>
+        <translation>перерасход счётчика свободной памяти (1 — да)</translation>
+    </message>
+    <message>
+        <source>mean turnaround, ms</source>
+        <translation>среднее время оборота, мс</translation>
+    </message>
+    <message>
+        <source>mean waiting time, ms</source>
+        <translation>среднее время ожидания, мс</translation>
+    </message>
+</context>
+<context>
     <name>vorlik::trace::SweepMetric</name>
     <message>
         <source>log lines</source>
@@ -1075,11 +1299,11 @@ F1 объясняет всю систему.</translation>
     </message>
     <message>
         <source>The clock at its admission (its create event)</source>
-        <translation>Время его допуска (событие create)</translation>
+        <translation>Время его допуска (событие «создание процесса»)</translation>
     </message>
     <message>
         <source>The clock at its end (its kill-done event)</source>
-        <translation>Время его окончания (событие kill-done)</translation>
+        <translation>Время его окончания (событие «процесс удалён»)</translation>
     </message>
     <message>
         <source>&quot;removed&quot; if an address error marked it for removal, &quot;finished&quot; otherwise</source>
@@ -1128,6 +1352,14 @@ F1 объясняет всю систему.</translation>
     <message>
         <source>Its address errors (each removes the process at the end of the turn)</source>
         <translation>Его ошибки адресации (каждая удаляет процесс в конце кванта)</translation>
+    </message>
+    <message>
+        <source>Unit: ms of the simulated clock</source>
+        <translation>Единица: мс времени системы</translation>
+    </message>
+    <message>
+        <source>Unit: a count</source>
+        <translation>Единица: количество</translation>
     </message>
     <message>
         <source>Quantum %1 ms; costs, ms:
@@ -1260,6 +1492,18 @@ create %2, kill %3, select %4, deattach %5, load %6, swap %7, new segment %8, de
     <message>
         <source>all-finished</source>
         <translation>все процессы завершены</translation>
+    </message>
+    <message>
+        <source>placed</source>
+        <translation>размещение сегмента</translation>
+    </message>
+    <message>
+        <source>placed-load</source>
+        <translation>размещение при загрузке</translation>
+    </message>
+    <message>
+        <source>fragmentation</source>
+        <translation>фрагментация</translation>
     </message>
     <message>
         <source>en</source>

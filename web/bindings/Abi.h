@@ -39,8 +39,8 @@ enum class Text : int {
   /// The statistics with the means (JSON).
   Stats = 7,
   /// The glossary (JSON): the terms both explorers show, in English and Russian, by group in
-  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord, TimelineWord and StepWord;
-  /// without a run too.
+  /// the order of KindTerm's EventKind, LegendSymbol, QuizWord, TimelineWord, StepWord and
+  /// ExperimentWord, then the sweep's metrics; without a run too.
   Glossary = 9,
   /// The timeline's style (JSON): per MarkKind its MarkShape and colour, and the
   /// LaneColour colours, each colour as CSS writes it; without a run too.
@@ -50,6 +50,22 @@ enum class Text : int {
   EventsJsonlName = 12,
   TimelineSvgName = 13,
   TimelinePngName = 14,
+  /// The model of a variant's run in its link form (explore::FormatModelLink); empty for
+  /// the standard model.
+  ModelLink = 15,
+  /// The line that names a variant's model (explore::ModelCaption); empty for the standard.
+  ModelCaptionEn = 16,
+  ModelCaptionRu = 17,
+  /// A variant's model (JSON, as vk_parse_model gives it); empty for the standard model.
+  Model = 18,
+  /// The policies' names and the quantum's range (JSON): scheduler, dispatch, memory and fit
+  /// names in their enums' order, the same in Russian under ru (explore::PolicyName),
+  /// quantumMin and quantumMax; without a run too.
+  Policies = 19,
+  /// Each shown event's Russian line (trace::AppendLogLine), each ending in CR LF: the log's
+  /// lines one to an event, for a variant's log, whose model line and placement lines belong
+  /// to no event.
+  RussianLines = 20,
 };
 
 /// Facts of the shown run (vk_run_info).
@@ -65,6 +81,24 @@ enum class RunInfo : int {
   LargestTableKb = 4,
   /// 1 while a quiz hides the run's end.
   Partial = 5,
+  /// The run's quantum and the cost of each operation in ms, as the engine derives them from
+  /// its longest duration, in the order of AidWord::Costs's %1 to %11.
+  Quantum = 6,
+  CreateCost = 7,
+  KillCost = 8,
+  SelectCost = 9,
+  DeattachCost = 10,
+  LoadSegmCost = 11,
+  SwapSegmCost = 12,
+  SegCreateCost = 13,
+  SegDeleteCost = 14,
+  ReadCost = 15,
+  WriteCost = 16,
+  /// The longest duration that the quantum comes from (AidWord::CostsWhy's %1).
+  MaxDuration = 17,
+  /// 1 when the run's memory has addresses (a variant with sound memory): vk_address_map
+  /// answers.
+  Addresses = 18,
 };
 
 /// The 32-bit columns of vk_event_table, one row per shown event.
@@ -86,6 +120,8 @@ enum class EventFlag : int {
   Pid = 1,
   Segment = 2,
   Size = 4,
+  /// FreeKb holds the counter; without it (while a quiz hides the counter there) FreeKb is 0.
+  Free = 8,
 };
 
 /// The kinds of a timeline's marks, as trace::MarkKind.
@@ -224,6 +260,35 @@ enum class Bound : int {
   Default = 2,
 };
 
+/// The words of the aids in the glossary, as explore::AidWord.
+enum class AidWord : int {
+  Costs = 0,
+  CostsWhy = 1,
+  InMemory = 2,
+  OnDisk = 3,
+  Deleted = 4,
+  UnitClock = 5,
+  UnitCount = 6,
+};
+
+/// The unit of a statistics column's values, as explore::StatsUnit.
+enum class StatsUnit : int {
+  None = 0,
+  Clock = 1,
+  Count = 2,
+};
+
+/// The memory map's colours in the timeline's style, as explore::timeline::MapColours.
+enum class MapColour : int {
+  InMemory = 0,
+  OnDisk = 1,
+  Deleted = 2,
+  DeletedHatch = 3,
+  Running = 4,
+  /// The number of colours.
+  Count = 5,
+};
+
 /// The language of a text (vk_explain, the glossary).
 enum class Lang : int {
   English = 0,
@@ -263,6 +328,82 @@ enum class SegmentState : int {
   InMemory = 0,
   OnDisk = 1,
   Deleted = 2,
+};
+
+/// What is wrong with a sweep (vk_sweep_plan), as trace::SweepGridError, then the page's own
+/// limits: the seeds, the parameters that stay, and a second swept parameter.
+enum class SweepError : int {
+  None = 0,
+  Malformed = 1,
+  ZeroStep = 2,
+  Empty = 3,
+  OutOfRange = 4,
+  LargeStep = 5,
+  SameParam = 6,
+  TooManyPoints = 7,
+  /// The seeds lie outside 1 to SweepLimit::MaxSeeds.
+  Seeds = 8,
+  /// A parameter that stays lies outside its range.
+  Params = 9,
+  /// Two parameters swept: the page charts one.
+  TwoAxes = 10,
+};
+
+/// A sweep's limits (vk_sweep_limit).
+enum class SweepLimit : int {
+  MaxPoints = 0,
+  MaxSeeds = 1,
+  /// The seeds per point that vorlik-cli --sweep plays without --seeds.
+  DefaultSeeds = 2,
+  /// The metrics of a point (trace::kSweepMetrics), whose mean, sd and ci95 vk_sweep_row
+  /// gives, before the share of runs overcommitted.
+  Metrics = 3,
+};
+
+/// The experiment's words in the glossary, as explore::ExperimentWord.
+enum class ExperimentWord : int {
+  Experiment = 0,
+  Run = 1,
+  Cancel = 2,
+  SweepProcesses = 3,
+  SweepDuration = 4,
+  SweepMemory = 5,
+  SweepSegment = 6,
+  Sweep = 7,
+  From = 8,
+  To = 9,
+  Step = 10,
+  Processes = 11,
+  Duration = 12,
+  Memory = 13,
+  Segment = 14,
+  Seeds = 15,
+  FirstSeed = 16,
+  Plot = 17,
+  Mean = 18,
+  Interval = 19,
+  NotANumber = 20,
+  NameDuration = 21,
+  NameMemory = 22,
+  NameSegment = 23,
+  NameFrom = 24,
+  NameTo = 25,
+  NameStep = 26,
+  NameSeeds = 27,
+  NameFirstSeed = 28,
+  EmptyRange = 29,
+  RangeBeyond = 30,
+  TooManyPoints = 31,
+  CannotSweep = 32,
+  Playing = 33,
+  OutOfMemory = 34,
+  Against = 35,
+  FixedProcesses = 36,
+  FixedDuration = 37,
+  FixedMemory = 38,
+  FixedSegment = 39,
+  Title = 40,
+  Close = 41,
 };
 
 } // namespace vorlik::web::abi

@@ -19,26 +19,34 @@
 #include <vector>
 
 #include "cmdline/FieldRule.h"
+#include "engine/Model.h"
 #include "engine/SimContext.h"
 #include "engine/SimParams.h"
 #include "engine/Trace.h"
+#include "engine/Variant.h"
 #include "log/Cp1251.h"
 #include "log/EventLog.h"
 #include "explore/ExportNames.h"
+#include "explore/Compare.h"
 #include "explore/Glossary.h"
+#include "explore/ModelLink.h"
 #include "explore/QuizSession.h"
 #include "explore/RunSession.h"
 #include "explore/Stepper.h"
 #include "explore/TimelineStyle.h"
+#include "trace/AddressMap.h"
 #include "trace/ChartTicks.h"
 #include "trace/English.h"
 #include "trace/EventFields.h"
 #include "trace/Explain.h"
+#include "trace/Handout.h"
 #include "trace/MemoryMap.h"
 #include "trace/Quiz.h"
+#include "trace/Replay.h"
 #include "trace/RunNumbering.h"
 #include "trace/Stats.h"
 #include "trace/Summary.h"
+#include "trace/Sweep.h"
 #include "trace/Timeline.h"
 #include "web/bindings/Abi.h"
 
@@ -166,6 +174,16 @@ static_assert(Num(abi::StepWord::FirstEvent) == Num(explore::StepWord::FirstEven
               Num(abi::StepWord::ZoomIn) == Num(explore::StepWord::ZoomIn) &&
               Num(abi::StepWord::ZoomOut) == Num(explore::StepWord::ZoomOut) &&
               Num(abi::StepWord::FitWholeRun) == Num(explore::StepWord::FitWholeRun));
+static_assert(Num(abi::AidWord::Costs) == Num(explore::AidWord::Costs) &&
+              Num(abi::AidWord::CostsWhy) == Num(explore::AidWord::CostsWhy) &&
+              Num(abi::AidWord::InMemory) == Num(explore::AidWord::InMemory) &&
+              Num(abi::AidWord::OnDisk) == Num(explore::AidWord::OnDisk) &&
+              Num(abi::AidWord::Deleted) == Num(explore::AidWord::Deleted) &&
+              Num(abi::AidWord::UnitClock) == Num(explore::AidWord::UnitClock) &&
+              Num(abi::AidWord::UnitCount) == Num(explore::AidWord::UnitCount));
+static_assert(Num(abi::StatsUnit::None) == Num(explore::StatsUnit::None) &&
+              Num(abi::StatsUnit::Clock) == Num(explore::StatsUnit::Clock) &&
+              Num(abi::StatsUnit::Count) == Num(explore::StatsUnit::Count));
 static_assert(Num(abi::AnswerInput::Choice) == Num(explore::AnswerInput::Choice) &&
               Num(abi::AnswerInput::Segments) == Num(explore::AnswerInput::Segments) &&
               Num(abi::AnswerInput::Number) == Num(explore::AnswerInput::Number));
@@ -174,6 +192,13 @@ static_assert(Num(abi::QuizMark::Unanswered) == Num(explore::Mark::Unanswered) &
               Num(abi::QuizMark::Right) == Num(explore::Mark::Right));
 static_assert(Num(abi::Field::Count) == kParamSpecs.size() + 1,
               "the four parameters, then a quiz's questions");
+
+/// One side of a comparison (vk_compare): a run replayed from its record, with its timeline.
+struct ComparedRun {
+  trace::RunInfo Info;
+  std::vector<TraceEvent> Events;
+  trace::Timeline Timeline;
+};
 
 /// The page's one instance: the simulated system, whose random source goes on from Start to
 /// Start as in the window, the shown run (explore::RunSession) with the stepper over the
@@ -188,6 +213,13 @@ struct Session {
   explore::EventFilter Filter;
   explore::Stepper Stepper;
   explore::QuizSession Quiz;
+  /// The model of the following runs (vk_model).
+  Model Policy;
+  /// The shown run's memory as addresses, made at the first vk_address_map of a run that
+  /// has them; it reads the run's events, so it goes before they do.
+  std::optional<trace::AddressReplayer> Addresses;
+  /// The two runs that Compare shows, left and right.
+  std::vector<ComparedRun> Compared;
   /// Text that the page hands in (vk_input), UTF-8.
   std::string Input;
   std::string Result;
@@ -241,6 +273,33 @@ void AppendTimelineStyle(std::string& out) {
   for (std::size_t i = 0; i < std::size(lanes); ++i) {
     j.Raw(i == 0 ? "" : ",").Str(CssColour(lanes[i]));
   }
+  // In abi::MapColour order.
+  const Rgb map[Num(abi::MapColour::Count)] = {kMapColours.InMemory, kMapColours.OnDisk,
+                                               kMapColours.Deleted, kMapColours.DeletedHatch,
+                                               kMapColours.Running};
+  j.Raw("],\"map\":[");
+  for (std::size_t i = 0; i < std::size(map); ++i) {
+    j.Raw(i == 0 ? "" : ",").Str(CssColour(map[i]));
+  }
+  // Per EventKind: its row's colour and the mark drawn beside it, or null.
+  j.Raw("],\"rows\":[");
+  for (std::size_t i = 0; i < kEventKindCount; ++i) {
+    const auto kind = static_cast<EventKind>(i);
+    const std::optional<Rgb> colour = KindRowColour(kind);
+    const std::optional<trace::MarkKind> mark = KindRowMark(kind);
+    j.Raw(i == 0 ? "" : ",");
+    if (!colour) {
+      j.Raw("null");
+      continue;
+    }
+    j.Raw("{\"colour\":").Str(CssColour(*colour)).Raw(",\"mark\":");
+    if (mark) {
+      j.Num(static_cast<unsigned>(*mark));
+    } else {
+      j.Raw("null");
+    }
+    j.Raw("}");
+  }
   j.Raw("]}");
 }
 
@@ -249,8 +308,8 @@ void AppendTerm(Json& j, const explore::Term& term, bool first) {
   j.Str(explore::PlainText(term.Russian)).Raw("]");
 }
 
-/// The glossary's groups, each a list of [English, Russian] in its enum's order; the
-/// window's shortcut marks dropped.
+/// The glossary's groups, each a list of [English, Russian] in its enum's order (the metrics
+/// in trace::kSweepMetrics', then the share); the window's shortcut marks dropped.
 void AppendGlossary(std::string& out) {
   using namespace explore;
   Json j(out);
@@ -273,6 +332,30 @@ void AppendGlossary(std::string& out) {
   j.Raw("],\"step\":[");
   for (int i = 0; i <= Num(StepWord::FitWholeRun); ++i) {
     AppendTerm(j, StepTerm(static_cast<StepWord>(i)), i == 0);
+  }
+  j.Raw("],\"experiment\":[");
+  for (int i = 0; i <= Num(ExperimentWord::Close); ++i) {
+    AppendTerm(j, ExperimentTerm(static_cast<ExperimentWord>(i)), i == 0);
+  }
+  j.Raw("],\"metrics\":[");
+  for (std::size_t i = 0; i <= trace::kSweepMetrics.size(); ++i) {
+    AppendTerm(j, MetricTerm(i), i == 0);
+  }
+  j.Raw("],\"aids\":[");
+  for (int i = 0; i <= Num(AidWord::UnitCount); ++i) {
+    AppendTerm(j, AidTerm(static_cast<AidWord>(i)), i == 0);
+  }
+  j.Raw("],\"statsHeaders\":[");
+  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
+    AppendTerm(j, StatsHeaderTerm(static_cast<StatsColumn>(i)), i == 0);
+  }
+  j.Raw("],\"statsDefinitions\":[");
+  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
+    AppendTerm(j, StatsDefinitionTerm(static_cast<StatsColumn>(i)), i == 0);
+  }
+  j.Raw("],\"statsUnits\":[");
+  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
+    j.Raw(i == 0 ? "" : ",").Num(static_cast<unsigned>(UnitOf(static_cast<StatsColumn>(i))));
   }
   j.Raw("]}");
 }
@@ -379,12 +462,167 @@ void AppendMemoryMap(std::string& out, const trace::MemoryMap& map, bool counter
   j.Raw("]}");
 }
 
+/// A model as the page keeps it: each policy by its enum's number, the quantum null when
+/// none is chosen.
+void AppendModel(std::string& out, const Model& m) {
+  Json j(out);
+  j.Raw("{\"scheduler\":").Num(static_cast<unsigned>(m.Sched)).Raw(",\"quantum\":");
+  if (m.Quantum) {
+    j.Num(*m.Quantum);
+  } else {
+    j.Raw("null");
+  }
+  j.Raw(",\"dispatch\":").Num(static_cast<unsigned>(m.Dispatch));
+  j.Raw(",\"memory\":").Num(static_cast<unsigned>(m.Memory));
+  j.Raw(",\"fit\":").Num(static_cast<unsigned>(m.Fit)).Raw("}");
+}
+
+template <std::size_t N> void AppendNames(Json& j, const std::array<std::string_view, N>& names) {
+  for (std::size_t i = 0; i < N; ++i) {
+    j.Raw(i == 0 ? "[" : ",").Str(names[i]);
+  }
+  j.Raw("]");
+}
+
+void AppendPolicies(std::string& out) {
+  Json j(out);
+  j.Raw("{\"scheduler\":");
+  AppendNames(j, kSchedulerNames);
+  j.Raw(",\"dispatch\":");
+  AppendNames(j, kRuleNames);
+  j.Raw(",\"memory\":");
+  AppendNames(j, kRuleNames);
+  j.Raw(",\"fit\":");
+  AppendNames(j, kFitNames);
+  // Each policy's names in Russian, in the same order.
+  const auto ru = [&j](auto first, std::size_t count) {
+    using E = decltype(first);
+    for (std::size_t i = 0; i < count; ++i) {
+      j.Raw(i == 0 ? "[" : ",")
+          .Str(explore::PolicyName(static_cast<E>(i), trace::Language::Russian));
+    }
+    j.Raw("]");
+  };
+  j.Raw(",\"ru\":{\"scheduler\":");
+  ru(Scheduler{}, kSchedulerNames.size());
+  j.Raw(",\"dispatch\":");
+  ru(DispatchRule{}, kRuleNames.size());
+  j.Raw(",\"memory\":");
+  ru(MemoryRule{}, kRuleNames.size());
+  j.Raw(",\"fit\":");
+  ru(FitRule{}, kFitNames.size());
+  j.Raw("}");
+  j.Raw(",\"quantumMin\":").Num(kMinQuantum).Raw(",\"quantumMax\":").Num(kMaxQuantum).Raw("}");
+}
+
+constexpr trace::Language LanguageOf(int lang) {
+  return lang == Num(abi::Lang::Russian) ? trace::Language::Russian : trace::Language::English;
+}
+
+void AppendAddressMap(std::string& out, const trace::AddressMap& map) {
+  Json j(out);
+  j.Raw("{\"memoryKb\":").Num(map.MemoryKb).Raw(",\"freeKb\":").Num(map.FreeKb);
+  j.Raw(",\"largestHoleKb\":").Num(map.LargestHoleKb).Raw(",\"largestHole\":");
+  if (map.LargestHole) {
+    j.Num(*map.LargestHole);
+  } else {
+    j.Raw("null");
+  }
+  j.Raw(",\"blocks\":[");
+  for (std::size_t i = 0; i < map.Blocks.size(); ++i) {
+    const trace::AddressBlock& b = map.Blocks[i];
+    j.Raw(i == 0 ? "[" : ",[").Num(b.BaseKb).Raw(",").Num(b.SizeKb).Raw(",").Signed(b.Pid);
+    j.Raw(",").Num(b.Segment).Raw("]");
+  }
+  j.Raw("]}");
+}
+
+/// A run record from the page: run, seed, the four parameters, then the model's five numbers
+/// (as vk_model takes them); none when one is out of its range.
+std::optional<trace::RunInfo> RecordFrom(const double* v) {
+  const auto whole = [](double x, double max) {
+    return x >= 0 && x <= max && x == static_cast<double>(static_cast<std::uint64_t>(x));
+  };
+  constexpr double kU32 = 4294967295.0;
+  for (int i = 0; i < 6; ++i) {
+    if (!whole(v[i], kU32)) {
+      return std::nullopt;
+    }
+  }
+  const SimParams params{static_cast<std::uint32_t>(v[2]), static_cast<std::uint32_t>(v[3]),
+                         static_cast<std::uint32_t>(v[4]), static_cast<std::uint32_t>(v[5])};
+  if (v[0] < 1 || !ParamsInRange(params) || !whole(v[6], kSchedulerNames.size() - 1) ||
+      !whole(v[8], kRuleNames.size() - 1) || !whole(v[9], kRuleNames.size() - 1) ||
+      !whole(v[10], kFitNames.size() - 1) ||
+      (v[7] >= 0 && !(whole(v[7], kMaxQuantum) && v[7] >= kMinQuantum))) {
+    return std::nullopt;
+  }
+  Model m;
+  m.Sched = static_cast<Scheduler>(v[6]);
+  if (v[7] >= 0) {
+    m.Quantum = static_cast<std::uint32_t>(v[7]);
+  }
+  m.Dispatch = static_cast<DispatchRule>(v[8]);
+  m.Memory = static_cast<MemoryRule>(v[9]);
+  m.Fit = static_cast<FitRule>(v[10]);
+  trace::RunInfo info{static_cast<std::uint32_t>(v[0]), static_cast<std::uint32_t>(v[1]), params};
+  if (!IsDesignModel(m, params)) {
+    info.Variant = Normalized(m, params);
+  }
+  return info;
+}
+
+void AppendPair(Json& j, const explore::Term& term) {
+  j.Raw("[").Str(explore::PlainText(term.English)).Raw(",");
+  j.Str(explore::PlainText(term.Russian)).Raw("]");
+}
+
 /// An event index from the page: -1 (or anything negative) for none.
 std::optional<std::size_t> EventIndex(double index) {
   if (!(index >= 0)) {
     return std::nullopt;
   }
   return static_cast<std::size_t>(index);
+}
+
+/// The name of a handout row's style, the class the page prints it with.
+std::string_view StyleName(trace::HandoutStyle style) {
+  switch (style) {
+  case trace::HandoutStyle::Title:
+    return "title";
+  case trace::HandoutStyle::Text:
+    return "text";
+  case trace::HandoutStyle::Heading:
+    return "heading";
+  case trace::HandoutStyle::Log:
+    return "log";
+  case trace::HandoutStyle::Question:
+    return "question";
+  case trace::HandoutStyle::Answer:
+    return "answer";
+  case trace::HandoutStyle::Box:
+    return "box";
+  case trace::HandoutStyle::Blank:
+    break;
+  }
+  return "blank";
+}
+
+/// The handout as JSON: {"title":T,"pages":[{"rows":[[style,height,text],...],"footer":F}]}.
+void AppendHandout(std::string& out, const trace::Handout& handout) {
+  Json j(out);
+  j.Raw("{\"title\":").Str(handout.Title).Raw(",\"pages\":[");
+  for (std::size_t p = 0; p < handout.Pages.size(); ++p) {
+    const trace::HandoutPage& page = handout.Pages[p];
+    j.Raw(p == 0 ? "{\"rows\":[" : ",{\"rows\":[");
+    for (std::size_t r = 0; r < page.Rows.size(); ++r) {
+      const trace::HandoutRow& row = page.Rows[r];
+      j.Raw(r == 0 ? "[" : ",[").Str(StyleName(row.Style)).Raw(",").Num(row.Height).Raw(",");
+      j.Str(row.Text).Raw("]");
+    }
+    j.Raw("],\"footer\":").Str(page.Footer).Raw("}");
+  }
+  j.Raw("]}");
 }
 
 } // namespace
@@ -419,10 +657,52 @@ std::uint32_t vk_seed_from_utc(std::uint32_t hour, std::uint32_t second, std::ui
   return vorlik::SeedFromUtc(hour, second, day);
 }
 
-/// Plays one run with the given parameters and shows it whole, with every event shown by
-/// the filter; a quiz about the run before ends. Returns an abi::RunStatus; on a failure
-/// the message is the result. (The page's module is built without exception catching, so
-/// there a throw stops the module instead, and the page's worker goes on in a fresh one.)
+/// Sets the model of the following runs (vk_run): each policy by its enum's number, quantum
+/// negative for none. Returns 1, or 0 for a number outside its enum or the quantum's range,
+/// which leaves the model as it was.
+int vk_model(int scheduler, double quantum, int dispatch, int memory, int fit) {
+  using namespace vorlik;
+  const auto in = [](int v, std::size_t count) {
+    return v >= 0 && static_cast<std::size_t>(v) < count;
+  };
+  if (!in(scheduler, kSchedulerNames.size()) || !in(dispatch, kRuleNames.size()) ||
+      !in(memory, kRuleNames.size()) || !in(fit, kFitNames.size()) ||
+      (quantum >= 0 && !(quantum >= kMinQuantum && quantum <= kMaxQuantum))) {
+    return 0;
+  }
+  Model m;
+  m.Sched = static_cast<Scheduler>(scheduler);
+  if (quantum >= 0) {
+    m.Quantum = static_cast<std::uint32_t>(quantum);
+  }
+  m.Dispatch = static_cast<DispatchRule>(dispatch);
+  m.Memory = static_cast<MemoryRule>(memory);
+  m.Fit = static_cast<FitRule>(fit);
+  TheSession().Policy = m;
+  return 1;
+}
+
+/// Reads the model's link form given through vk_input (explore::ParseModelLink): returns 1
+/// with the model as the result (JSON: each policy's number, the quantum or null), or -1 with
+/// the reason in lang (abi::Lang).
+int vk_parse_model(int lang) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  const explore::ModelLinkResult r = explore::ParseModelLink(s.Input, web::LanguageOf(lang));
+  s.Result.clear();
+  if (!r.Policy) {
+    s.Result = r.Error;
+    return -1;
+  }
+  web::AppendModel(s.Result, *r.Policy);
+  return 1;
+}
+
+/// Plays one run with the given parameters under the model set last (vk_model) and shows it
+/// whole, with every event shown by the filter; a quiz about the run before ends. Returns an
+/// abi::RunStatus; on a failure the message is the result. (The page's module is built without
+/// exception catching, so there a throw stops the module instead, and the page's worker goes on in
+/// a fresh one.)
 int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
   using namespace vorlik;
   using web::Num;
@@ -434,14 +714,18 @@ int vk_run(std::uint32_t n, std::uint32_t d, std::uint32_t m, std::uint32_t g) {
     return Num(RunStatus::BadParams);
   }
   try {
-    const trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
+    trace::RunOrigin origin = s.Numbering.Next(params, s.Context.Random.State());
+    if (!IsDesignModel(s.Policy, params)) {
+      origin.Info.Variant = Normalized(s.Policy, params);
+    }
     s.Quiz.Abandon();
+    s.Addresses.reset();
     s.Run.Clear();
     s.Filter = {};
     s.Restep();
     s.Log.Clear();
     s.Recorder.Events.clear();
-    s.Context.RunSimulation(params, s.Log, &s.Recorder);
+    PlayRun(s.Context, params, s.Policy, &s.Log, &s.Recorder);
     s.Run.SetRun(origin, std::move(s.Recorder.Events));
     s.Recorder.Events = {};
     s.Restep();
@@ -531,8 +815,46 @@ double vk_run_info(int what) {
     return static_cast<double>(s.Run.Timeline().LargestTableKb);
   case RunInfo::Partial:
     return s.Partial() ? 1 : 0;
+  case RunInfo::Addresses:
+    return vorlik::trace::HasAddresses(s.Run.Info()) ? 1 : 0;
+  default:
+    break;
   }
-  return 0;
+  // The costs come from the longest duration; a variant's model may set its own quantum.
+  const vorlik::trace::RunInfo& info = s.Run.Info();
+  const std::uint32_t duration = info.Params.MaxDuration;
+  vorlik::TimeCosts c = vorlik::TimeCosts::FromMaxDuration(duration);
+  if (info.Variant) {
+    c.Quantum = vorlik::QuantumOf(*info.Variant, info.Params);
+  }
+  switch (static_cast<RunInfo>(what)) {
+  case RunInfo::Quantum:
+    return c.Quantum;
+  case RunInfo::CreateCost:
+    return c.CreateCost;
+  case RunInfo::KillCost:
+    return c.KillCost;
+  case RunInfo::SelectCost:
+    return c.SelectCost;
+  case RunInfo::DeattachCost:
+    return c.DeattachCost;
+  case RunInfo::LoadSegmCost:
+    return c.LoadSegmCost;
+  case RunInfo::SwapSegmCost:
+    return c.SwapSegmCost;
+  case RunInfo::SegCreateCost:
+    return c.SegCreateCost;
+  case RunInfo::SegDeleteCost:
+    return c.SegDeleteCost;
+  case RunInfo::ReadCost:
+    return c.ReadCost;
+  case RunInfo::WriteCost:
+    return c.WriteCost;
+  case RunInfo::MaxDuration:
+    return duration;
+  default:
+    return 0;
+  }
 }
 
 /// Makes one of the shown run's texts (abi::Text) the result; returns its size.
@@ -551,6 +873,9 @@ std::size_t vk_text(int what) {
   case Text::TimelineStyle:
     web::AppendTimelineStyle(out);
     return out.size();
+  case Text::Policies:
+    web::AppendPolicies(out);
+    return out.size();
   default:
     break;
   }
@@ -568,6 +893,12 @@ std::size_t vk_text(int what) {
     break;
   case Text::English:
     trace::AppendEnglishLog(out, run.Shown(), "\n");
+    break;
+  case Text::RussianLines:
+    for (const TraceEvent& e : run.Shown()) {
+      trace::AppendLogLine(out, e, trace::Language::Russian);
+      out += "\r\n";
+    }
     break;
   case Text::StatsCsv:
     if (whole) {
@@ -611,15 +942,35 @@ std::size_t vk_text(int what) {
   case Text::TimelinePngName:
     out = explore::ExportName(run.Info(), explore::kTimelinePngSuffix);
     break;
+  case Text::ModelLink:
+    if (run.Info().Variant) {
+      out = explore::FormatModelLink(*run.Info().Variant, run.Info().Params);
+    }
+    break;
+  case Text::ModelCaptionEn:
+  case Text::ModelCaptionRu:
+    if (run.Info().Variant) {
+      out = explore::ModelCaption(*run.Info().Variant, run.Info().Params,
+                                  text == Text::ModelCaptionRu ? trace::Language::Russian
+                                                               : trace::Language::English);
+    }
+    break;
+  case Text::Model:
+    if (run.Info().Variant) {
+      web::AppendModel(out, *run.Info().Variant);
+    }
+    break;
   case Text::Glossary:
   case Text::TimelineStyle:
+  case Text::Policies:
     break;
   }
   return out.size();
 }
 
 /// The shown run's events as a table of 32-bit columns (abi::Column), one row per event.
-/// Returns the result's size in bytes.
+/// Where the quiz hides the counter (QuizMask::HidesFree) the row carries no FreeKb, so that
+/// the answer is not in the page's data either. Returns the result's size in bytes.
 std::size_t vk_event_table() {
   using namespace vorlik;
   using web::Num;
@@ -630,13 +981,18 @@ std::size_t vk_event_table() {
   out.clear();
   std::vector<std::uint32_t> row(Num(Column::Count));
   const auto flag = [](bool has, EventFlag f) { return has ? static_cast<std::uint32_t>(f) : 0u; };
-  for (const TraceEvent& e : s.Run.Shown()) {
+  const explore::QuizMask mask = s.Quiz.Mask();
+  const std::span<const TraceEvent> shown = s.Run.Shown();
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const TraceEvent& e = shown[i];
+    const bool free = !mask.HidesFree(i);
     row[Num(Column::Kind)] = static_cast<std::uint32_t>(e.Kind);
     row[Num(Column::Flags)] = flag(KindHasPid(e.Kind), EventFlag::Pid) |
                               flag(trace::KindHasSegment(e.Kind), EventFlag::Segment) |
-                              flag(trace::KindHasSize(e.Kind), EventFlag::Size);
+                              flag(trace::KindHasSize(e.Kind), EventFlag::Size) |
+                              flag(free, EventFlag::Free);
     row[Num(Column::Clock)] = e.Clock;
-    row[Num(Column::FreeKb)] = e.FreeKb;
+    row[Num(Column::FreeKb)] = free ? e.FreeKb : 0;
     row[Num(Column::Pid)] = static_cast<std::uint32_t>(e.Pid);
     row[Num(Column::Segment)] = e.Segment;
     row[Num(Column::SizeKb)] = e.SizeKb;
@@ -729,6 +1085,131 @@ std::size_t vk_memory_map_at(double index) {
   return s.Result.size();
 }
 
+/// Main memory as addresses after events[0] to events[index] of the shown run (JSON:
+/// memoryKb, freeKb, largestHoleKb, largestHole, the index of the largest hole among the
+/// blocks or null, and blocks, each [base KB, size KB, pid, segment], pid 0 for a hole), by
+/// trace::AddressReplayer; empty for a run whose memory has no addresses.
+std::size_t vk_address_map(double index) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.Run.HasRun() || !trace::HasAddresses(s.Run.Info()) || s.Run.ShownSize() == 0) {
+    return 0;
+  }
+  if (!s.Addresses || s.Addresses->Size() != s.Run.ShownSize()) {
+    s.Addresses.emplace(s.Run.Info().Params.MemorySize, s.Run.Shown());
+  }
+  const std::size_t last = s.Run.ShownSize() - 1;
+  s.Addresses->SeekTo(index < 0 ? 0 : std::min(static_cast<std::size_t>(index), last));
+  web::AppendAddressMap(s.Result, s.Addresses->Map());
+  return s.Result.size();
+}
+
+/// Replays the two runs whose records (RecordFrom's 11 numbers each, left then right) come
+/// through vk_input as doubles, for Compare. Returns 1 with the comparison as the result
+/// (JSON: range, the common clock range [begin, end]; sides, each with run, seed, its model's
+/// caption [English, Russian], addresses and its timeline; words, the view's words; rows, the
+/// totals from explore::CompareTotals, each with id, caption, left, right, difference,
+/// differs and better, 0 none, 1 left, 2 right), or 0 for a record out of range.
+int vk_compare() {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  s.Compared.clear();
+  if (s.Input.size() != 22 * sizeof(double)) {
+    return 0;
+  }
+  double v[22];
+  std::memcpy(v, s.Input.data(), sizeof v);
+  const std::optional<trace::RunInfo> left = web::RecordFrom(v);
+  const std::optional<trace::RunInfo> right = web::RecordFrom(v + 11);
+  if (!left || !right) {
+    return 0;
+  }
+  std::vector<trace::RunStats> stats;
+  for (const trace::RunInfo& info : {*left, *right}) {
+    web::ComparedRun side{info, trace::RecordRun(info), {}};
+    side.Timeline = trace::BuildTimeline(info.Params.MemorySize, side.Events);
+    stats.push_back(trace::ComputeStats(info, side.Events));
+    s.Compared.push_back(std::move(side));
+  }
+  const explore::ClockRange range =
+      explore::CommonClockRange(s.Compared[0].Timeline, s.Compared[1].Timeline);
+  web::Json j(s.Result);
+  j.Raw("{\"range\":[").Num(range.Begin).Raw(",").Num(range.End).Raw("],\"sides\":[");
+  for (std::size_t i = 0; i < 2; ++i) {
+    const web::ComparedRun& side = s.Compared[i];
+    j.Raw(i == 0 ? "{" : ",{")
+        .Raw("\"run\":")
+        .Num(side.Info.Run)
+        .Raw(",\"seed\":")
+        .Num(side.Info.Seed);
+    j.Raw(",\"caption\":[");
+    for (const trace::Language lang : {trace::Language::English, trace::Language::Russian}) {
+      j.Raw(lang == trace::Language::English ? "" : ",");
+      j.Str(side.Info.Variant ? explore::ModelCaption(*side.Info.Variant, side.Info.Params, lang)
+                              : "");
+    }
+    j.Raw("],\"addresses\":").Raw(trace::HasAddresses(side.Info) ? "true" : "false");
+    j.Raw(",\"timeline\":");
+    web::AppendTimeline(s.Result, side.Timeline);
+    j.Raw("}");
+  }
+  j.Raw("],\"words\":{\"compare\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Compare));
+  j.Raw(",\"total\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Total));
+  j.Raw(",\"difference\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Difference));
+  j.Raw(",\"better\":");
+  web::AppendPair(j, explore::CompareTerm(explore::CompareWord::Better));
+  j.Raw("},\"rows\":[");
+  bool first = true;
+  for (const explore::CompareRow& row : explore::CompareTotals(stats[0], stats[1])) {
+    j.Raw(first ? "{" : ",{").Raw("\"id\":").Str(row.Id).Raw(",\"caption\":");
+    web::AppendPair(j, row.Caption);
+    j.Raw(",\"left\":").Str(row.LeftText).Raw(",\"right\":").Str(row.RightText);
+    j.Raw(",\"difference\":").Str(row.DifferenceText);
+    j.Raw(",\"differs\":").Raw(row.Differs ? "true" : "false");
+    j.Raw(",\"better\":").Num(static_cast<unsigned>(row.BetterSide)).Raw("}");
+    first = false;
+  }
+  j.Raw("]}");
+  return 1;
+}
+
+/// The memory of Compare's side (0 left, 1 right) at a time of the common clock (JSON):
+/// event, the last event at or before it, or null before its first; map, the memory map
+/// after it (as vk_memory_map's); addresses, the address map after it for a run whose memory
+/// has addresses (as vk_address_map's), else null.
+std::size_t vk_compare_map(int side, double time) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (side < 0 || static_cast<std::size_t>(side) >= s.Compared.size() || !(time >= 0)) {
+    return 0;
+  }
+  const web::ComparedRun& run = s.Compared[static_cast<std::size_t>(side)];
+  const std::optional<std::size_t> event =
+      explore::EventAtClock(run.Timeline, static_cast<std::uint64_t>(time));
+  web::Json j(s.Result);
+  if (!event) {
+    j.Raw("{\"event\":null,\"map\":null,\"addresses\":null}");
+    return s.Result.size();
+  }
+  j.Raw("{\"event\":").Num(*event).Raw(",\"map\":");
+  web::AppendMemoryMap(s.Result, trace::MemoryMapAt(run.Events, *event), false);
+  j.Raw(",\"addresses\":");
+  if (!trace::HasAddresses(run.Info)) {
+    j.Raw("null}");
+    return s.Result.size();
+  }
+  const trace::AddressMap map = trace::AddressMapAt(run.Info.Params.MemorySize, run.Events, *event);
+  web::AppendAddressMap(s.Result, map);
+  j.Raw("}");
+  return s.Result.size();
+}
+
 /// Why events[index] of the shown run happened, in lang (abi::Lang), UTF-8 on one line; the
 /// glossary's "Hidden until the question is answered." while a quiz hides it
 /// (QuizMask::HidesWhy). Returns the result's size.
@@ -811,12 +1292,19 @@ char* vk_input(std::size_t size) {
 
 /// Opens a quiz of count questions about the shown run (explore::QuizSession, the questions
 /// of vorlik-cli --quiz count), which shows the run through the first question's line.
-/// Returns the number of questions; -1 for a count outside the range or no run, with the
-/// message in lang (abi::Lang) as the result.
+/// Returns the number of questions; -1 for a count outside the range, no run or a variant's
+/// run (whose questions the quiz does not know, as the runner refuses --quiz with a model),
+/// with the message in lang (abi::Lang) as the result.
 int vk_quiz(std::uint32_t count, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
+  if (s.Run.HasRun() && s.Run.Info().Variant) {
+    s.Result = web::LanguageOf(lang) == trace::Language::Russian
+                   ? "Вопросы знают только стандартную модель: выберите её, чтобы пройти тест."
+                   : "The questions know the standard model only: choose it to take the quiz.";
+    return -1;
+  }
   if (!s.Quiz.Start(s.Run, count)) {
     s.Result =
         cmdline::RangeMessage(trace::kMinQuestions, trace::kMaxQuestions, web::MessageLang(lang));
@@ -911,6 +1399,24 @@ int vk_quiz_next() {
 /// The number of right answers so far.
 int vk_quiz_score() {
   return TheSession().Quiz.Score();
+}
+
+/// The handout that the page prints, in lang (abi::Lang), as JSON (see AppendHandout):
+/// explore's PrintHandout, with no answer in it: during a quiz, through the open question;
+/// otherwise that of a quiz of count questions about the shown run. Returns its size; 0
+/// without a run.
+std::size_t vk_handout(std::uint32_t count, int lang) {
+  using namespace vorlik;
+  web::Session& s = TheSession();
+  s.Result.clear();
+  if (!s.Run.HasRun()) {
+    return 0;
+  }
+  const trace::Language language = lang == web::Num(web::abi::Lang::Russian)
+                                       ? trace::Language::Russian
+                                       : trace::Language::English;
+  web::AppendHandout(s.Result, explore::PrintHandout(s.Run, s.Quiz, count, language));
+  return s.Result.size();
 }
 
 } // extern "C"

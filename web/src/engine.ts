@@ -1,19 +1,25 @@
 // The page's one way to the engine: a small typed proxy over the worker's messages.
 import type { Move } from "./abi";
 import type {
+  AddressMapData,
   AxisTicks,
   BenchResult,
+  CompareData,
+  CompareMapData,
   EngineInit,
   EngineLaunch,
   FieldCheck,
   FieldText,
+  HandoutData,
   MemoryMapData,
+  ModelChoice,
   MoveResult,
   Request,
   Response,
   QuizMarkResult,
   QuizStart,
   RunOutcome,
+  RunRecord,
   RunResult,
   SimParams,
   WireRunResult,
@@ -129,11 +135,17 @@ export class EngineProxy {
   seedFromUtc(hour: number, second: number, day: number): Promise<number> {
     return this.call({ op: "seedFromUtc", hour, second, day });
   }
-  run(params: SimParams): Promise<RunOutcome> {
-    return this.call({ op: "run", params });
+  /** Plays a run under model (null: the standard model). */
+  run(params: SimParams, model: ModelChoice | null = null): Promise<RunOutcome> {
+    return this.call({ op: "run", params, model });
   }
-  replay(seed: number, runs: SimParams[], progress: (n: number) => void): Promise<RunOutcome> {
-    return this.call({ op: "replay", seed, runs }, progress);
+  /** Replays runs from seed, the last one under model (null: the standard model). */
+  replay(seed: number, runs: SimParams[], progress: (n: number) => void, model: ModelChoice | null = null): Promise<RunOutcome> {
+    return this.call({ op: "replay", seed, runs, model }, progress);
+  }
+  /** A model's link form read by the engine: the model, or the reason it is none, in lang. */
+  parseModel(text: string, lang: "en" | "ru"): Promise<{ model: ModelChoice } | { error: string }> {
+    return this.call({ op: "parseModel", text, lang });
   }
   cancel(): Promise<void> {
     return this.call({ op: "cancel" });
@@ -147,6 +159,19 @@ export class EngineProxy {
       return Promise.resolve(prefetched.map);
     }
     return this.call({ op: "memoryMap", index });
+  }
+  /** Main memory as addresses after the shown run's event index; null for a run whose
+   * memory has none. */
+  addressMap(index: number): Promise<AddressMapData | null> {
+    return this.call({ op: "addressMap", index });
+  }
+  /** Replays two runs from their records and compares them. */
+  compare(left: RunRecord, right: RunRecord): Promise<CompareData> {
+    return this.call({ op: "compare", left, right });
+  }
+  /** Compare's side (0 left, 1 right) at a time of the common clock. */
+  compareMap(side: number, time: number): Promise<CompareMapData | null> {
+    return this.call({ op: "compareMap", side, time });
   }
   memoryMapAt(index: number): Promise<MemoryMapData | null> {
     return this.call({ op: "memoryMapAt", index });
@@ -186,6 +211,15 @@ export class EngineProxy {
   /** Opens the next question (the run as shown then), or null when refused. */
   quizNext(): Promise<RunResult | null> {
     return this.call({ op: "quizNext" });
+  }
+  /** The handout to print, in lang: during a quiz through the open question, otherwise of a
+   * quiz of count questions about the shown run; null without a run. */
+  handout(count: number, lang: "en" | "ru"): Promise<HandoutData | null> {
+    return this.call({ op: "handout", count, lang });
+  }
+  /** The engine's compiled module, which the experiment's workers instantiate. */
+  module(): Promise<WebAssembly.Module> {
+    return this.call({ op: "module" });
   }
   bench(seed: number, runs: number, params: SimParams): Promise<BenchResult> {
     return this.call({ op: "bench", seed, runs, params });

@@ -1,14 +1,20 @@
 // The events table: a real table with headers, filtered by process and kind (explore's
 // EventFilter, in the engine, which the keys then step over), rendering only the rows in
-// view so that thousands of events stay fluid.
-import { byId, el } from "./dom";
+// view so that thousands of events stay fluid. The rows of the kinds a class looks for take
+// the desktop's colours, with the timeline's mark beside their kind's name; the selected row
+// is marked (aria-selected) and, once the selection rests, named to a screen reader.
+import { byId, el, svg } from "./dom";
 import type { EngineProxy } from "./engine";
 import { kindName, lang, plural, t } from "./i18n";
-import { Column, EventFlag } from "./abi";
+import { Column, EventFlag, type MarkKind } from "./abi";
 import type { RunResult } from "./protocol";
 import type { ExplorerSelection } from "./selection";
+import { markPaint, markPath, rowStyle } from "./timelinestyle";
 
 const ROW = 22;
+/// How long the selection rests before the screen reader hears of it: playing, it would
+/// speak on every step.
+const ANNOUNCE_MS = 300;
 
 export class EventTable {
   private run: RunResult | null = null;
@@ -21,6 +27,8 @@ export class EventTable {
   private readonly pid = byId<HTMLSelectElement>("filter-pid");
   private readonly kind = byId<HTMLSelectElement>("filter-kind");
   private readonly count = byId<HTMLSpanElement>("events-count");
+  private readonly announcement = byId<HTMLSpanElement>("events-selected");
+  private announceTimer = 0;
   private frame = 0;
   /// The scroll box's position and height, kept here so that rendering never waits for a
   /// layout of the page.
@@ -68,6 +76,8 @@ export class EventTable {
     selection.onChange((index) => {
       this.pendingReveal = index;
       this.render();
+      clearTimeout(this.announceTimer);
+      this.announceTimer = window.setTimeout(() => this.announce(), ANNOUNCE_MS);
     });
   }
 
@@ -119,8 +129,17 @@ export class EventTable {
     void this.filter();
   }
 
+  /// Names the selected event, in the page's language, to a screen reader (a status).
+  private announce(): void {
+    const run = this.run;
+    const index = this.selection.current;
+    this.announcement.textContent =
+      run === null || index < 0 ? "" : t("selectedRow", index + 1, run.russian.length, lang() === "ru" ? run.russian[index] : run.english[index]);
+  }
+
   /// The filters' entries and the rows' kinds in the page's language.
   relabel(): void {
+    this.announcement.textContent = "";
     for (const select of [this.pid, this.kind]) {
       if (select.options.length > 0) {
         select.options[0].textContent = t("all");
@@ -232,14 +251,20 @@ export class EventTable {
       const i = this.rows[r];
       const base = i * Column.Count;
       const flags = run.table[base + Column.Flags];
+      const kind = run.table[base + Column.Kind];
+      const marked = rowStyle(kind);
       const tr = el("tr", { "data-event": String(i), "aria-selected": String(i === selected) },
         el("td", { class: "num" }, String(i + 1)),
         el("td", { class: "num" }, String(run.table[base + Column.Clock])),
         el("td", { class: "num" }, (flags & EventFlag.Pid) !== 0 ? String(run.table[base + Column.Pid] | 0) : ""),
-        el("td", {}, kindName(run.table[base + Column.Kind])),
+        el("td", {}, ...(marked?.mark == null ? [] : [markIcon(marked.mark)]), kindName(kind)),
         el("td", { class: "num" }, (flags & EventFlag.Segment) !== 0 ? String(run.table[base + Column.Segment]) : ""),
         el("td", { class: "num" }, (flags & EventFlag.Size) !== 0 ? String(run.table[base + Column.SizeKb]) : ""),
         el("td", {}, lang() === "ru" ? run.russian[i] : run.english[i]));
+      if (marked !== null) {
+        tr.className = "kind-row";
+        tr.style.setProperty("--row-colour", marked.colour);
+      }
       cells.push(tr);
     }
     if (last < this.rows.length) {
@@ -247,6 +272,13 @@ export class EventTable {
     }
     this.body.replaceChildren(...cells);
   }
+}
+
+/// The timeline's mark of kind, small, beside a row's kind.
+function markIcon(kind: MarkKind): SVGElement {
+  const icon = svg("svg", { class: "kind-mark", width: 10, height: 10, viewBox: "0 0 10 10", "aria-hidden": "true" });
+  icon.append(svg("path", { d: markPath(kind, 5, 5), ...markPaint(kind) }));
+  return icon;
 }
 
 function spacer(height: number): HTMLTableRowElement {

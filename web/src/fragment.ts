@@ -1,14 +1,18 @@
 // The page's fragment: "#seed=S" sets the seed, "#seed=S&runs=n,d,m,s;n,d,m,s;..." replays
-// those runs.
+// those runs, and "&model=scheduler:sjf,..." plays the last of them, and the following
+// Starts, under a model.
 import { FIELD_RULES, fieldLabel } from "./fields";
 import { t } from "./i18n";
-import type { FieldBounds, FieldCheck, FieldText, SimParams } from "./protocol";
+import type { FieldBounds, FieldCheck, FieldText, ModelChoice, SimParams } from "./protocol";
+import { vt } from "./varianttexts";
 
 export const MAX_REPLAY_RUNS = 1000;
 
 export interface Fragment {
   seed?: number;
   runs?: SimParams[];
+  /** the model of the last run and of the following Starts (model=, its link form) */
+  model?: ModelChoice;
 }
 
 /// The engine's field rule (EngineProxy.checkFields) and the fields' accepted ranges (by
@@ -16,6 +20,8 @@ export interface Fragment {
 export interface FieldRules {
   check: (fields: FieldText[]) => Promise<FieldCheck[]>;
   bounds: FieldBounds[];
+  /// The engine's reading of a model's link form (EngineProxy.parseModel).
+  model: (text: string) => Promise<{ model: ModelChoice } | { error: string }>;
 }
 
 const SEED_MAX = 4294967295; // a seed is any 32-bit number
@@ -38,13 +44,21 @@ export async function parseFragment(hash: string, rules: FieldRules): Promise<Fr
     const eq = part.indexOf("=");
     const key = decodeURIComponentSafe(eq < 0 ? part : part.slice(0, eq));
     const value = decodeURIComponentSafe(eq < 0 ? "" : part.slice(eq + 1));
-    if (key !== "seed" && key !== "runs") {
+    if (key !== "seed" && key !== "runs" && key !== "model") {
       return { error: t("fragUnknownKey", key.slice(0, 40)) };
     }
     if (seen.has(key)) {
       return { error: t("fragDuplicate", key) };
     }
     seen.add(key);
+    if (key === "model") {
+      const read = await rules.model(value);
+      if ("error" in read) {
+        return { error: vt("badModel", read.error) };
+      }
+      out.model = read.model;
+      continue;
+    }
     if (key === "seed") {
       const [seed] = await rules.check([{ text: linkText(value), min: 0, max: SEED_MAX }]);
       if (seed.value === null) {
@@ -99,10 +113,12 @@ function decodeURIComponentSafe(text: string): string {
   }
 }
 
-/// The fragment that replays runs from seed.
-export function formatFragment(seed: number, runs: SimParams[]): string {
+/// The fragment that replays runs from seed, the last one under the model of modelLink
+/// (its link form from the engine; empty for the standard model).
+export function formatFragment(seed: number, runs: SimParams[], modelLink = ""): string {
   const list = runs
     .map((p) => `${p.processCount},${p.maxDuration},${p.memorySize},${p.maxSegmentSize}`)
     .join(";");
-  return runs.length === 0 ? `#seed=${seed}` : `#seed=${seed}&runs=${list}`;
+  const model = modelLink === "" ? "" : `&model=${modelLink}`;
+  return runs.length === 0 ? `#seed=${seed}${model}` : `#seed=${seed}&runs=${list}${model}`;
 }

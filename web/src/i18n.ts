@@ -2,7 +2,7 @@
 // that both explorers show (the kinds' names, the legend, the quiz's and the timeline's
 // words) come from the engine's glossary, the desktop's; the form's Russian labels are the
 // window's (ui/Strings.h), and the field messages come from the engine in either language.
-import type { Glossary } from "./protocol";
+import type { Glossary, TermGroup } from "./protocol";
 export type Lang = "ru" | "en";
 
 const en = {
@@ -81,7 +81,7 @@ const en = {
   totals: "{0}, end clock {1}; {2}, {3}; {4}, {5}, {6}, {7}; peak used {8} KB",
   endFinished: "finished",
   endRemoved: "removed",
-  stepping: "Keys: Left/Right event, Page Up/Page Down turn, Home/End first/last, Space play/pause",
+  stepping: "Keys: F1 this help; in the timeline, the events and the step bar: Left/Right event, Page Up/Page Down turn, Home/End first/last, Space play/pause",
   play: "Play",
   pause: "Pause",
   replaying: "Replaying the link: run {0} of {1}",
@@ -105,6 +105,9 @@ const en = {
   fragmentCopied: "Copied {0}. The page is a file on this computer, so the link cannot name it: open the same file and add this to its address, or serve the page from a web address, to replay the run.",
   loading: "Loading the engine…",
   help: "Help",
+  close: "Close",
+  mapLegend: "Segment states",
+  selectedRow: "Selected event {0} of {1}: {2}",
   stepBar: "Step",
   positionText: "event {0} of {1} shown",
   zoom: "Zoom",
@@ -188,7 +191,7 @@ const ru: Record<Key, string> = {
   totals: "{0}, конечное время {1}; {2}, {3}; {4}, {5}, {6}, {7}; наибольшая занятость {8} КБ",
   endFinished: "завершён",
   endRemoved: "удалён",
-  stepping: "Клавиши: Влево/Вправо — событие, Page Up/Page Down — квант, Home/End — первое/последнее, Пробел — пуск/пауза",
+  stepping: "Клавиши: F1 — эта справка; на диаграмме, в событиях и в полосе шагов: Влево/Вправо — событие, Page Up/Page Down — квант, Home/End — первое/последнее, Пробел — пуск/пауза",
   play: "Воспроизвести",
   pause: "Пауза",
   replaying: "Повтор по ссылке: запуск {0} из {1}",
@@ -212,6 +215,9 @@ const ru: Record<Key, string> = {
   fragmentCopied: "Скопировано: {0}. Страница открыта как файл на этом компьютере, и ссылка не может на него указать: чтобы повторить запуск, откройте этот же файл и допишите это к его адресу или откройте страницу с веб-адреса.",
   loading: "Загрузка модели…",
   help: "Справка",
+  close: "Закрыть",
+  mapLegend: "Состояния сегментов",
+  selectedRow: "Выбрано событие {0} из {1}: {2}",
   stepBar: "Шаг",
   positionText: "событие {0} из {1} показанных",
   zoom: "Масштаб",
@@ -307,7 +313,10 @@ export function t(key: Key, ...args: (string | number)[]): string {
 
 export type TextKey = Key;
 
-let glossary: Glossary = { kinds: [], legend: [], quiz: [], timeline: [], step: [] };
+let glossary: Glossary = {
+  kinds: [], legend: [], quiz: [], timeline: [], step: [], experiment: [], metrics: [],
+  aids: [], statsHeaders: [], statsDefinitions: [], statsUnits: [],
+};
 
 /// The engine's glossary, once it is loaded.
 export function setGlossary(value: Glossary): void {
@@ -315,14 +324,30 @@ export function setGlossary(value: Glossary): void {
 }
 
 /// A term of the glossary's group in the current language, with %1, %2, ... replaced by
-/// args; empty until the glossary is loaded.
-export function term(group: keyof Glossary, index: number, ...args: (string | number)[]): string {
+/// args, as Qt's arg() fills the window's texts (%10 is the tenth when there are ten);
+/// empty until the glossary is loaded.
+export function term(group: TermGroup, index: number, ...args: (string | number)[]): string {
   const entry = glossary[group][index];
   if (entry === undefined) {
     return "";
   }
   const text = entry[current === "ru" ? 1 : 0];
-  return text.replace(/%(\d)/g, (whole, i: string) => (Number(i) <= args.length ? String(args[Number(i) - 1]) : whole));
+  return text.replace(/%(\d)(\d?)/g, (whole, a: string, b: string) => {
+    if (b !== "" && Number(a + b) <= args.length) {
+      return String(args[Number(a + b) - 1]);
+    }
+    return Number(a) >= 1 && Number(a) <= args.length ? String(args[Number(a) - 1]) + b : whole;
+  });
+}
+
+/// The number of terms in the glossary's group; 0 until the glossary is loaded.
+export function termCount(group: TermGroup): number {
+  return glossary[group].length;
+}
+
+/// The unit (abi's StatsUnit) of statistics column column.
+export function statsUnit(column: number): number {
+  return glossary.statsUnits[column] ?? 0;
 }
 
 /// The name of event kind kind in the current language: in English the exports' own name,

@@ -1,18 +1,27 @@
 // The page: one selection and one session, the views that follow them, and what starts a
 // run (the form, a link). Everything about a run comes from the engine's worker.
-import { LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { AidWord, ExperimentWord, LegendSymbol, QuizWord, StepWord, TimelineWord } from "./abi";
+import { CostsView } from "./costsview";
 import { byId } from "./dom";
 import { ExplorerExports } from "./downloads";
 import { EngineProxy } from "./engine";
 import { EventTable } from "./eventtable";
+import { ExperimentView, isSweepLink } from "./experiment";
+import { FIELD_RULES, fieldInput } from "./fields";
 import { SimulatorForm } from "./form";
-import { formatFragment, parseFragment } from "./fragment";
+import { formatFragment, parseFragment, type FieldRules } from "./fragment";
+import { HandoutPrint } from "./handoutprint";
+import { HelpView } from "./helpview";
 import { lang, plural, setGlossary, setLang, t, term, type Lang, type TextKey } from "./i18n";
 import { LogView } from "./logview";
+import { AddressMapView } from "./addressmapview";
+import { CompareView } from "./compareview";
 import { MemoryMapView } from "./memorymapview";
+import { ModelDialog } from "./modeldialog";
 import { RunOriginView } from "./origin";
-import type { Glossary, RunOutcome, SimParams } from "./protocol";
+import type { RunOutcome, SimParams, TermGroup } from "./protocol";
 import { QuizPane } from "./quizpane";
+import { RunHistory } from "./runhistory";
 import { ExplorerSelection } from "./selection";
 import { SimulatorSession } from "./session";
 import { StatsTable } from "./statstable";
@@ -34,16 +43,34 @@ const origin = new RunOriginView(session, selection);
 new ExplorerExports(selection);
 const timeline = new TimelineView(engine, selection);
 const memoryMap = new MemoryMapView(engine, selection, timing);
+const addressMap = new AddressMapView(engine, selection);
 const why = new WhyPane(engine, selection);
 const stats = new StatsTable(selection);
 const quiz = new QuizPane(engine, selection);
 const steps = new StepControls(engine, selection, timing, table);
 const form = new SimulatorForm(engine, () => void start());
+const handout = new HandoutPrint(engine, selection);
+const experiment = new ExperimentView(engine, () => form.fieldBounds, () => FIELD_RULES.map((r) => fieldInput(r).value));
+const costs = new CostsView(selection);
+const help = new HelpView();
+const modelDialog = new ModelDialog(engine);
+const runHistory = new RunHistory(session, selection, modelDialog, byId<HTMLDivElement>("variant-tools"));
+const compare = new CompareView(engine);
+runHistory.onCompare((request) => void compare.open(request));
 
 const status = byId<HTMLDivElement>("run-status");
 const fragmentMessage = byId<HTMLDivElement>("fragment-message");
 /// The link whose refusal fragmentMessage shows, to tell it again in another language.
 let refusedLink: string | null = null;
+
+/// What reads a link: the fields' rule and ranges and the model's link form, the engine's.
+function linkRules(): FieldRules {
+  return {
+    check: (f) => engine.checkFields(f, lang()),
+    bounds: form.fieldBounds,
+    model: (text) => engine.parseModel(text, lang()),
+  };
+}
 
 /// The refusal of a bad link, in the page's language.
 async function showRefusal(): Promise<void> {
@@ -51,21 +78,30 @@ async function showRefusal(): Promise<void> {
   if (hash === null) {
     return;
   }
-  const parsed = await parseFragment(hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
-  if (refusedLink === hash && "error" in parsed) {
-    fragmentMessage.textContent = t("badFragment", parsed.error);
+  const error = isSweepLink(hash)
+    ? await experiment.checkLink(hash)
+    : await parseFragment(hash, linkRules()).then((p) =>
+        "error" in p ? p.error : null,
+      );
+  if (refusedLink === hash && error !== null) {
+    fragmentMessage.textContent = t("badFragment", error);
   }
 }
 
 // ---- Texts and language
 
 /// The enums that name each glossary group's entries, for data-g.
-const GLOSSARY_ENUMS: Record<keyof Glossary, Record<string, number>> = {
+const GLOSSARY_ENUMS: Record<TermGroup, Record<string, number>> = {
   kinds: {},
   legend: LegendSymbol,
   quiz: QuizWord,
   timeline: TimelineWord,
   step: StepWord,
+  experiment: ExperimentWord,
+  metrics: {},
+  aids: AidWord,
+  statsHeaders: {},
+  statsDefinitions: {},
 };
 
 function applyTexts(): void {
@@ -77,7 +113,7 @@ function applyTexts(): void {
   // The glossary's terms: data-g="group:Name", Name an entry of abi.ts's enum of the group.
   for (const node of document.querySelectorAll<HTMLElement>("[data-g]")) {
     const [group, name] = (node.dataset.g as string).split(":");
-    node.textContent = term(group as keyof Glossary, GLOSSARY_ENUMS[group as keyof Glossary][name]);
+    node.textContent = term(group as TermGroup, GLOSSARY_ENUMS[group as TermGroup][name]);
   }
   form.relabel();
   byId<HTMLSelectElement>("lang").value = lang();
@@ -89,9 +125,19 @@ function applyTexts(): void {
   timeline.relabel();
   if (selection.run !== null) {
     memoryMap.relabel();
+    addressMap.relabel();
     why.relabel();
   }
   quiz.relabel();
+  if (selection.run !== null) {
+    handout.relabel();
+  }
+  experiment.relabel();
+  costs.show();
+  help.relabel();
+  modelDialog.relabel();
+  runHistory.relabel();
+  compare.relabel();
   void showRefusal();
 }
 
@@ -116,7 +162,7 @@ async function start(): Promise<void> {
       return;
     }
     quiz.close();
-    const outcome = await engine.run(request.params);
+    const outcome = await engine.run(request.params, modelDialog.model);
     session.runs.push(request.params);
     applyOutcome(outcome);
     measureAfterPaint("vorlik:start", started);
@@ -185,7 +231,7 @@ function showAddress(): void {
   if (session.seed === null || session.runs.length === 0 || run === null || run.partial) {
     return;
   }
-  const hash = formatFragment(session.seed, session.runs);
+  const hash = formatFragment(session.seed, session.runs, run.modelLink);
   if (location.hash !== hash) {
     history.replaceState(history.state, "", hash);
   }
@@ -204,7 +250,8 @@ async function followLink(hash = location.hash): Promise<void> {
     }
     return;
   }
-  if (!mayEndQuiz()) {
+  // A sweep's link opens the experiment and leaves the run and its quiz as they are.
+  if (!isSweepLink(hash) && !mayEndQuiz()) {
     history.replaceState(history.state, "", shownAddress);
     markDone();
     return;
@@ -233,9 +280,23 @@ byId<HTMLButtonElement>("cancel").addEventListener("click", () => {
 /// A bad fragment gets its message; on opening the page it leaves the clock's seed, later it
 /// leaves the session as it was.
 async function openFragment(opening: boolean): Promise<void> {
-  const parsed = await parseFragment(location.hash, { check: (f) => engine.checkFields(f, lang()), bounds: form.fieldBounds });
-  fragmentMessage.textContent = "";
-  refusedLink = null;
+  if (isSweepLink(location.hash)) {
+    // A sweep's link opens the experiment ready to run it; the session goes on as it was,
+    // or, on opening the page, starts from the clock's seed.
+    const error = await experiment.openLink(location.hash);
+    refusedLink = error === null ? null : location.hash;
+    fragmentMessage.textContent = error === null ? "" : t("badFragment", error);
+    if (!opening) {
+      return;
+    }
+  }
+  const parsed = isSweepLink(location.hash)
+    ? {}
+    : await parseFragment(location.hash, linkRules());
+  if (!isSweepLink(location.hash)) {
+    fragmentMessage.textContent = "";
+    refusedLink = null;
+  }
   if ("error" in parsed) {
     refusedLink = location.hash;
     fragmentMessage.textContent = t("badFragment", parsed.error);
@@ -250,6 +311,7 @@ async function openFragment(opening: boolean): Promise<void> {
   quiz.close();
   session.runs = [];
   const fragment = "error" in parsed ? {} : parsed;
+  modelDialog.model = fragment.model ?? null;
   session.fromClock = fragment.seed === undefined;
   const seed = fragment.seed ?? (await seedFromClock());
   await engine.seed(seed);
@@ -277,7 +339,7 @@ async function openFragment(opening: boolean): Promise<void> {
   progress.hidden = runs.length < 50;
   try {
     quiz.close();
-    const outcome = await engine.replay(seed, runs, report);
+    const outcome = await engine.replay(seed, runs, report, modelDialog.model);
     session.runs = runs.slice(0, outcome.played ?? runs.length);
     applyOutcome(outcome);
     if (outcome.cancelled) {
@@ -320,6 +382,7 @@ async function main(): Promise<void> {
   setTimelineStyle(init.style);
   form.setBounds(init.fields);
   steps.setSpeeds(init.speeds.speeds, init.speeds.first);
+  modelDialog.setPolicies(init.policies);
   applyTexts();
   status.textContent = "";
   // Start waits for the link's seed: a run before it would be of another seed.

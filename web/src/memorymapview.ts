@@ -65,7 +65,9 @@ export class MemoryMapView {
           item.title = text;
           return item;
         }));
-      return el("tr", {}, el("th", { scope: "row" }, `P${p.pid}`), el("td", {}, state), el("td", {}, list));
+      // The process on the processor in the desktop's colour of its chip, and its word.
+      const stateCell = el("td", p.pid === map.running ? { class: "map-running" } : {}, state);
+      return el("tr", {}, el("th", { scope: "row" }, `P${p.pid}`), stateCell, el("td", {}, list));
     });
     byId<HTMLTableSectionElement>("map-body").replaceChildren(...rows);
   }

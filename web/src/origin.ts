@@ -2,7 +2,7 @@
 // vorlik-cli command that replays it and the link to it.
 import { byId } from "./dom";
 import { formatFragment } from "./fragment";
-import { t } from "./i18n";
+import { lang, t } from "./i18n";
 import type { ExplorerSelection } from "./selection";
 import type { SimulatorSession } from "./session";
 
@@ -11,6 +11,7 @@ export class RunOriginView {
   private readonly note = byId<HTMLParagraphElement>("seed-note");
   private readonly command = byId<HTMLInputElement>("replay-command");
   private readonly link = byId<HTMLAnchorElement>("run-link");
+  private readonly modelLine = byId<HTMLParagraphElement>("model-line");
 
   constructor(
     private readonly session: SimulatorSession,
@@ -45,7 +46,8 @@ export class RunOriginView {
     }
     this.note.textContent = notes.join(" ");
     const base = location.href.replace(/#.*$/, "");
-    this.link.href = base + formatFragment(seed, this.session.runs);
+    this.link.href = base + formatFragment(seed, this.session.runs, run?.modelLink ?? "");
+    this.modelLine.textContent = run === null ? "" : run.modelCaption[lang() === "ru" ? 1 : 0];
     // A link or a command would replay the run whole: none while a quiz hides its end.
     const hidden = run?.partial === true;
     this.command.closest<HTMLElement>(".replay")!.hidden = hidden;

@@ -1,12 +1,23 @@
 // The timeline's colours and shapes, the desktop's (explore's TimelineStyle), as the engine
-// hands them over once it is loaded. The painter and the legend draw with them alone.
-import { type LaneColour, type MarkKind, MarkShape } from "./abi";
+// hands them over once it is loaded. The painter and the legend draw with them alone, the
+// memory map with its colours (as the CSS variables --map-N, N its MapColour), and the events
+// table colours its rows by kind with them.
+import { type LaneColour, MapColour, type MarkKind, MarkShape } from "./abi";
 import type { TimelineStyle } from "./protocol";
 
-let style: TimelineStyle = { marks: [], lanes: [] };
+let style: TimelineStyle = { marks: [], lanes: [], map: [], rows: [] };
 
 export function setTimelineStyle(value: TimelineStyle): void {
   style = value;
+  for (let which = 0; which < MapColour.Count; which++) {
+    document.documentElement.style.setProperty(`--map-${which}`, style.map[which] ?? "#fff");
+  }
+}
+
+/// The colour of the events table's rows of an event kind, and the mark drawn beside it; null
+/// for a plain row.
+export function rowStyle(kind: number): { colour: string; mark: MarkKind | null } | null {
+  return style.rows[kind] ?? null;
 }
 
 export function laneColour(which: LaneColour): string {

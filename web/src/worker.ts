@@ -8,8 +8,11 @@ import type {
   FieldCheck,
   FieldText,
   Glossary,
+  HandoutData,
   MemoryMapData,
+  ModelChoice,
   MoveResult,
+  Policies,
   QuizMarkResult,
   QuizQuestion,
   QuizStart,
@@ -55,6 +58,12 @@ interface Exports {
   vk_quiz_answer(index: number): number;
   vk_quiz_next(): number;
   vk_quiz_score(): number;
+  vk_handout(count: number, lang: number): number;
+  vk_model(scheduler: number, quantum: number, dispatch: number, memory: number, fit: number): number;
+  vk_parse_model(lang: number): number;
+  vk_address_map(index: number): number;
+  vk_compare(): number;
+  vk_compare_map(side: number, time: number): number;
 }
 
 /// The module stopped itself (abort, or an exception nothing catches).
@@ -180,12 +189,22 @@ function quizAnswer(index: number, typed: string): QuizMarkResult {
 /// The parameters of the session's run, for gathering it again as a quiz goes on.
 let shownParams: SimParams | null = null;
 
+/// The run's quantum and costs, in the order of the glossary's costs text.
+const COSTS = [
+  RunInfo.Quantum, RunInfo.CreateCost, RunInfo.KillCost, RunInfo.SelectCost, RunInfo.DeattachCost,
+  RunInfo.LoadSegmCost, RunInfo.SwapSegmCost, RunInfo.SegCreateCost, RunInfo.SegDeleteCost,
+  RunInfo.ReadCost, RunInfo.WriteCost,
+];
+
 /// The shown run for the page, as WireRunResult: the page's proxy splits its lines and so
 /// makes it the RunResult the page sees.
 function collect(params: SimParams): RunResult {
   shownParams = params;
   // Without the last line end; CR LF becomes "\n" for the page's one split.
-  const russianText = textString(Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
+  // A variant's log has lines of no event (its model, its placements): the views take one
+  // line an event.
+  const variant = textString(Text.Model) !== "";
+  const russianText = textString(variant ? Text.RussianLines : Text.LogUtf8).slice(0, -2).replaceAll("\r\n", "\n");
   const englishText = textString(Text.English).slice(0, -1);
   const table = new Uint32Array(resultBytes(engine.vk_event_table()).buffer);
   const timeline = JSON.parse(textString(Text.Timeline)) as TimelineData;
@@ -212,8 +231,37 @@ function collect(params: SimParams): RunResult {
     stats: statsOrNull(textString(Text.Stats)),
     largestTableKb: engine.vk_run_info(RunInfo.LargestTableKb),
     partial: engine.vk_run_info(RunInfo.Partial) !== 0,
+    costs: COSTS.map((what) => engine.vk_run_info(what)),
+    maxDuration: engine.vk_run_info(RunInfo.MaxDuration),
+    model: modelOrNull(textString(Text.Model)),
+    modelLink: textString(Text.ModelLink),
+    modelCaption: [textString(Text.ModelCaptionEn), textString(Text.ModelCaptionRu)],
+    addresses: engine.vk_run_info(RunInfo.Addresses) !== 0,
   };
   return wire as unknown as RunResult;
+}
+
+function modelOrNull(json: string): ModelChoice | null {
+  return json === "" ? null : (JSON.parse(json) as ModelChoice);
+}
+
+/// The standard model: every policy the first of its enum.
+const STANDARD_MODEL: ModelChoice = { scheduler: 0, quantum: null, dispatch: 0, memory: 0, fit: 0 };
+
+/// Sets the model of the following runs (the standard one for none).
+function setModel(model: ModelChoice | null | undefined): void {
+  const m = model ?? STANDARD_MODEL;
+  if (engine.vk_model(m.scheduler, m.quantum ?? -1, m.dispatch, m.memory, m.fit) !== 1) {
+    throw new Error("The model lies outside the accepted ranges.");
+  }
+}
+
+/// A model's link form read by the engine: the model, or the reason it is none, in lang.
+function parseModel(text: string, lang: Lang): { model: ModelChoice } | { error: string } {
+  input(text);
+  const ok = engine.vk_parse_model(lang) === 1;
+  const result = utf8.decode(resultBytes(engine.vk_result_size()));
+  return ok ? { model: JSON.parse(result) as ModelChoice } : { error: result };
 }
 
 /// Plays one run, shown (its events kept for the views) or not; a failure inside the engine
@@ -299,17 +347,23 @@ function yieldToMessages(): Promise<void> {
   });
 }
 
-/// Replays a link's runs from seed. Only the last run is shown, and the last of each slice of
-/// about 30 ms, after which a Cancel may stop the replay; the others play as the runner plays
-/// the runs before the last of --runs K, without their lines or events.
-async function replay(id: number, seed: number, runs: SimParams[]): Promise<RunOutcome> {
+/// Replays a link's runs from seed, the last one under model: the model changes nothing of
+/// the runs that follow, so the runs before the last play the standard model, at its speed.
+/// Only the last run is shown, and the last of each slice of about 30 ms, after which a
+/// Cancel may stop the replay; the others play as the runner plays the runs before the last
+/// of --runs K, without their lines or events.
+async function replay(id: number, seed: number, runs: SimParams[], model?: ModelChoice | null): Promise<RunOutcome> {
   engine.vk_seed(seed);
+  setModel(null);
   cancelRequested = false;
   let lastError: string | undefined;
   let sliceStart = performance.now();
   for (let i = 0; i < runs.length; i++) {
     const last = i === runs.length - 1;
     const sliceEnds = !last && performance.now() - sliceStart > 30;
+    if (last) {
+      setModel(model);
+    }
     const outcome = playOne(runs[i], last || sliceEnds);
     lastError = outcome.ok ? undefined : outcome.error;
     if (last) {
@@ -373,6 +427,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
         glossary: JSON.parse(textString(Text.Glossary)) as Glossary,
         style: JSON.parse(textString(Text.TimelineStyle)) as TimelineStyle,
         speeds: playSpeeds(),
+        policies: JSON.parse(textString(Text.Policies)) as Policies,
         fields: Array.from({ length: Field.Count }, (_, f) => ({
           min: engine.vk_field_bound(f, Bound.Min),
           max: engine.vk_field_bound(f, Bound.Max),
@@ -387,6 +442,7 @@ async function handle(id: number, request: Request): Promise<unknown> {
     case "seedFromUtc":
       return engine.vk_seed_from_utc(request.hour, request.second, request.day) >>> 0;
     case "run": {
+      setModel(request.model);
       const outcome = playOne(request.params);
       const result: RunOutcome = outcome.ok
         ? { result: collect(request.params) }
@@ -394,7 +450,9 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return result;
     }
     case "replay":
-      return replay(id, request.seed, request.runs);
+      return replay(id, request.seed, request.runs, request.model);
+    case "parseModel":
+      return parseModel(request.text, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "cancel":
       cancelRequested = true;
       return null;
@@ -402,6 +460,28 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return memoryMap(engine.vk_memory_map(request.index));
     case "memoryMapAt":
       return memoryMap(engine.vk_memory_map_at(request.index));
+    case "compare": {
+      const numbers = new Float64Array(22);
+      [request.left, request.right].forEach((r, i) => {
+        const m = r.model ?? STANDARD_MODEL;
+        numbers.set([r.run, r.seed, r.params.processCount, r.params.maxDuration, r.params.memorySize, r.params.maxSegmentSize,
+          m.scheduler, m.quantum ?? -1, m.dispatch, m.memory, m.fit], 11 * i);
+      });
+      const bytes = new Uint8Array(numbers.buffer);
+      new Uint8Array(engine.memory.buffer, engine.vk_input(bytes.length), bytes.length).set(bytes);
+      if (engine.vk_compare() !== 1) {
+        throw new Error("The runs to compare lie outside the accepted ranges.");
+      }
+      return JSON.parse(utf8.decode(resultBytes(engine.vk_result_size())));
+    }
+    case "compareMap": {
+      const size = engine.vk_compare_map(request.side, request.time);
+      return size === 0 ? null : JSON.parse(utf8.decode(resultBytes(size)));
+    }
+    case "addressMap": {
+      const size = engine.vk_address_map(request.index);
+      return size === 0 ? null : JSON.parse(utf8.decode(resultBytes(size)));
+    }
     case "explain":
       return utf8.decode(resultBytes(engine.vk_explain(request.index, request.lang === "ru" ? Lang.Russian : Lang.English)));
     case "filter": {
@@ -425,10 +505,20 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return quizAnswer(request.index, request.typed);
     case "quizNext":
       return engine.vk_quiz_next() === 1 ? collect(shownParams as SimParams) : null;
+    case "handout": {
+      const size = engine.vk_handout(request.count, request.lang === "ru" ? Lang.Russian : Lang.English);
+      return size === 0 ? null : (JSON.parse(utf8.decode(resultBytes(size))) as HandoutData);
+    }
     case "warmUp":
       return warmUp();
     case "bench":
       return bench(request.seed, request.runs, request.params);
+    case "module":
+      // The compiled engine, for the experiment's workers to instantiate.
+      if (compiled === null) {
+        instantiate();
+      }
+      return compiled;
   }
 }
 

@@ -98,7 +98,10 @@ test("the page follows the browser's language; the switch overrides it and is re
   await expect(page.getByText("начальное число 11, запусков ещё не было")).toBeVisible();
   await start(page);
   await expect(page.getByRole("heading", { name: "Журнал" })).toBeVisible();
-  await expect(page.getByRole("button", { name: /vorlik\.out/ })).toBeEnabled();
+  await expect(page.getByRole("button", { name: "Загрузки", exact: true })).toBeEnabled();
+  await page.getByRole("button", { name: "Загрузки", exact: true }).click();
+  await expect(page.getByRole("menuitem", { name: /vorlik\.out/ })).toBeVisible();
+  await page.keyboard.press("Escape");
   // The form's labels are the window's, its messages in Russian too.
   await page.getByLabel("Количество процессов", { exact: true }).fill("0");
   await start(page);

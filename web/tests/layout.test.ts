@@ -41,12 +41,20 @@ test.describe("at 1366×768", () => {
         page.getByRole("button", { name: ru ? "Следующее событие" : "Next event" }),
         page.getByRole("slider", { name: ru ? "Событие" : "Event" }),
         page.getByRole("button", { name: ru ? "Пуск" : "Start", exact: true }),
-        page.getByRole("button", { name: /vorlik\.out/ }),
+        page.getByRole("button", { name: ru ? "Загрузки" : "Downloads", exact: true }),
         page.getByRole("combobox", { name: ru ? "Язык" : "Language" }),
       ]) {
         await expect(pane).toBeVisible();
         await inWindow(await pane.boundingBox(), 1366, 768);
       }
+      // The downloads drop down from the header, whole in the window.
+      await page.getByRole("button", { name: ru ? "Загрузки" : "Downloads", exact: true }).click();
+      await expect(page.getByRole("menuitem")).toHaveCount(5);
+      for (const item of await page.getByRole("menuitem").all()) {
+        await inWindow(await item.boundingBox(), 1366, 768);
+      }
+      await expect(page.getByRole("menuitem", { name: /vorlik\.out/ })).toBeFocused();
+      await page.keyboard.press("Escape");
       // A pane scrolls on its own: the page stays where it is.
       await page.getByRole("region", { name: ru ? "События" : "Events" }).evaluate((box) => (box.scrollTop = 0));
       expect(await page.evaluate(() => window.scrollY)).toBe(0);

@@ -13,6 +13,7 @@ interface CliQuestion {
   kind: string;
   line?: number;
   pid?: number;
+  shown_through: number;
   answer: number | string | Segment[];
   choices?: (number | string | Segment)[];
 }
@@ -145,4 +146,100 @@ test("no view shows a question's answer until it is answered, through every kind
   const turn = events.findIndex((e) => e.kind === "quantum-used");
   await selectEvent(page, turn);
   await expect(why).toHaveText(new RegExp(`^Line ${turn + 1}: (?!${HIDDEN})`));
+});
+
+/// The page's copy of every message from the engine's worker, newest last.
+async function recordWorkerMessages(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const w = window as unknown as { vorlikFromWorker: unknown[] };
+    w.vorlikFromWorker = [];
+    const Native = window.Worker;
+    window.Worker = class extends Native {
+      constructor(url: string | URL, options?: WorkerOptions) {
+        super(url, options);
+        this.addEventListener("message", (e: MessageEvent) => w.vorlikFromWorker.push(e.data));
+      }
+    };
+  });
+}
+
+/// The flags and the free-counter column of the newest events table that the worker sent, as
+/// [flags, freeKb] per row.
+async function lastTableSent(page: Page): Promise<[number, number][]> {
+  return page.evaluate(() => {
+    const find = (v: unknown, depth: number): Uint32Array | null => {
+      if (v instanceof Uint32Array || depth > 4 || v === null || typeof v !== "object") {
+        return v instanceof Uint32Array ? v : null;
+      }
+      if ("table" in v && (v as { table: unknown }).table instanceof Uint32Array) {
+        return (v as { table: Uint32Array }).table;
+      }
+      for (const child of Object.values(v)) {
+        const t = find(child, depth + 1);
+        if (t !== null) {
+          return t;
+        }
+      }
+      return null;
+    };
+    const sent = (window as unknown as { vorlikFromWorker: unknown[] }).vorlikFromWorker;
+    for (let i = sent.length - 1; i >= 0; --i) {
+      const table = find(sent[i], 0);
+      if (table !== null) {
+        const rows: [number, number][] = [];
+        // abi's Column: Flags 1, FreeKb 3, of 7.
+        for (let r = 0; r + 7 <= table.length; r += 7) {
+          rows.push([table[r + 1], table[r + 3]]);
+        }
+        return rows;
+      }
+    }
+    return [];
+  });
+}
+
+test("the events table's data carries no counter that a free-after question hides", async ({ page }) => {
+  test.setTimeout(120_000);
+  const { questions, events } = cliRun();
+  const first = questions.findIndex((q) => q.kind === "free-after");
+  expect(first).toBeGreaterThanOrEqual(0);
+  await recordWorkerMessages(page);
+  await open(page, `#seed=${SEED}`);
+  await fill(page, VALUES);
+  await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
+  await page.getByLabel("Questions (1 to 50)").fill(String(COUNT));
+  await startRun(page, 1);
+  const quiz = page.getByRole("region", { name: "Quiz" });
+  // EventFlag.Free: the row's FreeKb holds the counter.
+  const FREE = 8;
+  for (let i = 0; i <= first; ++i) {
+    await expect(quiz.locator("#quiz-progress")).toHaveText(new RegExp(`^Question ${i + 1} of ${COUNT}, `));
+    const q = questions[i];
+    const rows = await lastTableSent(page);
+    expect(rows.length, `question ${q.number}`).toBe(q.shown_through);
+    // The first free-after question still open hides the counter from its line on.
+    const hiddenFrom = questions.slice(i).find((x) => x.kind === "free-after")?.line as number;
+    for (const [k, [flags, free]] of rows.entries()) {
+      const where = `question ${q.number} (${q.kind}), row ${k + 1}`;
+      if (k + 1 >= hiddenFrom) {
+        expect([flags & FREE, free], where).toEqual([0, 0]);
+      } else {
+        expect([flags & FREE, free], where).toEqual([FREE, events[k].free_kb]);
+      }
+    }
+    if (i < first) {
+      await answerRight(page, q);
+      await expect(page.locator("#quiz-verdict")).toHaveText("Right.");
+      await quiz.getByRole("button", { name: "Next question" }).click();
+    }
+  }
+  // Answered, its counter comes back with the data of the run shown through the next
+  // question's line (a later free-after question hides from a later line only).
+  await answerRight(page, questions[first]);
+  await expect(page.locator("#quiz-verdict")).toHaveText("Right.");
+  const line = questions[first].line as number;
+  await expect.poll(async () => {
+    const [flags, free] = (await lastTableSent(page))[line - 1] ?? [0, 0];
+    return [flags & FREE, free];
+  }).toEqual([FREE, events[line - 1].free_kb]);
 });

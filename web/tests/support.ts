@@ -114,13 +114,26 @@ function countDownload(page: Page): void {
   }
 }
 
-/// Presses a control and takes the file it downloads.
+/// The header's Downloads menu button, on the English page or the Russian one.
+export const DOWNLOADS = /^(Downloads|Загрузки)$/;
+
+/// Opens the Downloads menu, chooses its item by name and takes the file it downloads.
 export async function take(page: Page, name: RegExp): Promise<{ name: string; bytes: Buffer }> {
   await awaitDownloadRoom(page);
+  await page.getByRole("button", { name: DOWNLOADS }).click();
   const [download] = await Promise.all([
     page.waitForEvent("download"),
-    page.getByRole("button", { name }).click(),
+    page.getByRole("menu", { name: DOWNLOADS }).getByRole("menuitem", { name }).click(),
   ]);
+  countDownload(page);
+  return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
+}
+
+/// Presses a download button outside the Downloads menu (the experiment's summary) and takes
+/// the file it downloads.
+export async function takeButton(page: Page, name: RegExp): Promise<{ name: string; bytes: Buffer }> {
+  await awaitDownloadRoom(page);
+  const [download] = await Promise.all([page.waitForEvent("download"), page.getByRole("button", { name }).click()]);
   countDownload(page);
   return { name: download.suggestedFilename(), bytes: await downloadBytes(download) };
 }

@@ -27,6 +27,7 @@
 #include <QValueAxis>
 
 #include "engine/SimContext.h"
+#include "explore/ExperimentText.h"
 #include "tests/ui/TestSupport.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/CSimulatorDlg.h"
@@ -228,6 +229,37 @@ private Q_SLOTS:
       QVERIFY(axis->min() > -0.1 * axis->max());
     }
     QCOMPARE(chart->axes(Qt::Vertical)[1]->titleText(), QStringLiteral("end clock, ms"));
+  }
+
+  // The web page's chart has the window's title, in either language: explore's
+  // SweepChartTitle says what the window's own translated words say, for one metric.
+  void titleIsTheOneThePageShows() {
+    vorlik::trace::SweepPlan plan;
+    plan.Grid = vorlik::trace::ParseSweepGrid("m=10:70:30").Grid;
+    plan.Base = {6, 300, 10, 12};
+    plan.Seeds = 25;
+    plan.FirstSeed = 4294967290u;
+    for (const bool russian : {false, true}) {
+      QTranslator* translator =
+          russian
+              ? vorlik::ui::InstallTranslation(*qApp, QLocale(QLocale::Russian, QLocale::Russia))
+              : nullptr;
+      QVERIFY(!russian || translator != nullptr);
+      Window_ = std::make_unique<CExperimentWindow>();
+      SetSmallSweep();
+      Find<QComboBox>("metric")->setCurrentIndex(1); // end clock
+      Find<QComboBox>("secondMetric")->setCurrentIndex(0);
+      RunToEnd();
+      const auto lang =
+          russian ? vorlik::trace::Language::Russian : vorlik::trace::Language::English;
+      QCOMPARE(Find<QChartView>("chart")->chart()->title(),
+               QString::fromStdString(vorlik::explore::SweepChartTitle(plan, 1, lang)));
+      Window_.reset();
+      if (translator != nullptr) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+      }
+    }
   }
 
   void chartExportsAsPngAndSvg() {

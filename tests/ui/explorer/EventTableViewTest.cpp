@@ -9,6 +9,7 @@
 
 #include "ui/explorer/EventTableView.h"
 
+using vorlik::ui::CachedTextDelegate;
 using vorlik::ui::EventTableView;
 
 namespace {
@@ -114,6 +115,88 @@ private Q_SLOTS:
     view.setColumnWidth(3, 120);
     view.selectRow(1);
     QVERIFY(same());
+  }
+
+  // After a paint the rows beside the current one are painted ahead in its look: a step to
+  // either, up or down, on an alternate row or not, copies every cell it repaints and paints
+  // none anew, and the pixels are the standard delegate's.
+  void aStepCopiesTheCellsPaintedAhead_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("down to an alternate row") << 4 << 5;
+    QTest::newRow("down to a plain row") << 5 << 6;
+    QTest::newRow("up") << 4 << 3;
+  }
+  void aStepCopiesTheCellsPaintedAhead() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QStandardItemModel model;
+    Fill(model);
+    EventTableView view;
+    auto* cached = qobject_cast<CachedTextDelegate*>(view.itemDelegate());
+    QVERIFY(cached != nullptr);
+    QStyledItemDelegate standard;
+    view.setModel(&model);
+    view.setAlternatingRowColors(true);
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setWordWrap(false);
+    view.resize(700, 320);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+    QTRY_VERIFY(view.hasFocus());
+    view.selectionModel()->setCurrentIndex(
+        model.index(from, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // The repaint of the selection, then the cells painted ahead once it is done.
+    const int before = cached->CellsPainted();
+    QTRY_VERIFY(cached->CellsPainted() >= before + 2 * model.columnCount());
+    QApplication::processEvents();
+    const int ahead = cached->CellsPainted();
+
+    view.selectionModel()->setCurrentIndex(model.index(to, 0), QItemSelectionModel::ClearAndSelect |
+                                                                   QItemSelectionModel::Rows);
+    view.viewport()->repaint(view.visualRect(model.index(from, 0)) |
+                             view.visualRect(model.index(to, 0)));
+    QCOMPARE(cached->CellsPainted(), ahead);
+
+    const QImage painted = view.viewport()->grab().toImage();
+    view.setItemDelegate(&standard);
+    QCOMPARE(painted, view.viewport()->grab().toImage());
+    view.setItemDelegate(cached);
+  }
+
+  // Scrolling a long table a row at a time repaints the scroll bar only when its slider moves:
+  // whenever it is not repainted, what it shows (its last paint) is the picture of its value.
+  void theScrollBarRepaintsOnlyWhenItsSliderMoves() {
+    vorlik::ui::StepScrollBar bar(Qt::Vertical);
+    vorlik::ui::StepScrollBar reference(Qt::Vertical); // the picture of a value, painted anew
+    for (vorlik::ui::StepScrollBar* b : {&bar, &reference}) {
+      b->setRange(0, 3160);
+      b->setPageStep(32);
+      b->resize(b->sizeHint().width(), 400);
+    }
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    const Paints paints(&bar);
+    const auto picture = [&](int value) {
+      reference.setValue(value);
+      return reference.grab().toImage();
+    };
+    int painted = 0; // the value of the last paint
+    const int steps = 120;
+    for (int value = 1; value <= steps; ++value) {
+      const int before = paints.Count;
+      bar.setValue(value);
+      QApplication::processEvents();
+      if (paints.Count > before) {
+        painted = value;
+      }
+      QCOMPARE(picture(painted), picture(value));
+    }
+    QVERIFY(paints.Count > 0);
+    QVERIFY(paints.Count < steps / 2);
   }
 
   // Moving the selection repaints the rows, and nothing of the header.

@@ -66,6 +66,14 @@ private Q_SLOTS:
     QVERIFY(model.headerData(vorlik::ui::StatsTableModel::Waiting, Qt::Horizontal, Qt::ToolTipRole)
                 .toString()
                 .startsWith("Turnaround − CPU"));
+    // Each gives its unit, but the process's number and its end, which have none.
+    const auto tip = [&model](int column) {
+      return model.headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString();
+    };
+    QVERIFY(tip(vorlik::ui::StatsTableModel::Cpu).endsWith("\nUnit: ms of the simulated clock"));
+    QVERIFY(tip(vorlik::ui::StatsTableModel::Faults).endsWith("\nUnit: a count"));
+    QVERIFY(!tip(vorlik::ui::StatsTableModel::Pid).contains("Unit:"));
+    QVERIFY(!tip(vorlik::ui::StatsTableModel::End).contains("Unit:"));
   }
 
   // The run of the README's picture (more than the 40 KB in memory, and a deleted segment

@@ -134,7 +134,7 @@ private Q_SLOTS:
                QString::fromStdString(q.ExplanationEn));
       QTest::mouseClick(pane.findChild<QPushButton*>("quizNext"), Qt::LeftButton);
     }
-    QCOMPARE(kinds.size(), static_cast<qsizetype>(vorlik::trace::kQuestionKindCount));
+    QCOMPARE(kinds.size(), static_cast<qsizetype>(vorlik::trace::kStandardQuestionKindCount));
     // The score, and the whole run again.
     QVERIFY(!pane.Active());
     QVERIFY(pane.findChild<QLabel*>("quizQuestion")
@@ -272,7 +272,7 @@ private Q_SLOTS:
       QVERIFY(AnswerWith(pane, q, vorlik::trace::AnswerText(q)));
       QTest::mouseClick(pane.findChild<QPushButton*>("quizNext"), Qt::LeftButton);
     }
-    QCOMPARE(kinds.size(), static_cast<qsizetype>(vorlik::trace::kQuestionKindCount));
+    QCOMPARE(kinds.size(), static_cast<qsizetype>(vorlik::trace::kStandardQuestionKindCount));
     QVERIFY(!pane.Active());
     QCOMPARE(stats->model()->rowCount(), 2);
     QVERIFY2(totals->text().contains("finished"), qPrintable(totals->text()));

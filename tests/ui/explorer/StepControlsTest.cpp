@@ -3,6 +3,7 @@
 // from the table.
 #include <functional>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QSlider>
 #include <QTableView>
@@ -14,8 +15,32 @@
 #include "log/EventLog.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/explorer/ExplorerRun.h"
+#include "ui/explorer/StepControls.h"
 
 using vorlik::CRunExplorer;
+
+namespace {
+
+/// Counts the events of one type that reach an object.
+class EventCounter : public QObject {
+public:
+  EventCounter(QObject* object, QEvent::Type type, int* count)
+      : QObject(object), Type_(type), Count_(count) {
+    object->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    *Count_ += event->type() == Type_ ? 1 : 0;
+    return false;
+  }
+
+private:
+  QEvent::Type Type_;
+  int* Count_;
+};
+
+} // namespace
 
 class StepControlsTest : public QObject {
   Q_OBJECT
@@ -112,6 +137,38 @@ private Q_SLOTS:
     QTest::keyClick(Table_, Qt::Key_Left);
     QCOMPARE(slider->value(), shown - 2);
     QCOMPARE(slider->focusPolicy(), Qt::NoFocus);
+  }
+
+  // A step of the slider repaints it only when the handle moves: whenever it is not repainted,
+  // what it shows (its last paint) is the picture of its new value.
+  void theSliderRepaintsOnlyWhenItsHandleMoves() {
+    vorlik::ui::EventSlider slider;
+    vorlik::ui::EventSlider reference; // the picture of a value, painted anew
+    for (vorlik::ui::EventSlider* s : {&slider, &reference}) {
+      s->setRange(0, 3191);
+      s->resize(300, s->sizeHint().height());
+    }
+    slider.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    int paints = 0;
+    const EventCounter counter(&slider, QEvent::Paint, &paints);
+    const auto picture = [&](int value) {
+      reference.setValue(value);
+      return reference.grab().toImage();
+    };
+    int painted = 0; // the value of the last paint
+    int steps = 0;
+    for (int value = 1; value <= 120; ++value, ++steps) {
+      const int before = paints;
+      slider.setValue(value);
+      QApplication::processEvents();
+      if (paints > before) {
+        painted = value;
+      }
+      QCOMPARE(picture(painted), picture(value));
+    }
+    QVERIFY(paints > 0);
+    QVERIFY(paints < steps / 2);
   }
 
 private:
