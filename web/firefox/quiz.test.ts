@@ -67,5 +67,5 @@ test("the quiz asks vorlik-cli's questions and scores every right answer", async
   await ff.page.waitForFunction(() => document.getElementById("quiz-score")?.textContent !== "");
   expect(await text(ff.page, "quiz-score")).toBe(`Score: ${questions.length} of ${questions.length}.`);
   // The whole run is shown again, its downloads offered.
-  expect(await ff.page.evaluate(() => (document.getElementById("dl-log") as HTMLButtonElement).disabled)).toBe(false);
+  expect(await byRole(ff.page, "button", "Downloads").map((b) => (b as HTMLButtonElement).disabled).wait()).toBe(false);
 });

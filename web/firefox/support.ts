@@ -117,13 +117,15 @@ export async function start(page: Page, name = "Start"): Promise<void> {
   await settle(page, () => byRole(page, "button", name).click());
 }
 
-/// Presses the download button named name and takes the one file it saves, once Firefox
-/// has finished writing it (no ".part" file left).
-export async function take(ff: FirefoxPage, name: string): Promise<{ name: string; bytes: Buffer }> {
+/// Opens the Downloads menu (named menu, in the page's language), chooses its item named
+/// name and takes the one file it saves, once Firefox has finished writing it (no ".part"
+/// file left).
+export async function take(ff: FirefoxPage, name: string, menu = "Downloads"): Promise<{ name: string; bytes: Buffer }> {
   for (const file of readdirSync(ff.downloads)) {
     rmSync(join(ff.downloads, file), { force: true });
   }
-  await byRole(ff.page, "button", name).click();
+  await byRole(ff.page, "button", menu).click();
+  await byRole(ff.page, "menuitem", name).click();
   let files: string[] = [];
   await expect
     .poll(() => {
