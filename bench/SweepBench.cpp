@@ -1,6 +1,7 @@
 // Times a sweep played in process on J threads, as `vorlik-cli --sweep` plays it: every run
 // with its observer and statistics, the totals rows made and the summary computed (the files
 // themselves left out). Reports runs per second; the scaling table compares them across J.
+// Two sweeps: the lab's memory sweep, and the four schedulers on the same workloads.
 //
 //   build/bench/vorlik-bench-sweep                      # J = 1, 2, 4, 8 and every core
 //   build/bench/vorlik-bench-sweep --benchmark_repetitions=3
@@ -36,6 +37,17 @@ vorlik::trace::SweepPlan LabPlan() {
   return plan;
 }
 
+/// The four schedulers on the same 1,000 workloads (default parameters): 4 points of 1,000
+/// seeds, each run the standard run of its seed recorded and its workload played again. The
+/// goal: under a second on every core.
+vorlik::trace::SweepPlan SchedulerPlan() {
+  vorlik::trace::SweepPlan plan;
+  plan.Grid = vorlik::trace::ParseSweepGrid("scheduler=rr,fcfs,sjf,srtf").Grid;
+  plan.FirstSeed = 1;
+  plan.Seeds = 1000;
+  return plan;
+}
+
 /// The CPU time of every thread of the process so far, in seconds.
 double ProcessCpuSeconds() {
   rusage u{};
@@ -47,8 +59,7 @@ double ProcessCpuSeconds() {
 // runs/s is the figure of the scaling table; cpu_us/run, the CPU of all threads per run,
 // stays flat while the threads do not hinder one another, so on a machine shared with other
 // work it tells contention from a lack of free cores.
-void BM_Sweep_Lab(benchmark::State& state) {
-  const vorlik::trace::SweepPlan plan = LabPlan();
+void SweepCase(benchmark::State& state, const vorlik::trace::SweepPlan& plan) {
   const vorlik::trace::SweepControl control{.Jobs = static_cast<unsigned>(state.range(0)),
                                             .TotalsRows = true};
   std::uint64_t runs = 0;
@@ -62,6 +73,14 @@ void BM_Sweep_Lab(benchmark::State& state) {
   state.counters["runs/s"] =
       benchmark::Counter(static_cast<double>(runs), benchmark::Counter::kIsRate);
   state.counters["cpu_us/run"] = (ProcessCpuSeconds() - cpu) * 1e6 / static_cast<double>(runs);
+}
+
+void BM_Sweep_Lab(benchmark::State& state) {
+  SweepCase(state, LabPlan());
+}
+
+void BM_Sweep_Schedulers(benchmark::State& state) {
+  SweepCase(state, SchedulerPlan());
 }
 
 void Jobs(benchmark::internal::Benchmark* b) {
@@ -78,4 +97,9 @@ void Jobs(benchmark::internal::Benchmark* b) {
 
 // Real time: the work is on the pool's threads, not on the one that times it.
 BENCHMARK(BM_Sweep_Lab)->Apply(Jobs)->ArgName("jobs")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sweep_Schedulers)
+    ->Apply(Jobs)
+    ->ArgName("jobs")
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -111,10 +111,13 @@ constexpr Option<Options> kOptions[] = {
     {.Spec = {.Long = "sweep",
               .Argument = "GRID",
               .Kind = Takes::File,
-              .Help = "sweep parameters instead of playing runs: GRID is P=FROM:TO:STEP, or two "
-                      "of them joined by a comma for a grid, where P is n, d, m or s; every point "
-                      "plays run 1 of each of --seeds seeds from --seed on, with the other "
-                      "parameters as given, and writes --totals and --sweep-summary",
+              .Help = "sweep parameters instead of playing runs: GRID is P=FROM:TO:STEP, where "
+                      "P is n, d, m, s or quantum, or a list of policies, scheduler=rr,fcfs,... "
+                      "or fit=first,best,... (with --memory-model sound), or two of them joined "
+                      "by a comma for a grid; every point plays run 1 of each of --seeds seeds "
+                      "from --seed on, with the other parameters and policies as given, and "
+                      "writes --totals and --sweep-summary (with the model's columns when a "
+                      "policy is swept or chosen)",
               .Shortest = 2},
      .Store = [](Options& o, const OptionValue& v) { o.Sweep = v.Text; }},
     {.Spec = {.Long = "seeds",
@@ -396,9 +399,8 @@ std::string CheckModel(const Options& o, const std::vector<bool>& given) {
     return {};
   }
   if (!o.Sweep.empty()) {
-    // Named first: a sweep's own --totals would be refused for a reason that is no reason.
-    return "option --sweep cannot be used with a model other than the standard one: a sweep plays "
-           "the standard model only";
+    // A sweep refuses what a variant refuses, and says so itself.
+    return {};
   }
   for (std::size_t i = 0; i < given.size(); ++i) {
     if (!given[i]) {
@@ -452,6 +454,22 @@ std::string CheckSweep(const Options& o, const std::vector<bool>& given) {
   const trace::SweepGridResult grid = trace::ParseSweepGrid(o.Sweep);
   if (!grid.Error.empty()) {
     return "--sweep: " + Quoted(grid.Part) + " " + grid.Error;
+  }
+  // A swept policy is not also chosen, and the model takes what the sweep gives it.
+  for (const trace::SweepAxis& axis : grid.Grid.Axes) {
+    if (!trace::IsPolicyParam(axis.Param)) {
+      continue;
+    }
+    const std::string_view name = trace::SweepParamColumn(axis.Param);
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      if (given[i] && kOptions[i].Spec.Long == name) {
+        return "option --" + std::string(name) + " cannot be used with --sweep " +
+               std::string(name) + "=...: the sweep sets it";
+      }
+    }
+  }
+  if (const std::string error = trace::SweepModelError(grid.Grid, o.Policy); !error.empty()) {
+    return "--sweep: " + Quoted(o.Sweep) + " " + error;
   }
   if (o.Totals.empty() && o.SweepSummary.empty()) {
     return "option --sweep needs --totals or --sweep-summary, where its results go";

@@ -50,7 +50,7 @@ public:
     ++Points_;
     if (Summary_ != nullptr) {
       Row_.clear();
-      trace::AppendSweepSummaryCsvRow(Row_, Plan_.Grid, point, Dialect_);
+      trace::AppendSweepSummaryCsvRow(Row_, Plan_.Grid, point, Dialect_, Models_);
       Summary_->Append(Row_);
     }
   }
@@ -95,6 +95,7 @@ public:
 private:
   const trace::SweepPlan& Plan_;
   const trace::CsvDialect& Dialect_;
+  const bool Models_ = trace::SweepShowsModels(Plan_);
   OutputFile* Totals_;
   OutputFile* Summary_;
   Clock::time_point Start_;
@@ -223,6 +224,7 @@ int RunSweep(const Options& o, std::uint32_t seed) {
   trace::SweepPlan plan;
   plan.Grid = trace::ParseSweepGrid(o.Sweep).Grid;
   plan.Base = o.Params;
+  plan.Policy = o.Policy;
   plan.FirstSeed = seed;
   plan.Seeds = o.Seeds;
   std::vector<SweepFile> files;
@@ -243,13 +245,14 @@ int RunSweep(const Options& o, std::uint32_t seed) {
     // once the whole sweep is written, together.
     OutputFile totals;
     OutputFile summary;
+    const bool models = trace::SweepShowsModels(plan);
     if (!o.Totals.empty()) {
       totals.Open(o.Totals);
-      totals.Append(trace::TotalsCsvHeader(o.Csv));
+      totals.Append(trace::TotalsCsvHeader(o.Csv, models));
     }
     if (!o.SweepSummary.empty()) {
       summary.Open(o.SweepSummary);
-      summary.Append(trace::SweepSummaryCsvHeader(plan.Grid, o.Csv));
+      summary.Append(trace::SweepSummaryCsvHeader(plan.Grid, o.Csv, models));
     }
     FileSink sink(plan, o.Csv, o.Totals.empty() ? nullptr : &totals,
                   o.SweepSummary.empty() ? nullptr : &summary);

@@ -32,7 +32,7 @@ void TraceExports::Open() {
   }
   if (!Options_.Totals.empty()) {
     TotalsFile_.Open(Options_.Totals);
-    TotalsFile_.Append(trace::TotalsCsvHeader(Options_.Csv));
+    TotalsFile_.Append(trace::TotalsCsvHeader(Options_.Csv, PlaysVariant(Options_)));
   }
 }
 
@@ -69,7 +69,7 @@ void TraceExports::EndRun(std::uint32_t run, std::string& english) {
   }
   if (TotalsFile_.IsOpen()) {
     Buffer_.clear();
-    trace::AppendTotalsCsvRow(Buffer_, Stats_, Options_.Csv);
+    trace::AppendTotalsCsvRow(Buffer_, Stats_, Options_.Csv, PlaysVariant(Options_));
     TotalsFile_.Append(Buffer_);
   }
   if (Options_.Print && Options_.Explain) {

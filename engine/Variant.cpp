@@ -30,7 +30,12 @@ template <EventKind K> [[gnu::always_inline]] inline void VariantContext::Line(T
 }
 
 void VariantContext::Reset(const Workload& work, const Model& model) {
+  for (auto& left : Queue) {
+    left->Segments.clear();
+    Spare_.push_back(std::move(left));
+  }
   Queue.clear();
+  Keys_.clear();
   Current = nullptr;
   LiveCount = 0;
   KillPending = 0;
@@ -82,7 +87,17 @@ void VariantContext::Run(const Workload& work, const Model& model, EventLog* log
 
 void VariantContext::Create(const WorkProcess& script) {
   assert(KillPending == 0);
-  auto process = std::make_unique<VariantProcess>();
+  // A record of a process that left, with the room of its table, or a new one.
+  std::unique_ptr<VariantProcess> process;
+  if (Spare_.empty()) {
+    process = std::make_unique<VariantProcess>();
+  } else {
+    process = std::move(Spare_.back());
+    Spare_.pop_back();
+    std::vector<VariantSegment> segments = std::move(process->Segments);
+    *process = VariantProcess{};
+    process->Segments = std::move(segments);
+  }
   VariantProcess& p = *process;
   p.Id = script.Id;
   p.Duration = script.Duration;
@@ -108,6 +123,7 @@ void VariantContext::Create(const WorkProcess& script) {
     }
   }
   Queue.push_back(std::move(process));
+  Keys_.push_back(p.Duration);
   Line<Queued>({.Pid = p.Id});
   Clock += Costs.CreateCost;
 }
@@ -130,12 +146,7 @@ void VariantContext::Select() {
   case Scheduler::Srtf:
     // The first of the shortest: ties go to the earlier arrival.
     for (std::int32_t k = 1; k < LiveCount; ++k) {
-      const VariantProcess& a = *Queue[static_cast<std::size_t>(k)];
-      const VariantProcess& b = *Queue[static_cast<std::size_t>(i)];
-      const bool shorter = Policy.Sched == Scheduler::Sjf
-                               ? a.Duration < b.Duration
-                               : a.Duration - a.Elapsed < b.Duration - b.Elapsed;
-      if (shorter) {
+      if (Keys_[static_cast<std::size_t>(k)] < Keys_[static_cast<std::size_t>(i)]) {
         i = k;
       }
     }
@@ -171,13 +182,15 @@ void VariantContext::Kill() {
       Release(*removed, n);
     }
   }
+  const TraceEvent of{.Pid = removed->Id};
   removed->Segments.clear();
+  Spare_.push_back(std::move(removed));
   Queue.erase(at);
+  Keys_.erase(Keys_.begin() + CurrentIndex);
   LiveCount -= 1;
   if (Policy.Dispatch == DispatchRule::Sound && NextIndex > CurrentIndex) {
     NextIndex -= 1;
   }
-  const TraceEvent of{.Pid = removed->Id};
   Line<KillDequeued>(of);
   Line<KillSegments>(of);
   Line<KillTable>(of);
@@ -225,14 +238,15 @@ void VariantContext::MAlloc(VariantProcess& p, std::uint32_t size, bool atCreati
   }
   const auto position = static_cast<std::uint32_t>(p.Segments.size());
   if (Sound()) {
-    std::optional<std::uint32_t> base = FindHole(size);
-    if (!base) {
+    std::uint32_t base = 0;
+    if (!FindHole(size, base)) {
       MakeRoom(size, atCreation ? &p : nullptr);
-      base = FindHole(size);
+      [[maybe_unused]] const bool found = FindHole(size, base);
+      assert(found);
     }
     p.Segments.push_back(VariantSegment{1, 1, size, 0});
     p.SegCount += 1;
-    Place(p, position, *base);
+    Place(p, position, base);
   } else {
     if (FreeMemory < size) {
       Line<Shortage>({.Pid = p.Id, .SizeKb = size});
@@ -277,7 +291,7 @@ void VariantContext::MakeRoom(std::uint32_t size, VariantProcess* creating) {
   // No hole fits before the first swap-out, and each swap-out makes one new hole, the one
   // around the range it freed: that one alone needs looking at.
   const auto walk = [&](VariantProcess& owner) {
-    for (std::size_t n = owner.Segments.size(); n-- > 0;) {
+    for (std::size_t n = owner.Segments.size(); owner.Resident != 0 && n-- > 0;) {
       if (owner.Segments[n].InMemory != 0) {
         SwapSegm(owner, static_cast<std::uint32_t>(n));
         if (FreedHoleKb_ >= size) {
@@ -307,68 +321,86 @@ std::uint32_t VariantContext::LargestHole() const {
   return std::max(largest, Params.MemorySize - at);
 }
 
-std::optional<std::uint32_t> VariantContext::FindHole(std::uint32_t size) const {
-  std::optional<std::uint32_t> chosen;
-  std::uint32_t chosenSize = 0;
-  std::optional<std::uint32_t> wrapped; // Next: the first fit below NextFitKb
-  // Returns true when the search may end at this hole.
-  const auto consider = [&](std::uint32_t base, std::uint32_t hole) {
-    if (hole == 0 || hole < size) {
-      return false;
-    }
-    switch (Policy.Fit) {
-    case FitRule::First:
-      chosen = base;
-      return true;
-    case FitRule::Next:
-      if (base >= NextFitKb) {
-        chosen = base;
+bool VariantContext::FindHole(std::uint32_t size, std::uint32_t& base) const {
+  if (size > FreeMemory) {
+    return false; // no hole holds more than all that is free
+  }
+  std::uint32_t at = 0;
+  if (Policy.Fit == FitRule::First) {
+    // The lowest that fits: the first of the walk up the ranges.
+    for (const MemoryRange& r : Used) {
+      if (r.BaseKb - at >= size && r.BaseKb != at) {
+        base = at;
         return true;
       }
-      if (!wrapped) {
-        wrapped = base;
-      }
-      return false;
-    case FitRule::Best:
-      if (!chosen || hole < chosenSize) {
-        chosen = base;
-        chosenSize = hole;
-      }
-      return false;
-    case FitRule::Worst:
-      if (!chosen || hole > chosenSize) {
-        chosen = base;
-        chosenSize = hole;
-      }
-      return false;
+      at = r.BaseKb + r.SizeKb;
     }
-    return false;
-  };
-  std::uint32_t at = 0;
-  for (const MemoryRange& r : Used) {
-    if (consider(at, r.BaseKb - at)) {
-      return chosen;
+    if (Params.MemorySize - at >= size && Params.MemorySize != at) {
+      base = at;
+      return true;
     }
-    at = r.BaseKb + r.SizeKb;
-  }
-  consider(at, Params.MemorySize - at);
-  if (chosen) {
-    return chosen;
-  }
-  if (wrapped) {
-    return wrapped;
+  } else {
+    bool chosen = false;
+    std::uint32_t chosenSize = 0;
+    bool wrapped = false; // Next: the first fit below NextFitKb
+    std::uint32_t wrappedBase = 0;
+    // Returns true when the search may end at this hole.
+    const auto consider = [&](std::uint32_t hole) {
+      if (hole == 0 || hole < size) {
+        return false;
+      }
+      switch (Policy.Fit) {
+      case FitRule::First:
+      case FitRule::Next:
+        if (at >= NextFitKb || Policy.Fit == FitRule::First) {
+          base = at;
+          chosen = true;
+          return true;
+        }
+        if (!wrapped) {
+          wrapped = true;
+          wrappedBase = at;
+        }
+        return false;
+      case FitRule::Best:
+      case FitRule::Worst:
+        if (!chosen || (Policy.Fit == FitRule::Best ? hole < chosenSize : hole > chosenSize)) {
+          base = at;
+          chosen = true;
+          chosenSize = hole;
+        }
+        return false;
+      }
+      return false;
+    };
+    for (const MemoryRange& r : Used) {
+      if (consider(r.BaseKb - at)) {
+        return true;
+      }
+      at = r.BaseKb + r.SizeKb;
+    }
+    consider(Params.MemorySize - at);
+    if (chosen) {
+      return true;
+    }
+    if (wrapped) {
+      base = wrappedBase;
+      return true;
+    }
   }
   // A zero-sized segment needs no room: with no hole at all it goes at the end.
   if (size == 0) {
-    return Params.MemorySize;
+    base = Params.MemorySize;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 void VariantContext::Place(VariantProcess& p, std::uint32_t n, std::uint32_t base) {
   VariantSegment& s = p.Segments[n];
   s.BaseKb = base;
   s.InMemory = 1;
+  p.Resident += 1;
   NextFitKb = s.BaseKb + s.SizeKb;
   FreeMemory -= s.SizeKb;
   if (s.SizeKb == 0) {
@@ -387,6 +419,7 @@ void VariantContext::Release(VariantProcess& p, std::uint32_t n) {
     return;
   }
   s.InMemory = 0;
+  p.Resident -= 1;
   FreeMemory += s.SizeKb;
   FreedHoleKb_ = 0;
   if (s.SizeKb == 0) {
@@ -434,12 +467,13 @@ void VariantContext::LoadSegm(VariantProcess& p, std::uint32_t n, SegmentRole ro
   const bool placed = Sound() && p.Segments[n].InMemory == 0;
   if (placed) {
     const std::uint32_t size = p.Segments[n].SizeKb;
-    std::optional<std::uint32_t> base = FindHole(size);
-    if (!base) {
+    std::uint32_t base = 0;
+    if (!FindHole(size, base)) {
       MakeRoom(size, nullptr);
-      base = FindHole(size);
+      [[maybe_unused]] const bool found = FindHole(size, base);
+      assert(found);
     }
-    Place(p, n, *base);
+    Place(p, n, base);
   }
   p.Segments[n].InMemory = 1;
   Line<SegmentLoaded>({.Role = role, .Pid = p.Id, .Segment = n, .BaseKb = p.Segments[n].BaseKb});
@@ -500,41 +534,41 @@ void VariantContext::INT_SegmErr(VariantProcess& p, std::uint32_t n) {
   Step(p);
 }
 
-WorkAction VariantContext::NextActionOf(VariantProcess& p) {
+ProcessAction VariantContext::NextActionOf(VariantProcess& p) {
   if (p.NextAction < p.Script->Actions.size()) {
-    return p.Script->Actions[p.NextAction++];
+    const WorkAction& a = p.Script->Actions[p.NextAction++];
+    p.SegArg = a.SegArg;
+    p.Offset = a.Offset;
+    return a.Kind;
   }
   // Past the recorded script: the standard draws of a fresh step, from the process's own
   // stream.
   RandomSource& random = p.Extension;
-  WorkAction a;
+  ProcessAction kind;
   do {
-    a.Kind = static_cast<ProcessAction>(random.Next() % 4);
-  } while (a.Kind == ProcessAction::DeleteSegment && p.SegCount == 3);
-  switch (a.Kind) {
+    kind = static_cast<ProcessAction>(random.Next() % 4);
+  } while (kind == ProcessAction::DeleteSegment && p.SegCount == 3);
+  switch (kind) {
   case ProcessAction::NewSegment:
-    a.SegArg = random.Next() % Params.MaxSegmentSize;
+    p.SegArg = random.Next() % Params.MaxSegmentSize;
     break;
   case ProcessAction::DeleteSegment:
-    a.SegArg = std::max(random.Next() % p.SegCount, 3u);
+    p.SegArg = std::max(random.Next() % p.SegCount, 3u);
     break;
   case ProcessAction::Read:
   case ProcessAction::Write:
-    a.SegArg = random.Next() % p.SegCount;
-    a.Offset = DrawOffset(p.Segments[a.SegArg].SizeKb, random);
+    p.SegArg = random.Next() % p.SegCount;
+    p.Offset = DrawOffset(p.Segments[p.SegArg].SizeKb, random);
     break;
   }
-  return a;
+  return kind;
 }
 
 void VariantContext::Step(VariantProcess& p) {
   const bool fresh = p.Pending == -1;
   auto action = static_cast<ProcessAction>(p.Pending);
   if (fresh) {
-    const WorkAction a = NextActionOf(p);
-    action = a.Kind;
-    p.SegArg = a.SegArg;
-    p.Offset = a.Offset;
+    action = NextActionOf(p);
   }
   std::uint32_t cost = 0;
   switch (action) {
@@ -576,6 +610,9 @@ void VariantContext::Execute() {
     return;
   }
   if (p.Elapsed < p.Duration) {
+    if (Policy.Sched == Scheduler::Srtf) {
+      Keys_[static_cast<std::size_t>(CurrentIndex)] = p.Duration - p.Elapsed;
+    }
     Line<QuantumUsed>({.Pid = p.Id});
     Deattach();
     return;

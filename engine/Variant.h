@@ -40,6 +40,9 @@ struct VariantProcess {
   std::int32_t Pending = -1;
   std::vector<VariantSegment> Segments;
   std::uint32_t SegCount = 0;
+  /// Sound memory: how many of Segments are in memory, so that a swap-out's walk passes over
+  /// a table with none without reading it.
+  std::uint32_t Resident = 0;
   std::uint64_t Arrival = 0;
   /// Marked for removal while it was admitted (a segment larger than the memory); its first
   /// turn ends before any action.
@@ -103,7 +106,8 @@ private:
   void Create(const WorkProcess& script);
   void Execute();
   void Step(VariantProcess& p);
-  WorkAction NextActionOf(VariantProcess& p);
+  /// The next action of p's script, its segment number and offset put into p.
+  ProcessAction NextActionOf(VariantProcess& p);
   void Select();
   void SelectSame();
   void Deattach();
@@ -121,8 +125,9 @@ private:
   /// Sound memory: makes room for size by the standard walk over what is in memory, then
   /// (at creation) over the new process's own segments; logs the shortage.
   void MakeRoom(std::uint32_t size, VariantProcess* creating);
-  /// Sound memory: the base the fit rule gives a segment of size, or none.
-  std::optional<std::uint32_t> FindHole(std::uint32_t size) const;
+  /// Sound memory: puts into base the base that the fit rule gives a segment of size; false
+  /// when no hole holds it.
+  bool FindHole(std::uint32_t size, std::uint32_t& base) const;
   /// Sound memory: puts segment n of p into memory at base.
   void Place(VariantProcess& p, std::uint32_t n, std::uint32_t base);
   /// Sound memory: frees the range of segment n of p, if it is in memory; FreedHoleKb_ is
@@ -134,6 +139,12 @@ private:
 
   EventLog* Log_ = nullptr;
   TraceObserver* Observer_ = nullptr;
+  /// What sjf and srtf compare, by queue position: the Duration, or for srtf the time left
+  /// (Duration - Elapsed) as the last turn ended.
+  std::vector<std::uint32_t> Keys_;
+  /// The records of processes that left, kept for the next ones with the room of their
+  /// tables, so that a run allocates only as its queue first grows.
+  std::vector<std::unique_ptr<VariantProcess>> Spare_;
   std::uint32_t FreedHoleKb_ = 0;
 };
 

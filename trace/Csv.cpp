@@ -77,8 +77,35 @@ std::string StatsCsvHeader(const CsvDialect& dialect) {
   return Header(kStatsColumns, dialect);
 }
 
-std::string TotalsCsvHeader(const CsvDialect& dialect) {
-  return Header(kTotalsColumns, dialect);
+std::string TotalsCsvHeader(const CsvDialect& dialect, bool models) {
+  std::string h = Header(kTotalsColumns, dialect);
+  if (!models) {
+    return h;
+  }
+  h.resize(h.size() - kCsvLineEnd.size());
+  for (const std::string_view c : kModelColumns) {
+    h.push_back(dialect.Delimiter);
+    h.append(c);
+  }
+  h.append(kCsvLineEnd);
+  return h;
+}
+
+void AppendModelCsvFields(std::string& out, const Model& model, const SimParams& params,
+                          const CsvDialect& dialect) {
+  const char d = dialect.Delimiter;
+  out.push_back(d);
+  out.append(NameOf(model.Sched));
+  out.push_back(d);
+  detail::AppendUnsigned(out, QuantumOf(model, params));
+  out.push_back(d);
+  out.append(NameOf(model.Dispatch));
+  out.push_back(d);
+  out.append(NameOf(model.Memory));
+  out.push_back(d);
+  if (model.Memory == MemoryRule::Sound) {
+    out.append(NameOf(model.Fit));
+  }
 }
 
 void AppendStatsCsvRows(std::string& out, const RunStats& stats, const CsvDialect& dialect) {
@@ -102,7 +129,8 @@ void AppendStatsCsvRows(std::string& out, const RunStats& stats, const CsvDialec
   }
 }
 
-void AppendTotalsCsvRow(std::string& out, const RunStats& stats, const CsvDialect& dialect) {
+void AppendTotalsCsvRow(std::string& out, const RunStats& stats, const CsvDialect& dialect,
+                        bool models) {
   const RunInfo& i = stats.Info;
   const RunTotals& t = stats.Totals;
   char row[kTotalsCsvRowMax];
@@ -111,6 +139,12 @@ void AppendTotalsCsvRow(std::string& out, const RunStats& stats, const CsvDialec
              i.Params.MemorySize, i.Params.MaxSegmentSize, t.Lines, t.EndClock, t.Finished,
              t.Removed, t.Turns, t.Faults, t.Swaps, t.Shortages, t.AddressErrors, t.PeakUsedKb,
              t.Overcommitted ? 1u : 0u);
+  if (models) {
+    out.append(row, p);
+    AppendModelCsvFields(out, i.Variant.value_or(Model{}), i.Params, dialect);
+    out.append(kCsvLineEnd);
+    return;
+  }
   p = WriteText(p, kCsvLineEnd);
   out.append(row, p);
 }

@@ -71,17 +71,31 @@ std::string StatsCsvHeader(const CsvDialect& dialect = kRfc4180Csv);
 void AppendStatsCsvRows(std::string& out, const RunStats& stats,
                         const CsvDialect& dialect = kRfc4180Csv);
 
+/// The model's columns, which a file of runs under a model other than the standard one (or of
+/// a sweep over policies) has: the scheduler's name, the quantum in force, the dispatch after
+/// a removal, the memory and the fit (empty without sound memory).
+inline constexpr std::array<std::string_view, 5> kModelColumns = {
+    "scheduler", "quantum", "dispatch", "memory_model", "fit"};
+
 /// The beginning of a totals file: CsvFileStart, then the header "run,seed,processes,
 /// max_duration,memory_kb,max_segment_kb,lines,end_clock,finished,removed,turns,faults,swaps,
-/// shortages,address_errors,peak_used_kb,overcommitted" (with the dialect's delimiter) and
-/// its line end.
-std::string TotalsCsvHeader(const CsvDialect& dialect = kRfc4180Csv);
+/// shortages,address_errors,peak_used_kb,overcommitted" (with the dialect's delimiter), with
+/// models followed by kModelColumns, and its line end.
+std::string TotalsCsvHeader(const CsvDialect& dialect = kRfc4180Csv, bool models = false);
 
-/// Appends the one row of the totals of stats, with its line end.
+/// Appends the one row of the totals of stats, with its line end; with models, followed by
+/// the model of stats.Info (the standard one for a run without a Variant).
 void AppendTotalsCsvRow(std::string& out, const RunStats& stats,
-                        const CsvDialect& dialect = kRfc4180Csv);
+                        const CsvDialect& dialect = kRfc4180Csv, bool models = false);
 
-/// The most bytes one row of AppendTotalsCsvRow takes in any dialect.
+/// Appends the delimiter and the model's fields (kModelColumns) of model with params.
+void AppendModelCsvFields(std::string& out, const Model& model, const SimParams& params,
+                          const CsvDialect& dialect = kRfc4180Csv);
+
+/// The most bytes one row of AppendTotalsCsvRow takes in any dialect, without the model.
 inline constexpr std::size_t kTotalsCsvRowMax = 17 * (10 + 1) + 1;
+/// The most bytes that AppendModelCsvFields takes: five delimiters, "srtf", a quantum of 7
+/// digits, "design" or "sound" twice and "worst".
+inline constexpr std::size_t kModelCsvFieldsMax = 5 + 4 + 7 + 6 + 6 + 5;
 
 } // namespace vorlik::trace

@@ -1272,9 +1272,9 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
                 : Say(out, "a segment of 0 KB holds no addresses and is put at ", e.BaseKb,
                       " KB, where the placement rule points.");
     }
-    // std::find, not std::ranges::find: the web page's libc++ 14 lacks the latter.
-    const std::span<const std::uint32_t> holes = ListOf(f);
-    const bool tie = std::find(holes.begin(), holes.end(), f.B) != holes.end();
+    // std::find: the page's libc++ 14 has no std::ranges::find.
+    const std::span<const std::uint32_t> others = ListOf(f);
+    const bool tie = std::find(others.begin(), others.end(), f.B) != others.end();
     switch (model.Fit) {
     case FitRule::First:
       ru ? Say(out, "first берёт самую нижнюю дыру, которая его вмещает, — дыру в ", f.B,

@@ -95,7 +95,8 @@ void ComputeStats(const RunInfo& info, std::span<const TraceEvent> events, RunSt
   Rows rows(storage);
   RunTotals t;
   const std::uint32_t memoryKb = info.Params.MemorySize;
-  t.Lines = static_cast<std::uint32_t>(events.size());
+  // A variant's log has its model's line before the events' lines.
+  t.Lines = static_cast<std::uint32_t>(events.size()) + (info.Variant ? 1 : 0);
   for (const TraceEvent& e : events) {
     if (e.FreeKb > memoryKb) {
       t.Overcommitted = true;

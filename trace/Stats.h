@@ -45,7 +45,7 @@ struct ProcessStats {
 
 /// The totals of one run.
 struct RunTotals {
-  std::uint32_t Lines = 0;    ///< events
+  std::uint32_t Lines = 0;    ///< lines of the log: the events, and a variant's model line
   std::uint32_t EndClock = 0; ///< clock of all-finished (0 without one)
   std::uint32_t Finished = 0; ///< processes whose End is Finished
   std::uint32_t Removed = 0;  ///< processes whose End is Removed

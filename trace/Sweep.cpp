@@ -1,12 +1,14 @@
 #include "trace/Sweep.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <numbers>
 
+#include "cmdline/Printable.h"
 #include "trace/Csv.h"
 #include "trace/Decimal.h"
 
@@ -22,6 +24,55 @@ static_assert(kParams[static_cast<std::size_t>(SweepParam::Processes)].Letter ==
 
 const ParamSpec& Info(SweepParam p) {
   return kParams[static_cast<std::size_t>(p)];
+}
+
+/// The policies' names in a sweep's text and its columns, from SweepParam::Scheduler on.
+constexpr std::string_view kPolicyNames[] = {"scheduler", "quantum", "fit"};
+
+std::string_view PolicyName(SweepParam p) {
+  return kPolicyNames[static_cast<std::size_t>(p) -
+                      static_cast<std::size_t>(SweepParam::Scheduler)];
+}
+
+/// A list axis's values: "rr,sjf" into axis.Choices, as indexes of names.
+template <std::size_t N>
+std::string ParseChoices(std::string_view text, const std::array<std::string_view, N>& names,
+                         SweepAxis& axis, SweepGridResult& result) {
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view name = text.substr(0, comma);
+    std::size_t i = 0;
+    while (i < N && names[i] != name) {
+      ++i;
+    }
+    result.Kind = SweepGridError::BadChoice;
+    result.Number = std::string(name);
+    std::string error = "names ";
+    if (i == N) {
+      if (name.empty()) {
+        error.append("nothing");
+      } else {
+        // Shown on a terminal: its control bytes and invalid UTF-8 escaped.
+        error.append("'").append(Printable(name)).append("'");
+      }
+      error.append(", which is not ");
+      for (std::size_t k = 0; k < N; ++k) {
+        error.append(k == 0 ? "" : k + 1 == N ? " or " : ", ").append(names[k]);
+      }
+      return error;
+    }
+    if (std::find(axis.Choices.begin(), axis.Choices.end(), i) != axis.Choices.end()) {
+      return error.append(name).append(" twice");
+    }
+    axis.Choices.push_back(static_cast<std::uint32_t>(i));
+    if (comma == std::string_view::npos) {
+      break;
+    }
+    text.remove_prefix(comma + 1);
+  }
+  result.Kind = SweepGridError::None;
+  result.Number.clear();
+  return {};
 }
 
 /// A decimal of digits only that fills text exactly; one beyond 64 bits reads as the
@@ -42,19 +93,33 @@ bool ParseNumber(std::string_view text, std::uint64_t& value) {
 std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& result) {
   result.Kind = SweepGridError::Malformed;
   const std::string_view malformed =
-      "is not P=FROM:TO:STEP, with P one of n, d, m and s and three whole numbers";
-  if (text.size() < 2 || text[1] != '=') {
+      "is not P=FROM:TO:STEP, with P one of n, d, m, s and quantum and three whole numbers, "
+      "nor scheduler=LIST or fit=LIST";
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
     return std::string(malformed);
   }
+  const std::string_view name = text.substr(0, equals);
+  std::string_view rest = text.substr(equals + 1);
+  if (name == PolicyName(SweepParam::Scheduler)) {
+    axis.Param = SweepParam::Scheduler;
+    return ParseChoices(rest, kSchedulerNames, axis, result);
+  }
+  if (name == PolicyName(SweepParam::Fit)) {
+    axis.Param = SweepParam::Fit;
+    return ParseChoices(rest, kFitNames, axis, result);
+  }
+  // The quantum takes the values of --quantum.
+  static constexpr ParamSpec kQuantum{nullptr, '\0', "quantum", kMinQuantum, kMaxQuantum, 0};
   std::size_t p = 0;
-  while (p < std::size(kParams) && kParams[p].Letter != text[0]) {
+  while (p < std::size(kParams) && (name.size() != 1 || kParams[p].Letter != name[0])) {
     ++p;
   }
-  if (p == std::size(kParams)) {
+  const bool quantum = name == PolicyName(SweepParam::Quantum);
+  if (p == std::size(kParams) && !quantum) {
     return std::string(malformed);
   }
-  axis.Param = static_cast<SweepParam>(p);
-  std::string_view rest = text.substr(2);
+  axis.Param = quantum ? SweepParam::Quantum : static_cast<SweepParam>(p);
   std::string_view typed[3];
   std::uint64_t values[3] = {};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -83,7 +148,7 @@ std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& r
     result.Kind = SweepGridError::Empty;
     return "is an empty range";
   }
-  const ParamSpec& info = kParams[p];
+  const ParamSpec& info = quantum ? kQuantum : kParams[p];
   if (from < info.Min || to > info.Max) {
     result.Kind = SweepGridError::OutOfRange;
     result.Param = axis.Param;
@@ -91,7 +156,8 @@ std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& r
     result.Max = info.Max;
     const bool low = from < info.Min;
     result.Number = std::string(typed[low ? 0 : 1]);
-    return std::string("goes beyond the values of -") + info.Letter + ", " +
+    return std::string("goes beyond the values of ") +
+           (quantum ? std::string("--quantum") : std::string("-") + info.Letter) + ", " +
            std::to_string(info.Min) + " to " + std::to_string(info.Max) + ": " + result.Number +
            (low ? " is less than " + std::to_string(info.Min)
                 : " is more than " + std::to_string(info.Max));
@@ -105,19 +171,57 @@ std::string ParseAxis(std::string_view text, SweepAxis& axis, SweepGridResult& r
 
 } // namespace
 
+std::string SweepModelError(const SweepGrid& grid, const Model& base) {
+  const SweepAxis* schedulers = nullptr;
+  const SweepAxis* quanta = nullptr;
+  std::string fitAxis;
+  for (const SweepAxis& a : grid.Axes) {
+    schedulers = a.Param == SweepParam::Scheduler ? &a : schedulers;
+    quanta = a.Param == SweepParam::Quantum ? &a : quanta;
+    if (a.Param == SweepParam::Fit && base.Memory != MemoryRule::Sound) {
+      return "sweeps the fit, which only --memory-model sound has";
+    }
+  }
+  // A quantum, chosen or swept, against a scheduler that keeps the processor to the end.
+  const bool quantum = quanta != nullptr || base.Quantum.has_value();
+  const auto wholeTurn = [](std::uint32_t s) {
+    return static_cast<Scheduler>(s) == Scheduler::Fcfs ||
+           static_cast<Scheduler>(s) == Scheduler::Sjf;
+  };
+  if (!quantum) {
+    return {};
+  }
+  if (schedulers != nullptr) {
+    for (const std::uint32_t s : schedulers->Choices) {
+      if (wholeTurn(s)) {
+        return "sweeps " + std::string(kSchedulerNames[s]) + ", which keeps the processor until " +
+               "the process ends and takes no quantum";
+      }
+    }
+    return {};
+  }
+  if (quanta != nullptr && wholeTurn(static_cast<std::uint32_t>(base.Sched))) {
+    return "sweeps the quantum, which --scheduler " + std::string(NameOf(base.Sched)) +
+           " does not use: it keeps the processor until the process ends";
+  }
+  return {};
+}
+
 char SweepParamLetter(SweepParam p) {
-  return Info(p).Letter;
+  return IsPolicyParam(p) ? '\0' : Info(p).Letter;
 }
 
 std::string_view SweepParamColumn(SweepParam p) {
-  return Info(p).CsvName;
+  return IsPolicyParam(p) ? PolicyName(p) : Info(p).CsvName;
 }
 
 std::uint32_t& SweepParamField(SimParams& params, SweepParam p) {
+  assert(!IsPolicyParam(p));
   return params.*Info(p).Member;
 }
 
 std::uint32_t SweepParamValue(const SimParams& params, SweepParam p) {
+  assert(!IsPolicyParam(p));
   return params.*Info(p).Member;
 }
 
@@ -133,15 +237,57 @@ SimParams SweepGrid::Point(const SimParams& base, std::uint64_t point) const {
   SimParams params = base;
   for (std::size_t i = Axes.size(); i-- > 0;) {
     const std::uint64_t count = Axes[i].Count();
-    SweepParamField(params, Axes[i].Param) = Axes[i].Value(point % count);
+    if (!IsPolicyParam(Axes[i].Param)) {
+      SweepParamField(params, Axes[i].Param) = Axes[i].Value(point % count);
+    }
     point /= count;
   }
   return params;
 }
 
+Model SweepGrid::PointModel(const Model& base, std::uint64_t point) const {
+  Model model = base;
+  for (std::size_t i = Axes.size(); i-- > 0;) {
+    const std::uint64_t count = Axes[i].Count();
+    const std::uint32_t value = Axes[i].Value(point % count);
+    point /= count;
+    switch (Axes[i].Param) {
+    case SweepParam::Scheduler:
+      model.Sched = static_cast<Scheduler>(value);
+      break;
+    case SweepParam::Quantum:
+      model.Quantum = value;
+      break;
+    case SweepParam::Fit:
+      model.Fit = static_cast<FitRule>(value);
+      break;
+    default:
+      break;
+    }
+  }
+  return model;
+}
+
+bool SweepGrid::SweepsPolicy() const {
+  return std::any_of(Axes.begin(), Axes.end(),
+                     [](const SweepAxis& a) { return IsPolicyParam(a.Param); });
+}
+
 SweepGridResult ParseSweepGrid(std::string_view text) {
   SweepGridResult result;
-  const std::size_t comma = text.find(',');
+  // The first axis ends at the first comma, unless it is a list, whose values go on up to
+  // the comma before the next "NAME=".
+  std::size_t comma = text.find(',');
+  const std::string_view first = text.substr(0, text.find('='));
+  if (first == PolicyName(SweepParam::Scheduler) || first == PolicyName(SweepParam::Fit)) {
+    while (comma != std::string_view::npos) {
+      const std::string_view next = text.substr(comma + 1, text.find(',', comma + 1) - comma - 1);
+      if (next.find('=') != std::string_view::npos) {
+        break;
+      }
+      comma = text.find(',', comma + 1);
+    }
+  }
   const std::string_view parts[] = {text.substr(0, comma), comma == std::string_view::npos
                                                                ? std::string_view()
                                                                : text.substr(comma + 1)};
@@ -307,10 +453,17 @@ PointSummary PointSummary::From(std::uint32_t index, const SimParams& params,
   return p;
 }
 
-std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect) {
+std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect, bool models) {
   std::string h(CsvFileStart(dialect));
   for (const SweepAxis& a : grid.Axes) {
-    h.append(SweepParamColumn(a.Param)).push_back(dialect.Delimiter);
+    if (!IsPolicyParam(a.Param)) {
+      h.append(SweepParamColumn(a.Param)).push_back(dialect.Delimiter);
+    }
+  }
+  if (models) {
+    for (const std::string_view c : kModelColumns) {
+      h.append(c).push_back(dialect.Delimiter);
+    }
   }
   h.append("runs");
   for (const SweepMetric& m : kSweepMetrics) {
@@ -397,9 +550,18 @@ void AppendFixed4(std::string& out, double value, char decimalSeparator) {
 }
 
 void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
-                              const CsvDialect& dialect) {
+                              const CsvDialect& dialect, bool models) {
   for (const SweepAxis& a : grid.Axes) {
-    detail::AppendUnsigned(out, SweepParamValue(point.Params, a.Param));
+    if (!IsPolicyParam(a.Param)) {
+      detail::AppendUnsigned(out, SweepParamValue(point.Params, a.Param));
+      out.push_back(dialect.Delimiter);
+    }
+  }
+  if (models) {
+    // The model's fields each follow a delimiter; here each comes before one.
+    std::string fields;
+    AppendModelCsvFields(fields, point.Policy, point.Params, dialect);
+    out.append(fields, 1);
     out.push_back(dialect.Delimiter);
   }
   detail::AppendUnsigned(out, point.Runs);

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Model.h"
 #include "engine/SimParams.h"
 #include "trace/Csv.h"
 #include "trace/Stats.h"
@@ -14,29 +15,50 @@
 /// statistics of the runs played at each point. Standard library only.
 namespace vorlik::trace {
 
-/// A parameter that a sweep can vary, by its short option letter.
-enum class SweepParam : std::uint8_t { Processes, Duration, Memory, Segment };
+/// A parameter that a sweep can vary: one of the run's four, by its short option letter, or
+/// a policy of the model (engine/Model.h).
+enum class SweepParam : std::uint8_t {
+  Processes,
+  Duration,
+  Memory,
+  Segment,
+  Scheduler, ///< a list of schedulers (Scheduler values)
+  Quantum,   ///< a range of quanta, ms
+  Fit,       ///< a list of fits (FitRule values)
+};
 
-/// 'n', 'd', 'm' or 's'.
+/// True for the parameters of the model (scheduler, quantum, fit) rather than of the run.
+constexpr bool IsPolicyParam(SweepParam p) {
+  return p >= SweepParam::Scheduler;
+}
+
+/// 'n', 'd', 'm' or 's'; 0 for a policy.
 char SweepParamLetter(SweepParam p);
-/// The totals' column of the parameter: "processes", "max_duration", "memory_kb" or
-/// "max_segment_kb".
+/// The totals' column of the parameter: "processes", "max_duration", "memory_kb",
+/// "max_segment_kb", "scheduler", "quantum" or "fit".
 std::string_view SweepParamColumn(SweepParam p);
-/// The parameter's field of params.
+/// The parameter's field of params; one of the run's four only.
 std::uint32_t& SweepParamField(SimParams& params, SweepParam p);
 std::uint32_t SweepParamValue(const SimParams& params, SweepParam p);
 
-/// One swept parameter: From, From + Step, ... up to To, inclusive.
+/// One swept parameter: From, From + Step, ... up to To, inclusive; or, for a list (the
+/// scheduler, the fit), the values of Choices in their order.
 struct SweepAxis {
   SweepParam Param = SweepParam::Memory;
   std::uint32_t From = 0;
   std::uint32_t To = 0;
   std::uint32_t Step = 1;
+  std::vector<std::uint32_t> Choices = {}; ///< a list's values (as Scheduler or FitRule), or empty
 
   /// The number of values, 1 to 2^32: counted in 64 bits, since m=0:4294967295:1 has 2^32.
-  std::uint64_t Count() const { return (std::uint64_t{To} - From) / Step + 1; }
+  std::uint64_t Count() const {
+    return Choices.empty() ? (std::uint64_t{To} - From) / Step + 1 : Choices.size();
+  }
   /// The value number i (from 0, below Count) of the axis.
-  std::uint32_t Value(std::uint64_t i) const { return static_cast<std::uint32_t>(From + i * Step); }
+  std::uint32_t Value(std::uint64_t i) const {
+    return Choices.empty() ? static_cast<std::uint32_t>(From + i * Step)
+                           : Choices[static_cast<std::size_t>(i)];
+  }
 
   friend bool operator==(const SweepAxis&, const SweepAxis&) = default;
 };
@@ -56,6 +78,10 @@ struct SweepGrid {
   std::uint64_t PointCount() const;
   /// base with the swept parameters set to the values of point (from 0).
   SimParams Point(const SimParams& base, std::uint64_t point) const;
+  /// base with the swept policies set to the values of point (from 0).
+  Model PointModel(const Model& base, std::uint64_t point) const;
+  /// True when an axis sweeps a policy.
+  bool SweepsPolicy() const;
 
   friend bool operator==(const SweepGrid&, const SweepGrid&) = default;
 };
@@ -63,13 +89,14 @@ struct SweepGrid {
 /// What is wrong with a sweep's text, for a front end that words it itself.
 enum class SweepGridError : std::uint8_t {
   None,
-  Malformed,    ///< not P=FROM:TO:STEP
-  ZeroStep,     ///< STEP is 0
-  Empty,        ///< FROM > TO
-  OutOfRange,   ///< a value beyond Min to Max of Param (Number)
-  LargeStep,    ///< STEP beyond 2^32 - 1 (Number)
-  SameParam,    ///< two ranges of one parameter
-  TooManyPoints ///< Points > kMaxSweepPoints
+  Malformed,     ///< not P=FROM:TO:STEP
+  ZeroStep,      ///< STEP is 0
+  Empty,         ///< FROM > TO
+  OutOfRange,    ///< a value beyond Min to Max of Param (Number)
+  LargeStep,     ///< STEP beyond 2^32 - 1 (Number)
+  SameParam,     ///< two ranges of one parameter
+  TooManyPoints, ///< Points > kMaxSweepPoints
+  BadChoice,     ///< a list names what is not a value of its policy, or one twice (Number)
 };
 
 /// The outcome of parsing a sweep: the grid, or what is wrong with which part of the text.
@@ -85,11 +112,19 @@ struct SweepGridResult {
   std::uint64_t Points = 0; ///< for TooManyPoints
 };
 
-/// Parses "P=FROM:TO:STEP" or "P=FROM:TO:STEP,Q=FROM:TO:STEP", where P and Q are n, d, m or
-/// s. A range must not be empty (FROM <= TO, STEP >= 1), must stay within the parameter's
-/// accepted values, and the grid must have at most kMaxSweepPoints points. A number beyond
-/// the parameter's values, 32 bits included, is named as typed.
+/// Parses one axis or two joined by a comma, each "P=FROM:TO:STEP" where P is n, d, m, s or
+/// quantum, or a list "scheduler=A,B,..." (of rr, fcfs, sjf, srtf) or "fit=A,B,..." (of
+/// first, next, best, worst), whose own commas go on until the next "NAME=". A range must
+/// not be empty (FROM <= TO, STEP >= 1), must stay within the parameter's accepted values,
+/// a list names each value once, and the grid must have at most kMaxSweepPoints points. A
+/// number beyond the parameter's values, 32 bits included, is named as typed.
 SweepGridResult ParseSweepGrid(std::string_view text);
+
+/// What makes grid unplayable with the model base (the model's options besides the sweep),
+/// as a phrase after the axis at fault ("'fit=first,best' sweeps the fit, which only
+/// --memory-model sound has"), or empty: a fit without sound memory, a quantum for fcfs or
+/// sjf, either way round.
+std::string SweepModelError(const SweepGrid& grid, const Model& base);
 
 /// The 0.975 quantile of Student's t distribution with df degrees of freedom (df >= 1): the
 /// factor of the half-width of a two-sided 95% confidence interval.
@@ -173,6 +208,7 @@ private:
 struct PointSummary {
   std::uint32_t Index = 0; ///< the point's number in grid order, from 0
   SimParams Params;        ///< its parameters (the swept ones set)
+  Model Policy;            ///< its model (the swept policies set)
   std::uint32_t FirstSeed = 0;
   std::uint32_t Runs = 0;
   std::array<MetricSummary, kSweepMetrics.size()> Metrics{};
@@ -184,15 +220,17 @@ struct PointSummary {
 };
 
 /// The beginning of a sweep's summary file (a CSV as the others, in dialect): CsvFileStart,
-/// then the header: the swept parameters' columns in the grid's order, "runs", then
+/// then the header: the swept run parameters' columns in the grid's order, with models the
+/// model's columns (kModelColumns: a swept policy is among them), "runs", then
 /// "<metric>_mean", "<metric>_sd" and "<metric>_ci95" for each of kSweepMetrics, then
 /// "overcommitted_share", with its line end.
-std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect = kRfc4180Csv);
+std::string SweepSummaryCsvHeader(const SweepGrid& grid, const CsvDialect& dialect = kRfc4180Csv,
+                                  bool models = false);
 
 /// Appends the row of point: every figure but the counts with 4 decimals and the dialect's
-/// decimal separator.
+/// decimal separator; with models, the point's model after its parameters.
 void AppendSweepSummaryCsvRow(std::string& out, const SweepGrid& grid, const PointSummary& point,
-                              const CsvDialect& dialect = kRfc4180Csv);
+                              const CsvDialect& dialect = kRfc4180Csv, bool models = false);
 
 /// value with 4 decimals and decimalSeparator, whatever the locale: its exact binary value
 /// rounded to the nearest, a tie to the even last digit, as printf's "%.4f" does; "-0.0000"

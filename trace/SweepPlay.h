@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/Model.h"
 #include "engine/SimContext.h"
 #include "engine/Trace.h"
 #include "trace/Stats.h"
@@ -11,12 +12,14 @@
 /// threads and the web page's workers share. Standard library only, without threads.
 namespace vorlik::trace {
 
-/// What a sweep plays: at each point of Grid (Base's other parameters), Seeds runs, seeded
-/// FirstSeed, FirstSeed + 1, ... modulo 2^32. Each is run 1 after its seed, so that
-/// `vorlik-cli --seed S` with the point's parameters replays it.
+/// What a sweep plays: at each point of Grid (Base's other parameters, Policy's other
+/// policies), Seeds runs, seeded FirstSeed, FirstSeed + 1, ... modulo 2^32. Each is run 1
+/// after its seed, so that `vorlik-cli --seed S` with the point's parameters and model
+/// replays it.
 struct SweepPlan {
   SweepGrid Grid;
   SimParams Base;
+  Model Policy; ///< the policies that the grid does not sweep
   std::uint32_t FirstSeed = 0;
   std::uint32_t Seeds = 100; ///< 1 or more
 
@@ -37,8 +40,14 @@ struct SweepWorkspace {
   RunStats Stats;
 };
 
-/// Plays run 1 after seed with params in w and leaves its statistics in w.Stats.
-void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed);
+/// True when the files of plan carry the model's columns: when it sweeps a policy or a point
+/// plays a model other than the standard one. A sweep of the standard model alone writes
+/// the files it always wrote.
+bool SweepShowsModels(const SweepPlan& plan);
+
+/// Plays run 1 after seed with params under model in w and leaves its statistics in w.Stats.
+void PlaySweepRun(SweepWorkspace& w, const SimParams& params, std::uint32_t seed,
+                  const Model& model = {});
 
 /// Plays the runs first to first + count - 1 (below plan.Seeds) of point (below the grid's
 /// PointCount) in w and adds their totals to runs. A point's runs may be played in pieces,

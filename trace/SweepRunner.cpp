@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Variant.h"
 #include "trace/Csv.h"
 
 namespace vorlik::trace {
@@ -35,7 +36,7 @@ struct Batch {
 class Pool {
 public:
   Pool(const SweepPlan& plan, const SweepControl& control)
-      : Plan_(plan), Control_(control), Runs_(plan.RunCount()),
+      : Plan_(plan), Control_(control), Models_(SweepShowsModels(plan)), Runs_(plan.RunCount()),
         BatchRuns_(std::clamp<std::uint64_t>(Runs_ / (std::max(1u, control.Jobs) * 8ull),
                                              kMinBatchRuns, kMaxBatchRuns)),
         Batches_((Runs_ + BatchRuns_ - 1) / BatchRuns_),
@@ -86,8 +87,10 @@ public:
         ++run;
         if (run % Plan_.Seeds == 0) {
           const std::uint32_t index = static_cast<std::uint32_t>(run / Plan_.Seeds - 1);
-          sink.Point(PointSummary::From(index, Plan_.Grid.Point(Plan_.Base, index), Plan_.FirstSeed,
-                                        point, t975));
+          PointSummary summary = PointSummary::From(index, Plan_.Grid.Point(Plan_.Base, index),
+                                                    Plan_.FirstSeed, point, t975);
+          summary.Policy = Plan_.Grid.PointModel(Plan_.Policy, index);
+          sink.Point(summary);
           point = {};
         }
       }
@@ -129,10 +132,11 @@ private:
         for (std::uint64_t r = b * BatchRuns_; r < end && !Cancelled(); ++r) {
           const auto index = static_cast<std::uint32_t>(r / Plan_.Seeds);
           const std::uint32_t seed = Plan_.Seed(r);
-          PlaySweepRun(*w, Plan_.Grid.Point(Plan_.Base, index), seed);
+          PlaySweepRun(*w, Plan_.Grid.Point(Plan_.Base, index), seed,
+                       Plan_.Grid.PointModel(Plan_.Policy, index));
           batch.Totals.push_back(w->Stats.Totals);
           if (Control_.TotalsRows) {
-            AppendTotalsCsvRow(batch.Rows, w->Stats, Control_.Dialect);
+            AppendTotalsCsvRow(batch.Rows, w->Stats, Control_.Dialect, Models_);
           }
         }
       } catch (...) {
@@ -148,6 +152,7 @@ private:
 
   const SweepPlan& Plan_;
   const SweepControl& Control_;
+  const bool Models_;
   const std::uint64_t Runs_;
   const std::uint64_t BatchRuns_;
   const std::uint64_t Batches_;

@@ -40,19 +40,33 @@ std::uint64_t TotalsCsvBound(const SweepPlan& plan, const CsvDialect& dialect) {
                  DecimalDigits(params.MemorySize) + DecimalDigits(params.MaxSegmentSize);
   }
   pointRows += points * (1 + kWideTotals * 10 + 1 + Separators(kTotalsFields));
-  return TotalsCsvHeader(dialect).size() + pointRows * plan.Seeds + points * seedDigits;
+  const bool models = SweepShowsModels(plan);
+  if (models) {
+    pointRows += points * kModelCsvFieldsMax;
+  }
+  return TotalsCsvHeader(dialect, models).size() + pointRows * plan.Seeds + points * seedDigits;
 }
 
 std::uint64_t SweepSummaryCsvBound(const SweepPlan& plan, const CsvDialect& dialect) {
-  const std::uint64_t axes = plan.Grid.Axes.size();
+  const bool models = SweepShowsModels(plan);
+  std::uint64_t axes = 0;
+  for (const SweepAxis& a : plan.Grid.Axes) {
+    axes += IsPolicyParam(a.Param) ? 0 : 1;
+  }
+  // The model's fields bring their own delimiters.
   const std::uint64_t fields = axes + 1 + 3 * kSweepMetrics.size() + 1;
   const std::uint64_t points = plan.Grid.PointCount();
-  std::uint64_t bytes = SweepSummaryCsvHeader(plan.Grid, dialect).size();
+  std::uint64_t bytes = SweepSummaryCsvHeader(plan.Grid, dialect, models).size();
   for (std::uint64_t p = 0; p < points; ++p) {
     const SimParams params = plan.Grid.Point(plan.Base, p);
     for (const SweepAxis& a : plan.Grid.Axes) {
-      bytes += DecimalDigits(SweepParamValue(params, a.Param));
+      if (!IsPolicyParam(a.Param)) {
+        bytes += DecimalDigits(SweepParamValue(params, a.Param));
+      }
     }
+  }
+  if (models) {
+    bytes += points * kModelCsvFieldsMax;
   }
   return bytes + points * (DecimalDigits(plan.Seeds) + 3 * kSweepMetrics.size() * kFigureMax +
                            kShareMax + Separators(fields));

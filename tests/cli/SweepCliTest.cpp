@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/cli/CliFixture.h"
+#include "tests/engine/EngineFixture.h"
 #include "tests/support/FileHelpers.h"
 
 #include "cli/Options.h"
@@ -64,6 +65,54 @@ TEST_F(SweepCli, TotalsRowsAreTheSingleRunsRowsByteForByte) {
   EXPECT_TRUE(totals.starts_with("run,seed,processes,")) << totals;
   EXPECT_EQ(DataRows(totals), expected);
   EXPECT_FALSE(fs::exists(Dir / "vorlik.out")) << "a sweep writes no log";
+}
+
+// A sweep over policies: each row is the row that the runner writes for that run under that
+// model alone, the model's columns included, and the summary carries the model's columns
+// after the swept parameter's, in grid order.
+TEST_F(SweepCli, APolicySweepsRowsAreTheVariantsRows) {
+  const Result r = Run({"--sweep", "fit=best,first,m=20:40:20", "--memory-model", "sound",
+                        "--scheduler", "srtf", "--quantum", "9", "--seeds", "2", "--seed", "7",
+                        "-n", "4", "--totals", "t.csv", "--sweep-summary", "s.csv"});
+  ASSERT_EQ(r.Status, 0) << r.Err;
+  std::string expected;
+  for (const char* fit : {"best", "first"}) {
+    for (const char* m : {"20", "40"}) {
+      for (const char* seed : {"7", "8"}) {
+        const Result one =
+            Run({"--seed", seed, "-n", "4", "-m", m, "--memory-model", "sound", "--fit", fit,
+                 "--scheduler", "srtf", "--quantum", "9", "--totals", "-", "-o", "/dev/null"});
+        ASSERT_EQ(one.Status, 0) << one.Err;
+        EXPECT_TRUE(one.Out.ends_with(",srtf,9,design,sound," + std::string(fit) + "\r\n"))
+            << one.Out;
+        expected += DataRows(one.Out);
+      }
+    }
+  }
+  const std::string totals = ReadFile(Dir / "t.csv");
+  EXPECT_TRUE(totals.starts_with("run,seed,processes,max_duration,memory_kb,max_segment_kb,lines,"
+                                 "end_clock,finished,removed,turns,faults,swaps,shortages,"
+                                 "address_errors,peak_used_kb,overcommitted,scheduler,quantum,"
+                                 "dispatch,memory_model,fit\r\n"))
+      << totals;
+  EXPECT_EQ(DataRows(totals), expected);
+  const std::vector<std::string> summary = vorlik::test::SplitLines(ReadFile(Dir / "s.csv"));
+  ASSERT_EQ(summary.size(), 5u);
+  EXPECT_TRUE(summary[0].starts_with("memory_kb,scheduler,quantum,dispatch,memory_model,fit,runs,"
+                                     "lines_mean,"));
+  const char* points[] = {"20,srtf,9,design,sound,best,2,", "40,srtf,9,design,sound,best,2,",
+                          "20,srtf,9,design,sound,first,2,", "40,srtf,9,design,sound,first,2,"};
+  for (std::size_t i = 0; i < std::size(points); ++i) {
+    EXPECT_TRUE(summary[i + 1].starts_with(points[i])) << summary[i + 1];
+  }
+  // The standard scheduler among the swept ones gets its model's columns too.
+  const Result rr =
+      Run({"--sweep", "scheduler=rr,fcfs", "--seeds", "1", "--seed", "3", "--totals", "-"});
+  ASSERT_EQ(rr.Status, 0) << rr.Err;
+  const std::vector<std::string> rows = vorlik::test::SplitLines(rr.Out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[1].ends_with(",rr,25,design,design,")) << rows[1];
+  EXPECT_TRUE(rows[2].ends_with(",fcfs,25,design,design,")) << rows[2];
 }
 
 TEST_F(SweepCli, SameBytesForEveryNumberOfJobs) {
@@ -167,6 +216,17 @@ TEST_F(SweepCli, RefusedCommandLinesSayWhyAndWriteNothing) {
       {{"--sweep", "m=1:100:1,n=1:50:2,"}, "is not P=FROM:TO:STEP"},
       {{"--sweep", "q=1:2:1"}, "--sweep: 'q=1:2:1' is not P=FROM:TO:STEP"},
       {{"--sweep", "m=1:2:1,m=3:4:1"}, "sweeps one parameter twice"},
+      {{"--sweep", "fit=first,best"},
+       "--sweep: 'fit=first,best' sweeps the fit, which only --memory-model sound has"},
+      {{"--sweep", "quantum=5:50:5", "--scheduler", "fcfs"},
+       "--sweep: 'quantum=5:50:5' sweeps the quantum, which --scheduler fcfs does not use"},
+      {{"--sweep", "scheduler=rr,sjf", "--quantum", "5"},
+       "--sweep: 'scheduler=rr,sjf' sweeps sjf, which keeps the processor until the process "
+       "ends and takes no quantum"},
+      {{"--sweep", "scheduler=srtf,rr", "--scheduler", "rr"},
+       "option --scheduler cannot be used with --sweep scheduler=...: the sweep sets it"},
+      {{"--sweep", "scheduler=rr,lifo"},
+       "--sweep: 'scheduler=rr,lifo' names 'lifo', which is not rr, fcfs, sjf or srtf"},
       {{"--sweep"}, "option --sweep needs a grid"},
       {{"--sweep", "m=1:2:1", "-o", "x.out"}, "option -o/--output cannot be used with --sweep"},
       {{"--sweep", "m=1:2:1", "--runs", "1"}, "option --runs cannot be used with --sweep"},

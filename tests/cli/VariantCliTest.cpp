@@ -1,4 +1,5 @@
 // The runner's model options: what they accept and refuse, and what a variant's run writes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -76,13 +77,13 @@ TEST(ModelOptions, BadUsage) {
        "option --roster cannot be used with a model other than the standard one: a model's "
        "questions ask where --memory-model sound places a segment or whom a --scheduler other "
        "than rr runs next"},
-      {{"--quantum", "5", "--sweep", "n=1:2:1", "--totals", "t.csv"},
-       "option --sweep cannot be used with a model other than the standard one: a sweep plays the "
-       "standard model only"},
       {{"--dispatch", "sound", "--handout", "h.pdf", "--quiz", "2"},
        "option --quiz cannot be used with a model other than the standard one: a model's "
        "questions ask where --memory-model sound places a segment or whom a --scheduler other "
        "than rr runs next"},
+      {{"--memory-model", "sound", "--fit", "best", "--sweep", "fit=first,best", "--totals",
+        "t.csv"},
+       "option --fit cannot be used with --sweep fit=...: the sweep sets it"},
       // "--d" is still --duration.
       {{"--d"}, "option -d/--duration needs a value from 40 to 4294967295"},
   };
@@ -138,6 +139,15 @@ TEST_F(Cli, AVariantsStatisticsAndExplanationsAreOfItsEvents) {
   std::string rows = trace::StatsCsvHeader(trace::kRfc4180Csv);
   trace::AppendStatsCsvRows(rows, stats, trace::kRfc4180Csv);
   EXPECT_EQ(ReadFile(Dir / "s.csv"), rows);
+  // The totals count the lines of the log, the model's line among them.
+  const std::string log = ReadFile(Dir / "v.out");
+  const auto lines = static_cast<std::uint32_t>(std::count(log.begin(), log.end(), '\n'));
+  EXPECT_EQ(stats.Totals.Lines, lines);
+  std::string totals = trace::TotalsCsvHeader(trace::kRfc4180Csv, true);
+  trace::AppendTotalsCsvRow(totals, stats, trace::kRfc4180Csv, true);
+  EXPECT_EQ(ReadFile(Dir / "t.csv"), totals);
+  const std::string field = std::string(",").append(std::to_string(lines)).append(",");
+  EXPECT_NE(totals.find(field), std::string::npos) << totals;
   std::string explained;
   trace::AppendExplainedLog(explained, info, recorder.Events, trace::Language::Russian);
   trace::AppendSummary(explained, stats);

@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vorlik::AppendRussianLine(log, e);
       vorlik::trace::AppendEnglishLine(english, e);
     }
-    Check(stats.Totals.Lines == run.Events.size(), "one line per event");
+    Check(stats.Totals.Lines == run.Events.size() + (run.Info.Variant ? 1 : 0),
+          "one line per event, and a variant's model line");
     (void)timeline;
   }
   const vorlik::trace::TraceReadResult again = vorlik::trace::ReadJsonLines(written);

@@ -115,6 +115,108 @@ TEST(SweepGrid, PointsComeInRowOrder) {
 }
 
 // The quantiles of printed tables (to their 4 decimals) and the normal's as the limit.
+// The policies' axes: lists of schedulers and fits, whose commas run on to the next
+// "NAME=", and a range of quanta; with a run parameter for a grid, in row order.
+TEST(SweepGrid, SweepsPolicies) {
+  using S = Scheduler;
+  const struct {
+    const char* Text;
+    std::vector<SweepAxis> Axes;
+  } cases[] = {
+      {"scheduler=rr,fcfs,sjf,srtf", {{SweepParam::Scheduler, 0, 0, 1, {0, 1, 2, 3}}}},
+      {"scheduler=srtf,rr,m=10:30:10",
+       {{SweepParam::Scheduler, 0, 0, 1, {3, 0}}, {SweepParam::Memory, 10, 30, 10}}},
+      {"m=10:30:10,fit=best,first",
+       {{SweepParam::Memory, 10, 30, 10}, {SweepParam::Fit, 0, 0, 1, {2, 0}}}},
+      {"quantum=5:50:5", {{SweepParam::Quantum, 5, 50, 5}}},
+      {"fit=worst", {{SweepParam::Fit, 0, 0, 1, {3}}}},
+  };
+  for (const auto& c : cases) {
+    const trace::SweepGridResult r = trace::ParseSweepGrid(c.Text);
+    EXPECT_EQ(r.Error, "") << c.Text;
+    EXPECT_EQ(r.Grid.Axes, c.Axes) << c.Text;
+    EXPECT_TRUE(r.Grid.SweepsPolicy()) << c.Text;
+  }
+  EXPECT_FALSE(trace::ParseSweepGrid("m=1:2:1,n=1:3:1").Grid.SweepsPolicy());
+  // Each point's model and parameters: the first axis slowest.
+  const trace::SweepGrid grid = trace::ParseSweepGrid("scheduler=srtf,fcfs,m=10:20:10").Grid;
+  Model base;
+  base.Memory = MemoryRule::Sound;
+  const std::pair<S, std::uint32_t> points[] = {
+      {S::Srtf, 10}, {S::Srtf, 20}, {S::Fcfs, 10}, {S::Fcfs, 20}};
+  ASSERT_EQ(grid.PointCount(), std::size(points));
+  for (std::size_t p = 0; p < std::size(points); ++p) {
+    const Model m = grid.PointModel(base, p);
+    EXPECT_EQ(m.Sched, points[p].first) << p;
+    EXPECT_EQ(m.Memory, MemoryRule::Sound) << p;
+    EXPECT_EQ(grid.Point(SimParams{}, p).MemorySize, points[p].second) << p;
+  }
+  EXPECT_EQ(trace::ParseSweepGrid("quantum=5:50:5").Grid.PointModel({}, 9).Quantum, 50u);
+
+  const struct {
+    const char* Text;
+    const char* Part;
+    const char* Error;
+  } bad[] = {
+      {"scheduler=", "scheduler=", "names nothing, which is not rr, fcfs, sjf or srtf"},
+      {"scheduler=rr,,sjf", "scheduler=rr,,sjf", "names nothing, which is not"},
+      {"fit=first,first", "fit=first,first", "names first twice"},
+      {"fit=first,rr", "fit=first,rr", "names 'rr', which is not first, next, best or worst"},
+      {"scheduler=rr,\x1b[2J\xad", "scheduler=rr,\x1b[2J\xad",
+       "names '\\x1b[2J\\xad', which is not rr, fcfs, sjf or srtf"},
+      {"quantum=0:10:1", "quantum=0:10:1",
+       "goes beyond the values of --quantum, 1 to 1000000: 0 is less than 1"},
+      {"quantum=1:1000001:1", "quantum=1:1000001:1", "goes beyond the values of --quantum"},
+      {"scheduler=rr,sjf,scheduler=fcfs", "scheduler=rr,sjf,scheduler=fcfs",
+       "sweeps one parameter twice"},
+      {"scheduler=rr,m=1:2:1,n=1:2:1", "m=1:2:1,n=1:2:1", "is not P=FROM:TO:STEP"},
+      {"quantum=1:2000:1,m=0:10:1", "quantum=1:2000:1,m=0:10:1",
+       "has 22000 points, more than 10000"},
+  };
+  for (const auto& c : bad) {
+    const trace::SweepGridResult r = trace::ParseSweepGrid(c.Text);
+    EXPECT_EQ(r.Error.rfind(c.Error, 0), 0u) << c.Text << ": " << r.Error;
+    EXPECT_EQ(r.Part, c.Part) << c.Text;
+    EXPECT_TRUE(r.Grid.Axes.empty()) << c.Text;
+  }
+}
+
+// The policies that a sweep's model cannot take: a fit without addresses, a quantum for a
+// scheduler that keeps the processor to the end, chosen or swept either way.
+TEST(SweepGrid, RefusesPoliciesThatTheModelCannotTake) {
+  Model sjf;
+  sjf.Sched = Scheduler::Sjf;
+  Model quantum;
+  quantum.Quantum = 5;
+  Model sound;
+  sound.Memory = MemoryRule::Sound;
+  const struct {
+    const char* Text;
+    Model Base;
+    const char* Error;
+  } cases[] = {
+      {"fit=first,best", {}, "sweeps the fit, which only --memory-model sound has"},
+      {"fit=first,best", sound, ""},
+      {"quantum=5:10:5", sjf,
+       "sweeps the quantum, which --scheduler sjf does not use: it keeps the processor until "
+       "the process ends"},
+      {"quantum=5:10:5", {}, ""},
+      {"scheduler=rr,srtf,quantum=5:10:5", {}, ""},
+      {"scheduler=rr,fcfs,quantum=5:10:5",
+       {},
+       "sweeps fcfs, which keeps the processor until the process ends and takes no quantum"},
+      {"scheduler=srtf,sjf", quantum,
+       "sweeps sjf, which keeps the processor until the process ends and takes no quantum"},
+      {"scheduler=srtf,sjf", {}, ""},
+      {"m=1:5:1", sjf, ""},
+  };
+  for (const auto& c : cases) {
+    const trace::SweepGridResult r = trace::ParseSweepGrid(c.Text);
+    ASSERT_EQ(r.Error, "") << c.Text;
+    EXPECT_EQ(trace::SweepModelError(r.Grid, c.Base), c.Error) << c.Text;
+  }
+}
+
 TEST(SweepStatistics, StudentQuantilesMatchTables) {
   const std::pair<std::uint32_t, double> known[] = {
       {1, 12.7062}, {2, 4.3027},   {3, 3.1824},   {4, 2.7764},      {5, 2.5706},  {7, 2.3646},
@@ -440,6 +542,58 @@ TEST(SweepSize, BoundsAreTheFilesWithTheComputedTotalsAtTheirWidest) {
                 trace::SweepSummaryCsvHeader(plan.Grid, dialect).size() + sink.Summary.size());
     }
   }
+}
+
+// A sweep over policies: its rows and points carry the model's columns, and the bounds still
+// hold the files.
+TEST(SweepSize, BoundsHoldAPolicySweepsFiles) {
+  trace::SweepPlan plan;
+  plan.Grid = trace::ParseSweepGrid("scheduler=srtf,fcfs,sjf,m=8:200:192").Grid;
+  plan.Base = {50, 41, 10, 9};
+  plan.Policy.Memory = MemoryRule::Sound;
+  plan.Policy.Fit = FitRule::Worst;
+  plan.FirstSeed = 3790209700u;
+  plan.Seeds = 5;
+  ASSERT_TRUE(trace::SweepShowsModels(plan));
+  for (const trace::CsvDialect& dialect : trace::kCsvDialects) {
+    std::string totals = trace::TotalsCsvHeader(dialect, true);
+    std::string summary = trace::SweepSummaryCsvHeader(plan.Grid, dialect, true);
+    class Files : public trace::SweepSink {
+    public:
+      Files(const trace::SweepPlan& plan, const trace::CsvDialect& dialect, std::string& totals,
+            std::string& summary)
+          : Plan_(plan), Dialect_(dialect), Totals_(totals), Summary_(summary) {}
+      void Rows(std::string_view csv) override { Totals_.append(csv); }
+      void Point(const trace::PointSummary& p) override {
+        EXPECT_EQ(p.Policy, plan().Grid.PointModel(plan().Policy, p.Index));
+        trace::AppendSweepSummaryCsvRow(Summary_, Plan_.Grid, p, Dialect_, true);
+      }
+      const trace::SweepPlan& plan() const { return Plan_; }
+
+    private:
+      const trace::SweepPlan& Plan_;
+      const trace::CsvDialect& Dialect_;
+      std::string& Totals_;
+      std::string& Summary_;
+    } sink(plan, dialect, totals, summary);
+    ASSERT_TRUE(trace::PlaySweep(plan, {.Jobs = 2, .TotalsRows = true, .Dialect = dialect}, sink));
+    EXPECT_LE(totals.size(), trace::TotalsCsvBound(plan, dialect)) << dialect.Name;
+    EXPECT_LE(summary.size(), trace::SweepSummaryCsvBound(plan, dialect)) << dialect.Name;
+    const std::string d(1, dialect.Delimiter);
+    EXPECT_NE(totals.find(d + "srtf" + d + "2" + d + "design" + d + "sound" + d + "worst\r\n"),
+              std::string::npos);
+    EXPECT_NE(summary.find("\r\n200" + d + "sjf" + d + "2" + d + "design" + d + "sound" + d +
+                           "worst" + d + "5" + d),
+              std::string::npos)
+        << summary;
+  }
+  // The standard model alone shows none, even with a quantum that is the standard one.
+  trace::SweepPlan plain;
+  plain.Grid = trace::ParseSweepGrid("m=10:20:10").Grid;
+  plain.Policy.Quantum = plain.Base.MaxDuration / 20;
+  EXPECT_FALSE(trace::SweepShowsModels(plain));
+  plain.Policy.Quantum = 7;
+  EXPECT_TRUE(trace::SweepShowsModels(plain));
 }
 
 TEST(SweepSize, TheLargestSweep) {

@@ -199,6 +199,7 @@ TEST(VariantExplain, AgreesWithTheEngineAndNeverLooksAhead) {
       With(Scheduler::RoundRobin, 13, MemoryRule::Sound, FitRule::Next, DispatchRule::Sound),
       With(Scheduler::Fcfs, std::nullopt, MemoryRule::Sound, FitRule::First),
   };
+  int keptFromPassingOver = 0; // sound dispatch: a removal moved the position back
   for (const SimParams& params : kVariedParams) {
     for (const Model& model : models) {
       for (std::uint32_t seed = 0; seed < 4; ++seed) {
@@ -224,6 +225,7 @@ TEST(VariantExplain, AgreesWithTheEngineAndNeverLooksAhead) {
                 << text;
           }
           EXPECT_EQ(text.find("passed over once"), std::string::npos) << text;
+          keptFromPassingOver += text.find("is not passed over") != std::string::npos ? 1 : 0;
           if (i % 17 == 0) {
             const Explainer prefix(info, std::span(probe.Events).first(i + 1));
             EXPECT_EQ(prefix.Explain(i, Language::Russian),
@@ -233,6 +235,7 @@ TEST(VariantExplain, AgreesWithTheEngineAndNeverLooksAhead) {
       }
     }
   }
+  EXPECT_GT(keptFromPassingOver, 0);
 }
 
 } // namespace

@@ -134,6 +134,7 @@ void CachedTextDelegate::ForgetOnFontChange(const QFont& font) const {
   if (font != Font_) {
     Cache_.clear();
     Cells_.clear();
+    WarmTexts_.clear();
     Font_ = font;
   }
 }
@@ -197,7 +198,7 @@ void CachedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   }
   if (const QImage::Format format = CopyableTarget(*painter); format != QImage::Format_Invalid) {
     Format_ = format;
-    if (const QImage* cell = FinishedCell(option, opt, format)) {
+    if (const QImage* cell = FinishedCell(option, opt, format, false)) {
       painter->drawImage(opt.rect.topLeft(), *cell);
       return;
     }
@@ -211,7 +212,7 @@ void CachedTextDelegate::Warm(const QStyleOptionViewItem& option, const QModelIn
   const QWidget* widget = opt.widget;
   const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
   if (Format_ != QImage::Format_Invalid && DrawsPlainCells(*style, opt, widget)) {
-    FinishedCell(option, opt, Format_);
+    FinishedCell(option, opt, Format_, true);
   }
 }
 
@@ -227,7 +228,10 @@ const QStyleOptionViewItem* CachedTextDelegate::LastLook(int column, bool select
 
 const QImage* CachedTextDelegate::FinishedCell(const QStyleOptionViewItem& option,
                                                const QStyleOptionViewItem& opt,
-                                               QImage::Format format) const {
+                                               QImage::Format format, bool paint) const {
+  if (!paint && !WarmTexts_.contains(opt.text)) {
+    return nullptr; // no look of this text was painted ahead
+  }
   const std::optional<QColor> background = PlainBackground(opt.widget);
   if (!background || opt.rect.isEmpty() || !PlainPanels(opt)) {
     return nullptr;
@@ -249,8 +253,17 @@ const QImage* CachedTextDelegate::FinishedCell(const QStyleOptionViewItem& optio
       key.Colours[k++] = opt.palette.color(group, role).rgba();
     }
   }
+  if (paint) {
+    if (WarmTexts_.size() > 4 * Cells_.count() + 1024) {
+      WarmTexts_.clear(); // of cells long gone; the ones kept come back as they are warmed
+    }
+    WarmTexts_.insert(opt.text);
+  }
   if (const QImage* kept = Cells_.object(key)) {
     return kept;
+  }
+  if (!paint) {
+    return nullptr;
   }
   // The cell as the view paints it: on the view's background, the row's panel, then the cell.
   auto image = std::make_unique<QImage>(opt.rect.size(), format);
@@ -366,6 +379,9 @@ void StepScrollBar::paintEvent(QPaintEvent* event) {
 }
 
 EventTableView::EventTableView(QWidget* parent) : QTableView(parent) {
+  WarmTimer_.setSingleShot(true);
+  WarmTimer_.setInterval(kAheadDelayMs);
+  connect(&WarmTimer_, &QTimer::timeout, this, &EventTableView::WarmNeighbours);
   setHorizontalHeader(new PlainHeaderView(this));
   setVerticalScrollBar(new StepScrollBar(Qt::Vertical, this));
   setItemDelegate(new CachedTextDelegate(this));
@@ -373,14 +389,10 @@ EventTableView::EventTableView(QWidget* parent) : QTableView(parent) {
 
 void EventTableView::paintEvent(QPaintEvent* event) {
   QTableView::paintEvent(event);
-  if (!WarmPending_) {
-    WarmPending_ = true;
-    QTimer::singleShot(0, this, &EventTableView::WarmNeighbours);
-  }
+  WarmTimer_.start(); // again: the work waits until the paints have been over for a while
 }
 
 void EventTableView::WarmNeighbours() {
-  WarmPending_ = false;
   const auto* delegate = qobject_cast<const CachedTextDelegate*>(itemDelegate());
   if (delegate == nullptr || model() == nullptr || !isVisible()) {
     return;

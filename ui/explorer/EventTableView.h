@@ -9,10 +9,14 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
+
+#include "ui/explorer/PaintAhead.h"
 
 namespace vorlik::ui {
 
@@ -21,10 +25,10 @@ namespace vorlik::ui {
 /// selection, draws its glyphs again and shapes nothing. The style draws the cell's panel
 /// (background, selection) as it always does.
 ///
-/// Within a view whose background is one plain colour, it also keeps the finished pixels of
-/// the cells it painted, with the row's panel under them, keyed by all that they show (text,
-/// size, state, colours): a cell painted again in a look it had before is one copy of an
-/// image. Warm() paints a cell in a look it is about to take, ahead of time.
+/// Within a view whose background is one plain colour, Warm() also paints ahead the finished
+/// pixels of a cell in a look it is about to take, with the row's panel under them, keyed by
+/// all that they show (text, size, state, colours): a cell painted in a look painted ahead is
+/// one copy of an image. Other cells are painted as they come, as fast as ever.
 ///
 /// A cell the fast path does not cover (a check box, an icon, wrapped text, an editor, a style
 /// other than Fusion or one that draws the selection around the text alone) goes to
@@ -47,7 +51,7 @@ public:
   /// selected), and that cell's row; none before the first.
   const QStyleOptionViewItem* LastLook(int column, bool selected, int* row) const;
 
-  /// How many cells were painted anew into the kept cells (by paint() or Warm()) so far.
+  /// How many cells were painted ahead into the kept cells so far.
   int CellsPainted() const noexcept { return CellsPainted_; }
 
 private:
@@ -98,16 +102,19 @@ private:
   /// Paints the initialised opt as the fast path does, straight onto painter.
   void PaintCell(QPainter* painter, const QStyleOptionViewItem& opt) const;
   /// The finished cell for the view's option and the initialised opt, on a device of format,
-  /// painted now when it is not kept; null when the view's background is not one plain
-  /// colour.
+  /// painted now when it is not kept and paint says so; null when it is not kept or the view's
+  /// background is not one plain colour.
   const QImage* FinishedCell(const QStyleOptionViewItem& option, const QStyleOptionViewItem& opt,
-                             QImage::Format format) const;
+                             QImage::Format format, bool paint) const;
   void ForgetOnFontChange(const QFont& font) const;
 
   /// Room for the cells of a tall table several times over; the cells shown are few.
   mutable QCache<Key, Shaped> Cache_{2048};
   /// The finished cells, by their bytes.
   mutable QCache<CellKey, QImage> Cells_{24 * 1024 * 1024};
+  /// The texts of the cells painted ahead (and perhaps of some gone since): a cell of another
+  /// text is painted as it comes without looking for it.
+  mutable QSet<QString> WarmTexts_;
   mutable QFont Font_;
   struct Look {
     QStyleOptionViewItem Option;
@@ -159,10 +166,10 @@ private:
 
 /// The explorer's event table: a table view with CachedTextDelegate for its cells and
 /// PlainHeaderView above them, so that a step repaints the two rows whose look changes and
-/// lays out no text that it laid out before. After each paint, once the events waiting are
-/// handled, it paints ahead the looks that a step of the selection up or down gives the rows
-/// (the selected row's look for the rows beside it, a plain look for it), so that the step
-/// copies the cells that it repaints. Its vertical scroll bar is a StepScrollBar.
+/// lays out no text that it laid out before. A while after its last paint, it paints ahead the
+/// looks that a step of the selection up or down gives the rows (the selected row's look for the
+/// rows beside it, a plain look for it), so that the step copies the cells that it repaints. Its
+/// vertical scroll bar is a StepScrollBar.
 class EventTableView : public QTableView {
   Q_OBJECT
 
@@ -175,7 +182,9 @@ protected:
 private:
   void WarmNeighbours();
 
-  bool WarmPending_ = false;
+  /// Started at each paint: the rows are painted ahead once no paint has come for
+  /// kAheadDelayMs, so that the work holds up no paint (a Start repaints several windows).
+  QTimer WarmTimer_;
 };
 
 } // namespace vorlik::ui

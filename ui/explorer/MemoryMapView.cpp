@@ -255,8 +255,9 @@ void MemoryMapView::paintEvent(QPaintEvent* event) {
   if (exposed.intersects(CaptionBand(width()))) {
     const QString state = Caption();
     p.setPen(StateNote_.isEmpty() ? palette().text().color() : timeline::kWrapColour);
-    p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               StateNote_.isEmpty() ? state : tr("\u26A0 %1 (see the tooltip)").arg(state));
+    Texts_.Draw(p, QRect(kMargin, y, right - kMargin, kLineHeight),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                StateNote_.isEmpty() ? state : tr("\u26A0 %1 (see the tooltip)").arg(state));
   }
   p.setPen(palette().text().color());
   y += kLineHeight;
@@ -268,12 +269,13 @@ void MemoryMapView::paintEvent(QPaintEvent* event) {
   y = layout.QueueTop;
   const QString queueLabel = tr("Ready queue:");
   if (queueShown) {
-    p.drawText(QRect(kMargin, y, right - kMargin, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               queueLabel);
+    Texts_.Draw(p, QRect(kMargin, y, right - kMargin, kLineHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, queueLabel);
   }
   if (queueShown && Map_.Processes.empty()) {
     const int x = kMargin + metrics.horizontalAdvance(queueLabel) + 6;
-    p.drawText(QRect(x, y, right - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, tr("empty"));
+    Texts_.Draw(p, QRect(x, y, right - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                tr("empty"));
   }
   for (std::size_t k = 0; queueShown && k < Map_.Processes.size(); ++k) {
     const trace::ProcessView& process = Map_.Processes[k];
@@ -286,7 +288,7 @@ void MemoryMapView::paintEvent(QPaintEvent* event) {
     }
     p.drawRoundedRect(chip, 3, 3);
     p.setPen(Qt::black);
-    p.drawText(chip, Qt::AlignCenter, ChipText(process.Pid, running));
+    Texts_.Draw(p, chip, Qt::AlignCenter, ChipText(process.Pid, running));
   }
 
   // One row per live process: its segment table.
@@ -301,8 +303,8 @@ void MemoryMapView::paintEvent(QPaintEvent* event) {
     font.setBold(running);
     p.setFont(font);
     p.setPen(palette().text().color());
-    p.drawText(QRect(kMargin, row.Top, kLabelWidth - 4, kRowHeight),
-               Qt::AlignLeft | Qt::AlignVCenter, ChipText(process.Pid, running));
+    Texts_.Draw(p, QRect(kMargin, row.Top, kLabelWidth - 4, kRowHeight),
+                Qt::AlignLeft | Qt::AlignVCenter, ChipText(process.Pid, running));
     font.setBold(false);
     p.setFont(font);
     for (std::size_t i = 0; i < row.Blocks.size(); ++i) {
@@ -316,11 +318,11 @@ void MemoryMapView::paintEvent(QPaintEvent* event) {
         p.drawRect(block);
       }
       p.setPen(Qt::black);
-      p.drawText(block, Qt::AlignCenter, QString::number(i));
+      Texts_.Draw(p, block, Qt::AlignCenter, QString::number(i));
     }
     if (row.More > 0) {
       p.setPen(palette().text().color());
-      p.drawText(row.MoreRect, Qt::AlignLeft | Qt::AlignVCenter, MoreText(row.More));
+      Texts_.Draw(p, row.MoreRect, Qt::AlignLeft | Qt::AlignVCenter, MoreText(row.More));
     }
   }
   y = layout.LegendTop;
@@ -342,7 +344,8 @@ void MemoryMapView::paintEvent(QPaintEvent* event) {
     p.drawRect(QRect(x, y + 5, 14, 10));
     x += 18;
     p.setPen(palette().text().color());
-    p.drawText(QRect(x, y, right - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter, entry.Text);
+    Texts_.Draw(p, QRect(x, y, right - x, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                entry.Text);
     x += metrics.horizontalAdvance(entry.Text) + 12;
   }
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "trace/MemoryMap.h"
+#include "ui/explorer/LineTextCache.h"
 
 namespace vorlik::ui {
 
@@ -88,6 +89,8 @@ private:
   bool Empty_ = true;
   bool CounterHidden_ = false;
   QString StateNote_;
+  /// The map's labels, kept laid out: a repaint draws them without shaping them again.
+  LineTextCache Texts_;
 };
 
 } // namespace vorlik::ui

@@ -1293,16 +1293,20 @@ char* vk_input(std::size_t size) {
 /// Opens a quiz of count questions about the shown run (explore::QuizSession, the questions
 /// of vorlik-cli --quiz count), which shows the run through the first question's line.
 /// Returns the number of questions; -1 for a count outside the range, no run or a variant's
-/// run (whose questions the quiz does not know, as the runner refuses --quiz with a model),
-/// with the message in lang (abi::Lang) as the result.
+/// run that has no questions of its own (trace::VariantHasQuiz; the runner refuses --quiz
+/// for it too), with the message in lang (abi::Lang) as the result.
 int vk_quiz(std::uint32_t count, int lang) {
   using namespace vorlik;
   web::Session& s = TheSession();
   s.Result.clear();
-  if (s.Run.HasRun() && s.Run.Info().Variant) {
+  if (s.Run.HasRun() && s.Run.Info().Variant && !trace::VariantHasQuiz(*s.Run.Info().Variant)) {
     s.Result = web::LanguageOf(lang) == trace::Language::Russian
-                   ? "Вопросы знают только стандартную модель: выберите её, чтобы пройти тест."
-                   : "The questions know the standard model only: choose it to take the quiz.";
+                   ? "Вопросы о модели спрашивают, куда память с адресами ставит сегмент или кого "
+                     "выберет планировщик, отличный от кругового: выберите такую модель или "
+                     "стандартную, чтобы пройти опрос."
+                   : "A model's questions ask where sound memory places a segment or whom a "
+                     "scheduler other than rr runs next: choose such a model, or the standard "
+                     "one, to take the quiz.";
     return -1;
   }
   if (!s.Quiz.Start(s.Run, count)) {

@@ -51,6 +51,14 @@ export class RunHistory {
     selection.onRun(() => this.add());
     this.compareTicked.addEventListener("click", () => this.compareTwo());
     this.compareModel.addEventListener("click", () => this.compareUnderModel());
+    // The list lies over the header: Escape folds it away, back to its summary.
+    this.details.addEventListener("keydown", (event) => {
+      if (event.key === "Escape" && this.details.open) {
+        event.preventDefault();
+        this.details.open = false;
+        this.summary.focus();
+      }
+    });
     this.relabel();
   }
 
@@ -125,6 +133,8 @@ export class RunHistory {
             return; // a new tab or window opens it
           }
           event.preventDefault();
+          // The run it plays is shown under the list: the list folds away.
+          this.details.open = false;
           if (location.hash !== entry.link) {
             location.hash = entry.link; // the page follows the link it now holds
           } else {
@@ -143,6 +153,7 @@ export class RunHistory {
       return;
     }
     this.status.textContent = "";
+    this.details.open = false;
     this.compareListener?.({ left: this.entries[chosen[0]], right: this.entries[chosen[1]] });
   }
 
@@ -153,6 +164,7 @@ export class RunHistory {
       return;
     }
     this.status.textContent = "";
+    this.details.open = false;
     this.compareListener?.({ left: shown, model: this.models.model });
   }
 }

@@ -22,21 +22,28 @@ test("the history lists every run shown, each link replaying its run, by keyboar
   ]);
   await expect(links.nth(2)).toHaveAttribute("aria-current", "true");
   expect(await links.nth(1).getAttribute("href")).toMatch(/#seed=77&runs=5,500,100,16;5,500,100,16$/);
-  // The second run again, by Enter on its link: it is shown, and marked as the shown one.
+  // The second run again, by Enter on its link: it is shown, and marked as the shown one;
+  // the list folds away.
   await links.nth(1).focus();
   await settle(page, () => page.keyboard.press("Enter"));
   await expect(page.locator("#seed-line")).toHaveText("seed 77, run 2");
+  await expect(links.first()).toBeHidden();
   expect((await take(page, /vorlik\.out/)).bytes.equals(cliOutputs(77, 2, { n: 5, d: 500, m: 100, s: 16 }).log)).toBe(true);
+  await page.getByText("History (3)", { exact: true }).click();
   await expect(links).toHaveCount(3);
   await expect(links.nth(1)).toHaveAttribute("aria-current", "true");
+  // Escape folds the list away.
+  await links.nth(1).focus();
+  await page.keyboard.press("Escape");
+  await expect(links.first()).toBeHidden();
+  await expect(page.getByText("History (3)", { exact: true })).toBeFocused();
   // A run under another model joins it, its caption naming the model.
   await page.getByRole("button", { name: "Model…" }).click();
   const dialog = page.getByRole("dialog");
   await dialog.getByLabel("Scheduler", { exact: true }).selectOption("fcfs");
   await dialog.getByRole("button", { name: "Apply" }).click();
   await start(page);
-  // The list stays open, and counts the new run.
-  await expect(page.getByText("History (4)", { exact: true })).toBeVisible();
+  await page.getByText("History (4)", { exact: true }).click();
   await expect(links.nth(3)).toHaveText(/^seed 77, run 3: 5, 500, 100, 16; model: scheduler fcfs/);
   expect(await links.nth(3).getAttribute("href")).toMatch(/&model=scheduler:fcfs$/);
 });

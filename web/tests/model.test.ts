@@ -6,19 +6,23 @@ import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { cliPath, expect, fill, jsonlOfRun, open, opened, start, take, test, type Params } from "./support";
+import { cliPath, csvOfRun, expect, fill, jsonlOfRun, open, opened, start, take, test, type Params } from "./support";
 
 /// What vorlik-cli writes for runs runs from seed under the model options: the last run's
-/// log and the events of every run.
-function cliVariant(seed: number, runs: number, p: Params, model: string[]): { log: Buffer; jsonl: Buffer } {
+/// log, and the events and the statistics of every run.
+function cliVariant(seed: number, runs: number, p: Params, model: string[]): { log: Buffer; jsonl: Buffer; csv: Buffer } {
   const dir = mkdtempSync(join(tmpdir(), "vorlik-web-"));
   try {
     execFileSync(cliPath, [
       "--seed", String(seed), "--runs", String(runs),
       "-n", String(p.n), "-d", String(p.d), "-m", String(p.m), "-s", String(p.s), ...model,
-      "-o", join(dir, "vorlik.out"), "--events", join(dir, "events.jsonl"),
+      "-o", join(dir, "vorlik.out"), "--events", join(dir, "events.jsonl"), "--stats", join(dir, "stats.csv"),
     ]);
-    return { log: readFileSync(join(dir, "vorlik.out")), jsonl: readFileSync(join(dir, "events.jsonl")) };
+    return {
+      log: readFileSync(join(dir, "vorlik.out")),
+      jsonl: readFileSync(join(dir, "events.jsonl")),
+      csv: readFileSync(join(dir, "stats.csv")),
+    };
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
@@ -79,6 +83,8 @@ for (const c of cases) {
       expect((await take(page, /vorlik\.out/)).bytes.equals(expected.log)).toBe(true);
       const jsonl = await take(page, /JSON Lines/);
       expect(jsonl.bytes.equals(jsonlOfRun(expected.jsonl, run))).toBe(true);
+      const csv = await take(page, /CSV/);
+      expect(csv.bytes.equals(csvOfRun(expected.csv, run))).toBe(true);
       // The log pane has a line an event, as the table has: the log's model line belongs to
       // no event.
       const events = jsonl.bytes.toString("utf8").trim().split("\n").length - 1;
@@ -205,16 +211,49 @@ test.describe("on a phone, in Russian", () => {
   });
 });
 
-test("a quiz needs the standard model: under another one the run is shown and the quiz refused", async ({ page }) => {
+test("a quiz under a model: asked where it has questions of its own, refused where it has none", async ({ page }) => {
   await open(page, "#seed=5");
-  await page.getByRole("button", { name: "Model…" }).click();
-  const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
-  await dialog.getByLabel("Scheduler", { exact: true }).selectOption("sjf");
-  await dialog.getByRole("button", { name: "Apply" }).click();
+  const choose = async (label: string, value: string) => {
+    await page.getByRole("button", { name: "Model…" }).click();
+    const dialog = page.getByRole("dialog", { name: "Model of the following runs" });
+    await dialog.getByRole("button", { name: "Standard model" }).click();
+    await dialog.getByLabel(label, { exact: true }).selectOption(value);
+    await dialog.getByRole("button", { name: "Apply" }).click();
+  };
   await page.getByRole("checkbox", { name: "Quiz", exact: true }).check();
+  await choose("Dispatch after a removal", "sound");
   await start(page);
   await expect(page.locator("#seed-line")).toHaveText("seed 5, run 1");
   await expect(page.getByRole("alert").filter({ hasText: /\S/ })).toHaveText(
-    "The questions know the standard model only: choose it to take the quiz.");
+    "A model's questions ask where sound memory places a segment or whom a scheduler other than rr runs next: choose such a model, or the standard one, to take the quiz.");
   await expect(page.getByRole("region", { name: "Statistics" })).toBeVisible();
+  // sjf has questions of its own: whom it runs next.
+  await choose("Scheduler", "sjf");
+  await start(page);
+  await expect(page.locator("#quiz-progress")).toHaveText(/^Question 1 of \d+/);
+});
+
+test("Why explains a variant's events as vorlik-cli --explain does with the same model", async ({ page }) => {
+  const model = ["--scheduler", "sjf", "--memory-model", "sound", "--fit", "best"];
+  const out = execFileSync(cliPath, ["--seed", "6903", "-n", "8", "-d", "300", "-m", "30", "-s", "12", ...model,
+    "--print", "--explain", "--lang", "en", "-o", "/dev/null"]).toString("utf8").split("\n");
+  // Each numbered line is followed by its explanation; the model's line has neither.
+  const explanations: string[] = [];
+  out.forEach((line, i) => {
+    if (/^ *\d+  /.test(line)) {
+      explanations.push(out[i + 1].trim());
+    }
+  });
+  expect(explanations.length).toBeGreaterThan(20);
+  await open(page, "#seed=6903&runs=8,300,30,12&model=scheduler:sjf,memory-model:sound,fit:best");
+  const pane = page.getByRole("region", { name: "Why?" });
+  await page.getByRole("group", { name: "Timeline" }).focus();
+  await page.keyboard.press("Home");
+  await expect(pane).toHaveText(`Line 1: ${explanations[0]}`);
+  for (let i = 1; i <= 15; i++) {
+    await page.keyboard.press("ArrowRight");
+    await expect(pane).toHaveText(`Line ${i + 1}: ${explanations[i]}`);
+  }
+  await page.keyboard.press("End");
+  await expect(pane).toHaveText(`Line ${explanations.length}: ${explanations[explanations.length - 1]}`);
 });

@@ -1,5 +1,6 @@
 // A step of the selection repaints only the old and the new selection's region of the
-// timeline, over the kept base: the picture that comes out is the one a whole repaint gives.
+// timeline, over the kept base, one rectangle of the region at a time: the picture that comes
+// out is the one a whole repaint gives.
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -71,6 +72,27 @@ private Q_SLOTS:
       }
       if (stepped != whole) {
         QFAIL(qPrintable(QStringLiteral("the step from event %1 to %2").arg(from).arg(to)));
+      }
+      // As the view paints the region: the base, then the selection in each of its
+      // rectangles on its own, the painter clipped to that rectangle.
+      QImage repainted = Painted(run, before);
+      {
+        const QImage base = Painted(run, frame);
+        QPainter painter(&repainted);
+        const QRegion region = vorlik::ui::TimelineSelectionRegion(run, before) |
+                               vorlik::ui::TimelineSelectionRegion(run, after);
+        for (const QRect& rect : region) {
+          painter.save();
+          painter.setClipRect(rect);
+          painter.drawImage(0, 0, base);
+          vorlik::ui::PaintTimelineSelection(painter, run, after);
+          painter.restore();
+        }
+      }
+      if (repainted != whole) {
+        QFAIL(qPrintable(QStringLiteral("the step from event %1 to %2, painted by rectangles")
+                             .arg(from)
+                             .arg(to)));
       }
     }
   }

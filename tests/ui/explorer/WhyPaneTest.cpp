@@ -1,7 +1,11 @@
 // The Why pane at each step: the text looks as the edit's own setPlainText shows it, from the
-// top, whatever was scrolled before.
+// top, whatever was scrolled before; a step to a text painted ahead looks the same, and the
+// text stays selectable, copyable and readable by a screen reader.
 #include <memory>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -49,6 +53,78 @@ private Q_SLOTS:
 
     pane.ShowEvent(std::nullopt);
     QVERIFY(pane.Text().isEmpty());
+  }
+
+  // After the work done once a step is painted, a step forward or back shows the picture
+  // painted ahead, and it is the picture of the text painted as it comes.
+  void aStepShowsTheTextPaintedAhead_data() {
+    QTest::addColumn<int>("step");
+    QTest::newRow("forward") << 1;
+    QTest::newRow("back") << -1;
+  }
+  void aStepShowsTheTextPaintedAhead() {
+    QFETCH(int, step);
+    const auto run = std::make_shared<const vorlik::ui::ExplorerRun>(
+        vorlik::test::PlayExplorerRun(7, {4, 300, 60, 16}));
+    const std::size_t from = run->Events.size() / 2;
+    const std::size_t to = from + step;
+    CWhyPane pane;
+    pane.resize(900, 200); // wide and high enough for the whole text
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.SetRun(run);
+    auto* text = pane.findChild<QPlainTextEdit*>(QStringLiteral("whyText"));
+    text->clearFocus(); // as in the explorer, where the keys go to the table
+    CWhyPane fresh;     // the same text, painted as it comes (never shown, so never focused)
+    fresh.resize(pane.size());
+    fresh.SetRun(run);
+    const int ahead = pane.PaintedAhead();
+    pane.ShowEvent(from);
+    QTRY_VERIFY(pane.PaintedAhead() > ahead); // the paint, then the texts painted ahead
+    const int before = pane.PicturesShown();
+    pane.ShowEvent(to);
+    text->viewport()->repaint();
+    QCOMPARE(pane.PicturesShown(), before + 1);
+    fresh.ShowEvent(to);
+    QCOMPARE(pane.Text(), fresh.Text());
+    QCOMPARE(pane.grab().toImage(), fresh.grab().toImage());
+    QCOMPARE(fresh.PicturesShown(), 0);
+  }
+
+  // A text shown from its picture is the edit's text all the same: a screen reader reads it,
+  // the keys select and copy it, and a selection is painted as the edit paints it.
+  void theTextPaintedAheadStaysText() {
+    const auto run = std::make_shared<const vorlik::ui::ExplorerRun>(
+        vorlik::test::PlayExplorerRun(7, {4, 300, 60, 16}));
+    CWhyPane pane;
+    pane.resize(900, 200);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    pane.SetRun(run);
+    auto* text = pane.findChild<QPlainTextEdit*>(QStringLiteral("whyText"));
+    text->clearFocus();
+    const int ahead = pane.PaintedAhead();
+    pane.ShowEvent(3);
+    QTRY_VERIFY(pane.PaintedAhead() > ahead);
+    const int before = pane.PicturesShown();
+    pane.ShowEvent(4);
+    text->viewport()->repaint();
+    QCOMPARE(pane.PicturesShown(), before + 1);
+
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(text);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Value), pane.Text());
+
+    pane.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&pane));
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), pane.Text());
+    const int selected = pane.PicturesShown();
+    text->viewport()->repaint();
+    QCOMPARE(pane.PicturesShown(), selected);
   }
 };
 
