@@ -162,7 +162,7 @@ enum class AddressWord : std::uint8_t {
 };
 
 /// The words of the Model dialog, the window's and the page's: its fields, each policy's
-/// choices in its enum's order, and the caption that names a chosen model; from Open on,
+/// choices in its enum's order, and the caption of the standard model; from Open on,
 /// the main window's control that opens it, then the page's own words (in explore's context).
 enum class ModelWord : std::uint8_t {
   Title,          ///< "Model of the next Starts": the dialog
@@ -188,9 +188,6 @@ enum class ModelWord : std::uint8_t {
   Fit,            ///< "&Placement:"
   StandardModel,  ///< "S&tandard model": the button
   Standard,       ///< "standard model": the caption of the standard model
-  Sliced,         ///< "%1, quantum %2 ms": a caption's scheduler with its quantum
-  SoundDispatch,  ///< "sound dispatch"
-  SoundMemory,    ///< "sound memory, %1 fit"
   Open,           ///< "&Model...": the control that opens the dialog
   QuantumField,   ///< "&Quantum, ms (%1 to %2; empty: the longest duration / 20):": the page's
   Intro,          ///< what the dialog sets, on the page

@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "explore/ModelLink.h"
+#include "ui/explorer/KindNames.h"
+
 namespace vorlik {
 
 namespace {
@@ -156,20 +159,9 @@ QString CModelDialog::Caption(const Model& model, const SimParams& params) {
   if (IsDesignModel(model, params)) {
     return tr("standard model");
   }
-  QStringList parts;
-  if (model.Sched != Scheduler::RoundRobin || model.Quantum) {
-    parts << (Sliced(model.Sched) ? tr("%1, quantum %2 ms")
-                                        .arg(Name(NameOf(model.Sched)))
-                                        .arg(QuantumOf(model, params))
-                                  : Name(NameOf(model.Sched)));
-  }
-  if (model.Dispatch == DispatchRule::Sound) {
-    parts << tr("sound dispatch");
-  }
-  if (model.Memory == MemoryRule::Sound) {
-    parts << tr("sound memory, %1 fit").arg(Name(NameOf(model.Fit)));
-  }
-  return parts.join(QStringLiteral("; "));
+  const std::string caption = explore::ModelCaption(
+      model, params, ui::RussianFirst() ? trace::Language::Russian : trace::Language::English);
+  return QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()));
 }
 
 } // namespace vorlik

@@ -34,9 +34,9 @@ public:
   /// Sets the fields to model.
   void SetModel(const Model& model);
 
-  /// A short name of model as params play it, for a title or a column: the policies that
-  /// are not the standard ones, "sjf; sound memory, best fit"; "standard model" for the
-  /// standard one.
+  /// The name of model as params play it, for a title or a column, in the explorer's
+  /// language: explore::ModelCaption ("model: scheduler sjf, dispatch after a removal
+  /// design, memory design"), or "standard model" for the standard one.
   static QString Caption(const Model& model, const SimParams& params);
 
 private:

@@ -5,7 +5,9 @@ import { defineConfig } from "@playwright/test";
 export default defineConfig({
   testDir: "firefox",
   testMatch: "*.test.ts",
-  timeout: 120_000,
+  // Firefox's accessibility locator answers slowly on a page this size (seconds a control,
+  // on a loaded machine): minutes a test.
+  timeout: 600_000,
   fullyParallel: true,
   workers: 2,
   forbidOnly: true,

@@ -234,17 +234,21 @@ private Q_SLOTS:
     QTest::addColumn<QString>("title");
     QTest::newRow("sjf") << MakeModel(Scheduler::Sjf, std::nullopt, DispatchRule::Design,
                                       MemoryRule::Design, FitRule::First)
-                         << QStringList{"--scheduler", "sjf"} << "Vorlik — sjf";
+                         << QStringList{"--scheduler", "sjf"}
+                         << "Vorlik — model: scheduler sjf, dispatch after a removal design, "
+                            "memory design";
     QTest::newRow("rr with a quantum of 7, sound dispatch")
         << MakeModel(Scheduler::RoundRobin, 7u, DispatchRule::Sound, MemoryRule::Design,
                      FitRule::First)
         << QStringList{"--quantum", "7", "--dispatch", "sound"}
-        << "Vorlik — rr, quantum 7 ms; sound dispatch";
+        << "Vorlik — model: scheduler rr, quantum 7 ms, dispatch after a removal sound, memory "
+           "design";
     QTest::newRow("sound memory, best fit")
         << MakeModel(Scheduler::RoundRobin, std::nullopt, DispatchRule::Design, MemoryRule::Sound,
                      FitRule::Best)
         << QStringList{"--memory-model", "sound", "--fit", "best"}
-        << "Vorlik — sound memory, best fit";
+        << "Vorlik — model: scheduler rr, quantum 25 ms, dispatch after a removal design, memory "
+           "sound, fit best";
     QTest::newRow("the standard quantum chosen is the standard run")
         << MakeModel(Scheduler::RoundRobin, 25u, DispatchRule::Design, MemoryRule::Design,
                      FitRule::First)
@@ -351,8 +355,12 @@ private Q_SLOTS:
     QCOMPARE(answerer.Unexpected(), 0);
     QCOMPARE(answerer.Stuck(), 0);
     QCOMPARE(Window_->CurrentModel().Sched, accept ? Scheduler::Fcfs : Scheduler::RoundRobin);
-    QCOMPARE(Window_->windowTitle(),
-             accept ? QStringLiteral("Vorlik — fcfs") : QStringLiteral("Vorlik"));
+    QCOMPARE(
+        Window_->windowTitle(),
+        accept
+            ? QStringLiteral(
+                  "Vorlik — model: scheduler fcfs, dispatch after a removal design, memory design")
+            : QStringLiteral("Vorlik"));
   }
 };
 

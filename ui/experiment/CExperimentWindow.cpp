@@ -129,6 +129,34 @@ QString MetricWords(int metric) {
   return QCoreApplication::translate("vorlik::trace::SweepMetric", words.data());
 }
 
+/// The choices of "By policy", in the box's order.
+enum PolicyChoice : int { kNoPolicy, kSchedulers, kFits };
+
+/// The sweep's text for policy choice, after a run parameter's range: ",scheduler=rr,fcfs,
+/// sjf,srtf" or ",fit=first,next,best,worst"; empty for none.
+std::string PolicyListText(int choice) {
+  std::string text;
+  const auto list = [&](std::string_view name, const auto& names) {
+    text += ',';
+    text += name;
+    text += '=';
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      text += i == 0 ? "" : ",";
+      text += names[i];
+    }
+  };
+  if (choice == kSchedulers) {
+    list("scheduler", kSchedulerNames);
+  } else if (choice == kFits) {
+    list("fit", kFitNames);
+  }
+  return text;
+}
+
+/// The colours of a sweep by policy's series, by the policy's value.
+const QColor kPolicyColours[] = {QColor(0x1f, 0x77, 0xb4), QColor(0xff, 0x7f, 0x0e),
+                                 QColor(0x2c, 0xa0, 0x2c), QColor(0xd6, 0x27, 0x28)};
+
 /// The most intervals between the ticks of the value axes and of the swept parameter's.
 constexpr int kValueIntervals = 6;
 constexpr int kSweptIntervals = 10;
@@ -324,6 +352,11 @@ QString CExperimentWindow::ChartTitle() const {
                       .arg(what, fixed.join(QStringLiteral(", ")))
                       .arg(Plan_.Seeds)
                       .arg(Plan_.FirstSeed);
+  if (ByPolicy_) {
+    title = Plan_.Grid.Axes[1].Param == trace::SweepParam::Scheduler
+                ? tr("%1; one series per scheduler").arg(title)
+                : tr("%1; one series per fit, with sound memory").arg(title);
+  }
   title[0] = title[0].toUpper();
   return title;
 }
@@ -373,7 +406,11 @@ CExperimentWindow::CExperimentWindow(QWidget* parent)
   connect(Table_, &QTableView::activated, this, [this](const QModelIndex& index) {
     const auto row = static_cast<std::size_t>(index.row());
     if (OpenRun_ && row < Points_.size()) {
-      OpenRun_(trace::RunInfo{1, Points_[row].FirstSeed, Points_[row].Params});
+      trace::RunInfo info{1, Points_[row].FirstSeed, Points_[row].Params};
+      if (!IsDesignModel(Points_[row].Policy, info.Params)) {
+        info.Variant = Normalized(Points_[row].Policy, info.Params);
+      }
+      OpenRun_(info);
     }
   });
 
@@ -467,6 +504,15 @@ void CExperimentWindow::BuildControls(QWidget* box) {
   label(tr("Seeds &K"), SeedsEdit_, 2, 0);
   label(tr("f&irst seed"), FirstSeedEdit_, 2, 2);
 
+  PolicyBox_ = new QComboBox(box);
+  PolicyBox_->setObjectName(QStringLiteral("sweepPolicy"));
+  PolicyBox_->addItem(tr("(none)"));
+  PolicyBox_->addItem(tr("schedulers: rr, fcfs, sjf, srtf"));
+  PolicyBox_->addItem(tr("fits: first, next, best, worst (sound memory)"));
+  PolicyBox_->setToolTip(tr("Plays each point under each policy, on the same workloads, and "
+                            "draws one series per policy"));
+  label(tr("B&y policy"), PolicyBox_, 3, 0);
+
   MetricBox_ = new QComboBox(box);
   MetricBox_->setObjectName(QStringLiteral("metric"));
   SecondMetricBox_ = new QComboBox(box);
@@ -554,8 +600,11 @@ void CExperimentWindow::OnParamChanged() {
 void CExperimentWindow::OnMetricChanged() {
   Plots_[0].Metric = MetricBox_->currentIndex();
   Plots_[1].Metric = SecondMetricBox_->currentIndex() - 1;
-  for (Plot& plot : Plots_) {
-    Replot(plot);
+  for (Plot& plot : PolicyPlots_) {
+    plot.Metric = Plots_[0].Metric;
+  }
+  for (Plot* plot : AllPlots()) {
+    Replot(*plot);
   }
   UpdateTitle();
 }
@@ -569,15 +618,29 @@ void CExperimentWindow::Replot(Plot& plot) {
   plot.LowerPoints.clear();
   plot.Low = 0;
   plot.High = 0;
-  const bool shown = plot.Metric >= 0;
+  const bool shown = plot.Metric >= 0 && ByPolicy_ == (plot.Choice >= 0);
   plot.Mean->setVisible(shown);
   plot.Band->setVisible(shown);
-  plot.Axis->setVisible(shown);
+  // The policies' plots share the first plot's axis.
+  if (plot.Choice < 0) {
+    const bool axis = plot.Metric >= 0 && (!ByPolicy_ || &plot == &Plots_[0]);
+    plot.Axis->setVisible(axis);
+    if (axis) {
+      plot.Axis->setTitleText(MetricWords(plot.Metric));
+    }
+  }
   if (shown) {
-    const QString words = MetricWords(plot.Metric);
+    QString words = MetricWords(plot.Metric);
+    if (plot.Choice >= 0) {
+      const trace::SweepParam policy = Plan_.Grid.Axes[1].Param;
+      const std::string_view name = policy == trace::SweepParam::Scheduler
+                                        ? NameOf(static_cast<Scheduler>(plot.Choice))
+                                        : NameOf(static_cast<FitRule>(plot.Choice));
+      words = tr("%1: %2").arg(
+          QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())), words);
+    }
     plot.Mean->setName(tr("%1, mean").arg(words));
     plot.Band->setName(tr("%1, 95% interval").arg(words));
-    plot.Axis->setTitleText(words);
     for (const trace::PointSummary& p : Points_) {
       AddToPlot(plot, p);
     }
@@ -585,8 +648,70 @@ void CExperimentWindow::Replot(Plot& plot) {
   UpdateChart();
 }
 
+bool CExperimentWindow::Shows(const Plot& plot, const trace::PointSummary& point) const {
+  if (plot.Choice < 0) {
+    return !ByPolicy_;
+  }
+  const int value = Plan_.Grid.Axes[1].Param == trace::SweepParam::Scheduler
+                        ? static_cast<int>(point.Policy.Sched)
+                        : static_cast<int>(point.Policy.Fit);
+  return value == plot.Choice;
+}
+
+std::vector<CExperimentWindow::Plot*> CExperimentWindow::AllPlots() {
+  std::vector<Plot*> plots{&Plots_[0], &Plots_[1]};
+  for (Plot& plot : PolicyPlots_) {
+    plots.push_back(&plot);
+  }
+  return plots;
+}
+
+void CExperimentWindow::BuildPolicyPlots() {
+  for (Plot& plot : PolicyPlots_) {
+    for (QAbstractSeries* series :
+         {static_cast<QAbstractSeries*>(plot.Band), static_cast<QAbstractSeries*>(plot.Mean)}) {
+      Chart_->removeSeries(series);
+      delete series;
+    }
+    delete plot.Upper;
+    delete plot.Lower;
+  }
+  PolicyPlots_.clear();
+  if (!ByPolicy_) {
+    return;
+  }
+  const trace::SweepAxis& policy = Plan_.Grid.Axes[1];
+  PolicyPlots_.resize(policy.Choices.size());
+  for (std::size_t i = 0; i < PolicyPlots_.size(); ++i) {
+    Plot& plot = PolicyPlots_[i];
+    plot.Choice = static_cast<int>(policy.Choices[i]);
+    plot.Metric = Plots_[0].Metric;
+    const QColor colour = kPolicyColours[i % std::size(kPolicyColours)];
+    plot.Upper = new QLineSeries(Chart_);
+    plot.Lower = new QLineSeries(Chart_);
+    plot.Band = new QAreaSeries(plot.Upper, plot.Lower);
+    QColor fill = colour;
+    fill.setAlpha(40);
+    plot.Band->setBrush(fill);
+    plot.Band->setPen(Qt::NoPen);
+    plot.Mean = new QLineSeries(Chart_);
+    plot.Mean->setPointsVisible(true);
+    plot.Mean->setMarkerSize(7);
+    plot.Mean->setColor(colour);
+    plot.Axis = Plots_[0].Axis;
+    Chart_->addSeries(plot.Band);
+    Chart_->addSeries(plot.Mean);
+    for (QAbstractSeries* s :
+         {static_cast<QAbstractSeries*>(plot.Band), static_cast<QAbstractSeries*>(plot.Mean)}) {
+      s->attachAxis(XAxis_);
+      s->attachAxis(plot.Axis);
+    }
+    connect(plot.Mean, &QLineSeries::hovered, this, &CExperimentWindow::ShowTip);
+  }
+}
+
 void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) {
-  if (plot.Metric < 0) {
+  if (plot.Metric < 0 || !Shows(plot, point)) {
     return;
   }
   const double x = trace::SweepParamValue(point.Params, Plan_.Grid.Axes[0].Param);
@@ -606,10 +731,25 @@ void CExperimentWindow::AddToPlot(Plot& plot, const trace::PointSummary& point) 
 
 void CExperimentWindow::UpdateChart() {
   ChartUpdate_.stop();
-  for (Plot& plot : Plots_) {
-    const double high = plot.MeanPoints.isEmpty() ? 0 : plot.High;
+  // An axis spans the highest of the plots on it.
+  std::vector<std::pair<QValueAxis*, double>> highs;
+  const std::vector<Plot*> plots = AllPlots();
+  for (const Plot* plot : plots) {
+    const double high = plot->MeanPoints.isEmpty() ? 0 : plot->High;
+    const auto at = std::find_if(highs.begin(), highs.end(),
+                                 [&](const auto& h) { return h.first == plot->Axis; });
+    if (at == highs.end()) {
+      highs.emplace_back(plot->Axis, high);
+    } else {
+      at->second = std::max(at->second, high);
+    }
+  }
+  for (const auto& [axis, high] : highs) {
     const trace::AxisTicks ticks = trace::NiceTicks(0, high, kValueIntervals, true);
-    SetTicks(plot.Axis, ticks, ticks.Min, ticks.Max);
+    SetTicks(axis, ticks, ticks.Min, ticks.Max);
+  }
+  for (Plot* p : plots) {
+    Plot& plot = *p;
     // One replace redraws a series once; an append of n points redraws it n times.
     plot.Mean->replace(plot.MeanPoints);
     plot.Upper->replace(plot.UpperPoints);
@@ -623,19 +763,32 @@ void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
     return;
   }
   const auto* series = qobject_cast<QLineSeries*>(sender());
-  const Plot& plot = series == Plots_[1].Mean ? Plots_[1] : Plots_[0];
+  const Plot* hovered = &Plots_[0];
+  for (Plot* plot : AllPlots()) {
+    if (plot->Mean == series) {
+      hovered = plot;
+    }
+  }
+  const Plot& plot = *hovered;
   if (plot.Metric < 0) {
     return;
   }
-  // The point nearest to the pointer along the swept parameter.
+  // The point of the plot nearest to the pointer along the swept parameter.
   const trace::SweepParam param = Plan_.Grid.Axes[0].Param;
-  const auto nearest =
-      std::min_element(Points_.begin(), Points_.end(),
-                       [&](const trace::PointSummary& a, const trace::PointSummary& b) {
-                         return std::abs(trace::SweepParamValue(a.Params, param) - at.x()) <
-                                std::abs(trace::SweepParamValue(b.Params, param) - at.x());
-                       });
-  const std::size_t row = static_cast<std::size_t>(nearest - Points_.begin());
+  std::optional<std::size_t> nearest;
+  for (std::size_t i = 0; i < Points_.size(); ++i) {
+    const auto distance = [&](std::size_t k) {
+      return std::abs(trace::SweepParamValue(Points_[k].Params, param) - at.x());
+    };
+    if (Shows(plot, Points_[i]) && (!nearest || distance(i) < distance(*nearest))) {
+      nearest = i;
+    }
+  }
+  if (!nearest) {
+    return;
+  }
+  const std::size_t row = *nearest;
+  const int runs = RunsColumn_;
   const QStringList fields =
       QString::fromLatin1(Rows_[row].data()).trimmed().split(QLatin1Char(','));
   // The summary's own figures: the row's mean, sd and ci95 of the metric, or its share.
@@ -644,16 +797,16 @@ void CExperimentWindow::ShowTip(const QPointF& at, bool entered) {
   if (plot.Metric == kShareMetric) {
     QToolTip::showText(
         QCursor::pos(),
-        tr("%1 = %2\n%3: %4\nruns: %5").arg(column, fields[0], name, fields.last(), fields[1]),
+        tr("%1 = %2\n%3: %4\nruns: %5").arg(column, fields[0], name, fields.last(), fields[runs]),
         ChartView_);
     return;
   }
-  const int at0 = 2 + 3 * plot.Metric;
-  QToolTip::showText(
-      QCursor::pos(),
-      tr("%1 = %2\n%3: mean %4, sd %5\n95% interval: %4 ± %6\nruns: %7")
-          .arg(column, fields[0], name, fields[at0], fields[at0 + 1], fields[at0 + 2], fields[1]),
-      ChartView_);
+  const int at0 = runs + 1 + 3 * plot.Metric;
+  QToolTip::showText(QCursor::pos(),
+                     tr("%1 = %2\n%3: mean %4, sd %5\n95% interval: %4 ± %6\nruns: %7")
+                         .arg(column, fields[0], name, fields[at0], fields[at0 + 1],
+                              fields[at0 + 2], fields[runs]),
+                     ChartView_);
 }
 
 bool CExperimentWindow::ReadPlan(trace::SweepPlan& plan, QString& error) const {
@@ -692,7 +845,10 @@ bool CExperimentWindow::ReadPlan(trace::SweepPlan& plan, QString& error) const {
   // The runner's own check of the range.
   const std::string gridText = std::string(1, kParamSpecs[swept].Letter) + "=" +
                                std::to_string(from) + ":" + std::to_string(to) + ":" +
-                               std::to_string(step);
+                               std::to_string(step) + PolicyListText(PolicyBox_->currentIndex());
+  if (PolicyBox_->currentIndex() == kFits) {
+    plan.Policy.Memory = MemoryRule::Sound; // a fit needs addresses
+  }
   const trace::SweepGridResult grid = trace::ParseSweepGrid(gridText);
   const QString range = QString::fromStdString(grid.Part);
   switch (grid.Kind) {
@@ -728,7 +884,8 @@ QString CExperimentWindow::CommandArguments() const {
     return {};
   }
   const trace::SweepAxis& a = plan.Grid.Axes[0];
-  return QStringLiteral("--sweep %1=%2:%3:%4 --seeds %5 --seed %6 -n %7 -d %8 -m %9 -s %10")
+  const int policy = PolicyBox_->currentIndex();
+  return QStringLiteral("--sweep %1=%2:%3:%4%11 --seeds %5 --seed %6 -n %7 -d %8 -m %9 -s %10%12")
       .arg(QChar::fromLatin1(trace::SweepParamLetter(a.Param)))
       .arg(a.From)
       .arg(a.To)
@@ -738,7 +895,9 @@ QString CExperimentWindow::CommandArguments() const {
       .arg(plan.Base.ProcessCount)
       .arg(plan.Base.MaxDuration)
       .arg(plan.Base.MemorySize)
-      .arg(plan.Base.MaxSegmentSize);
+      .arg(plan.Base.MaxSegmentSize)
+      .arg(QString::fromStdString(PolicyListText(policy)),
+           policy == kFits ? QStringLiteral(" --memory-model sound") : QString());
 }
 
 void CExperimentWindow::Run() {
@@ -760,14 +919,22 @@ void CExperimentWindow::Run() {
     const std::lock_guard lock(InboxMutex_);
     Inbox_.clear(); // the worker is stopped
   }
-  Model_->SetHeader(trace::SweepSummaryCsvHeader(Plan_.Grid));
+  ByPolicy_ = Plan_.Grid.Axes.size() > 1 && trace::IsPolicyParam(Plan_.Grid.Axes[1].Param);
+  Models_ = trace::SweepShowsModels(Plan_);
+  const std::string header = trace::SweepSummaryCsvHeader(Plan_.Grid, trace::kRfc4180Csv, Models_);
+  Model_->SetHeader(header);
+  RunsColumn_ = static_cast<int>(QString::fromStdString(header)
+                                     .trimmed()
+                                     .split(QLatin1Char(','))
+                                     .indexOf(QStringLiteral("runs")));
+  BuildPolicyPlots();
   const trace::SweepAxis& axis = Plan_.Grid.Axes[0];
   SweptTitle_ = ParamBox_->currentText();
   XAxis_->setTitleText(SweptTitle_);
   SetTicks(XAxis_, trace::SweptTicks(axis.From, axis.Step, axis.Count(), kSweptIntervals),
            axis.From, axis.Value(axis.Count() - 1));
-  for (Plot& plot : Plots_) {
-    Replot(plot);
+  for (Plot* plot : AllPlots()) {
+    Replot(*plot);
   }
   UpdateTitle();
   Progress_->setValue(0);
@@ -821,11 +988,11 @@ void CExperimentWindow::ShowPoints(const std::vector<trace::PointSummary>& point
   const std::size_t first = Rows_.size();
   for (const trace::PointSummary& point : points) {
     std::string row;
-    trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point);
+    trace::AppendSweepSummaryCsvRow(row, Plan_.Grid, point, trace::kRfc4180Csv, Models_);
     Points_.push_back(point);
     Rows_.push_back(std::move(row));
-    for (Plot& plot : Plots_) {
-      AddToPlot(plot, point);
+    for (Plot* plot : AllPlots()) {
+      AddToPlot(*plot, point);
     }
   }
   Model_->AddRows(Rows_, first);
@@ -869,7 +1036,7 @@ void CExperimentWindow::SetRunning(bool running) {
   RunButton_->setEnabled(!running);
   CancelButton_->setEnabled(running);
   for (QWidget* w : std::initializer_list<QWidget*>{ParamBox_, FromEdit_, ToEdit_, StepEdit_,
-                                                    SeedsEdit_, FirstSeedEdit_}) {
+                                                    SeedsEdit_, FirstSeedEdit_, PolicyBox_}) {
     w->setEnabled(!running);
   }
   OnParamChanged();
@@ -888,7 +1055,7 @@ std::string CExperimentWindow::SummaryCsv(const trace::CsvDialect& dialect) cons
   if (Plan_.Grid.Axes.empty()) {
     return {};
   }
-  std::string csv = trace::SweepSummaryCsvHeader(Plan_.Grid, dialect);
+  std::string csv = trace::SweepSummaryCsvHeader(Plan_.Grid, dialect, Models_);
   if (dialect == trace::kRfc4180Csv) {
     for (const std::string& row : Rows_) {
       csv += row;
@@ -896,7 +1063,7 @@ std::string CExperimentWindow::SummaryCsv(const trace::CsvDialect& dialect) cons
     return csv;
   }
   for (const trace::PointSummary& point : Points_) {
-    trace::AppendSweepSummaryCsvRow(csv, Plan_.Grid, point, dialect);
+    trace::AppendSweepSummaryCsvRow(csv, Plan_.Grid, point, dialect, Models_);
   }
   return csv;
 }
@@ -1000,6 +1167,7 @@ void CExperimentWindow::SaveSettings() const {
   settings.setValue(QStringLiteral("experiment/step"), StepEdit_->EnteredText());
   settings.setValue(QStringLiteral("experiment/seeds"), SeedsEdit_->EnteredText());
   settings.setValue(QStringLiteral("experiment/metric"), MetricBox_->currentIndex());
+  settings.setValue(QStringLiteral("experiment/policy"), PolicyBox_->currentIndex());
   settings.setValue(QStringLiteral("experiment/secondMetric"), SecondMetricBox_->currentIndex());
 }
 
@@ -1023,6 +1191,7 @@ void CExperimentWindow::RestoreSettings() {
   };
   restoreIndex(ParamBox_, "experiment/param");
   restoreIndex(MetricBox_, "experiment/metric");
+  restoreIndex(PolicyBox_, "experiment/policy");
   restoreIndex(SecondMetricBox_, "experiment/secondMetric");
   auto restoreField = [&](ui::UIntSpinBox* edit, const char* key) {
     const std::optional<std::uint32_t> v =

@@ -115,6 +115,9 @@ private:
     QAreaSeries* Band = nullptr;
     QValueAxis* Axis = nullptr;
     int Metric = -1; ///< index into kSweepMetrics; -1: none
+    /// In a sweep by policy, the policy's value (Scheduler or FitRule) whose points the plot
+    /// shows; -1: every point.
+    int Choice = -1;
     double Low = 0;
     double High = 0;
     /// The series' points, handed to them in one piece per update.
@@ -130,6 +133,13 @@ private:
   void BuildControls(QWidget* box);
   void BuildChart();
   void BuildPlot(Plot& plot, Qt::Alignment side, const QColor& color);
+  /// A sweep by policy: one plot of the first metric per value of the policy, all on the
+  /// left-hand axis; none for another sweep.
+  void BuildPolicyPlots();
+  /// Plots_ and PolicyPlots_.
+  std::vector<Plot*> AllPlots();
+  /// True when point goes into plot.
+  bool Shows(const Plot& plot, const trace::PointSummary& point) const;
   void OnParamChanged();
   void OnMetricChanged();
   /// Replots every point done for plot's metric.
@@ -161,6 +171,7 @@ private:
   ui::UIntSpinBox* ParamEdits_[4];
   ui::UIntSpinBox* SeedsEdit_;
   ui::UIntSpinBox* FirstSeedEdit_;
+  QComboBox* PolicyBox_; ///< none, the schedulers or the fits: one series per policy
   QComboBox* MetricBox_;
   QComboBox* SecondMetricBox_;
   QPushButton* RunButton_;
@@ -174,6 +185,10 @@ private:
   QValueAxis* XAxis_;
   QString SweptTitle_; ///< the swept parameter's name, with its unit
   Plot Plots_[2];
+  std::vector<Plot> PolicyPlots_;
+  bool ByPolicy_ = false; ///< the sweep shown varies a policy as its second axis
+  bool Models_ = false;   ///< its rows carry the model's columns (SweepShowsModels)
+  int RunsColumn_ = 1;    ///< the summary's "runs" column
   QTimer ChartUpdate_;
   QTimer Settle_;
   QTableView* Table_;

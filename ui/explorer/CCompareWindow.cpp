@@ -18,8 +18,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "engine/SimContext.h"
 #include "engine/Variant.h"
+#include "trace/Replay.h"
 #include "explore/Glossary.h"
 #include "ui/CModelDialog.h"
 #include "ui/explorer/AddressMapView.h"
@@ -105,26 +105,16 @@ Model ModelOf(const ui::ExplorerRun& run) {
   return run.Origin.Info.Variant.value_or(Model{});
 }
 
-/// The run of left's workload under model: the standard run itself for the standard model.
+/// The run of left's workload under model: the run that left's seed and number replay under
+/// that model (the standard run itself for the standard model).
 std::shared_ptr<const ui::ExplorerRun> PlayUnder(const ui::ExplorerRun& left, const Model& model) {
   trace::RunOrigin origin = left.Origin;
-  const trace::RunInfo& info = origin.Info;
-  TraceRecorder recorder;
-  SimContext ctx;
-  ctx.Random.Seed(info.Seed);
-  for (std::uint32_t run = 1; run <= info.Run; ++run) {
-    if (run < info.Run) {
-      ctx.RunWithoutLog(info.Params);
-      continue;
-    }
-    PlayRun(ctx, info.Params, model, nullptr, &recorder);
-  }
   origin.Info.Variant.reset();
-  if (!IsDesignModel(model, info.Params)) {
-    origin.Info.Variant = Normalized(model, info.Params);
+  if (!IsDesignModel(model, origin.Info.Params)) {
+    origin.Info.Variant = Normalized(model, origin.Info.Params);
   }
   return std::make_shared<const ui::ExplorerRun>(
-      ui::MakeExplorerRun(origin, std::move(recorder.Events)));
+      ui::MakeExplorerRun(origin, trace::RecordRun(origin.Info)));
 }
 
 } // namespace

@@ -767,8 +767,7 @@ void CRunExplorer::ShowHeader() {
   if (info.Variant) {
     // A variant's model, and the quantum it chose; its costs stay the duration's.
     ParamsLabel_->setText(
-        tr("%1; model: %2")
-            .arg(ParamsLabel_->text(), CModelDialog::Caption(*info.Variant, info.Params)));
+        tr("%1; %2").arg(ParamsLabel_->text(), CModelDialog::Caption(*info.Variant, info.Params)));
     quantum = QuantumOf(*info.Variant, info.Params);
   }
   CostsLabel_->setText(ui::texts::CostsText(info.Params, quantum));

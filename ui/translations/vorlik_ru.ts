@@ -261,6 +261,34 @@ runs: %5</source>
         <source>%1; %2; seeds: %3 from %4</source>
         <translation>%1; %2; зёрен: %3, начиная с %4</translation>
     </message>
+    <message>
+        <source>schedulers: rr, fcfs, sjf, srtf</source>
+        <translation>планировщики: rr, fcfs, sjf, srtf</translation>
+    </message>
+    <message>
+        <source>fits: first, next, best, worst (sound memory)</source>
+        <translation>размещения: first, next, best, worst (память с адресами)</translation>
+    </message>
+    <message>
+        <source>Plays each point under each policy, on the same workloads, and draws one series per policy</source>
+        <translation>Проигрывает каждую точку при каждой политике на тех же нагрузках и рисует по ряду на политику</translation>
+    </message>
+    <message>
+        <source>B&amp;y policy</source>
+        <translation>По поли&amp;тике</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1; one series per scheduler</source>
+        <translation>%1; по ряду на планировщик</translation>
+    </message>
+    <message>
+        <source>%1; one series per fit, with sound memory</source>
+        <translation>%1; по ряду на размещение, память с адресами</translation>
+    </message>
 </context>
 <context>
     <name>vorlik::ui::CHelpWindow</name>
@@ -405,18 +433,6 @@ runs: %5</source>
     <message>
         <source>standard model</source>
         <translation>стандартная модель</translation>
-    </message>
-    <message>
-        <source>%1, quantum %2 ms</source>
-        <translation>%1, квант %2 мс</translation>
-    </message>
-    <message>
-        <source>sound dispatch</source>
-        <translation>исправленный выбор после удаления</translation>
-    </message>
-    <message>
-        <source>sound memory, %1 fit</source>
-        <translation>память с адресами, размещение %1</translation>
     </message>
 </context>
 <context>
@@ -929,8 +945,8 @@ Or open a trace that vorlik-cli --events or the web page saved: File &gt; Open (
         <translation>Вторая модель</translation>
     </message>
     <message>
-        <source>%1; model: %2</source>
-        <translation>%1; модель: %2</translation>
+        <source>%1; %2</source>
+        <translation>%1; %2</translation>
     </message>
 </context>
 <context>

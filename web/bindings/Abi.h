@@ -456,16 +456,13 @@ enum class ModelWord : int {
   Fit = 20,
   StandardModel = 21,
   Standard = 22,
-  Sliced = 23,
-  SoundDispatch = 24,
-  SoundMemory = 25,
-  Open = 26,
-  QuantumField = 27,
-  Intro = 28,
-  Apply = 29,
-  Cancel = 30,
-  Following = 31,
-  BadModel = 32,
+  Open = 23,
+  QuantumField = 24,
+  Intro = 25,
+  Apply = 26,
+  Cancel = 27,
+  Following = 28,
+  BadModel = 29,
 };
 
 /// The history's words in the glossary, as explore::HistoryWord.

@@ -213,9 +213,6 @@ static_assert(Num(abi::ModelWord::Title) == Num(explore::ModelWord::Title) &&
               Num(abi::ModelWord::Fit) == Num(explore::ModelWord::Fit) &&
               Num(abi::ModelWord::StandardModel) == Num(explore::ModelWord::StandardModel) &&
               Num(abi::ModelWord::Standard) == Num(explore::ModelWord::Standard) &&
-              Num(abi::ModelWord::Sliced) == Num(explore::ModelWord::Sliced) &&
-              Num(abi::ModelWord::SoundDispatch) == Num(explore::ModelWord::SoundDispatch) &&
-              Num(abi::ModelWord::SoundMemory) == Num(explore::ModelWord::SoundMemory) &&
               Num(abi::ModelWord::Open) == Num(explore::ModelWord::Open) &&
               Num(abi::ModelWord::QuantumField) == Num(explore::ModelWord::QuantumField) &&
               Num(abi::ModelWord::Intro) == Num(explore::ModelWord::Intro) &&

@@ -38,6 +38,6 @@ test("the Russian page's log is the same code page 1251 file", async ({ ff }) =>
   await open(ff, "#seed=42&runs=3,200,20,8;7,1000,64,12", "ru");
   const line = (await ff.page.evaluate(() => document.getElementById("seed-line")?.textContent)) as string;
   const state = Number(/(\d+), запуск 1$/.exec(line)![1]);
-  const log = await take(ff, "Журнал (vorlik.out)");
+  const log = await take(ff, "Журнал (vorlik.out)", "Загрузки");
   expect(log.bytes.equals(cliOutputs(state, 1, { n: 7, d: 1000, m: 64, s: 12 }).log)).toBe(true);
 });

@@ -14,9 +14,7 @@ interface Box {
 
 /// The box, in the window's coordinates, of the element of role named name.
 async function box(page: Page, role: string, name: string): Promise<Box> {
-  const handle = await byRole(page, role, name).setTimeout(10_000).waitHandle().catch((e: Error) => {
-    throw new Error(`no ${role} named "${name}": ${e.message}`);
-  });
+  const handle = await (await byRole(page, role, name, 10_000)).waitHandle();
   return handle.evaluate((e) => {
     const r = e.getBoundingClientRect();
     return { x: r.x, y: r.y, width: r.width, height: r.height };
@@ -78,7 +76,7 @@ test("on a 390×844 phone one column with no sideways scroll, Why under the time
     expect(b.height).toBeGreaterThanOrEqual(44);
   }
   // A step by the bar's button reaches Why; the bar stays at the foot of the screen.
-  await byRole(ff.page, "button", "First event").click();
+  await (await byRole(ff.page, "button", "First event")).click();
   await ff.page.waitForFunction(() => /^Line 1: /.test(document.getElementById("why-text")?.textContent ?? ""));
   await ff.page.evaluate(() => window.scrollTo(0, 400));
   inWindow(await box(ff.page, "button", "Next event"), 390, 844);

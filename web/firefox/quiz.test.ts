@@ -33,17 +33,17 @@ function cliQuiz(seed: number, values: number[], count: number): CliQuestion[] {
 async function answer(page: Page, q: CliQuestion): Promise<void> {
   if (q.kind === "fault-next") {
     const [a] = q.answer as Segment[];
-    await byRole(page, "radio", `Process ${a.pid}, segment ${a.segment}`).click();
+    await (await byRole(page, "radio", `Process ${a.pid}, segment ${a.segment}`)).click();
   } else if (Array.isArray(q.answer)) {
     for (const a of q.answer) {
-      await byRole(page, "checkbox", `Process ${a.pid}, segment ${a.segment}`).click();
+      await (await byRole(page, "checkbox", `Process ${a.pid}, segment ${a.segment}`)).click();
     }
   } else if (q.kind === "end" || q.choices !== undefined) {
-    await byRole(page, "radio", q.kind === "end" ? String(q.answer) : `Process ${q.answer}`).click();
+    await (await byRole(page, "radio", q.kind === "end" ? String(q.answer) : `Process ${q.answer}`)).click();
   } else {
-    await byRole(page, "textbox", "Answer").fill(String(q.answer));
+    await (await byRole(page, "textbox", "Answer")).fill(String(q.answer));
   }
-  await byRole(page, "button", "Answer").click();
+  await (await byRole(page, "button", "Answer")).click();
 }
 
 const text = (page: Page, id: string) => page.evaluate((i) => document.getElementById(i)?.textContent ?? "", id);
@@ -54,7 +54,7 @@ test("the quiz asks vorlik-cli's questions and scores every right answer", async
   const questions = cliQuiz(seed, values, 10);
   await open(ff, `#seed=${seed}`);
   await fill(ff.page, values);
-  await byRole(ff.page, "checkbox", "Quiz").click();
+  await (await byRole(ff.page, "checkbox", "Quiz")).click();
   await start(ff.page);
   for (const [i, q] of questions.entries()) {
     await ff.page.waitForFunction((t) => document.getElementById("quiz-question")?.textContent === t, {}, q.text_en);
@@ -62,10 +62,10 @@ test("the quiz asks vorlik-cli's questions and scores every right answer", async
     await answer(ff.page, q);
     await ff.page.waitForFunction(() => document.getElementById("quiz-verdict")?.textContent !== "");
     expect(await text(ff.page, "quiz-verdict")).toBe("Right.");
-    await byRole(ff.page, "button", i + 1 < questions.length ? "Next question" : "Show the score").click();
+    await (await byRole(ff.page, "button", i + 1 < questions.length ? "Next question" : "Show the score")).click();
   }
   await ff.page.waitForFunction(() => document.getElementById("quiz-score")?.textContent !== "");
   expect(await text(ff.page, "quiz-score")).toBe(`Score: ${questions.length} of ${questions.length}.`);
   // The whole run is shown again, its downloads offered.
-  expect(await ff.page.evaluate(() => (document.getElementById("dl-log") as HTMLButtonElement).disabled)).toBe(false);
+  expect(await (await byRole(ff.page, "button", "Downloads")).map((b) => (b as HTMLButtonElement).disabled).wait()).toBe(false);
 });

@@ -71,10 +71,33 @@ export const test = base.extend<{ ff: FirefoxPage }, { firefox: Browser }>({
 
 export { expect };
 
-/// The element of role with the accessible name name (exactly), as the accessibility tree
-/// gives it.
-export function byRole(page: Page, role: string, name: string): Locator<Element> {
-  return page.locator(`::-p-aria([name=${JSON.stringify(name)}][role=${JSON.stringify(role)}])`);
+/// The element of role with the accessible name name (exactly), as a locator. Firefox's
+/// accessibility locator finds a name, but a name and a role together it may never answer
+/// on a large page; so the nodes of that name are taken from it and the one of role kept,
+/// its role read as the accessibility tree reads it (the role attribute, else the tag's).
+export async function byRole(page: Page, role: string, name: string, timeout = 60_000): Promise<Locator<Element>> {
+  const until = Date.now() + timeout;
+  for (;;) {
+    for (const handle of await page.$$(`::-p-aria([name=${JSON.stringify(name)}])`)) {
+      const found = await handle.evaluate((e, wanted) => {
+        const explicit = e.getAttribute("role")?.split(" ")[0];
+        const input = e instanceof HTMLInputElement ? e.type : "";
+        const implicit: Record<string, string> = {
+          BUTTON: "button", TABLE: "table", SELECT: "combobox", H1: "heading", H2: "heading",
+          H3: "heading", H4: "heading", A: "link",
+        };
+        const inputs: Record<string, string> = { range: "slider", checkbox: "checkbox", radio: "radio", text: "textbox" };
+        return (explicit ?? (e.tagName === "INPUT" ? inputs[input] : implicit[e.tagName])) === wanted;
+      }, role);
+      if (found) {
+        return handle.asLocator();
+      }
+    }
+    if (Date.now() > until) {
+      throw new Error(`no ${role} named "${name}"`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
 }
 
 /// How many Starts and links the page has finished with (its <body data-done>).
@@ -108,22 +131,24 @@ export async function open(ff: FirefoxPage, fragment = "", lang: "en" | "ru" = "
 export async function fill(page: Page, values: (number | string)[], lang: "en" | "ru" = "en"): Promise<void> {
   const labels = lang === "ru" ? RU_FIELD_LABELS : FIELD_LABELS;
   for (let i = 0; i < 4; i++) {
-    await byRole(page, "textbox", labels[i]).fill(String(values[i]));
+    await (await byRole(page, "textbox", labels[i])).fill(String(values[i]));
   }
 }
 
 /// Presses the Start button (named name) and waits until the page has finished with it.
 export async function start(page: Page, name = "Start"): Promise<void> {
-  await settle(page, () => byRole(page, "button", name).click());
+  await settle(page, async () => (await byRole(page, "button", name)).click());
 }
 
-/// Presses the download button named name and takes the one file it saves, once Firefox
-/// has finished writing it (no ".part" file left).
-export async function take(ff: FirefoxPage, name: string): Promise<{ name: string; bytes: Buffer }> {
+/// Opens the Downloads menu (named menu, in the page's language), chooses its item named
+/// name and takes the one file it saves, once Firefox has finished writing it (no ".part"
+/// file left).
+export async function take(ff: FirefoxPage, name: string, menu = "Downloads"): Promise<{ name: string; bytes: Buffer }> {
   for (const file of readdirSync(ff.downloads)) {
     rmSync(join(ff.downloads, file), { force: true });
   }
-  await byRole(ff.page, "button", name).click();
+  await (await byRole(ff.page, "button", menu)).click();
+  await (await byRole(ff.page, "menuitem", name)).click();
   let files: string[] = [];
   await expect
     .poll(() => {

@@ -4,12 +4,18 @@
 import { byId, el } from "./dom";
 import type { EngineProxy } from "./engine";
 import { lang } from "./i18n";
+import type { HandoutData } from "./protocol";
 import type { ExplorerSelection } from "./selection";
 
 export class HandoutPrint {
   private readonly root = byId<HTMLElement>("print-handout");
   private readonly count = byId<HTMLInputElement>("quiz-count");
+  private readonly print = window.matchMedia("print");
   private request = 0;
+  /// The newest handout from the engine, drawn only when the page is printed: a long run's
+  /// handout has thousands of rows, which no Start or answer should wait for.
+  private latest: HandoutData | null = null;
+  private drawn = true;
 
   constructor(
     private readonly engine: EngineProxy,
@@ -17,6 +23,12 @@ export class HandoutPrint {
   ) {
     selection.onRun(() => void this.refresh());
     this.count.addEventListener("change", () => void this.refresh());
+    window.addEventListener("beforeprint", () => this.draw());
+    this.print.addEventListener("change", () => {
+      if (this.print.matches) {
+        this.draw();
+      }
+    });
   }
 
   /// The handout again, in the page's language.
@@ -31,7 +43,21 @@ export class HandoutPrint {
     if (request !== this.request) {
       return;
     }
+    this.latest = handout;
+    this.drawn = false;
+    if (this.print.matches) {
+      this.draw();
+    }
+  }
+
+  private draw(): void {
+    if (this.drawn) {
+      return;
+    }
+    this.drawn = true;
+    const handout = this.latest;
     if (handout === null) {
+      this.root.removeAttribute("aria-label");
       this.root.replaceChildren();
       return;
     }

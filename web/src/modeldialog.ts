@@ -147,24 +147,25 @@ export class ModelDialog {
     return lang() === "ru" ? p.ru : p;
   }
 
-  /// A model in the words of the window's title: the policies that are not the standard
-  /// ones by their names, or "standard model".
+  /// A model by the policies that are not the standard ones, each after its field's label
+  /// ("Scheduler: sjf; Placement: best"), or "standard model".
   describe(model: ModelChoice | null): string {
     if (model === null || this.policies === null) {
       return word(ModelWord.Standard);
     }
     const p = this.names();
     const parts: string[] = [];
+    if (model.scheduler !== 0) {
+      parts.push(`${word(ModelWord.Scheduler)} ${p.scheduler[model.scheduler]}`);
+    }
     if (model.quantum !== null) {
-      parts.push(word(ModelWord.Sliced, p.scheduler[model.scheduler], model.quantum));
-    } else if (model.scheduler !== 0) {
-      parts.push(p.scheduler[model.scheduler]);
+      parts.push(`${word(ModelWord.Quantum)} ${model.quantum}${word(ModelWord.Ms)}`);
     }
     if (model.dispatch !== 0) {
-      parts.push(word(ModelWord.SoundDispatch));
+      parts.push(`${word(ModelWord.Dispatch)} ${p.dispatch[model.dispatch]}`);
     }
     if (model.memory !== 0) {
-      parts.push(word(ModelWord.SoundMemory, p.fit[model.fit]));
+      parts.push(`${word(ModelWord.Memory)} ${p.memory[model.memory]}`, `${word(ModelWord.Fit)} ${p.fit[model.fit]}`);
     }
     return parts.join("; ");
   }

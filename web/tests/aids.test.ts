@@ -231,6 +231,20 @@ test("the Downloads menu is a menu button: Enter, Space and the arrows open it, 
   await expect(menu).toBeHidden();
 });
 
+/// The names that the axe test finds its way by, in each language.
+const WORDS = {
+  en: {
+    downloads: "Downloads", waiting: "Waiting", waitingDefined: /^Waiting: Turnaround − CPU/,
+    costs: /^Quantum \d+ ms.*write \d+$/, costsWhy: /The quantum is the longest duration/, kind: "Kind", turn: "turn",
+    someEvents: /^(?!411 )\d+ of 411 events$/, first: "First event", map: "Memory map", running: "running", help: "Help",
+  },
+  ru: {
+    downloads: "Загрузки", waiting: "Ожидание", waitingDefined: /^Ожидание: Оборот − Процессор/,
+    costs: /^Квант \d+ мсек.*запись \d+$/, costsWhy: /Квант — наибольшая длительность/, kind: "Вид", turn: "начало кванта",
+    someEvents: /^(?!411 )\d+ из 411 событий$/, first: "Первое событие", map: "Карта памяти", running: "выполняется", help: "Справка",
+  },
+};
+
 for (const layout of [
   { name: "at 1366×768", use: { viewport: { width: 1366, height: 768 } } },
   { name: "on a 390×844 phone", use: { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true } },
@@ -238,30 +252,33 @@ for (const layout of [
   test.describe(layout.name, () => {
     test.use(layout.use);
 
-    test("axe finds nothing with the menu, the help or a sorted and defined column open", async ({ page }) => {
-      await openIn(page, "en");
-      await page.getByRole("button", { name: "Downloads", exact: true }).click();
-      await expect(page.getByRole("menu", { name: "Downloads" })).toBeVisible();
-      expect(await axeViolations(page)).toEqual([]);
-      await page.keyboard.press("Escape");
-      await page.getByRole("button", { name: "Waiting", exact: true }).click();
-      await expect(page.getByText(/^Waiting: Turnaround − CPU/)).toBeVisible();
-      await page.getByText(/^Quantum \d+ ms.*write \d+$/).click();
-      await expect(page.getByText(/The quantum is the longest duration/)).toBeVisible();
-      expect(await axeViolations(page)).toEqual([]);
-      // A process on the processor, marked in the map in the desktop's colour.
-      // (the first turn: the stepping keys go over the kind shown)
-      await page.getByLabel("Kind", { exact: true }).selectOption({ label: "turn" });
-      await expect(page.locator("#events-count")).toHaveText(/^(?!411 )\d+ of 411 events$/);
-      await page.getByRole("button", { name: "First event" }).click();
-      const running = page.getByRole("table", { name: "Memory map" }).getByRole("cell", { name: "running", exact: true });
-      await expect(running).toBeVisible();
-      expect(await running.evaluate((c) => getComputedStyle(c).backgroundColor)).toBe("rgb(240, 144, 48)");
-      expect(await axeViolations(page)).toEqual([]);
-      await page.getByRole("button", { name: "Help", exact: true }).click();
-      await expect(page.getByRole("dialog", { name: "Help" })).toBeVisible();
-      expect(await axeViolations(page)).toEqual([]);
-    });
+    for (const language of ["en", "ru"] as const) {
+      const w = WORDS[language];
+      test(`axe finds nothing with the menu, the help or a sorted and defined column open (${language})`, async ({ page }) => {
+        await openIn(page, language);
+        await page.getByRole("button", { name: w.downloads, exact: true }).click();
+        await expect(page.getByRole("menu", { name: w.downloads })).toBeVisible();
+        expect(await axeViolations(page)).toEqual([]);
+        await page.keyboard.press("Escape");
+        await page.getByRole("button", { name: w.waiting, exact: true }).click();
+        await expect(page.getByText(w.waitingDefined)).toBeVisible();
+        await page.getByText(w.costs).click();
+        await expect(page.getByText(w.costsWhy)).toBeVisible();
+        expect(await axeViolations(page)).toEqual([]);
+        // A process on the processor, marked in the map in the desktop's colour.
+        // (the first turn: the stepping keys go over the kind shown)
+        await page.getByLabel(w.kind, { exact: true }).selectOption({ label: w.turn });
+        await expect(page.locator("#events-count")).toHaveText(w.someEvents);
+        await page.getByRole("button", { name: w.first }).click();
+        const running = page.getByRole("table", { name: w.map }).getByRole("cell", { name: w.running, exact: true });
+        await expect(running).toBeVisible();
+        expect(await running.evaluate((c) => getComputedStyle(c).backgroundColor)).toBe("rgb(240, 144, 48)");
+        expect(await axeViolations(page)).toEqual([]);
+        await page.getByRole("button", { name: w.help, exact: true }).click();
+        await expect(page.getByRole("dialog", { name: w.help })).toBeVisible();
+        expect(await axeViolations(page)).toEqual([]);
+      });
+    }
   });
 }
 

@@ -21,13 +21,6 @@ function cliEvents(seed: number, model: string[]): { seq: number; clock: number 
     .toString("utf8").trim().split("\n").map((l) => JSON.parse(l)).filter((e) => e.type === "event");
 }
 
-/// The number of lines of a run's log (vorlik.out) as vorlik-cli writes it: a variant's
-/// model line among them.
-function cliLogLines(seed: number, model: string[]): number {
-  const log = execFileSync(cliPath, ["--seed", String(seed), ...PARAMS, ...model, "-o", "-"]).toString("latin1");
-  return log.split("\r\n").length - 1;
-}
-
 /// The totals table's rows as [caption, A, B, difference].
 async function totals(dialog: Locator): Promise<string[][]> {
   const rows = dialog.getByRole("table").getByRole("row");
@@ -90,10 +83,10 @@ test("the shown run under another model: one workload, its memory at one clock o
   const dialog = page.getByRole("dialog", { name: "Compare" });
   await expect(dialog.getByRole("img", { name: /^B: seed 6903, run 1; model: scheduler sjf, dispatch after a removal design, memory sound, fit first$/ })).toBeVisible();
   const standard = cliEvents(6903, []);
-  const variantModel = ["--scheduler", "sjf", "--memory-model", "sound"];
-  const variant = cliEvents(6903, variantModel);
+  const variant = cliEvents(6903, ["--scheduler", "sjf", "--memory-model", "sound"]);
   const rows = new Map((await totals(dialog)).map((r) => [r[0], r]));
-  expect(rows.get("log lines")!.slice(1, 3)).toEqual([String(cliLogLines(6903, [])), String(cliLogLines(6903, variantModel))]);
+  // A variant's log has its model's line before the events' lines.
+  expect(rows.get("log lines")!.slice(1, 3)).toEqual([String(standard.length), String(variant.length + 1)]);
   expect(rows.get("end clock, ms")![2].replace(/ ✓.*$/, "")).toBe(String(variant[variant.length - 1].clock));
   // The clock of the maps: each side shows the last of its events at or before it.
   const time = Math.floor(variant[variant.length - 1].clock / 2);

@@ -3,6 +3,7 @@
 // a row, a bad range, a large sweep cancelled while the window goes on answering, and the
 // settings it keeps.
 #include <memory>
+#include <optional>
 
 #include <cmath>
 
@@ -429,6 +430,102 @@ private Q_SLOTS:
 
   // From the main window: its fields start the sweep's parameters, and a double-clicked
   // row opens the run explorer on that point's first seed.
+  // A sweep by policy plays each point under each policy, as the runner's grid of the
+  // parameter and the policy does, and draws one series per policy on the one chart.
+  void aSweepByPolicyDrawsASeriesPerPolicy_data() {
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("model");
+    QTest::newRow("schedulers") << 1 << "m=10:70:30,scheduler=rr,fcfs,sjf,srtf"
+                                << QStringList{"rr", "fcfs", "sjf", "srtf"} << "";
+    QTest::newRow("fits") << 2 << "m=10:70:30,fit=first,next,best,worst"
+                          << QStringList{"first", "next", "best", "worst"} << "sound";
+  }
+  void aSweepByPolicyDrawsASeriesPerPolicy() {
+    QFETCH(int, policy);
+    QFETCH(QString, list);
+    QFETCH(QStringList, names);
+    QFETCH(QString, model);
+    SetSmallSweep();
+    Set("seeds", 6);
+    Find<QComboBox>("sweepPolicy")->setCurrentIndex(policy);
+    Find<QComboBox>("secondMetric")->setCurrentIndex(0);
+    RunToEnd();
+    QCOMPARE(Window_->PointCount(), 12);
+    QStringList args = Window_->CommandArguments().split(QLatin1Char(' '));
+    QCOMPARE(args.mid(0, 2), (QStringList{"--sweep", list}));
+    QCOMPARE(args.contains(QStringLiteral("--memory-model")), !model.isEmpty());
+    args << "--sweep-summary"
+         << "runner.csv";
+    QCOMPARE(vorlik::test::RunRunner(args), 0);
+    const QByteArray runner = ReadFile(QStringLiteral("runner.csv"));
+    QCOMPARE(QByteArray::fromStdString(Window_->SummaryCsv()), runner);
+
+    // One mean series per policy, each with the three memory sizes, at the summary's means.
+    QChart* chart = Find<QChartView>("chart")->chart();
+    const QList<QByteArray> lines = runner.split('\n');
+    const QList<QByteArray> header = lines[0].trimmed().split(',');
+    const qsizetype mean = header.indexOf("swaps_mean");
+    const qsizetype column = header.indexOf(policy == 1 ? "scheduler" : "fit");
+    QVERIFY(mean > 0 && column > 0);
+    const auto seriesOf = [chart](const QString& name) -> QLineSeries* {
+      for (QAbstractSeries* s : chart->series()) {
+        auto* line = qobject_cast<QLineSeries*>(s);
+        if (line != nullptr && line->isVisible() && line->name() == name) {
+          return line;
+        }
+      }
+      return nullptr;
+    };
+    QTRY_VERIFY(seriesOf(names[3] + QStringLiteral(": swaps, mean")) != nullptr &&
+                seriesOf(names[3] + QStringLiteral(": swaps, mean"))->count() == 3);
+    int visibleMeans = 0;
+    for (QAbstractSeries* s : chart->series()) {
+      visibleMeans += s->isVisible() && qobject_cast<QLineSeries*>(s) != nullptr;
+    }
+    QCOMPARE(visibleMeans, 4);
+    for (const QString& name : names) {
+      QLineSeries* line = seriesOf(name + QStringLiteral(": swaps, mean"));
+      QVERIFY2(line != nullptr, qPrintable(name));
+      QCOMPARE(line->count(), 3);
+      int k = 0;
+      for (qsizetype r = 1; r < lines.size(); ++r) {
+        const QList<QByteArray> fields = lines[r].trimmed().split(',');
+        if (fields.size() <= column || fields[column] != name.toLatin1()) {
+          continue;
+        }
+        QCOMPARE(line->at(k).x(), fields[0].toDouble());
+        QVERIFY(std::abs(line->at(k).y() - fields[mean].toDouble()) < 0.5e-4);
+        ++k;
+      }
+      QCOMPARE(k, 3);
+    }
+    QVERIFY(chart->title().contains(policy == 1 ? QStringLiteral("one series per scheduler")
+                                                : QStringLiteral("one series per fit")));
+    // A row opens its first seed under its own policy (row 1: the second policy at 10 KB).
+    std::optional<vorlik::trace::RunInfo> opened;
+    Window_->SetOpenRun([&](const vorlik::trace::RunInfo& info) { opened = info; });
+    auto* table = Find<QTableView>("summaryTable");
+    Q_EMIT table->activated(table->model()->index(1, 0));
+    QVERIFY(opened.has_value() && opened->Variant.has_value());
+    QCOMPARE(opened->Params.MemorySize, 10u);
+    if (policy == 1) {
+      QCOMPARE(opened->Variant->Sched, vorlik::Scheduler::Fcfs);
+    } else {
+      QCOMPARE(opened->Variant->Fit, vorlik::FitRule::Next);
+      QCOMPARE(opened->Variant->Memory, vorlik::MemoryRule::Sound);
+    }
+
+    // Back to no policy: the plain plot again.
+    Find<QComboBox>("sweepPolicy")->setCurrentIndex(0);
+    RunToEnd();
+    QCOMPARE(Window_->PointCount(), 3);
+    QTRY_VERIFY(seriesOf(QStringLiteral("swaps, mean")) != nullptr &&
+                seriesOf(QStringLiteral("swaps, mean"))->count() == 3);
+    QVERIFY(seriesOf(names[0] + QStringLiteral(": swaps, mean")) == nullptr);
+  }
+
   void mainWindowOpensItAndARowOpensTheExplorer() {
     Window_.reset();
     vorlik::SimContext context;

@@ -22,6 +22,7 @@
 #include "trace/Stats.h"
 #include "ui/explorer/AddressMapView.h"
 #include "ui/explorer/CCompareWindow.h"
+#include "ui/explorer/CWhyPane.h"
 #include "ui/explorer/MemoryMapView.h"
 #include "ui/explorer/CRunExplorer.h"
 #include "ui/explorer/ExplorerRun.h"
@@ -275,11 +276,42 @@ private Q_SLOTS:
     Explorer_->ShowRun(PlayVariant(6903, params, srtf));
     auto* paramsLabel = Explorer_->findChild<QLabel*>("paramsLabel");
     auto* costs = Explorer_->findChild<QLabel*>("costsLabel");
-    QVERIFY(paramsLabel->text().endsWith(QStringLiteral("; model: srtf, quantum 9 ms")));
+    QVERIFY(paramsLabel->text().endsWith(QStringLiteral(
+        "; model: scheduler srtf, quantum 9 ms, dispatch after a removal design, memory "
+        "design")));
     QVERIFY(costs->text().startsWith(QStringLiteral("Quantum 9 ms;")));
     Explorer_->ShowRun(PlayVariant(6903, params, Model{}));
     QVERIFY(!paramsLabel->text().contains(QStringLiteral("model")));
     QVERIFY(costs->text().startsWith(QStringLiteral("Quantum 15 ms;")));
+  }
+
+  // Why says how the variant's policy chose at a select that starts a turn: the run's own
+  // model reaches the explanations.
+  void whyExplainsThePolicysChoice_data() {
+    QTest::addColumn<int>("scheduler");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("sjf") << static_cast<int>(vorlik::Scheduler::Sjf)
+                         << QStringLiteral(" — shortest job: ");
+    QTest::newRow("srtf") << static_cast<int>(vorlik::Scheduler::Srtf)
+                          << QStringLiteral(" — shortest remaining: ");
+  }
+  void whyExplainsThePolicysChoice() {
+    QFETCH(int, scheduler);
+    QFETCH(QString, words);
+    Model model;
+    model.Sched = static_cast<vorlik::Scheduler>(scheduler);
+    Explorer_->ShowRun(PlayVariant(6903, {8, 300, 40, 16}, model));
+    auto* why = Explorer_->findChild<vorlik::CWhyPane*>("whyPane");
+    const auto& events = Explorer_->Run()->Events;
+    int explained = 0;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+      if (events[i].Kind == vorlik::EventKind::Select) {
+        Explorer_->Selection().Select(i);
+        explained += why->Text().contains(words);
+      }
+    }
+    // sjf chooses once a process (it keeps the processor until it ends), srtf every turn.
+    QVERIFY(explained >= 8);
   }
 
   void saysWhatEachBlockIs() {
