@@ -4,6 +4,7 @@
 // one that plays a point's last piece writes its row from the sums of all its pieces.
 import { SweepLimit } from "./abi";
 import type { SweepReply, SweepRequest } from "./sweepprotocol";
+import { engineImports, type EngineErrors } from "./wasi";
 
 interface Exports {
   memory: WebAssembly.Memory;
@@ -27,41 +28,11 @@ interface Exports {
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 const utf8 = new TextDecoder("utf-8");
 let engine: Exports | null = null;
-let stderr = "";
-
-/// The module stopped itself (abort, or an exception nothing catches).
-class EngineAbort extends Error {}
+/// What the instance wrote to standard error (an abort's message).
+const errors: EngineErrors = { text: "" };
 
 function instantiate(module: WebAssembly.Module): Exports {
-  const view = () => new DataView((engine as Exports).memory.buffer);
-  const imports = {
-    env: { emscripten_notify_memory_growth: () => {} },
-    wasi_snapshot_preview1: {
-      proc_exit: (code: number) => {
-        throw new EngineAbort(stderr.trim() || `The engine stopped (status ${code}).`);
-      },
-      fd_write: (_fd: number, iov: number, count: number, written: number) => {
-        const v = view();
-        let total = 0;
-        for (let i = 0; i < count; i++) {
-          const ptr = v.getUint32(iov + 8 * i, true);
-          const len = v.getUint32(iov + 8 * i + 4, true);
-          stderr += utf8.decode(new Uint8Array((engine as Exports).memory.buffer, ptr, len));
-          total += len;
-        }
-        v.setUint32(written, total, true);
-        return 0;
-      },
-      environ_sizes_get: (countPtr: number, sizePtr: number) => {
-        view().setUint32(countPtr, 0, true);
-        view().setUint32(sizePtr, 0, true);
-        return 0;
-      },
-      environ_get: () => 0,
-      fd_close: () => 0,
-      fd_seek: () => 70, // ESPIPE
-    },
-  };
+  const imports = engineImports(() => (engine as Exports).memory, errors);
   engine = new WebAssembly.Instance(module, imports).exports as unknown as Exports;
   engine._initialize();
   return engine;

@@ -27,6 +27,7 @@ import type {
   TimelineStyle,
 } from "./protocol";
 import { Bound, Field, Lang, Move, QuizMark, QuizText, RunInfo, RunStatus, Text } from "./abi";
+import { engineImports, type EngineErrors } from "./wasi";
 
 interface Exports {
   memory: WebAssembly.Memory;
@@ -66,51 +67,20 @@ interface Exports {
   vk_compare_map(side: number, time: number): number;
 }
 
-/// The module stopped itself (abort, or an exception nothing catches).
-class EngineAbort extends Error {}
-
 const scope = self as unknown as DedicatedWorkerGlobalScope;
 /// The engine's module, compiled by the page while the worker started; it comes before any
 /// request (EngineProxy).
 let compiled: WebAssembly.Module | null = null;
 let engine: Exports;
-let stderr = "";
+/// What the instance wrote to standard error (an abort's message).
+const errors: EngineErrors = { text: "" };
 const utf8 = new TextDecoder("utf-8");
 
 function instantiate(): void {
   if (compiled === null) {
     throw new Error("The engine's module has not arrived.");
   }
-  const view = () => new DataView(engine.memory.buffer);
-  const imports = {
-    env: { emscripten_notify_memory_growth: () => {} },
-    wasi_snapshot_preview1: {
-      proc_exit: (code: number) => {
-        throw new EngineAbort(stderr.trim() || `The engine stopped (status ${code}).`);
-      },
-      fd_write: (_fd: number, iov: number, count: number, written: number) => {
-        // Only an abort writes (to standard error): keep its message.
-        const v = view();
-        let total = 0;
-        for (let i = 0; i < count; i++) {
-          const ptr = v.getUint32(iov + 8 * i, true);
-          const len = v.getUint32(iov + 8 * i + 4, true);
-          stderr += utf8.decode(new Uint8Array(engine.memory.buffer, ptr, len));
-          total += len;
-        }
-        v.setUint32(written, total, true);
-        return 0;
-      },
-      environ_sizes_get: (countPtr: number, sizePtr: number) => {
-        view().setUint32(countPtr, 0, true);
-        view().setUint32(sizePtr, 0, true);
-        return 0;
-      },
-      environ_get: () => 0,
-      fd_close: () => 0,
-      fd_seek: () => 70, // ESPIPE: nothing here can seek
-    },
-  };
+  const imports = engineImports(() => engine.memory, errors);
   engine = new WebAssembly.Instance(compiled, imports).exports as unknown as Exports;
   engine._initialize();
 }
@@ -267,7 +237,7 @@ function parseModel(text: string, lang: Lang): { model: ModelChoice } | { error:
 /// Plays one run, shown (its events kept for the views) or not; a failure inside the engine
 /// costs the instance, so a fresh one goes on from the random state the failed run left.
 function playOne(params: SimParams, shown = true): { ok: boolean; error?: string } {
-  stderr = "";
+  errors.text = "";
   try {
     const status = (shown ? engine.vk_run : engine.vk_run_unshown)(
       params.processCount,
