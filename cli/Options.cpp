@@ -388,10 +388,10 @@ constexpr NotInSweep kNotWithVariant[] = {
 // The model's options; given[i] tells whether kOptions[i] was on the command line.
 std::string CheckModel(const Options& o, const std::vector<bool>& given) {
   const Model& m = o.Policy;
-  if (o.FitGiven && m.Memory != MemoryRule::Sound) {
+  if (o.FitGiven && !KeepsAddresses(m.Memory)) {
     return "option --fit places segments at addresses, which only --memory-model sound has";
   }
-  if (m.Quantum && (m.Sched == Scheduler::Fcfs || m.Sched == Scheduler::Sjf)) {
+  if (m.Quantum && !UsesQuantum(m.Sched)) {
     return "option --quantum sets the time slice of rr and srtf; --scheduler " +
            std::string(NameOf(m.Sched)) + " keeps the processor until the process ends";
   }

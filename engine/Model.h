@@ -45,6 +45,17 @@ inline constexpr std::array<std::string_view, 4> kFitNames = {"first", "next", "
 inline constexpr std::uint32_t kMinQuantum = 1;
 inline constexpr std::uint32_t kMaxQuantum = 1000000;
 
+/// True when s ends a turn at the quantum (rr, srtf); fcfs and sjf keep the processor until
+/// the process ends, so a chosen quantum means nothing to them.
+constexpr bool UsesQuantum(Scheduler s) {
+  return s == Scheduler::RoundRobin || s == Scheduler::Srtf;
+}
+
+/// True when memory kept by r has addresses, which a fit rule needs.
+constexpr bool KeepsAddresses(MemoryRule r) {
+  return r == MemoryRule::Sound;
+}
+
 /// The policies a workload is played under.
 struct Model {
   Scheduler Sched = Scheduler::RoundRobin;

@@ -147,14 +147,14 @@ ModelLinkResult ParseModelLink(std::string_view text, Language lang) {
     }
     text.remove_prefix(comma + 1);
   }
-  if (seen[static_cast<std::size_t>(Item::Fit)] && model.Memory != MemoryRule::Sound) {
+  if (seen[static_cast<std::size_t>(Item::Fit)] && !KeepsAddresses(model.Memory)) {
     return Refuse(In(lang,
                      "the model's fit places segments at addresses, which only "
                      "memory-model:sound has",
                      "размещение (fit) в модели ставит сегменты по адресам, а они есть только "
                      "при memory-model:sound"));
   }
-  if (model.Quantum && (model.Sched == Scheduler::Fcfs || model.Sched == Scheduler::Sjf)) {
+  if (model.Quantum && !UsesQuantum(model.Sched)) {
     const std::string sched(NameOf(model.Sched));
     return Refuse(In(lang,
                      "the model's quantum sets the time slice of rr and srtf; " + sched +

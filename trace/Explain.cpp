@@ -617,7 +617,7 @@ void Explainer::Append(std::string& out, std::size_t index, Language lang) const
   const TimeCosts& c = Costs_;
   const Model model = Info_.Variant.value_or(Model{});
   const bool sound = model.Memory == MemoryRule::Sound;
-  const bool wholeTurn = model.Sched == Scheduler::Fcfs || model.Sched == Scheduler::Sjf;
+  const bool wholeTurn = !UsesQuantum(model.Sched);
   const std::string_view sched = NameOf(model.Sched);
   switch (e.Kind) {
   case EventKind::MemoryInit:

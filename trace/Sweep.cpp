@@ -178,16 +178,13 @@ std::string SweepModelError(const SweepGrid& grid, const Model& base) {
   for (const SweepAxis& a : grid.Axes) {
     schedulers = a.Param == SweepParam::Scheduler ? &a : schedulers;
     quanta = a.Param == SweepParam::Quantum ? &a : quanta;
-    if (a.Param == SweepParam::Fit && base.Memory != MemoryRule::Sound) {
+    if (a.Param == SweepParam::Fit && !KeepsAddresses(base.Memory)) {
       return "sweeps the fit, which only --memory-model sound has";
     }
   }
   // A quantum, chosen or swept, against a scheduler that keeps the processor to the end.
   const bool quantum = quanta != nullptr || base.Quantum.has_value();
-  const auto wholeTurn = [](std::uint32_t s) {
-    return static_cast<Scheduler>(s) == Scheduler::Fcfs ||
-           static_cast<Scheduler>(s) == Scheduler::Sjf;
-  };
+  const auto wholeTurn = [](std::uint32_t s) { return !UsesQuantum(static_cast<Scheduler>(s)); };
   if (!quantum) {
     return {};
   }

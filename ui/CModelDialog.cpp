@@ -44,10 +44,6 @@ template <typename E> void Show(QComboBox* box, E value) {
   box->setCurrentIndex(box->findData(static_cast<int>(value)));
 }
 
-bool Sliced(Scheduler s) {
-  return s == Scheduler::RoundRobin || s == Scheduler::Srtf;
-}
-
 } // namespace
 
 CModelDialog::CModelDialog(const Model& model, std::uint32_t maxDuration, QWidget* parent)
@@ -135,23 +131,23 @@ void CModelDialog::SetModel(const Model& model) {
 }
 
 void CModelDialog::UpdateEnabled() {
-  const bool sliced = Sliced(ValueOf<Scheduler>(Scheduler_));
+  const bool sliced = UsesQuantum(ValueOf<Scheduler>(Scheduler_));
   OwnQuantum_->setEnabled(sliced);
   Quantum_->setEnabled(sliced && OwnQuantum_->isChecked());
-  Fit_->setEnabled(ValueOf<MemoryRule>(Memory_) == MemoryRule::Sound);
+  Fit_->setEnabled(KeepsAddresses(ValueOf<MemoryRule>(Memory_)));
 }
 
 Model CModelDialog::Chosen() const {
   Model m;
   m.Sched = ValueOf<Scheduler>(Scheduler_);
-  if (Sliced(m.Sched) && OwnQuantum_->isChecked()) {
+  if (UsesQuantum(m.Sched) && OwnQuantum_->isChecked()) {
     m.Quantum = static_cast<std::uint32_t>(Quantum_->value());
   }
   m.Dispatch = ValueOf<DispatchRule>(Dispatch_);
   m.Memory = ValueOf<MemoryRule>(Memory_);
   // The fit means nothing without addresses; a chosen quantum stays chosen, even where it
   // equals the standard one, so that it holds when the duration changes.
-  m.Fit = m.Memory == MemoryRule::Sound ? ValueOf<FitRule>(Fit_) : FitRule::First;
+  m.Fit = KeepsAddresses(m.Memory) ? ValueOf<FitRule>(Fit_) : FitRule::First;
   return m;
 }
 

@@ -61,7 +61,8 @@ enum class Text : int {
   Model = 18,
   /// The policies' names and the quantum's range (JSON): scheduler, dispatch, memory and fit
   /// names in their enums' order, the same in Russian under ru (explore::PolicyName),
-  /// quantumMin and quantumMax; without a run too.
+  /// takesQuantum per scheduler and takesFit per memory rule (engine/Model.h's UsesQuantum
+  /// and KeepsAddresses), quantumMin and quantumMax; without a run too.
   Policies = 19,
   /// Each shown event's Russian line (trace::AppendLogLine), each ending in CR LF: the log's
   /// lines one to an event, for a variant's log, whose model line and placement lines belong

@@ -582,6 +582,17 @@ void AppendPolicies(std::string& out) {
   j.Raw(",\"fit\":");
   ru(FitRule{}, kFitNames.size());
   j.Raw("}");
+  // Which schedulers take a quantum and which memories have addresses for a fit, by the
+  // engine's own rules, so that the dialog enables its fields as the runner checks them.
+  j.Raw(",\"takesQuantum\":");
+  for (std::size_t i = 0; i < kSchedulerNames.size(); ++i) {
+    j.Raw(i == 0 ? "[" : ",").Raw(UsesQuantum(static_cast<Scheduler>(i)) ? "true" : "false");
+  }
+  j.Raw("],\"takesFit\":");
+  for (std::size_t i = 0; i < kRuleNames.size(); ++i) {
+    j.Raw(i == 0 ? "[" : ",").Raw(KeepsAddresses(static_cast<MemoryRule>(i)) ? "true" : "false");
+  }
+  j.Raw("]");
   j.Raw(",\"quantumMin\":").Num(kMinQuantum).Raw(",\"quantumMax\":").Num(kMaxQuantum).Raw("}");
 }
 

@@ -19,11 +19,6 @@ const DISPATCH_TEXTS = [ModelWord.DispatchDesign, ModelWord.DispatchSound];
 const MEMORY_TEXTS = [ModelWord.MemoryDesign, ModelWord.MemorySound];
 const FIT_TEXTS = [ModelWord.FitFirst, ModelWord.FitNext, ModelWord.FitBest, ModelWord.FitWorst];
 
-/// The schedulers that keep the processor until the process ends, and so take no quantum.
-const NON_PREEMPTIVE = new Set(["fcfs", "sjf"]);
-/// The memory that has addresses, where the placement rule applies.
-const SOUND = "sound";
-
 /// A model that names nothing but the standard policies: none.
 export function standardOrNull(model: ModelChoice | null): ModelChoice | null {
   if (model === null) {
@@ -194,8 +189,8 @@ export class ModelDialog {
     if (p === null) {
       return;
     }
-    this.quantum.disabled = NON_PREEMPTIVE.has(p.scheduler[this.scheduler.selectedIndex]);
-    this.fit.disabled = p.memory[this.memory.selectedIndex] !== SOUND;
+    this.quantum.disabled = !p.takesQuantum[this.scheduler.selectedIndex];
+    this.fit.disabled = !p.takesFit[this.memory.selectedIndex];
   }
 
   /// Takes the controls' model for the following Starts, once the quantum's text passes the

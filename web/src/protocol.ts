@@ -152,6 +152,10 @@ export interface Policies {
   fit: string[];
   /** the same names in Russian */
   ru: { scheduler: string[]; dispatch: string[]; memory: string[]; fit: string[] };
+  /** per scheduler, whether it takes a quantum (rr, srtf) */
+  takesQuantum: boolean[];
+  /** per memory rule, whether it has addresses for a fit (sound) */
+  takesFit: boolean[];
   quantumMin: number;
   quantumMax: number;
 }
