@@ -362,67 +362,53 @@ void AppendTerm(Json& j, const explore::Term& term, bool first) {
   j.Str(explore::PlainText(term.Russian)).Raw("]");
 }
 
+/// Appends the terms term(0), term(1), ... term(count - 1) of one glossary group as a list.
+template <typename TermOf> void AppendTerms(Json& j, std::size_t count, TermOf term) {
+  for (std::size_t i = 0; i < count; ++i) {
+    AppendTerm(j, term(i), i == 0);
+  }
+}
+
+/// The terms of a group whose enum runs from 0 through last.
+template <typename E> auto TermsThrough(E last, const explore::Term& (*term)(E)) {
+  return std::pair{
+      static_cast<std::size_t>(Num(last)) + 1,
+      [term](std::size_t i) -> const explore::Term& { return term(static_cast<E>(i)); }};
+}
+
 /// The glossary's groups, each a list of [English, Russian] in its enum's order (the metrics
 /// in trace::kSweepMetrics', then the share); the window's shortcut marks dropped.
 void AppendGlossary(std::string& out) {
   using namespace explore;
   Json j(out);
-  j.Raw("{\"kinds\":[");
-  for (std::size_t i = 0; i < kEventKindCount; ++i) {
-    AppendTerm(j, KindTerm(static_cast<EventKind>(i)), i == 0);
-  }
-  j.Raw("],\"legend\":[");
-  for (std::size_t i = 0; i < timeline::kLegendSymbols.size(); ++i) {
-    AppendTerm(j, LegendTerm(timeline::kLegendSymbols[i]), i == 0);
-  }
-  j.Raw("],\"quiz\":[");
-  for (int i = 0; i <= Num(QuizWord::Choose); ++i) {
-    AppendTerm(j, QuizTerm(static_cast<QuizWord>(i)), i == 0);
-  }
-  j.Raw("],\"timeline\":[");
-  for (int i = 0; i <= Num(TimelineWord::ClockAxis); ++i) {
-    AppendTerm(j, TimelineTerm(static_cast<TimelineWord>(i)), i == 0);
-  }
-  j.Raw("],\"step\":[");
-  for (int i = 0; i <= Num(StepWord::FitWholeRun); ++i) {
-    AppendTerm(j, StepTerm(static_cast<StepWord>(i)), i == 0);
-  }
-  j.Raw("],\"experiment\":[");
-  for (int i = 0; i <= Num(ExperimentWord::Close); ++i) {
-    AppendTerm(j, ExperimentTerm(static_cast<ExperimentWord>(i)), i == 0);
-  }
-  j.Raw("],\"compare\":[");
-  for (int i = 0; i <= Num(CompareWord::Before); ++i) {
-    AppendTerm(j, CompareTerm(static_cast<CompareWord>(i)), i == 0);
-  }
-  j.Raw("],\"address\":[");
-  for (int i = 0; i <= Num(AddressWord::Bar); ++i) {
-    AppendTerm(j, AddressTerm(static_cast<AddressWord>(i)), i == 0);
-  }
-  j.Raw("],\"model\":[");
-  for (int i = 0; i <= Num(ModelWord::BadModel); ++i) {
-    AppendTerm(j, ModelTerm(static_cast<ModelWord>(i)), i == 0);
-  }
-  j.Raw("],\"history\":[");
-  for (int i = 0; i <= Num(HistoryWord::Tick); ++i) {
-    AppendTerm(j, HistoryTerm(static_cast<HistoryWord>(i)), i == 0);
-  }
-  j.Raw("],\"metrics\":[");
-  for (std::size_t i = 0; i <= trace::kSweepMetrics.size(); ++i) {
-    AppendTerm(j, MetricTerm(i), i == 0);
-  }
-  j.Raw("],\"aids\":[");
-  for (int i = 0; i <= Num(AidWord::UnitCount); ++i) {
-    AppendTerm(j, AidTerm(static_cast<AidWord>(i)), i == 0);
-  }
-  j.Raw("],\"statsHeaders\":[");
-  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
-    AppendTerm(j, StatsHeaderTerm(static_cast<StatsColumn>(i)), i == 0);
-  }
-  j.Raw("],\"statsDefinitions\":[");
-  for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
-    AppendTerm(j, StatsDefinitionTerm(static_cast<StatsColumn>(i)), i == 0);
-  }
+  bool first = true;
+  const auto group = [&j, &first](std::string_view name, const auto& terms) {
+    j.Raw(first ? "{\"" : "],\"").Raw(name).Raw("\":[");
+    first = false;
+    AppendTerms(j, terms.first, terms.second);
+  };
+  group("kinds", std::pair{kEventKindCount, [](std::size_t i) -> const Term& {
+                             return KindTerm(static_cast<EventKind>(i));
+                           }});
+  group("legend", std::pair{timeline::kLegendSymbols.size(), [](std::size_t i) -> const Term& {
+                              return LegendTerm(timeline::kLegendSymbols[i]);
+                            }});
+  group("quiz", TermsThrough(QuizWord::Choose, &QuizTerm));
+  group("timeline", TermsThrough(TimelineWord::ClockAxis, &TimelineTerm));
+  group("step", TermsThrough(StepWord::FitWholeRun, &StepTerm));
+  group("experiment", TermsThrough(ExperimentWord::Close, &ExperimentTerm));
+  group("compare", TermsThrough(CompareWord::Before, &CompareTerm));
+  group("address", TermsThrough(AddressWord::Bar, &AddressTerm));
+  group("model", TermsThrough(ModelWord::BadModel, &ModelTerm));
+  group("history", TermsThrough(HistoryWord::Tick, &HistoryTerm));
+  group("metrics", std::pair{trace::kSweepMetrics.size() + 1, &MetricTerm});
+  group("aids", TermsThrough(AidWord::UnitCount, &AidTerm));
+  group("statsHeaders", std::pair{kStatsColumnCount, [](std::size_t i) -> const Term& {
+                                    return StatsHeaderTerm(static_cast<StatsColumn>(i));
+                                  }});
+  group("statsDefinitions", std::pair{kStatsColumnCount, [](std::size_t i) -> const Term& {
+                                        return StatsDefinitionTerm(static_cast<StatsColumn>(i));
+                                      }});
   j.Raw("],\"statsUnits\":[");
   for (std::size_t i = 0; i < kStatsColumnCount; ++i) {
     j.Raw(i == 0 ? "" : ",").Num(static_cast<unsigned>(UnitOf(static_cast<StatsColumn>(i))));
