@@ -34,11 +34,36 @@ for header in __import__("glob").glob("ui/*.h") + __import__("glob").glob("ui/*/
 explicit = set()
 for source in __import__("glob").glob("ui/*.cpp") + __import__("glob").glob("ui/*/*.cpp"):
     explicit.update(re.findall(r'translate\(\s*"([\w:]+)"', open(source, encoding="utf-8").read()))
+# A class named in full somewhere gets its tr() texts under the short name all the same: the
+# two meet in one context. Before lupdate it runs under both names, so that each way finds
+# its finished translations; after it, the short one's texts join the full one's.
+split = {short: full for short, full in names.items() if full in explicit}
 names = {short: full for short, full in names.items() if full not in explicit}
 text = open(path, encoding="utf-8").read()
 for short, full in names.items():
     a, b = (full, short) if mode == "shorten" else (short, full)
     text = text.replace("<name>%s</name>" % a, "<name>%s</name>" % b)
+def block(name):
+    return re.compile(r"<context>\n    <name>%s</name>\n(.*?)</context>\n" % re.escape(name), re.S)
+for short, full in split.items():
+    found = block(full).search(text)
+    if mode == "shorten":
+        if found and not block(short).search(text):
+            copy = "<context>\n    <name>%s</name>\n%s</context>\n" % (short, found.group(1))
+            text = text[:found.start()] + copy + text[found.start():]
+        continue
+    bare = block(short).search(text)
+    if not bare:
+        continue
+    text = text[:bare.start()] + text[bare.end():]
+    found = block(full).search(text)
+    messages = re.findall(r"    <message>\n.*?</message>\n", bare.group(1), re.S)
+    if not found:
+        text += "<context>\n    <name>%s</name>\n%s</context>\n" % (full, "".join(messages))
+        continue
+    have = set(re.findall(r"<source>(.*?)</source>", found.group(1), re.S))
+    extra = "".join(m for m in messages if re.search(r"<source>(.*?)</source>", m, re.S).group(1) not in have)
+    text = text[:found.end() - len("</context>\n")] + extra + text[found.end() - len("</context>\n"):]
 open(path, "w", encoding="utf-8").write(text)
 PY
 }
