@@ -77,12 +77,15 @@ export class EngineProxy {
     });
     this.worker.onmessage = (event: MessageEvent<Response>) => {
       const reply = event.data;
-      const waiting = this.pending.get(reply.id);
-      if (waiting === undefined) {
+      if ("progress" in reply) {
+        this.pending.get(reply.id)?.progress?.(reply.progress);
+        // The worker goes on once the progress is shown; a timer lets a Cancel that the
+        // progress prompted (in this task or its microtasks) reach it first.
+        setTimeout(() => this.worker.postMessage({ id: -1, request: { op: "progressShown" } }), 0);
         return;
       }
-      if ("progress" in reply) {
-        waiting.progress?.(reply.progress);
+      const waiting = this.pending.get(reply.id);
+      if (waiting === undefined) {
         return;
       }
       this.pending.delete(reply.id);

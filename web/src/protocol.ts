@@ -289,6 +289,7 @@ export type Request =
   | { op: "replay"; seed: number; runs: SimParams[]; model?: ModelChoice | null }
   | { op: "parseModel"; text: string; lang: "en" | "ru" }
   | { op: "cancel" }
+  | { op: "progressShown" }
   | { op: "memoryMap"; index: number }
   | { op: "memoryMapAt"; index: number }
   | { op: "addressMap"; index: number }

@@ -307,6 +307,16 @@ async function warmUp(): Promise<void> {
 }
 
 let cancelRequested = false;
+/// Goes on with a replay once the page has shown its progress (the "progressShown" request).
+let resumeReplay: (() => void) | null = null;
+
+/// Waits for the page to take a progress report: a Cancel pressed at the sight of it comes
+/// first, so it is never outrun by the rest of a fast replay.
+function progressShown(): Promise<void> {
+  return new Promise((resolve) => {
+    resumeReplay = resolve;
+  });
+}
 
 /// Lets queued messages (a Cancel) in between runs, without the delay of a timer.
 function yieldToMessages(): Promise<void> {
@@ -316,6 +326,9 @@ function yieldToMessages(): Promise<void> {
     channel.port2.postMessage(null);
   });
 }
+
+/// The runs of a replay long enough to report its progress after its first run.
+const LONG_REPLAY = 100;
 
 /// Replays a link's runs from seed, the last one under model: the model changes nothing of
 /// the runs that follow, so the runs before the last play the standard model, at its speed.
@@ -330,7 +343,8 @@ async function replay(id: number, seed: number, runs: SimParams[], model?: Model
   let sliceStart = performance.now();
   for (let i = 0; i < runs.length; i++) {
     const last = i === runs.length - 1;
-    const sliceEnds = !last && performance.now() - sliceStart > 30;
+    // A long replay reports at once, after its first run, that it is under way.
+    const sliceEnds = !last && ((i === 0 && runs.length > LONG_REPLAY) || performance.now() - sliceStart > 30);
     if (last) {
       setModel(model);
     }
@@ -342,7 +356,7 @@ async function replay(id: number, seed: number, runs: SimParams[], model?: Model
     if (sliceEnds) {
       const reply: Response = { id, progress: i + 1 };
       scope.postMessage(reply);
-      await yieldToMessages();
+      await progressShown();
       sliceStart = performance.now();
       if (cancelRequested) {
         // The run played last is the one shown, if it did not fail.
@@ -425,6 +439,10 @@ async function handle(id: number, request: Request): Promise<unknown> {
       return parseModel(request.text, request.lang === "ru" ? Lang.Russian : Lang.English);
     case "cancel":
       cancelRequested = true;
+      return null;
+    case "progressShown":
+      resumeReplay?.();
+      resumeReplay = null;
       return null;
     case "memoryMap":
       return memoryMap(engine.vk_memory_map(request.index));
